@@ -1,0 +1,51 @@
+# Each ring is one static library whose sources are every .cpp under its
+# folders. A new unit is picked up by adding its files; no list to edit.
+function(rehab_ring name)
+  cmake_parse_arguments(R "" "" "FOLDERS;LINKS;RESOURCES" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS R_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+      ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources} ${R_RESOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${R_LINKS})
+endfunction()
+
+# Tests live in tests/<folder mirroring src>. Every folder that holds
+# *_test.cpp files becomes one test program; files named *_dbtest.cpp become a
+# second program labelled "db", which ./dev test runs again on PostgreSQL.
+function(rehab_tests)
+  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/*_test.cpp ${CMAKE_SOURCE_DIR}/tests/*_dbtest.cpp)
+  set(dirs)
+  foreach(f IN LISTS all_tests)
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d IN LISTS dirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    string(REPLACE "/" "_" base ${rel})
+    foreach(kind test dbtest)
+      file(GLOB files CONFIGURE_DEPENDS ${d}/*_${kind}.cpp)
+      if(files)
+        set(exe ${base}_${kind})
+        file(GLOB helpers CONFIGURE_DEPENDS ${d}/*_support.cpp ${d}/*_support.h)
+        add_executable(${exe} ${files} ${helpers})
+        target_link_libraries(${exe} PRIVATE rehab_testkit rehab_testmain)
+        target_include_directories(${exe} PRIVATE ${d})
+        if(kind STREQUAL dbtest)
+          add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+          set_tests_properties(${exe} PROPERTIES LABELS db TIMEOUT 900)
+        else()
+          add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+          set_tests_properties(${exe} PROPERTIES LABELS unit TIMEOUT 600)
+        endif()
+        set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

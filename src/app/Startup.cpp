@@ -1,0 +1,201 @@
+#include "app/Startup.h"
+#include "app/DatabaseBootstrap.h"
+#include "app/HospitalInfo.h"
+#include "app/ProgramSettings.h"
+#include "app/WindowRegistry.h"
+#include "his/components/CodeSearch.h"
+#include "his/components/CurrentUser.h"
+#include "his/components/KeyPress.h"
+#include "his/db/Connection.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "platform/ui/MsgBox.h"
+#include "shared/ProgramValues.h"
+#include "shared/userlog/LogRemark.h"
+#include "shared/userlog/clsPatient.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <cstdio>
+
+namespace app {
+
+using his::components::CodeSearch;
+using his::components::CurrentUser;
+using his::components::KeyPress;
+
+ProgramComponents::ProgramComponents() = default;
+ProgramComponents::~ProgramComponents() = default;
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Rehabilitation Medicine System");
+// The department of the program's users in password.tbPasswordDept.
+const QString kPasswordDeptCode = QStringLiteral("24");
+
+bool loginRowOpen(his::db::Connection& conn, long long sequence)
+{
+    const auto rs = conn.query(
+        QStringLiteral("SELECT LogOutDate FROM clinical_area.tbPT_UserLogin WHERE logsequence = ?"), {sequence});
+    return !rs.isEmpty() && rs.isNull(0, QStringLiteral("LogOutDate"));
+}
+
+} // namespace
+
+QString GeneralDateText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    // The long time format without its time-zone part.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    QString plain;
+    bool quoted = false;
+    for (QChar c : time) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        plain += c;
+    }
+    plain = plain.simplified();
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), plain);
+}
+
+StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const StartupHooks& hooks)
+{
+    shared::ProgramValues& v = shared::Values();
+
+    // 1-2. The key-press and login components; the login dialog.
+    components.keyPress = std::make_unique<KeyPress>();
+    v.objKeyPress = components.keyPress.get();
+    components.currentUser = std::make_unique<CurrentUser>(conn);
+    CurrentUser& user = *components.currentUser;
+    v.objCurrentUser = &user;
+    user.PasswordDeptCode = kPasswordDeptCode;
+    user.ShowMain();
+
+    // 3. The login's time is the time the dialog closed.
+    QDateTime loginTime = hooks.Now ? hooks.Now() : QDateTime::currentDateTime();
+    loginTime.setTime(QTime(loginTime.time().hour(), loginTime.time().minute(), loginTime.time().second()));
+    v.strLoginDateTime = GeneralDateText(loginTime);
+    v.strLoginRemarks = shared::LogRemark::LogIn;
+
+    // 4. Nobody logged in: end at once, nothing written.
+    if (!user.Connected())
+        return StartupEnd::NotLoggedIn;
+
+    // 5-8. The login values and the connection's defaults. Unqualified names
+    // already resolve to clinical_area; statements may run 120 seconds.
+    his::db::Connection& cn = *user.SQLConnection();
+    v.cnLog = &cn;
+    v.strCurrentEmployeeCode = user.employeecode();
+    v.strDeptCode = QStringLiteral("PT");
+    v.strDeptName = QStringLiteral("Rehabilitation Medicine");
+    v.strDepartmentID = QStringLiteral("PT");
+    if (cn.engine() == his::db::Engine::PostgreSQL)
+        cn.query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("120s")});
+    v.cnSQL = &cn;
+
+    // 9. The components the windows call.
+    components.codeSearch = std::make_unique<CodeSearch>(&cn);
+    v.objCodeSearch = components.codeSearch.get();
+    components.codeSearch2 = std::make_unique<CodeSearch>();
+    v.objCodeSearch2 = components.codeSearch2.get();
+
+    // 10-11. The hospital settings.
+    ReadHospitalInfo(cn, v);
+
+    // 12-13. The patient search; when it connects, the second code search.
+    QString server = v.strMTSServer;
+    const bool patientSearchConnected = hooks.PatientSearchInitConnection
+                                            ? hooks.PatientSearchInitConnection(cn, server)
+                                            : (server = user.ServerName(), true);
+    v.strMTSServer = server;
+    if (patientSearchConnected) {
+        CodeSearch& search2 = *components.codeSearch2;
+        search2.MTS_Server = v.strMTSServer;
+        search2.SearchMode = true;
+        search2.Initialize_Classes();
+        search2.setConnection(&cn);
+        search2.CompanyName = v.strCompanyName;
+    }
+
+    // 14. The login record, before the main window loads, so that whatever
+    // ends the run finds the row to close.
+    const auto login = his::db::clinical_area::SP_PT_UserLogin(cn, QString(), v.strCurrentEmployeeCode,
+                                                               v.strLoginRemarks, loginTime, QString());
+    components.loginSequence = login.integer(0, QStringLiteral("logsequence"));
+    components.loginEmployee = v.strCurrentEmployeeCode;
+
+    // 13 (cont.). The main window, shown through the registry.
+    QWidget* window = nullptr;
+    if (patientSearchConnected) {
+        try {
+            window = WindowRegistry::instance().create(QStringLiteral("frmPTMenu"));
+            if (window)
+                window->show();
+        } catch (...) {
+            delete window;
+            EndLogin(cn, components);
+            throw;
+        }
+    }
+    if (window) {
+        components.mainWindow = window;
+        return StartupEnd::MainWindowOpen;
+    }
+    // 15. No window opened: the run ends here, and so does the login.
+    EndLogin(cn, components);
+    return StartupEnd::EndedWithoutWindow;
+}
+
+void EndLogin(his::db::Connection& conn, ProgramComponents& components)
+{
+    if (components.loginSequence == 0)
+        return;
+    if (loginRowOpen(conn, components.loginSequence))
+        shared::LogOut_UserLogFile(conn, components.loginEmployee);
+    components.loginSequence = 0;
+}
+
+int RunProgram(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("rehabmed"));
+    QCoreApplication::setApplicationName(QStringLiteral("rehabmed"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Rehabilitation Medicine"));
+
+    OpenedDatabase opened;
+    try {
+        InstallAccessCodeCipher(his::db::ConnectionSetting::settingsFilePath());
+        opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve());
+    } catch (const his::db::DbError& e) {
+        platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, kProgramTitle);
+        return 1;
+    }
+    his::db::Connection& conn = *opened.connection;
+
+    // The login dialog closes before the main window opens: that must not
+    // count as the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ProgramComponents components;
+    int status = 0;
+    try {
+        if (Main(conn, components) == StartupEnd::MainWindowOpen) {
+            QApplication::setQuitOnLastWindowClosed(true);
+            status = QApplication::exec();
+        }
+    } catch (const std::exception& e) {
+        platform::ui::MsgBox(QStringLiteral("Start-up stopped: %1").arg(QString::fromUtf8(e.what())),
+                             platform::ui::MsgBoxStyle::Critical, kProgramTitle);
+        status = 1;
+    }
+    try {
+        EndLogin(conn, components);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The login record could not be closed: %s\n", e.what());
+    }
+    delete components.mainWindow.data();
+    shared::ResetValues();
+    return status;
+}
+
+} // namespace app

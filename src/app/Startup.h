@@ -1,0 +1,76 @@
+#pragma once
+// The program's entry: the application object, the database, then Main,
+// which logs the user in, reads the hospital settings, writes the login
+// record and opens the main window.
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+namespace his::db { class Connection; }
+namespace his::components {
+class CodeSearch;
+class CurrentUser;
+class KeyPress;
+}
+
+namespace app {
+
+int RunProgram(int argc, char** argv);
+
+// What start-up creates and keeps for the whole run. The program-wide values
+// (shared::Values()) point into it.
+struct ProgramComponents {
+    ProgramComponents();
+    ~ProgramComponents();
+    ProgramComponents(const ProgramComponents&) = delete;
+    ProgramComponents& operator=(const ProgramComponents&) = delete;
+
+    std::unique_ptr<his::components::KeyPress> keyPress;
+    std::unique_ptr<his::components::CurrentUser> currentUser;
+    std::unique_ptr<his::components::CodeSearch> codeSearch;
+    std::unique_ptr<his::components::CodeSearch> codeSearch2;
+    QPointer<QWidget> mainWindow;
+    // The login row start-up opened (0: none) and its employee.
+    long long loginSequence = 0;
+    QString loginEmployee;
+};
+
+// The parts of start-up that lie outside it.
+struct StartupHooks {
+    // The patient-search component's InitConnection: true when it connected,
+    // with the database server's name written into `server`. The program's
+    // patient-search component is not part of start-up yet: until it is,
+    // the default answers connected with the login's ServerName.
+    std::function<bool(his::db::Connection& conn, QString& server)> PatientSearchInitConnection;
+    // The workstation's clock (the login's date and time).
+    std::function<QDateTime()> Now;
+};
+
+enum class StartupEnd {
+    NotLoggedIn,       // the login was cancelled: nothing was written
+    EndedWithoutWindow, // logged in, but no main window could open: the login row is written and closed
+    MainWindowOpen     // the main window is open; the program runs on its events
+};
+
+// Start-up, in order: the key-press and login components; the login dialog
+// (Cancel ends here); the login values; the code-search components; the
+// hospital settings; the patient search (and, when it connects, the second
+// code search); the login record, "LogIn:" at the time the dialog closed;
+// then frmPTMenu through the window registry. Without a main window the
+// login row is closed at once with "Exit program;". Database errors pass to
+// the caller; a login row already written is closed first.
+StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const StartupHooks& hooks = {});
+
+// At the end of the run: closes the login row start-up opened, with
+// "Exit program;", when the main window's exit has not closed it.
+void EndLogin(his::db::Connection& conn, ProgramComponents& components);
+
+// A date and time in the workstation's general format: its short date and
+// its long time without a time zone ("12/14/2026 9:05:03 AM" in the US).
+QString GeneralDateText(const QDateTime& when);
+
+} // namespace app

@@ -1,0 +1,110 @@
+#include "app/WindowRegistry.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace app {
+
+WindowRegistry& WindowRegistry::instance()
+{
+    static WindowRegistry registry = [] {
+        WindowRegistry r;
+        RegisterWindows(r);
+        return r;
+    }();
+    return registry;
+}
+
+void WindowRegistry::add(const QString& name, const QString& caption, Factory factory)
+{
+    m_entries[name] = Entry{caption, std::move(factory)};
+}
+
+void WindowRegistry::addUnavailable(const QString& name, const QString& caption)
+{
+    m_entries[name] = Entry{caption, nullptr};
+}
+
+bool WindowRegistry::contains(const QString& name) const { return m_entries.count(name) > 0; }
+
+bool WindowRegistry::isAvailable(const QString& name) const
+{
+    const auto it = m_entries.find(name);
+    return it != m_entries.end() && it->second.factory != nullptr;
+}
+
+QString WindowRegistry::caption(const QString& name) const
+{
+    const auto it = m_entries.find(name);
+    return it == m_entries.end() ? QString() : it->second.caption;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList out;
+    for (const auto& [name, entry] : m_entries)
+        out << name;
+    return out;
+}
+
+QWidget* WindowRegistry::create(const QString& name, QWidget* parent) const
+{
+    if (!isAvailable(name))
+        return nullptr;
+    QWidget* w = m_entries.at(name).factory(parent);
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(name);
+    return w;
+}
+
+int WindowRegistry::showModal(const QString& name, QWidget* parent, const std::function<void(QWidget&)>& prepare) const
+{
+    QWidget* w = create(name, parent);
+    if (!w)
+        return -1;
+    if (prepare)
+        prepare(*w);
+    int result = 0;
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        result = platform::ui::showModal(*dialog);
+    delete w;
+    return result;
+}
+
+QWidget* WindowRegistry::showChild(const QString& name, QMdiArea* area) const
+{
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name) {
+            area->setActiveSubWindow(sub);
+            sub->widget()->show();
+            return sub->widget();
+        }
+    QWidget* w = create(name, nullptr);
+    if (!w)
+        return nullptr;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+void WindowRegistry::bind(QAction* action, const QString& name) const
+{
+    action->setEnabled(isAvailable(name));
+    if (!isAvailable(name))
+        action->setToolTip(action->text().remove(u'&') + QStringLiteral(" (not available in this version)"));
+}
+
+void WindowRegistry::bind(QAbstractButton* button, const QString& name) const
+{
+    button->setEnabled(isAvailable(name));
+    if (!isAvailable(name))
+        button->setToolTip(QStringLiteral("Not available in this version"));
+}
+
+} // namespace app

@@ -1,0 +1,72 @@
+#include "his/components/CurrentUser.h"
+#include "his/components/LoginDialog.h"
+#include "his/db/Connection.h"
+#include "his/db/PasswordHash.h"
+#include "platform/ui/MsgBox.h"
+
+namespace his::components {
+
+CurrentUser::CurrentUser(db::Connection& connection) : m_connection(connection) {}
+
+void CurrentUser::ShowMain(QWidget* parent)
+{
+    if (m_connected)
+        return;  // one login per run
+    LoginDialog dialog(*this, parent);
+    platform::ui::showModal(dialog);
+}
+
+CurrentUser::LoginResult CurrentUser::LogIn(const QString& userId, const QString& password)
+{
+    if (m_connected)
+        return LoginResult::Accepted;
+    const QString id = userId.trimmed();
+    if (id.isEmpty())
+        return LoginResult::NoUserID;
+    const auto rs = m_connection.query(
+        QStringLiteral("SELECT m.employeeid, m.Lastname, m.Firstname, m.Middlename, m.PasswordHash, m.Status, "
+                       "(SELECT COUNT(*) FROM password.tbPasswordDept d WHERE d.employeeid = m.employeeid "
+                       "AND d.DeptCode = ?) AS InDept "
+                       "FROM password.tbpasswordmain m WHERE UPPER(m.employeeid) = ?"),
+        {PasswordDeptCode.trimmed(), id.toUpper()});
+    // An unknown user spends the time of a check too, so the answer's time
+    // does not tell which IDs exist.
+    bool verified = false;
+    if (rs.rowCount() == 1 && !rs.isNull(0, QStringLiteral("PasswordHash")))
+        verified = db::VerifySecret(rs.text(0, QStringLiteral("PasswordHash")), password);
+    else
+        db::SpendVerificationTime();
+    if (!verified)
+        return LoginResult::WrongPassword;
+    if (rs.text(0, QStringLiteral("Status")).trimmed() != QLatin1String("A"))
+        return LoginResult::Inactive;
+    if (rs.integer(0, QStringLiteral("InDept")) == 0)
+        return LoginResult::OtherDepartment;
+
+    m_employeeCode = rs.text(0, QStringLiteral("employeeid")).trimmed();
+    m_employeeName = rs.text(0, QStringLiteral("Lastname")).trimmed() + QStringLiteral(", ")
+                     + rs.text(0, QStringLiteral("Firstname")).trimmed() + u' '
+                     + rs.text(0, QStringLiteral("Middlename")).trimmed();
+    m_employeeName = m_employeeName.trimmed();
+    m_connection.setEmployeeCode(m_employeeCode);
+    m_connected = true;
+    return LoginResult::Accepted;
+}
+
+QString CurrentUser::ServerName() const
+{
+    const auto& s = m_connection.setting();
+    if (s.engine == db::Engine::SQLite)
+        return s.folder;
+    return s.host.isEmpty() ? QStringLiteral("localhost") : s.host;
+}
+
+QString CurrentUser::Database() const
+{
+    const auto& s = m_connection.setting();
+    return s.engine == db::Engine::SQLite ? QStringLiteral("clinical_area") : s.database;
+}
+
+QString CurrentUser::UserID() const { return m_connection.setting().user; }
+
+} // namespace his::components

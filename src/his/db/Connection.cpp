@@ -1,0 +1,263 @@
+#include "his/db/Connection.h"
+#include "his/db/Decimal.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
+#include <QRandomGenerator>
+
+namespace his::db {
+
+const QStringList& schemaNames()
+{
+    static const QStringList names{
+        QStringLiteral("clinical_area"), QStringLiteral("patient_data"), QStringLiteral("build_file"),
+        QStringLiteral("billing"),       QStringLiteral("station"),      QStringLiteral("password"),
+        QStringLiteral("inventory"),     QStringLiteral("laboratory"),   QStringLiteral("radiology"),
+        QStringLiteral("hemodialysis")};
+    return names;
+}
+
+Connection::Connection(ConnectionSetting setting, QString name)
+    : m_setting(std::move(setting)), m_dialect(m_setting.engine), m_name(std::move(name))
+{
+}
+
+Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+
+QString Connection::describe() const
+{
+    if (m_setting.engine == Engine::SQLite)
+        return QStringLiteral("SQLite: ") + m_setting.folder;
+    return QStringLiteral("PostgreSQL: %1@%2:%3/%4")
+        .arg(m_setting.user, m_setting.host.isEmpty() ? QStringLiteral("localhost") : m_setting.host)
+        .arg(m_setting.port)
+        .arg(m_setting.database);
+}
+
+std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
+{
+    const QString name = QStringLiteral("rehabmed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<Connection> c(new Connection(setting, name));
+    const QString where = setting.isDefault() ? QStringLiteral("the default database folder")
+                                              : QStringLiteral("the database setting %1").arg(setting.source);
+    if (setting.engine == Engine::SQLite) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            throw DbError(QStringLiteral("The SQLite driver of Qt is not installed."));
+        if (!QDir().mkpath(setting.folder))
+            throw DbError(QStringLiteral("Cannot create the folder %1 named by %2.").arg(setting.folder, where));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(setting.folder).filePath(QStringLiteral("rehabmed.db")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
+                              .arg(setting.folder, where, db.lastError().text()));
+        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        for (const QString& schema : schemaNames()) {
+            c->exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
+                    {QDir(setting.folder).filePath(schema + QStringLiteral(".db"))});
+            c->query(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+        }
+        return c;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed."));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!setting.host.isEmpty())
+        db.setHostName(setting.host);
+    db.setPort(setting.port);
+    if (!setting.user.isEmpty())
+        db.setUserName(setting.user);
+    db.setDatabaseName(setting.database);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open())
+        throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
+                          .arg(where, setting.text, db.lastError().text().trimmed()));
+    c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
+    c->exec(QStringLiteral("SET client_min_messages TO warning"));
+    return c;
+}
+
+QVariant Connection::toSqlValue(const QVariant& v)
+{
+    if (v.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    const int t = v.userType();
+    if (t == qMetaTypeId<Money>())
+        return v.value<Money>().toSql();
+    if (t == qMetaTypeId<Quantity>())
+        return v.value<Quantity>().toSql();
+    if (t == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                           : QVariant(QMetaType(QMetaType::QString));
+    }
+    if (t == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
+    }
+    if (t == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    return v;
+}
+
+namespace {
+void bindAll(QSqlQuery& q, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, Connection::toSqlValue(params[i]));
+}
+} // namespace
+
+void Connection::fail(const QSqlQuery& q, const QString& sql) const
+{
+    const QSqlError e = q.lastError();
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    throw DbError(text + QStringLiteral("\n[") + sql.simplified().left(300) + u']', e.nativeErrorCode());
+}
+
+void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
+{
+    q.setForwardOnly(true);
+    // A statement without values runs as it is: PostgreSQL cannot prepare
+    // utility statements (SET, DDL).
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q, sql);
+        return;
+    }
+    if (!q.prepare(sql))
+        fail(q, sql);
+    bindAll(q, params);
+    if (!q.exec())
+        fail(q, sql);
+}
+
+RowSet Connection::query(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(database());
+    run(q, sql, params);
+    return collect(q, sql, *this);
+}
+
+RowSet Connection::collect(QSqlQuery& q, const QString& sql, const Connection& conn)
+{
+    RowSet rs;
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        QStringList cols;
+        cols.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            cols << rec.fieldName(i);
+        rs = RowSet(cols);
+        const int n = rec.count();
+        while (q.next()) {
+            std::vector<QVariant> row;
+            row.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(q.value(i));
+            rs.appendRow(std::move(row));
+        }
+        if (q.lastError().isValid())
+            conn.fail(q, sql);
+    }
+    return rs;
+}
+
+Connection::Statement::Statement(Connection& conn, const QString& sql)
+    : m_conn(&conn), m_sql(sql), m_query(std::make_unique<QSqlQuery>(conn.database()))
+{
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(sql))
+        conn.fail(*m_query, sql);
+}
+
+Connection::Statement::~Statement() = default;
+Connection::Statement::Statement(Statement&&) noexcept = default;
+
+int Connection::Statement::exec(const QVariantList& params)
+{
+    bindAll(*m_query, params);
+    if (!m_query->exec())
+        m_conn->fail(*m_query, m_sql);
+    const int n = m_query->numRowsAffected();
+    m_query->finish();
+    return n;
+}
+
+RowSet Connection::Statement::query(const QVariantList& params)
+{
+    bindAll(*m_query, params);
+    if (!m_query->exec())
+        m_conn->fail(*m_query, m_sql);
+    RowSet rs = collect(*m_query, m_sql, *m_conn);
+    m_query->finish();
+    return rs;
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(database());
+    run(q, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    const RowSet rs = query(sql, params);
+    return rs.isEmpty() ? QVariant() : rs.value(0, 0);
+}
+
+QDateTime Connection::serverNow()
+{
+    return RowSet::toDateTime(scalar(QStringLiteral("SELECT ") + m_dialect.now()));
+}
+
+void Connection::begin()
+{
+    QSqlQuery q(database());
+    const QString sql = m_dialect.beginWrite();
+    if (!q.exec(sql))
+        fail(q, sql);
+}
+
+void Connection::commit()
+{
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        fail(q, QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::isRetryable(const DbError& e) const
+{
+    if (m_setting.engine != Engine::PostgreSQL)
+        return false;
+    const bool retry = e.nativeCode() == QLatin1String("40001") || e.nativeCode() == QLatin1String("40P01");
+    if (retry)
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    return retry;
+}
+
+} // namespace his::db

@@ -1,0 +1,136 @@
+#pragma once
+// The one connection of a running program to the hospital database: ten
+// schemas (SQLite: ten files attached to one connection; PostgreSQL: ten
+// schemas of one database). Every value reaches SQL as a bound parameter.
+#include "his/db/ConnectionSetting.h"
+#include "his/db/DbError.h"
+#include "his/db/Dialect.h"
+#include "platform/data/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QDateTime>
+#include <memory>
+#include <type_traits>
+
+namespace his::db {
+
+using platform::RowSet;
+
+// The hospital's databases, each one schema.
+const QStringList& schemaNames();
+
+class Connection {
+public:
+    // Opens the database the setting names; throws DbError with a message
+    // that names the setting when it cannot be reached.
+    static std::unique_ptr<Connection> open(const ConnectionSetting& setting);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const ConnectionSetting& setting() const { return m_setting; }
+    Engine engine() const { return m_setting.engine; }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase database() const;
+    // A short description for the login dialog and reports ("SQLite: /path").
+    QString describe() const;
+
+    // Runs a statement with "?" placeholders and returns its rows.
+    RowSet query(const QString& sql, const QVariantList& params = {});
+    // Runs a statement; returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or a Null QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Runs work() inside one transaction: commits when it returns, rolls
+    // back and rethrows when it throws. A transaction opened inside another
+    // joins it. SQLite begins IMMEDIATE (the write lock before the first
+    // read of a counter); PostgreSQL retries a serialisation failure or a
+    // deadlock a few times, so work() must be safe to run again.
+    template <class F>
+    auto transaction(F&& work) -> std::invoke_result_t<F&>
+    {
+        if (m_depth > 0) {
+            Depth d(*this);
+            return work();
+        }
+        for (int attempt = 1;; ++attempt) {
+            begin();
+            try {
+                Depth d(*this);
+                if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+                    work();
+                    commit();
+                    return;
+                } else {
+                    auto result = work();
+                    commit();
+                    return result;
+                }
+            } catch (const DbError& e) {
+                rollback();
+                if (!isRetryable(e) || attempt >= kMaxAttempts)
+                    throw;
+            } catch (...) {
+                rollback();
+                throw;
+            }
+        }
+    }
+    bool inTransaction() const { return m_depth > 0; }
+
+    // A statement prepared once and run many times (bulk writes).
+    class Statement {
+    public:
+        Statement(Connection& conn, const QString& sql);
+        ~Statement();
+        Statement(Statement&&) noexcept;
+        // Runs it with these values; returns the number of rows changed.
+        int exec(const QVariantList& params);
+        RowSet query(const QVariantList& params);
+
+    private:
+        Connection* m_conn;
+        QString m_sql;
+        std::unique_ptr<class QSqlQuery> m_query;
+    };
+    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+
+    // The server's clock.
+    QDateTime serverNow();
+
+    // The employee who acts on this connection: procedures that stamp who
+    // acted but take no user argument read it (set by the login).
+    const QString& employeeCode() const { return m_employeeCode; }
+    void setEmployeeCode(const QString& code) { m_employeeCode = code; }
+
+    // Binds one value as the engines expect it (Money and Quantity as exact
+    // text, dates as ISO text). Exposed for the report engine's queries.
+    static QVariant toSqlValue(const QVariant& v);
+
+private:
+    static constexpr int kMaxAttempts = 5;
+    struct Depth {
+        explicit Depth(Connection& c) : c(c) { ++c.m_depth; }
+        ~Depth() { --c.m_depth; }
+        Connection& c;
+    };
+    Connection(ConnectionSetting setting, QString name);
+    void begin();
+    void commit();
+    void rollback();
+    bool isRetryable(const DbError& e) const;
+    [[noreturn]] void fail(const class QSqlQuery& q, const QString& sql) const;
+    void run(class QSqlQuery& q, const QString& sql, const QVariantList& params) const;
+    static RowSet collect(class QSqlQuery& q, const QString& sql, const Connection& conn);
+
+    ConnectionSetting m_setting;
+    Dialect m_dialect;
+    QString m_name;
+    QString m_employeeCode;
+    int m_depth = 0;
+};
+
+} // namespace his::db

@@ -1,0 +1,74 @@
+#include "his/db/Dialect.h"
+
+namespace his::db {
+
+QString Dialect::now() const
+{
+    return isSQLite() ? QStringLiteral("datetime('now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QString Dialect::today() const
+{
+    return isSQLite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE");
+}
+
+QString Dialect::dateOf(const QString& expr) const
+{
+    return isSQLite() ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);
+}
+
+QString Dialect::forUpdate() const
+{
+    return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
+QString Dialect::beginWrite() const
+{
+    return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
+QString Dialect::sumCents(const QString& e) const
+{
+    if (isSQLite())
+        return QStringLiteral("COALESCE(SUM(CAST(ROUND((%1) * 100) AS INTEGER)), 0)").arg(e);
+    return QStringLiteral("CAST(COALESCE(SUM(%1), 0) * 100 AS BIGINT)").arg(e);
+}
+
+QString Dialect::upsert(const QString& table, const QStringList& keys, const QStringList& columns)
+{
+    QStringList marks, updates;
+    for (const QString& c : columns) {
+        marks << QStringLiteral("?");
+        if (!keys.contains(c, Qt::CaseInsensitive))
+            updates << QStringLiteral("%1 = excluded.%1").arg(c);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) ")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                           keys.join(QStringLiteral(", ")));
+    sql += updates.isEmpty() ? QStringLiteral("DO NOTHING")
+                             : QStringLiteral("DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+    return sql;
+}
+
+QString Dialect::likePrefix(const QString& column)
+{
+    return QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(column);
+}
+
+QString Dialect::prefixPattern(const QString& typed)
+{
+    QString p = typed.toUpper();
+    p.replace(u'\\', QStringLiteral("\\\\"));
+    p.replace(u'%', QStringLiteral("\\%"));
+    p.replace(u'_', QStringLiteral("\\_"));
+    return p + u'%';
+}
+
+QString Dialect::alias(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+} // namespace his::db

@@ -1,0 +1,43 @@
+#pragma once
+// The few places where SQLite and PostgreSQL differ, chosen once when the
+// connection opens. Everything else is one SQL text for both engines.
+#include "his/db/ConnectionSetting.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace his::db {
+
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+    Engine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == Engine::SQLite; }
+
+    // The server's clock, as a date-time expression (whole seconds).
+    QString now() const;
+    // The server's date (a date expression).
+    QString today() const;
+    // The date part of a date-time expression.
+    QString dateOf(const QString& expr) const;
+    // Appended to a SELECT whose rows the transaction will write: PostgreSQL
+    // locks them; SQLite already holds the write lock (BEGIN IMMEDIATE).
+    QString forUpdate() const;
+    // The statement that opens a writing transaction.
+    QString beginWrite() const;
+    // Whole cents of SUM(expr) as an integer, exact on both engines.
+    QString sumCents(const QString& moneyExpr) const;
+    // INSERT … ON CONFLICT (keys) DO UPDATE: the same text on both engines.
+    static QString upsert(const QString& table, const QStringList& keyColumns, const QStringList& columns);
+    // "UPPER(col) LIKE ? ESCAPE '\'" — bind prefixPattern(text).
+    static QString likePrefix(const QString& column);
+    // Upper-cases a typed text, escapes % _ \ and appends %.
+    static QString prefixPattern(const QString& typed);
+    // A quoted column alias that keeps blanks and "#": AS "Hospital #".
+    static QString alias(const QString& name);
+
+private:
+    Engine m_engine;
+};
+
+} // namespace his::db

@@ -1,0 +1,20 @@
+#pragma once
+// The hospital database's DDL (src/his/db/schema/<schema>.sql, applied as
+// version 1) and its numbered migrations (schema/migrations/NNN_*.sql).
+#include "his/db/Connection.h"
+
+namespace his::db {
+
+// The version recorded in clinical_area.tbSchemaVersion; 0 on an empty database.
+int schemaVersion(Connection& conn);
+// The highest version this program knows.
+int latestSchemaVersion();
+// Creates what is missing and applies every migration above the recorded
+// version, each in one transaction. Returns the version reached.
+int upgradeSchema(Connection& conn);
+// Splits a DDL file into statements and rewrites the index form for SQLite.
+QStringList ddlStatements(const QString& text, Engine engine);
+// Every table that exists, as "schema.table" in lower case.
+QStringList existingTables(Connection& conn);
+
+} // namespace his::db

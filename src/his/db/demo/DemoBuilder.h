@@ -1,0 +1,306 @@
+#pragma once
+// Inside the demo builder: the state its parts share while one hospital is
+// built. Every part first plans its rows in memory (so that later parts can
+// change a row's state before it is written, e.g. a note turning a request
+// to "W"), then writes them through bulk inserters. Nothing here reads the
+// clock or anything but the options: one seed gives one database.
+#include "his/db/Connection.h"
+#include "his/db/Decimal.h"
+#include "his/db/demo/DemoHospital.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace his::db::demo::detail {
+
+// A seeded random stream. Only the generator's raw output is used (never a
+// library distribution), so the sequence is the same with every compiler.
+// Callers draw at most one number per function-call argument list (the
+// order in which arguments are evaluated is the compiler's choice).
+class Random {
+public:
+    explicit Random(quint32 seed, quint32 stream);
+    // 0 … n-1 (n > 0).
+    int below(int n);
+    // lo … hi, both included.
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool percent(int p) { return below(100) < p; }
+    // A moment of that day: an hour from firstHour to lastHour, any minute.
+    QDateTime timeOn(const QDate& day, int firstHour, int lastHour);
+    template <class C>
+    const auto& pick(const C& c)
+    {
+        return c[size_t(below(int(std::size(c))))];
+    }
+
+private:
+    std::mt19937 m_gen;
+};
+
+// Rows of one table, written in batches; finish() writes what is still
+// pending.
+//
+// A build writes millions of values, and the SQL driver's own cost per
+// bound value is several times what the engine needs to store it. So a
+// batch of rows travels as ONE bound JSON text that the engine unfolds into
+// rows: json_each() on SQLite (each row materialised once, then read column
+// by column), json_populate_recordset() on PostgreSQL (which converts each
+// field with the column's own type). The rows land exactly as if every
+// value had been bound: texts, dates, money and quantities as text, whole
+// numbers as numbers, Null as Null.
+class Inserter {
+public:
+    Inserter(Connection& conn, const QString& table, const QStringList& columns);
+    ~Inserter();
+    Inserter(const Inserter&) = delete;
+    Inserter& operator=(const Inserter&) = delete;
+    void add(const QVariantList& row);
+    void finish();
+
+private:
+    QString sql() const;
+    void flush();
+
+    Connection& m_conn;
+    QString m_table;
+    QStringList m_columns;
+    bool m_sqlite;
+    QList<QByteArray> m_keys; // PostgreSQL: "\"column\":" per column
+    QByteArray m_batch;       // "[row,row…" until flushed
+    int m_pendingRows = 0;
+    std::optional<Connection::Statement> m_statement;
+};
+
+// ---- values ----
+// A null QString binds as SQL Null: nn() gives '' for the NOT NULL texts.
+inline QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+inline QVariant nn(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+inline QVariant textOrNull(const QString& s) { return s.isNull() ? nullText() : QVariant(s); }
+inline QVariant money(Money m) { return QVariant::fromValue(m); }
+inline QVariant qty(Quantity q) { return QVariant::fromValue(q); }
+inline QVariant when(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(QMetaType(QMetaType::QDateTime)); }
+inline QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+// Dates are wall-clock times without a zone: built in UTC so that no day
+// of a daylight-saving change can make one invalid.
+inline QDateTime at(const QDate& d, int hour, int minute) { return QDateTime(d, QTime(hour, minute), Qt::UTC); }
+Money whole(int pesos);
+Money cents(long long c);
+Quantity units(int n);
+QString pad(long long n, int width);
+// "0|1|…|": one 0 or 1 followed by a bar per box.
+QString flagString(Random& rnd, int boxes, int percentOn);
+
+// ---- the build files the activity refers to ----
+struct Employee {
+    QString id, last, first, middle, position, rights, dept;
+    bool active = true;
+    QString name() const; // "LAST, FIRST MIDDLE"
+};
+
+struct Doctor {
+    QString id, last, first, middle, type;
+    QString name() const; // "DR. FIRST LAST"
+};
+
+struct Therapist {
+    QString code, last, first, middle, title;
+    bool active = true;
+    QString comboText() const; // "First Middle Last, Title", a Null name left out
+};
+
+struct PTExam {
+    QString id, name;
+    std::array<Money, 10> rate{};    // RateA … RateJ
+    std::array<Money, 10> hmoRate{}; // HMORateA … HMORateJ
+    Money icu, hmoIcu;
+    bool fixedPrice = true, unrestricted = true, active = true;
+    QString form; // '' notes, S, M, G
+    bool chargeable() const { return active && unrestricted; }
+};
+
+struct StockItem {
+    QString id, name;
+    bool medicine = true; // D (pharmacy, PH) or S (central supply, CS)
+    Money priceIn, priceOut;
+    bool unrestricted = true, pnf = false;
+    QString classification;
+    std::optional<Quantity> onHand; // nullopt: no tbinvent row
+    bool onHandCase = false;        // kept at its on-hand case: never charged
+    QString revenue() const { return medicine ? QStringLiteral("PH") : QStringLiteral("CS"); }
+    QString location() const { return medicine ? QStringLiteral("PHA") : QStringLiteral("CSR"); }
+};
+
+struct Room {
+    QString id, station;
+    QChar cls;
+    bool icu = false;
+};
+
+// An active exam of another department's catalogue.
+struct OtherExam {
+    QString code, name, section; // section: laboratory only
+    Money rate;                  // RateA of tbNurseExamRate
+};
+
+struct Company {
+    QString account, name;
+    bool hmo = false;
+};
+
+// ---- patients and their admissions, visits and walk-in registrations ----
+struct Patient {
+    QString hospNum, last, first, middle; // middle may be Null
+    QChar sex;
+    QDate birth;
+    QString civilStatus, street, barangay, town;
+    QDateTime registered;
+    bool walkIn = false;
+    QString name() const; // "LAST, FIRST MIDDLE"
+};
+
+enum class Kind { Admission, Visit, WalkIn };
+
+struct Encounter {
+    int patient = -1;
+    Kind kind = Kind::Admission;
+    QString idNum;
+    QDateTime admitted, discharged, billed; // invalid = not set
+    const Room* room = nullptr;             // admissions
+    QString account;                        // company, or the hospital number (personal)
+    bool hmo = false, personal = false, er = false, cashBasis = false, phic = false;
+    int lateCharges = 1;                    // -1 = Null
+    QString doctor, diagnosis;              // diagnosis: Null none, "00" others
+    QString precautions;
+
+    bool isOpen() const { return !discharged.isValid() && !billed.isValid(); }
+    QString patientType() const { return kind == Kind::Admission ? QStringLiteral("I") : QStringLiteral("O"); }
+    QString roomId() const { return room ? room->id : QStringLiteral("OPD"); }
+    // The last moment the account takes ordinary charges.
+    QDateTime chargeableUntil(const QDateTime& now) const;
+};
+
+// ---- postings ----
+struct ChargeLine {
+    int slip = -1;
+    QString requestNum; // "PT" + Labnum
+    QString revenue;    // PT, MD, CS, PH
+    QString item, description;
+    int exam = -1, stock = -1; // index into the catalogue, -1 for a fee
+    Quantity quantity;
+    Money amount;
+    QString resultStatus; // '', X, W, R
+    QString result;       // '' or W (modalities complete)
+    QDateTime resultDate;
+    long long chargeId = 0;
+    QDateTime cancelledAt; // set: a reversal follows the charge
+    QString cancelledBy;
+};
+
+struct ChargeSlipPlan {
+    QString number;
+    int encounter = -1;
+    QDateTime at;
+    QString user;
+    QString source; // D, R, L, P
+    QString therapist, referringDoctor, doctor;
+    std::vector<int> lines;
+};
+
+struct AuditEvent {
+    QDateTime at;
+    QString employee, remarks;
+};
+
+// The builder's state.
+struct Demo {
+    Demo(Connection& conn, const DemoOptions& options, int scale);
+
+    Connection& conn;
+    const DemoOptions& options;
+    int scale;
+    QDate today;
+    QDateTime now; // the reference date at 16:00, "the moment" of the demo
+    QString passwordHash, accessCodeHash, gateHash;
+
+    Random random(quint32 part) const { return Random(options.seed, part); }
+
+    // Surrogate-key series of the tbCounter tables: next value to give.
+    long long take(const QString& schema, const QString& series);
+    std::map<QString, long long> series; // "schema.SERIES" -> next
+    // Document counters, as they stand once the demo's own documents are numbered.
+    long long nextChargeSlip = 1001, nextLabnum = 5001;
+    long long nextIpdSlip = 1, nextOpdSlip = 1;
+    long long nextAssessment = 101, lastAssessmentRow = 1000;
+    long long lastCertificate = 40, nextResultId = 500;
+    QString takeChartSlip();      // "C1234P"
+    QString takeReceivableSlip(); // "C01234P"
+    QString takeTaxSlip(bool admitted);
+    QString takeRequestNum() { return QStringLiteral("PT") + QString::number(nextLabnum++); }
+
+    // Build files.
+    std::vector<Employee> employees;
+    std::vector<Doctor> doctors;
+    std::vector<Therapist> therapists;
+    std::vector<PTExam> exams;
+    std::vector<StockItem> items;
+    std::vector<Room> rooms;
+    std::vector<Company> companies;
+    QStringList activeDiagnoses, managementCodes;
+    std::map<QString, std::vector<OtherExam>> otherExams; // LB, XR, US, CT, PA, AU, HS, NU
+    const Doctor& doctor(const QString& id) const;
+    const PTExam& exam(const QString& id) const;
+    int examIndex(const QString& id) const;
+    int itemIndex(const QString& id) const;
+    const Room& room(const QString& id) const;
+    const OtherExam& otherExam(const QString& dept, const QString& code) const;
+    QStringList activeTherapistTexts() const;
+    QStringList generalDoctors() const;
+
+    // Patients.
+    std::vector<Patient> patients;
+    std::vector<Encounter> encounters;
+    int fixedEncounters = 0; // the first ones: the test hospital's cases
+    int encounter(const QString& idNum) const;
+    const Patient& patientOf(const Encounter& e) const { return patients[size_t(e.patient)]; }
+
+    // Postings, written once every part has set their state.
+    std::vector<ChargeSlipPlan> slips;
+    std::vector<ChargeLine> lines;
+    int fixedSlips = 0;
+    // The price of an exam for an encounter under the demo's switches.
+    Money priceOf(const PTExam& exam, const Encounter& e) const;
+
+    std::vector<AuditEvent> audit;
+    QHash<QString, int> encounterIndex; // IdNum -> index into encounters
+};
+
+// The columns of station.tbNurseLogBook, shared by the orders and the package lines.
+QStringList NurseLogBookColumns();
+
+// The parts, in the order the build runs them.
+void BuildSettings(Demo&);
+void BuildPeople(Demo&);
+void BuildCodeTables(Demo&);
+void BuildPriceLists(Demo&);
+void BuildExamCatalogues(Demo&);
+void BuildInventory(Demo&);
+void BuildPatients(Demo&);
+void PlanPostings(Demo&);
+void BuildWardRequests(Demo&);
+void BuildTherapyResults(Demo&);
+void WritePostings(Demo&);
+void BuildAssessments(Demo&);
+void BuildNursing(Demo&);
+void BuildOtherResults(Demo&);
+void BuildLogs(Demo&);
+void WriteCounters(Demo&);
+
+} // namespace his::db::demo::detail

@@ -1,0 +1,31 @@
+#pragma once
+// A believable demo hospital, deterministic from its seed: small for tests
+// (scale 0), large for benchmarks and for trying the program.
+#include "his/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace his::db::demo {
+
+struct DemoOptions {
+    quint32 seed = 20261214;
+    QDate today = QDate(2026, 12, 14);  // the demo's reference date
+    int scale = 0;                       // 0: the test hospital; N: N × 1,000 more patients
+    int patients = 0;                    // when set: scale chosen to give about this many patients
+    QString loginPassword = QStringLiteral("demo");       // every demo user's login password
+    QString accessCode = QStringLiteral("1234");          // every demo user's access code
+    QString gatePassword = QStringLiteral("admin");       // the administration gate (frmAccess)
+    QString clientName;       // patient_data.tbHospitalInfo.ClientName: '' = no site rule
+    bool fastHashes = false;  // test databases: lowest hashing cost
+};
+
+// The scale a build uses: options.scale, or when options.patients is set the
+// smallest scale that gives at least that many patients.
+int EffectiveScale(const DemoOptions& options);
+
+// Fills an empty database (schema applied) with the demo hospital, in one
+// transaction. The fixed cases of the test hospital are named in DemoCases.h.
+void BuildDemoHospital(Connection& conn, const DemoOptions& options);
+
+} // namespace his::db::demo

@@ -1,0 +1,71 @@
+// Logins of the program's users and the audit trail of what they did. The
+// audit rows come from the events the other parts recorded (saves,
+// cancellations, clearances …), numbered in time order.
+#include "his/db/demo/DemoBuilder.h"
+#include "his/db/demo/DemoCases.h"
+
+#include <algorithm>
+
+namespace his::db::demo::detail {
+
+namespace {
+
+struct Login {
+    QString employee;
+    QDateTime in, out; // out invalid: still logged in
+    QString remarks;
+};
+
+} // namespace
+
+void BuildLogs(Demo& d)
+{
+    Random rnd = d.random(81);
+    const QDate yesterday = d.today.addDays(-1);
+    std::vector<Login> logins;
+    // Each user of the program worked yesterday; the chief therapist is logged in now.
+    const QString users[] = {QString::fromLatin1(cases::ChiefTherapist), QString::fromLatin1(cases::StaffTherapist),
+                             QString::fromLatin1(cases::AssessmentClerk), QString::fromLatin1(cases::ChargeClerk),
+                             QString::fromLatin1(cases::NoRightsMember)};
+    for (int k = 0; k < 5; ++k)
+        logins.push_back({users[k], at(yesterday, 7, 30 + 5 * k), at(yesterday, 17, 5 * k),
+                          QStringLiteral("LogIn:Patient List;Exit program;")});
+    logins.push_back({users[0], at(d.today, 7, 45), QDateTime(), QStringLiteral("LogIn:")});
+
+    // Generated: two hundred past sessions per scale unit.
+    for (long long k = 0; k < 200LL * d.scale; ++k) {
+        const QDateTime in = rnd.timeOn(d.today.addDays(-rnd.between(2, 730)), 6, 9);
+        const int hours = rnd.between(6, 10);
+        const int seconds = rnd.below(3600);
+        logins.push_back({users[rnd.below(4)], in, in.addSecs(hours * 3600 + seconds),
+                          QStringLiteral("LogIn:Post Charges;Rehab. Notes;Exit program;")});
+    }
+    std::stable_sort(logins.begin(), logins.end(), [](const Login& a, const Login& b) { return a.in < b.in; });
+    Inserter log(d.conn, QStringLiteral("clinical_area.tbPT_UserLogin"),
+                 {QStringLiteral("logsequence"), QStringLiteral("EmployeeID"), QStringLiteral("LoginDate"),
+                  QStringLiteral("LogOutDate"), QStringLiteral("Remarks"), QStringLiteral("Workstation")});
+    for (const Login& l : logins)
+        log.add({d.take(QStringLiteral("clinical_area"), QStringLiteral("LOGIN")), l.employee, l.in, when(l.out), l.remarks,
+                 QStringLiteral("")});
+    log.finish();
+
+    // The busy history of a large hospital: reprints top the trail up to two thousand rows per unit.
+    const long long wanted = 25 + 2000LL * d.scale;
+    const int firstGenerated = d.fixedSlips;
+    const int generatedSlips = int(d.slips.size()) - firstGenerated;
+    while ((long long)d.audit.size() < wanted && generatedSlips > 0) {
+        const ChargeSlipPlan& s = d.slips[size_t(firstGenerated + rnd.below(generatedSlips))];
+        d.audit.push_back({std::min(s.at.addSecs(rnd.between(1, 72) * 3600), d.now), s.user,
+                           QStringLiteral("Reprint Charge Slip : %1").arg(s.number)});
+    }
+    std::stable_sort(d.audit.begin(), d.audit.end(), [](const AuditEvent& a, const AuditEvent& b) { return a.at < b.at; });
+    Inserter audit(d.conn, QStringLiteral("clinical_area.tbPT_AuditTrail"),
+                   {QStringLiteral("AuditID"), QStringLiteral("TRANSDATE"), QStringLiteral("DeptCode"),
+                    QStringLiteral("EmployeeID"), QStringLiteral("Remarks")});
+    for (const AuditEvent& a : d.audit)
+        audit.add({d.take(QStringLiteral("clinical_area"), QStringLiteral("AUDIT")), a.at, QStringLiteral("PT"), a.employee,
+                   a.remarks});
+    audit.finish();
+}
+
+} // namespace his::db::demo::detail

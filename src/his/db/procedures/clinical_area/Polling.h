@@ -1,0 +1,17 @@
+#pragma once
+// CLINICAL_AREA: what the main window polls for the department: discharge
+// notices still to be cleared and gym sheets whose alert is due.
+#include "his/db/Connection.h"
+
+namespace his::db::clinical_area {
+
+// One row, recCount: admissions not discharged whose newest discharge notice
+// the department has not cleared yet.
+RowSet spPT_LoadDischargeNoticeCount(Connection& conn);
+
+// Gym sheets whose alert date has come and whose due date has not passed
+// (AlertDate <= today <= DueDate), earliest due date first. Columns:
+// HospNum, IdNum, "Patient Name", "Alert Date", "Due Date".
+RowSet spPT_AlertGym(Connection& conn);
+
+} // namespace his::db::clinical_area

@@ -1,0 +1,37 @@
+#pragma once
+// The speech balloon of a character: a pale yellow rounded box with a tail
+// that points at the speaker, always on top, word-wrapped.
+#include <QPainterPath>
+#include <QWidget>
+
+namespace platform::agent {
+
+class SpeechBalloon : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpeechBalloon(QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    // Puts the balloon next to the speaker's frame (screen coordinates):
+    // above it when there is room, else below; the tail points at it.
+    void placeNear(const QRect& speaker);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+signals:
+    void clicked();
+
+private:
+    QRect textRect() const;
+    QPainterPath outline() const;
+    void updateMask();
+
+    QString m_text;
+    bool m_tailDown = true;  // the balloon is above the speaker
+    int m_tailX = 30;
+};
+
+} // namespace platform::agent

@@ -1,0 +1,76 @@
+#pragma once
+// A laid-out report: pages of placed texts, lines, boxes and pictures in
+// millimetres from the page's top left, ready to paint on any device; the
+// lines of data for the exports; and the group outline for the viewer.
+#include "platform/report/Exact.h"
+#include "platform/report/ReportDefinition.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform::report {
+
+struct PageItem {
+    enum Kind { Text, Line, Box, Picture };
+    Kind kind = Text;
+    QRectF rect;        // millimetres on the page
+    QLineF line;        // Line
+    QString text;       // Text: lines already broken when it wraps ("\n")
+    FontStyle font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+    QColor fill;        // Box
+    qreal pen = 0.5;    // points
+    int picture = -1;   // index into Document::pictures
+};
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+// One heading of the group tree: which page a group starts on.
+struct OutlineEntry {
+    int level = 0;
+    QString title;
+    int page = 0;       // 0-based
+};
+
+// One cell of an exported line: its printed text and, for numbers and
+// dates, the value itself.
+struct ExportCell {
+    QString text;
+    std::optional<Exact> number;
+    QDateTime date;
+    bool dateOnly = true;
+};
+
+struct ExportColumn {
+    QString caption;
+    ValueKind kind = ValueKind::Text;
+    QString format;
+};
+
+class Document {
+public:
+    QString title;
+    PageSetup page;
+    std::vector<Page> pages;
+    std::vector<QImage> pictures;
+    std::vector<OutlineEntry> outline;
+    std::vector<ExportColumn> columns;
+    std::vector<std::vector<ExportCell>> rows;
+
+    int pageCount() const { return int(pages.size()); }
+    // The texts of a page as printed lines, top to bottom, each line's
+    // texts left to right joined by one blank.
+    QStringList pageLines(int page) const;
+    QString pageText(int page) const { return pageLines(page).join(u'\n'); }
+};
+
+} // namespace platform::report

@@ -1,0 +1,978 @@
+// Lays out a report's rows on pages: page headers and footers on every page,
+// the report header and footer once, group headers and footers with their
+// totals around each group, detail lines, and subreports in the flow.
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/TextMeasure.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace platform::report {
+
+namespace {
+
+// Stands for the page count until every page is laid out.
+const QString kPageCountMark = QStringLiteral("\x01PC\x01");
+
+struct Range {
+    int begin = 0;
+    int end = 0;
+    bool empty() const { return end <= begin; }
+};
+
+enum class BandKind { PageHeader, PageFooter, ReportHeader, ReportFooter, GroupHeader, GroupFooter, Detail };
+
+const QLocale& reportLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+int digits(const QString& s, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// A date and time as the value reads, with no time-zone arithmetic (which
+// costs a look at the system's zone files per value): SQLite's ISO text is
+// read by hand, a database date-time taken as it is.
+QDateTime readDateTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+            const QDate d(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+            QTime t(0, 0);
+            bool ok = d.isValid();
+            if (ok && s.size() >= 16 && (s[10] == u' ' || s[10] == u'T') && s[13] == u':') {
+                const int sec = s.size() >= 19 && s[16] == u':' ? digits(s, 17, 2) : 0;
+                t = QTime(digits(s, 11, 2), digits(s, 14, 2), sec);
+                ok = t.isValid();
+            } else if (ok && s.size() != 10) {
+                ok = false;
+            }
+            if (ok)
+                return QDateTime(d, t, Qt::UTC);
+        }
+    }
+    const QDateTime dt = platform::RowSet::toDateTime(v);
+    return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
+}
+
+bool hasTimeLetters(const QString& format)
+{
+    for (const QChar c : format)
+        if (c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u'A' || c == u'a')
+            return true;
+    return false;
+}
+
+bool isNumericType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ValueKind resolvedKind(const QVariant& v, ValueKind kind, const QString& format)
+{
+    if (kind != ValueKind::Auto)
+        return kind;
+    if (!format.isEmpty())
+        return Exact::isNumberPattern(format) ? ValueKind::Number : ValueKind::Date;
+    if (isNumericType(v))
+        return ValueKind::Number;
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return ValueKind::Date;
+    return ValueKind::Text;
+}
+
+// Formats one value as a field prints it, and keeps its value for exports.
+ExportCell formatValue(const QVariant& v, ValueKind kind, const QString& format)
+{
+    ExportCell cell;
+    if (!v.isValid() || v.isNull())
+        return cell;
+    switch (resolvedKind(v, kind, format)) {
+    case ValueKind::Number:
+        if (const auto e = Exact::fromVariant(v)) {
+            cell.number = *e;
+            cell.text = format.isEmpty() ? e->toString() : e->format(format);
+            return cell;
+        }
+        break;
+    case ValueKind::Date: {
+        const QDateTime dt = readDateTime(v);
+        if (dt.isValid()) {
+            const QString f = format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : format;
+            cell.date = dt;
+            cell.dateOnly = !hasTimeLetters(f);
+            cell.text = reportLocale().toString(dt, f);
+            return cell;
+        }
+        break;
+    }
+    case ValueKind::Text:
+    case ValueKind::Auto:
+        break;
+    }
+    cell.text = platform::RowSet::toText(v);
+    return cell;
+}
+
+QString formatParameter(const ParameterField& p, const QString& format)
+{
+    if (!p.hasCurrentValue())
+        return {};
+    QVariant v;
+    try {
+        v = p.typedValue();
+    } catch (const ReportError&) {
+        return p.currentValue().toString();
+    }
+    if (v.isNull())
+        return {};
+    if (p.type() == ParameterType::Date)
+        return reportLocale().toString(v.toDate(), format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : format);
+    if (p.type() == ParameterType::Number) {
+        const auto e = Exact::parse(v.toString());
+        return e ? (format.isEmpty() ? e->toString() : e->format(format)) : v.toString();
+    }
+    return v.toString();
+}
+
+struct Accumulator {
+    int end = 0;
+    Exact sum;
+    long long count = 0;
+    std::optional<Exact> minimum;
+    std::optional<Exact> maximum;
+    std::set<QString> distinct;
+};
+
+// One report or subreport being laid out: its rows in group order and the
+// ranges of its groups.
+struct Section {
+    Report* report = nullptr;
+    const SectionDef* def = nullptr;
+    platform::RowSet rows;
+    qreal x = 0;                                // offset from the left margin
+    std::vector<std::vector<QString>> keys;     // per group, per row
+    std::vector<std::vector<Range>> ranges;     // per group
+    std::vector<std::vector<int>> groupOf;      // per group, per row: index into ranges
+    std::vector<int> openRow;                   // per group: first row of the open group
+    int cursor = 0;                             // rows consumed so far
+    std::unordered_map<QString, int> columns;   // lower-case name -> index
+    std::map<std::pair<const ElementDef*, int>, Accumulator> totals;
+    bool isMain = false;
+
+    int rowCount() const { return rows.rowCount(); }
+
+    int column(const QString& name)
+    {
+        const QString key = name.toLower();
+        const auto it = columns.find(key);
+        if (it != columns.end())
+            return it->second;
+        const int c = rows.column(name);
+        columns.emplace(key, c);
+        return c;
+    }
+
+    int requireColumn(const QString& name, const QString& what)
+    {
+        const int c = column(name);
+        if (c < 0)
+            throw ReportError(QStringLiteral("The report \"%1\": %2 \"%3\" is not a column of its query (columns: %4).")
+                                  .arg(report->name(), what, name, rows.columns().join(QStringLiteral(", "))));
+        return c;
+    }
+
+    QString keyOf(const GroupDef& g, int row, int col) const
+    {
+        const QVariant& v = rows.value(row, col);
+        if (g.by == GroupBy::Value)
+            return platform::RowSet::toText(v);
+        const QDateTime dt = readDateTime(v);
+        if (!dt.isValid())
+            return platform::RowSet::toText(v);
+        const QString day = dt.date().toString(Qt::ISODate);
+        switch (g.by) {
+        case GroupBy::Day:
+            return day;
+        case GroupBy::Month:
+            return day.left(7);
+        case GroupBy::Year:
+            return day.left(4);
+        case GroupBy::Value:
+            break;
+        }
+        return {};
+    }
+
+    // Sorts the rows by the group keys (stable: the query's order holds
+    // within a group) and finds the groups' ranges.
+    void prepare()
+    {
+        const int n = rowCount();
+        const size_t levels = def->groups.size();
+        keys.assign(levels, {});
+        std::vector<bool> numericKey(levels, false);
+        for (size_t g = 0; g < levels; ++g) {
+            const GroupDef& gd = def->groups[g];
+            const int col = requireColumn(gd.key, QStringLiteral("the group key"));
+            keys[g].resize(size_t(n));
+            bool numeric = n > 0 && gd.by == GroupBy::Value;
+            for (int r = 0; r < n; ++r) {
+                keys[g][size_t(r)] = keyOf(gd, r, col);
+                numeric = numeric && (rows.value(r, col).isNull() || isNumericType(rows.value(r, col)));
+            }
+            numericKey[g] = numeric;
+        }
+        if (levels > 0 && n > 1) {
+            std::vector<int> order(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                order[size_t(i)] = i;
+            std::vector<std::vector<std::optional<Exact>>> numbers(levels);
+            for (size_t g = 0; g < levels; ++g) {
+                if (!numericKey[g])
+                    continue;
+                numbers[g].resize(size_t(n));
+                for (int r = 0; r < n; ++r)
+                    numbers[g][size_t(r)] = Exact::parse(keys[g][size_t(r)]);
+            }
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                for (size_t g = 0; g < levels; ++g) {
+                    const GroupOrder o = def->groups[g].order;
+                    if (o == GroupOrder::Query)
+                        continue;
+                    int c = 0;
+                    if (numericKey[g]) {
+                        const auto& x = numbers[g][size_t(a)];
+                        const auto& y = numbers[g][size_t(b)];
+                        c = x == y ? 0 : (!x ? -1 : (!y ? 1 : (*x < *y ? -1 : 1)));
+                    } else {
+                        c = keys[g][size_t(a)].compare(keys[g][size_t(b)]);
+                    }
+                    if (c != 0)
+                        return o == GroupOrder::Descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+            // Apply the order to the rows and the keys.
+            auto& data = rows.rows();
+            std::vector<std::vector<QVariant>> sorted;
+            sorted.reserve(size_t(n));
+            for (int i : order)
+                sorted.push_back(std::move(data[size_t(i)]));
+            data = std::move(sorted);
+            for (size_t g = 0; g < levels; ++g) {
+                std::vector<QString> k;
+                k.reserve(size_t(n));
+                for (int i : order)
+                    k.push_back(std::move(keys[g][size_t(i)]));
+                keys[g] = std::move(k);
+            }
+        }
+        // A group changes when its key or an outer group's key changes.
+        ranges.assign(levels, {});
+        groupOf.assign(levels, std::vector<int>(size_t(n), 0));
+        for (int r = 0; r < n; ++r) {
+            bool changed = r == 0;
+            for (size_t g = 0; g < levels; ++g) {
+                changed = changed || keys[g][size_t(r)] != keys[g][size_t(r - 1)];
+                if (changed)
+                    ranges[g].push_back({r, r + 1});
+                else
+                    ranges[g].back().end = r + 1;
+                groupOf[g][size_t(r)] = int(ranges[g].size()) - 1;
+            }
+        }
+        openRow.assign(levels, 0);
+    }
+
+    Range groupRange(size_t level, int row) const
+    {
+        if (row < 0 || row >= rowCount())
+            return {};
+        return ranges[level][size_t(groupOf[level][size_t(row)])];
+    }
+
+    int groupIndex(const QString& name) const
+    {
+        for (size_t g = 0; g < def->groups.size(); ++g)
+            if (def->groups[g].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(g);
+        return -1;
+    }
+};
+
+struct Context {
+    Section* section = nullptr;
+    BandKind kind = BandKind::Detail;
+    int level = -1;   // group bands
+    int row = -1;     // the row whose values fields show; -1: none
+    Range pageRange;  // rows of the page (page bands, page totals)
+};
+
+} // namespace
+
+class LayoutEngine {
+public:
+    explicit LayoutEngine(Report& root) : m_root(root), m_def(root.definition())
+    {
+        m_doc.title = m_def.title;
+        m_doc.page = m_def.page;
+        m_doc.pictures = m_def.pictures;
+        const PageSetup& p = m_def.page;
+        m_left = p.margins.left();
+        m_top = p.margins.top();
+        m_pageBottom = p.size.height() - p.margins.bottom();
+        m_printTime = root.m_printTime.isValid() ? root.m_printTime : QDateTime::currentDateTime();
+        const BandDef& footer = m_def.main.pageFooter;
+        m_bodyBottom = m_pageBottom - (footer.present && footer.visible ? footer.height : 0);
+    }
+
+    Document run(platform::RowSet rows)
+    {
+        Section main;
+        main.report = &m_root;
+        main.def = &m_def.main;
+        main.rows = std::move(rows);
+        main.isMain = true;
+        main.prepare();
+        m_main = &main;
+        chooseExportBand(main);
+
+        startPage();
+        layOutSection(main);
+        finishPage();
+
+        const QString count = QString::number(m_doc.pageCount());
+        for (Page& page : m_doc.pages)
+            for (PageItem& item : page.items)
+                if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
+                    item.text.replace(kPageCountMark, count);
+        return std::move(m_doc);
+    }
+
+private:
+    // ---- pages -------------------------------------------------------------
+
+    void startPage()
+    {
+        m_doc.pages.emplace_back();
+        m_y = m_top;
+        m_pageHasBody = false;
+        m_pageFirstRow = m_main->cursor;
+        const BandDef& header = m_def.main.pageHeader;
+        if (header.present && header.visible) {
+            Context ctx = pageContext(BandKind::PageHeader);
+            ctx.row = m_main->rowCount() == 0 ? -1 : std::min(m_main->cursor, m_main->rowCount() - 1);
+            std::vector<PageItem> items;
+            const qreal h = evaluateBand(header, ctx, items);
+            put(items, *m_main, m_y);
+            m_y += h;
+        }
+    }
+
+    void finishPage()
+    {
+        const BandDef& footer = m_def.main.pageFooter;
+        if (!(footer.present && footer.visible))
+            return;
+        Context ctx = pageContext(BandKind::PageFooter);
+        ctx.row = m_main->rowCount() == 0 ? -1 : std::clamp(m_main->cursor - 1, 0, m_main->rowCount() - 1);
+        std::vector<PageItem> items;
+        evaluateBand(footer, ctx, items);
+        put(items, *m_main, m_pageBottom - footer.height);
+    }
+
+    Context pageContext(BandKind kind)
+    {
+        Context ctx;
+        ctx.section = m_main;
+        ctx.kind = kind;
+        ctx.pageRange = {m_pageFirstRow, m_main->cursor};
+        return ctx;
+    }
+
+    void breakPage()
+    {
+        finishPage();
+        startPage();
+        // Headers of the groups still open come again when they ask to.
+        if (m_repeating)
+            return;
+        m_repeating = true;
+        for (size_t g = 0; g < m_def.main.groups.size() && m_inGroups; ++g) {
+            const GroupDef& gd = m_def.main.groups[g];
+            if (!gd.repeatHeader || !gd.header.present || !gd.header.visible || size_t(m_openLevels) <= g)
+                continue;
+            Context ctx;
+            ctx.section = m_main;
+            ctx.kind = BandKind::GroupHeader;
+            ctx.level = int(g);
+            ctx.row = m_main->openRow[g];
+            placeBand(gd.header, ctx);
+        }
+        m_repeating = false;
+    }
+
+    void ensure(qreal height)
+    {
+        if (m_y + height > m_bodyBottom + 0.01 && m_pageHasBody && !m_repeating)
+            breakPage();
+    }
+
+    // ---- sections ----------------------------------------------------------
+
+    void layOutSection(Section& s)
+    {
+        const int n = s.rowCount();
+        const size_t levels = s.def->groups.size();
+        Context ctx;
+        ctx.section = &s;
+
+        ctx.kind = BandKind::ReportHeader;
+        ctx.row = n > 0 ? 0 : -1;
+        placeBand(s.def->reportHeader, ctx);
+
+        for (int r = 0; r < n; ++r) {
+            size_t change = levels;
+            if (r == 0) {
+                change = 0;
+            } else {
+                for (size_t g = 0; g < levels; ++g) {
+                    if (s.groupOf[g][size_t(r)] != s.groupOf[g][size_t(r - 1)]) {
+                        change = g;
+                        break;
+                    }
+                }
+            }
+            if (r > 0 && change < levels) {
+                for (size_t g = levels; g-- > change;)
+                    placeGroupFooter(s, g, r - 1);
+            }
+            for (size_t g = change; g < levels; ++g)
+                placeGroupHeader(s, g, r);
+
+            ctx.kind = BandKind::Detail;
+            ctx.row = r;
+            ctx.level = -1;
+            placeBand(s.def->detail, ctx);
+            s.cursor = r + 1;
+        }
+        if (n > 0) {
+            for (size_t g = levels; g-- > 0;)
+                placeGroupFooter(s, g, n - 1);
+        }
+        if (s.isMain)
+            m_inGroups = false;
+
+        ctx.kind = BandKind::ReportFooter;
+        ctx.row = n > 0 ? n - 1 : -1;
+        ctx.level = -1;
+        placeBand(s.def->reportFooter, ctx);
+    }
+
+    void placeGroupHeader(Section& s, size_t g, int row)
+    {
+        const GroupDef& gd = s.def->groups[g];
+        s.openRow[g] = row;
+        if (s.isMain) {
+            m_inGroups = true;
+            m_openLevels = int(g); // open once its header is placed
+        }
+        if (gd.newPage && row > 0 && m_pageHasBody && s.isMain)
+            breakPage();
+        Context ctx;
+        ctx.section = &s;
+        ctx.kind = BandKind::GroupHeader;
+        ctx.level = int(g);
+        ctx.row = row;
+        if (!(gd.header.present && gd.header.visible)) {
+            if (s.isMain) {
+                addOutline(s, g, row);
+                m_openLevels = int(g) + 1;
+            }
+            return;
+        }
+        // Keep a heading with what follows it.
+        qreal follow = 0;
+        if (g + 1 < s.def->groups.size() && s.def->groups[g + 1].header.present && s.def->groups[g + 1].header.visible)
+            follow = s.def->groups[g + 1].header.height;
+        else if (s.def->detail.present && s.def->detail.visible)
+            follow = s.def->detail.height;
+        else if (!s.def->groups.empty() && s.def->groups.back().footer.present)
+            follow = s.def->groups.back().footer.height;
+        ensure(gd.header.height + follow);
+        if (s.isMain)
+            addOutline(s, g, row);
+        placeBand(gd.header, ctx);
+        if (s.isMain)
+            m_openLevels = int(g) + 1;
+    }
+
+    void placeGroupFooter(Section& s, size_t g, int row)
+    {
+        const GroupDef& gd = s.def->groups[g];
+        if (s.isMain)
+            m_openLevels = int(g);
+        if (s.isMain)
+            s.cursor = row + 1;
+        Context ctx;
+        ctx.section = &s;
+        ctx.kind = BandKind::GroupFooter;
+        ctx.level = int(g);
+        ctx.row = row;
+        placeBand(gd.footer, ctx);
+    }
+
+    void addOutline(Section& s, size_t g, int row)
+    {
+        const GroupDef& gd = s.def->groups[g];
+        const int col = s.column(gd.key);
+        QString title;
+        if (gd.by == GroupBy::Value) {
+            title = formatValue(s.rows.value(row, col), ValueKind::Auto, {}).text;
+        } else {
+            const QDateTime dt = readDateTime(s.rows.value(row, col));
+            const QString f = gd.by == GroupBy::Day ? QStringLiteral("MM/dd/yyyy")
+                : gd.by == GroupBy::Month          ? QStringLiteral("MMMM yyyy")
+                                                   : QStringLiteral("yyyy");
+            title = dt.isValid() ? reportLocale().toString(dt.date(), f) : QString();
+        }
+        m_doc.outline.push_back({int(g), title, m_doc.pageCount() - 1});
+    }
+
+    // ---- bands ---------------------------------------------------------------
+
+    void placeBand(const BandDef& band, const Context& ctx)
+    {
+        if (!band.present || !band.visible)
+            return;
+        Section& s = *ctx.section;
+        if (!band.hideWhenEmpty.isEmpty()) {
+            const int col = s.requireColumn(band.hideWhenEmpty, QStringLiteral("hideWhenEmpty"));
+            if (ctx.row < 0 || platform::RowSet::toText(s.rows.value(ctx.row, col)).trimmed().isEmpty())
+                return;
+        }
+        if (band.newPageBefore && m_pageHasBody)
+            breakPage();
+        if (band.hasSubreport()) {
+            placeWithSubreports(band, ctx);
+            return;
+        }
+        std::vector<PageItem> items;
+        const qreal h = evaluateBand(band, ctx, items);
+        ensure(h);
+        put(items, s, m_y);
+        m_y += h;
+        m_pageHasBody = true;
+        if (ctx.section->isMain && isExportBand(band))
+            exportLine(band, ctx);
+    }
+
+    // Items above a subreport print before it, items below it after it; the
+    // subreport's lines take its place in the flow and may run over pages.
+    void placeWithSubreports(const BandDef& band, const Context& ctx)
+    {
+        std::vector<const ElementDef*> subs;
+        for (const ElementDef& e : band.elements)
+            if (e.kind == ElementKind::Subreport)
+                subs.push_back(&e);
+        std::stable_sort(subs.begin(), subs.end(), [](const ElementDef* a, const ElementDef* b) {
+            return a->rect.top() < b->rect.top();
+        });
+        qreal start = 0;
+        for (const ElementDef* sub : subs) {
+            placePiece(band, ctx, start, sub->rect.bottom(), sub->rect.top() - start);
+            layOutSubreport(*sub, ctx);
+            start = sub->rect.bottom();
+        }
+        placePiece(band, ctx, start, band.height + 1e6, std::max<qreal>(0, band.height - start));
+    }
+
+    void placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance)
+    {
+        BandDef piece;
+        piece.present = true;
+        piece.height = advance;
+        for (const ElementDef& e : band.elements) {
+            if (e.kind == ElementKind::Subreport || e.rect.top() < from - 0.001 || e.rect.top() >= to - 0.001)
+                continue;
+            ElementDef moved = e;
+            moved.rect.translate(0, -from);
+            moved.line.translate(0, -from);
+            piece.elements.push_back(moved);
+        }
+        std::vector<PageItem> items;
+        const qreal extent = evaluateBand(piece, ctx, items);
+        ensure(std::max(advance, extent));
+        put(items, *ctx.section, m_y);
+        m_y += advance;
+        if (!items.empty() || advance > 0)
+            m_pageHasBody = true;
+    }
+
+    void layOutSubreport(const ElementDef& element, const Context& ctx)
+    {
+        Report& sub = m_root.openSubreport(element.subreport);
+        std::map<QString, QVariant> overrides;
+        for (auto it = element.links.begin(); it != element.links.end(); ++it) {
+            const int col = ctx.section->requireColumn(it.value(), QStringLiteral("the subreport link"));
+            overrides[it.key().toLower()] = ctx.row >= 0 ? ctx.section->rows.value(ctx.row, col) : QVariant();
+        }
+        QString cacheKey = sub.name().toLower();
+        for (const auto& [k, v] : overrides)
+            cacheKey += u'\x1f' + k + u'=' + platform::RowSet::toText(v);
+        auto cached = m_subreportRows.find(cacheKey);
+        if (cached == m_subreportRows.end())
+            cached = m_subreportRows.emplace(cacheKey, sub.fetch(overrides)).first;
+
+        Section s;
+        s.report = &sub;
+        s.def = &sub.section();
+        s.rows = cached->second;
+        s.x = ctx.section->x + element.rect.left();
+        s.prepare();
+        layOutSection(s);
+    }
+
+    // Evaluates a band's elements at the band's top left; returns its height.
+    qreal evaluateBand(const BandDef& band, const Context& ctx, std::vector<PageItem>& items)
+    {
+        qreal height = band.height;
+        for (const ElementDef& e : band.elements) {
+            PageItem item;
+            item.font = e.font;
+            item.color = e.color;
+            item.align = e.align;
+            item.rect = e.rect;
+            switch (e.kind) {
+            case ElementKind::Field:
+                item.text = fieldText(e, ctx);
+                break;
+            case ElementKind::Text:
+                item.text = templateText(e, ctx);
+                break;
+            case ElementKind::Total:
+                item.text = totalCell(e, ctx).text;
+                break;
+            case ElementKind::Line:
+                item.kind = PageItem::Line;
+                item.line = e.line;
+                item.pen = e.pen;
+                break;
+            case ElementKind::Box:
+                item.kind = PageItem::Box;
+                item.pen = e.pen;
+                item.fill = e.fill;
+                break;
+            case ElementKind::Picture:
+                item.kind = PageItem::Picture;
+                item.picture = e.picture;
+                break;
+            case ElementKind::Subreport:
+                continue;
+            }
+            qreal below = 0;
+            if (item.kind == PageItem::Text && e.canGrow && !item.text.isEmpty()) {
+                const TextMeasure::Wrapped w = TextMeasure::wrap(item.text, e.font, e.rect.width());
+                if (w.lines.size() > 1) {
+                    // The first line stands where a single line would, centred
+                    // in the element's box; the same space is kept below.
+                    below = std::max<qreal>(0, (e.rect.height() - TextMeasure::lineHeight(e.font)) / 2);
+                    item.text = w.lines.join(u'\n');
+                    item.rect = QRectF(e.rect.left(), e.rect.top() + below, e.rect.width(), w.height);
+                }
+            }
+            height = std::max(height, item.kind == PageItem::Line ? std::max(item.line.y1(), item.line.y2()) : item.rect.bottom() + below);
+            items.push_back(std::move(item));
+        }
+        return height;
+    }
+
+    void put(std::vector<PageItem>& items, const Section& s, qreal top)
+    {
+        const qreal left = m_left + s.x;
+        Page& page = m_doc.pages.back();
+        for (PageItem& item : items) {
+            item.rect.translate(left, top);
+            item.line.translate(left, top);
+            page.items.push_back(std::move(item));
+        }
+        items.clear();
+    }
+
+    // ---- values ------------------------------------------------------------
+
+    QString fieldText(const ElementDef& e, const Context& ctx)
+    {
+        return fieldCell(e, ctx).text;
+    }
+
+    ExportCell fieldCell(const ElementDef& e, const Context& ctx)
+    {
+        Section& s = *ctx.section;
+        const int col = s.requireColumn(e.column, QStringLiteral("the field"));
+        if (ctx.row < 0)
+            return {};
+        return formatValue(s.rows.value(ctx.row, col), e.valueKind, e.format);
+    }
+
+    QString templateText(const ElementDef& e, const Context& ctx)
+    {
+        Section& s = *ctx.section;
+        if (!e.name.isEmpty()) {
+            if (const auto set = s.report->textObject(e.name))
+                return *set;
+        }
+        QString out;
+        for (const TextPiece& p : e.pieces) {
+            switch (p.kind) {
+            case TextPiece::Literal:
+                out += p.text;
+                break;
+            case TextPiece::Column: {
+                const int col = s.requireColumn(p.text, QStringLiteral("the text placeholder"));
+                if (ctx.row >= 0)
+                    out += formatValue(s.rows.value(ctx.row, col), ValueKind::Auto, p.format).text;
+                break;
+            }
+            case TextPiece::Parameter: {
+                const ParameterField* f = s.report->parameterField(p.text);
+                if (!f)
+                    throw ReportError(QStringLiteral("The report \"%1\": {?%2} is not one of its parameters.").arg(s.report->name(), p.text));
+                out += formatParameter(*f, p.format);
+                break;
+            }
+            case TextPiece::PageNumber:
+                out += QString::number(m_doc.pageCount());
+                break;
+            case TextPiece::PageCount:
+                out += kPageCountMark;
+                break;
+            case TextPiece::PrintDate:
+                out += reportLocale().toString(m_printTime, p.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : p.format);
+                break;
+            case TextPiece::RecordNumber:
+                if (ctx.row >= 0)
+                    out += QString::number(ctx.row + 1);
+                break;
+            }
+        }
+        return out;
+    }
+
+    Range totalRange(const ElementDef& e, const Context& ctx, bool* running)
+    {
+        Section& s = *ctx.section;
+        *running = ctx.kind == BandKind::Detail;
+        const Range all{0, s.rowCount()};
+        Range r = all;
+        const QString scope = e.scope.toLower();
+        if (scope == QLatin1String("report")) {
+            r = all;
+        } else if (scope == QLatin1String("page")) {
+            r = s.isMain ? Range{m_pageFirstRow, std::max(s.cursor, ctx.row + 1)} : all;
+        } else if (!scope.isEmpty()) {
+            r = s.groupRange(size_t(s.groupIndex(scope)), ctx.row);
+        } else {
+            switch (ctx.kind) {
+            case BandKind::GroupHeader:
+            case BandKind::GroupFooter:
+                r = s.groupRange(size_t(ctx.level), ctx.row);
+                break;
+            case BandKind::PageHeader:
+            case BandKind::PageFooter:
+                r = ctx.pageRange;
+                break;
+            default:
+                r = all;
+            }
+        }
+        if (ctx.kind == BandKind::PageHeader || ctx.kind == BandKind::PageFooter) {
+            if (scope.isEmpty() || scope == QLatin1String("page"))
+                r = ctx.pageRange;
+        }
+        if (*running && ctx.row >= 0)
+            r.end = std::min(r.end, ctx.row + 1);
+        return r;
+    }
+
+    ExportCell totalCell(const ElementDef& e, const Context& ctx)
+    {
+        Section& s = *ctx.section;
+        bool running = false;
+        const Range r = totalRange(e, ctx, &running);
+        const int col = e.column.isEmpty() ? -1 : s.requireColumn(e.column, QStringLiteral("the total's column"));
+
+        Accumulator& acc = s.totals[{&e, r.begin}];
+        if (acc.end > r.end || acc.end < r.begin) {
+            acc = Accumulator();
+            acc.end = r.begin;
+        }
+        for (int row = std::max(acc.end, r.begin); row < r.end; ++row) {
+            if (col < 0) {
+                ++acc.count;
+                continue;
+            }
+            const QVariant& v = s.rows.value(row, col);
+            if (v.isNull() || !v.isValid())
+                continue;
+            ++acc.count;
+            if (e.function == TotalFunction::DistinctCount) {
+                acc.distinct.insert(platform::RowSet::toText(v));
+                continue;
+            }
+            if (e.function == TotalFunction::Count)
+                continue;
+            const auto x = Exact::fromVariant(v);
+            if (!x)
+                throw ReportError(QStringLiteral("The report \"%1\": the total of \"%2\" meets \"%3\", which is not a number.")
+                                      .arg(s.report->name(), e.column, v.toString()));
+            acc.sum += *x;
+            if (!acc.minimum || *x < *acc.minimum)
+                acc.minimum = *x;
+            if (!acc.maximum || *x > *acc.maximum)
+                acc.maximum = *x;
+        }
+        acc.end = std::max(acc.end, r.end);
+
+        std::optional<Exact> value;
+        switch (e.function) {
+        case TotalFunction::Sum:
+            value = acc.sum;
+            break;
+        case TotalFunction::Count:
+            value = Exact::fromWhole(acc.count);
+            break;
+        case TotalFunction::DistinctCount:
+            value = Exact::fromWhole(static_cast<long long>(acc.distinct.size()));
+            break;
+        case TotalFunction::Minimum:
+            value = acc.minimum;
+            break;
+        case TotalFunction::Maximum:
+            value = acc.maximum;
+            break;
+        case TotalFunction::Average:
+            if (acc.count > 0)
+                value = Exact::fromUnits(acc.sum.units() / acc.count).rounded(Exact::kScale);
+            break;
+        }
+        ExportCell cell;
+        if (value) {
+            cell.number = value;
+            cell.text = e.format.isEmpty() ? value->toString() : value->format(e.format);
+        }
+        return cell;
+    }
+
+    // ---- exports -------------------------------------------------------------
+
+    // The detail band makes the exported lines; when it is hidden, the
+    // innermost group footer (a summary line per group) does.
+    void chooseExportBand(Section& main)
+    {
+        const SectionDef& d = *main.def;
+        if (d.detail.present && d.detail.visible)
+            m_exportBand = &d.detail;
+        else if (!d.groups.empty() && d.groups.back().footer.present && d.groups.back().footer.visible)
+            m_exportBand = &d.groups.back().footer;
+        if (!m_exportBand)
+            return;
+        for (const ElementDef& e : m_exportBand->elements) {
+            if (e.kind == ElementKind::Field || e.kind == ElementKind::Total)
+                m_exportElements.push_back(&e);
+        }
+        std::stable_sort(m_exportElements.begin(), m_exportElements.end(), [](const ElementDef* a, const ElementDef* b) {
+            return a->rect.left() < b->rect.left();
+        });
+        for (const ElementDef* e : m_exportElements) {
+            ExportColumn c;
+            c.caption = e->caption;
+            c.format = e->format;
+            c.kind = e->kind == ElementKind::Total ? ValueKind::Number : e->valueKind;
+            if (c.kind == ValueKind::Auto && !e->format.isEmpty())
+                c.kind = Exact::isNumberPattern(e->format) ? ValueKind::Number : ValueKind::Date;
+            m_doc.columns.push_back(c);
+        }
+    }
+
+    bool isExportBand(const BandDef& band) const { return &band == m_exportBand; }
+
+    void exportLine(const BandDef&, const Context& ctx)
+    {
+        std::vector<ExportCell> line;
+        line.reserve(m_exportElements.size());
+        for (const ElementDef* e : m_exportElements)
+            line.push_back(e->kind == ElementKind::Total ? totalCell(*e, ctx) : fieldCell(*e, ctx));
+        m_doc.rows.push_back(std::move(line));
+    }
+
+    Report& m_root;
+    const ReportDefinition& m_def;
+    Document m_doc;
+    Section* m_main = nullptr;
+    QDateTime m_printTime;
+    qreal m_left = 0;
+    qreal m_top = 0;
+    qreal m_pageBottom = 0;
+    qreal m_bodyBottom = 0;
+    qreal m_y = 0;
+    bool m_pageHasBody = false;
+    bool m_repeating = false;
+    bool m_inGroups = false;
+    int m_openLevels = 0;
+    int m_pageFirstRow = 0;
+    const BandDef* m_exportBand = nullptr;
+    std::vector<const ElementDef*> m_exportElements;
+    std::map<QString, platform::RowSet> m_subreportRows;
+};
+
+Document Report::run()
+{
+    return layOut(fetch());
+}
+
+Document Report::layOut(platform::RowSet rows)
+{
+    if (m_parent)
+        throw ReportError(QStringLiteral("The subreport \"%1\" prints inside its report.").arg(name()));
+    LayoutEngine engine(*this);
+    return engine.run(std::move(rows));
+}
+
+} // namespace platform::report

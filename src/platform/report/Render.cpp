@@ -1,0 +1,193 @@
+#include "platform/report/Render.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/TextMeasure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace platform::report {
+
+namespace {
+
+struct Scale {
+    qreal x;
+    qreal y;
+    qreal dpi;
+    QPointF pt(const QPointF& mm) const { return {mm.x() * x, mm.y() * y}; }
+    QRectF rect(const QRectF& mm) const { return {mm.left() * x, mm.top() * y, mm.width() * x, mm.height() * y}; }
+    qreal pen(qreal points) const { return points * dpi / 72.0; }
+};
+
+Qt::Alignment horizontal(Align a)
+{
+    switch (a) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPageSize pageSize(const PageSetup& setup)
+{
+    return QPageSize(setup.portraitSize(), QPageSize::Millimeter, setup.sizeName, QPageSize::FuzzyMatch);
+}
+
+} // namespace
+
+QPageLayout pageLayout(const Document& doc)
+{
+    return QPageLayout(pageSize(doc.page), doc.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void paintPage(QPainter& painter, const Document& doc, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= doc.pageCount())
+        return;
+    QPaintDevice* device = painter.device();
+    const qreal dpiX = device ? device->logicalDpiX() : 96;
+    const qreal dpiY = device ? device->logicalDpiY() : 96;
+    const Scale s{dpiX / 25.4, dpiY / 25.4, dpiY};
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Fonts change seldom from one text to the next: set one only when it does.
+    const FontStyle* current = nullptr;
+    QFontMetricsF metrics(painter.font());
+    for (const PageItem& item : doc.pages[size_t(pageIndex)].items) {
+        switch (item.kind) {
+        case PageItem::Text: {
+            if (item.text.isEmpty())
+                break;
+            if (!current || !(*current == item.font)) {
+                painter.setFont(toQFont(item.font));
+                metrics = QFontMetricsF(painter.font(), device);
+                current = &item.font;
+            }
+            if (painter.pen().color() != item.color || painter.pen().style() != Qt::SolidLine)
+                painter.setPen(item.color);
+            const QRectF r = s.rect(item.rect);
+            if (item.text.contains(u'\n')) {
+                painter.drawText(r, int(horizontal(item.align)) | Qt::AlignTop, item.text);
+                break;
+            }
+            // One line: placed by hand on its box's middle (much cheaper than
+            // the painter's text formatting), clipped at the box's sides only
+            // when it is wider than the box.
+            const qreal width = metrics.horizontalAdvance(item.text);
+            const qreal baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+            const qreal x = item.align == Align::Right ? r.right() - width
+                : item.align == Align::Center     ? r.left() + (r.width() - width) / 2
+                                                  : r.left();
+            if (width <= r.width() + 0.5) {
+                painter.drawText(QPointF(x, baseline), item.text);
+                break;
+            }
+            painter.save();
+            painter.setClipRect(QRectF(r.left(), r.top() - metrics.height(), r.width(), r.height() + 2 * metrics.height()));
+            painter.drawText(QPointF(x, baseline), item.text);
+            painter.restore();
+            break;
+        }
+        case PageItem::Line:
+            painter.setPen(QPen(item.color, s.pen(item.pen), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(s.pt(item.line.p1()), s.pt(item.line.p2()));
+            break;
+        case PageItem::Box:
+            painter.setPen(item.pen > 0 ? QPen(item.color, s.pen(item.pen)) : QPen(Qt::NoPen));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(s.rect(item.rect));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case PageItem::Picture:
+            if (item.picture >= 0 && item.picture < int(doc.pictures.size()))
+                painter.drawImage(s.rect(item.rect), doc.pictures[size_t(item.picture)]);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPage(const Document& doc, int pageIndex, int dpi)
+{
+    const QSizeF mm = doc.page.size;
+    QImage image(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, doc, pageIndex);
+    painter.end();
+    return image;
+}
+
+void printDocument(const Document& doc, QPrinter& printer, const Progress& progress)
+{
+    printer.setFullPage(true);
+    printer.setPageSize(pageSize(doc.page));
+    printer.setPageOrientation(doc.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (printer.docName().isEmpty())
+        printer.setDocName(doc.title);
+
+    int first = 0;
+    int last = doc.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(0, printer.fromPage() - 1);
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() - 1 : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+        throw ReportError(QStringLiteral("The printer \"%1\" cannot be opened.").arg(name));
+    }
+    const int total = last - first + 1;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !printer.newPage()) {
+            painter.end();
+            throw ReportError(QStringLiteral("The printer \"%1\" stopped at page %2.").arg(printer.printerName()).arg(i + 1));
+        }
+        paintPage(painter, doc, i);
+        if (progress)
+            progress(i - first + 1, total);
+    }
+    painter.end();
+}
+
+void PdfExporter::write(const Document& doc, const QString& path, const Progress& progress)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": the folder \"%2\" does not exist.")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Rehabilitation Medicine"));
+    writer.setPageLayout(pageLayout(doc));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": it cannot be opened for writing.").arg(QDir::toNativeSeparators(path)));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, doc, i);
+        if (progress)
+            progress(i + 1, doc.pageCount());
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": writing it failed.").arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace platform::report

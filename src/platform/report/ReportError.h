@@ -1,0 +1,20 @@
+#pragma once
+// Every failure of the report engine: a report file that cannot be read or
+// is malformed, a parameter value of the wrong kind, a query that fails, an
+// export that cannot be written. The message says what failed and where.
+#include <QString>
+#include <stdexcept>
+
+namespace platform::report {
+
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+} // namespace platform::report

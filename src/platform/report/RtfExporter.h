@@ -1,0 +1,20 @@
+#pragma once
+// Writes a laid-out report as a Rich Text document: one paragraph per
+// printed line with tab stops where the report's texts stand (right-aligned
+// amounts on right tabs), a page break between pages.
+#include "platform/report/Document.h"
+
+namespace platform::report {
+
+class RtfExporter {
+public:
+    // The document's text.
+    static QByteArray toRtf(const Document& doc);
+    // Throws ReportError naming the file and what failed.
+    static void write(const Document& doc, const QString& path);
+    // Escapes text for a Rich Text document (braces, backslashes, and
+    // characters past ASCII as \uN?).
+    static QByteArray escape(const QString& text);
+};
+
+} // namespace platform::report

@@ -1,0 +1,188 @@
+#include "platform/ui/DialogScript.h"
+
+#include <QDialog>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+DialogScript* g_current = nullptr;
+
+QString kindName(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Message:
+        return QStringLiteral("message box");
+    case DialogKind::Input:
+        return QStringLiteral("input box");
+    case DialogKind::SaveFile:
+        return QStringLiteral("Save dialog");
+    case DialogKind::Modal:
+        return QStringLiteral("modal dialog");
+    }
+    return {};
+}
+
+} // namespace
+
+DialogScript::DialogScript() : m_previous(g_current) { g_current = this; }
+
+DialogScript::~DialogScript() { g_current = m_previous; }
+
+DialogScript* DialogScript::current() { return g_current; }
+
+DialogScript& DialogScript::answer(MsgBoxResult result)
+{
+    m_answers.push_back({DialogKind::Message, result, {}, {}});
+    return *this;
+}
+
+DialogScript& DialogScript::answerInput(const QString& text)
+{
+    m_answers.push_back({DialogKind::Input, MsgBoxResult::OK, text, {}});
+    return *this;
+}
+
+DialogScript& DialogScript::answerSaveFile(const QString& path)
+{
+    m_answers.push_back({DialogKind::SaveFile, MsgBoxResult::OK, path, {}});
+    return *this;
+}
+
+DialogScript& DialogScript::answerModal(ModalAnswer fill)
+{
+    m_answers.push_back({DialogKind::Modal, MsgBoxResult::OK, {}, std::move(fill)});
+    return *this;
+}
+
+DialogScript& DialogScript::answerModal(int result)
+{
+    return answerModal([result](QDialog&) { return result; });
+}
+
+std::vector<DialogRecord> DialogScript::shown(DialogKind kind) const
+{
+    std::vector<DialogRecord> records;
+    std::copy_if(m_shown.begin(), m_shown.end(), std::back_inserter(records),
+                 [kind](const DialogRecord& r) { return r.kind == kind; });
+    return records;
+}
+
+QStringList DialogScript::texts() const
+{
+    QStringList list;
+    for (const DialogRecord& r : m_shown)
+        if (r.kind == DialogKind::Message)
+            list << r.text;
+    return list;
+}
+
+QString DialogScript::lastText() const
+{
+    const auto it = std::find_if(m_shown.rbegin(), m_shown.rend(),
+                                 [](const DialogRecord& r) { return r.kind == DialogKind::Message; });
+    return it == m_shown.rend() ? QString() : it->text;
+}
+
+bool DialogScript::take(DialogKind kind, Answer& out, const QString& what)
+{
+    if (!m_answers.empty() && m_answers.front().kind == kind) {
+        out = std::move(m_answers.front());
+        m_answers.pop_front();
+        return true;
+    }
+    ++m_unanswered;
+    if (!m_answers.empty())
+        m_problems << QStringLiteral("%1 \"%2\" found a %3 answer queued first")
+                          .arg(kindName(kind), what, kindName(m_answers.front().kind));
+    return false;
+}
+
+MsgBoxResult DialogScript::message(const QString& text, const QString& title, MsgBoxStyles style)
+{
+    DialogRecord record;
+    record.kind = DialogKind::Message;
+    record.text = text;
+    record.title = title;
+    record.icon = iconOf(style);
+    record.buttons = buttonsOf(style);
+    record.defaultButton = defaultResultOf(style);
+    record.result = record.defaultButton;
+
+    Answer a;
+    if (take(DialogKind::Message, a, text)) {
+        record.answered = true;
+        record.result = a.result;
+        const std::vector<MsgBoxResult> results = resultsOf(record.buttons);
+        if (std::find(results.begin(), results.end(), a.result) == results.end())
+            m_problems << QStringLiteral("message box \"%1\" was answered with a button it does not have").arg(text);
+    }
+    m_shown.push_back(record);
+    return record.result;
+}
+
+QString DialogScript::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    DialogRecord record;
+    record.kind = DialogKind::Input;
+    record.text = prompt;
+    record.title = title;
+    record.defaultText = defaultText;
+    Answer a;
+    if (take(DialogKind::Input, a, prompt)) {
+        record.answered = true;
+        record.resultText = a.text;
+    }
+    m_shown.push_back(record);
+    return record.resultText;
+}
+
+QString DialogScript::saveFile(const QString& title, const QString& filters, const QString& suggestedName)
+{
+    DialogRecord record;
+    record.kind = DialogKind::SaveFile;
+    record.title = title;
+    record.filters = filters;
+    record.defaultText = suggestedName;
+    Answer a;
+    if (take(DialogKind::SaveFile, a, title)) {
+        record.answered = true;
+        record.resultText = a.text;
+    }
+    m_shown.push_back(record);
+    return record.resultText;
+}
+
+// The dialog is shown without a modal loop; the answer works on it while it
+// shows and its result is what showModal returns. A dialog the answer did
+// not close is closed with that result, as if the user had ended it.
+int DialogScript::modal(QDialog& dialog)
+{
+    DialogRecord record;
+    record.kind = DialogKind::Modal;
+    record.text = dialog.objectName();
+    record.title = dialog.windowTitle();
+    record.dialogResult = QDialog::Rejected;
+    Answer a;
+    const bool answered = take(DialogKind::Modal, a, record.text);
+    record.answered = answered;
+    // Recorded before the dialog runs, so that what the dialog shows in turn
+    // follows it.
+    const size_t at = m_shown.size();
+    m_shown.push_back(record);
+
+    dialog.show();
+    int result = QDialog::Rejected;
+    if (answered && a.fill)
+        result = a.fill(dialog);
+    if (dialog.isVisible())
+        dialog.done(result);
+    else
+        dialog.setResult(result);
+    m_shown[at].dialogResult = result;
+    return result;
+}
+
+} // namespace platform::ui

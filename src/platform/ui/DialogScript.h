@@ -1,0 +1,121 @@
+#pragma once
+// Answers the program's dialogs in a test. While a DialogScript lives, every
+// MsgBox, InputBox, SaveFileDialog and showModal call is recorded and
+// answered from the script's queue instead of opening a modal loop:
+//
+//   DialogScript script;
+//   script.answer(MsgBoxResult::Yes).answerInput(QStringLiteral("1234"));
+//   window.cmdSave_Click();
+//   EXPECT_EQ(script.texts(), QStringList{"Save this request?", "Request Saved."});
+//
+// Each call takes the answer at the front of the queue when it is of the
+// call's kind. Otherwise the call is "unanswered": a message box returns its
+// default button, an input box and a Save dialog "", a modal showing
+// Rejected; a front answer of another kind stays queued and the mismatch is
+// noted in problems(). Nothing ever waits for a user.
+//
+// Scripts nest: a script installed while another lives answers until it
+// ends, and the outer one then answers again.
+#include "platform/ui/MsgBox.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QDialog;
+
+namespace platform::ui {
+
+enum class DialogKind { Message, Input, SaveFile, Modal };
+
+// What a call showed and what it got back.
+struct DialogRecord {
+    DialogKind kind = DialogKind::Message;
+    // The message text, the input prompt, or the shown dialog's objectName.
+    QString text;
+    // The title as shown (a message or input box without one shows the
+    // application's name); a dialog's windowTitle.
+    QString title;
+    // Message boxes only.
+    MsgBoxIcon icon = MsgBoxIcon::None;
+    MsgBoxButtons buttons = MsgBoxButtons::OKOnly;
+    MsgBoxResult defaultButton = MsgBoxResult::OK;
+    // The input box's default text; the Save dialog's suggested name.
+    QString defaultText;
+    // The Save dialog's filters.
+    QString filters;
+    // Whether a scripted answer was taken, and the result returned.
+    bool answered = false;
+    MsgBoxResult result = MsgBoxResult::OK;  // Message
+    QString resultText;                      // Input, SaveFile
+    int dialogResult = 0;                    // Modal
+};
+
+class DialogScript {
+public:
+    // Fills a shown dialog's fields, may press its buttons, and returns
+    // QDialog::Accepted, QDialog::Rejected or another result code.
+    using ModalAnswer = std::function<int(QDialog&)>;
+
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // --- answers, queued in the order the calls will come
+    DialogScript& answer(MsgBoxResult result);
+    DialogScript& answerInput(const QString& text);
+    // "" answers as Cancel.
+    DialogScript& answerSaveFile(const QString& path);
+    DialogScript& answerModal(ModalAnswer fill);
+    DialogScript& answerModal(int result);
+
+    // --- what was shown
+    const std::vector<DialogRecord>& shown() const { return m_shown; }
+    // The records of one kind, in order.
+    std::vector<DialogRecord> shown(DialogKind kind) const;
+    // The texts of the message boxes, in order.
+    QStringList texts() const;
+    // The last message box's text; "" when none was shown.
+    QString lastText() const;
+    // The last record; nullptr when nothing was shown.
+    const DialogRecord* last() const { return m_shown.empty() ? nullptr : &m_shown.back(); }
+    void clearShown() { m_shown.clear(); }
+
+    // Calls that found no answer of their kind at the queue's front.
+    int unanswered() const { return m_unanswered; }
+    // Answers not yet taken.
+    int remaining() const { return int(m_answers.size()); }
+    // Notes on answers that did not fit: a queued answer of another kind, or
+    // a message result for a button the box does not have.
+    const QStringList& problems() const { return m_problems; }
+
+    // The script that answers now; nullptr in the running program.
+    static DialogScript* current();
+
+    // --- the dialog services' side
+    MsgBoxResult message(const QString& text, const QString& title, MsgBoxStyles style);
+    QString input(const QString& prompt, const QString& title, const QString& defaultText);
+    QString saveFile(const QString& title, const QString& filters, const QString& suggestedName);
+    int modal(QDialog& dialog);
+
+private:
+    struct Answer {
+        DialogKind kind;
+        MsgBoxResult result = MsgBoxResult::OK;
+        QString text;
+        ModalAnswer fill;
+    };
+    // Takes the front answer when it is of `kind`.
+    bool take(DialogKind kind, Answer& out, const QString& what);
+
+    DialogScript* m_previous;
+    std::deque<Answer> m_answers;
+    std::vector<DialogRecord> m_shown;
+    QStringList m_problems;
+    int m_unanswered = 0;
+};
+
+} // namespace platform::ui

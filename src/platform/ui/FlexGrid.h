@@ -1,0 +1,208 @@
+#pragma once
+// The grid of every window: a table of text cells whose first FixedRows rows
+// and FixedCols columns are grey header cells that belong to the cell matrix
+// (TextMatrix(0, c) is column c's header). It keeps the current cell
+// (Row, Col) and tells its window when the current cell changes (LeaveCell for
+// the old cell, then EnterCell), when it is clicked or double-clicked and
+// which keys it gets. The grid is never typed into: a window that edits lays
+// its own editor over cellRect(Row(), Col()).
+//
+// Sizes are in twips. Fixed rows stay in place while the data scrolls under
+// them; fixed columns scroll with the data.
+#include "platform/ui/FlexGridModel.h"
+
+#include <QTableView>
+
+#include <map>
+#include <vector>
+
+namespace platform {
+class RowSet;
+}
+
+namespace platform::ui {
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // The cells, for reading; the grid's own members change them.
+    const FlexGridModel* gridModel() const { return m_model; }
+
+    // --- dimensions (a new grid: 2 rows, 2 columns, 1 fixed row and column)
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int FixedRows() const;
+    void setFixedRows(int rows);
+    int FixedCols() const;
+    void setFixedCols(int cols);
+
+    // --- text. Reads outside the grid give ""; writes outside it are ignored.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    QString Text() const;  // the current cell
+    void setText(const QString& text);
+    QString FormatString() const { return m_formatString; }
+    // Sets Cols to the number of headers (a string without a column part
+    // leaves the columns alone), writes the headers into row 0 and the row
+    // headers into column 0, and each column's alignment: a mark aligns the
+    // column's data and header cells, no mark gives General. FixedRows
+    // becomes at least 1; Rows grows to hold the row headers.
+    void setFormatString(const QString& format);
+    // Empties every cell, fixed ones included, and drops cell colours and
+    // boldness; dimensions, widths and alignments stay.
+    void Clear();
+    // Drops every data row: Rows becomes FixedRows.
+    void clearRows();
+    // Inserts a row at `index` (-1: at the end) whose cells, from column 0,
+    // are the tab-separated parts of `item`.
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int row);
+
+    // --- result binding. Row 0 gets the headers and each result row one
+    // grid row; with a fixed column the grid has an empty fixed column 0 and
+    // the values start at column 1. Null reads "". Rows are moved in, not
+    // copied. Afterwards FixedRows is 1, FixedCols 1 (0 without the fixed
+    // column), column widths and alignments are kept, and the current cell
+    // is the first data cell (no EnterCell/LeaveCell).
+    void bindRows(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn = true);
+    void bindRows(platform::RowSet&& rows, bool withFixedColumn = true);
+    void bindRows(const platform::RowSet& rows, bool withFixedColumn = true);
+
+    // --- current cell and selection. Setting Row or Col to another cell
+    // emits LeaveCell (Row/Col still the old cell), EnterCell, RowColChange;
+    // it also collapses the selection to the current cell. Resizing or
+    // binding the grid keeps the current cell inside it without signals.
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    // The other corner of the selection that starts at (Row, Col).
+    int RowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int ColSel() const { return m_colSel; }
+    void setColSel(int col);
+    // By row: the selection covers whole rows. Otherwise cells (the default).
+    bool selectionByRow() const;
+    void setSelectionByRow(bool byRow);
+    // The first data row shown under the fixed rows.
+    int TopRow() const;
+    void setTopRow(int row);
+    void ensureVisible(int row);
+    // The cell under the mouse at the last mouse event (-1 outside the cells).
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    // --- layout, in twips. A width or height that comes to 0 pixels hides
+    // the column or row.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    FlexAlignment ColAlignment(int col) const;
+    void setColAlignment(int col, FlexAlignment alignment);
+    FlexAlignment FixedAlignment(int col) const;
+    void setFixedAlignment(int col, FlexAlignment alignment);
+
+    // --- cell formatting. The unnamed setters work on the current cell.
+    // An invalid colour is the grid's default.
+    QColor CellBackColor() const;
+    void setCellBackColor(const QColor& color);
+    QColor CellForeColor() const;
+    void setCellForeColor(const QColor& color);
+    bool CellFontBold() const;
+    void setCellFontBold(bool bold);
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& color);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& color);
+    bool cellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    void setRowColors(int row, const QColor& fore, const QColor& back);
+    QColor BackColorFixed() const;
+    void setBackColorFixed(const QColor& color);
+    bool fixedFontBold() const;
+    void setFixedFontBold(bool bold);
+
+    // --- where a window lays its editor: the cell's rectangle in this
+    // widget's coordinates (empty for a hidden cell), and the current cell's
+    // position and size in twips.
+    QRect cellRect(int row, int col) const;
+    int CellLeft() const;
+    int CellTop() const;
+    int CellWidth() const;
+    int CellHeight() const;
+
+    // Off: the grid stops painting while a window fills or colours it, and
+    // shows every change at once when it is turned on again.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // Scrolling also keeps a data cell out from under the fixed rows.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+signals:
+    void EnterCell();
+    void LeaveCell();
+    void RowColChange();
+    void SelChange();
+    void Click();
+    void DblClick();
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A key that types a character (Enter, Backspace and Esc included):
+    // keyAscii is the character's code, text the typed text.
+    void KeyPress(int keyAscii, const QString& text);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <class Change>
+    void reshape(Change&& change);
+    void moveCurrent(int row, int col, bool notify);
+    void syncView();
+    void applySelection();
+    void clampCurrent();
+    void applyColumn(int col);
+    void applyColumns();
+    void applyRow(int row);
+    void applyRows();
+    void columnsReshaped();
+    void updateFrozenRows();
+    int frozenHeight() const;
+    int defaultRowPixels() const;
+    // Mouse events of the data view and of the fixed-row overlay end here.
+    QPoint trackMouse(const QMouseEvent* event, const QTableView* view);
+    void notifyRelease(const QMouseEvent* event, QPoint pos);
+
+    FlexGridModel* m_model;
+    QTableView* m_frozen;  // the fixed rows, laid over the top of the viewport
+    QString m_formatString;
+    std::vector<int> m_colWidths;     // twips; -1 the default width
+    std::map<int, int> m_rowHeights;  // twips of rows given a height
+    int m_row = 0;
+    int m_col = 0;
+    int m_rowSel = 0;
+    int m_colSel = 0;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    bool m_syncing = false;
+    bool m_afterDoubleClick = false;
+    bool m_redraw = true;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,438 @@
+#include "platform/ui/FlexGridModel.h"
+
+#include "platform/data/RowSet.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+const QVariant& nullValue()
+{
+    static const QVariant v;
+    return v;
+}
+
+bool looksNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return false;
+        bool ok = false;
+        s.toDouble(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+Qt::Alignment horizontal(FlexAlignment a, bool numeric)
+{
+    switch (a) {
+    case FlexAlignment::Left:
+        return Qt::AlignLeft;
+    case FlexAlignment::Centre:
+        return Qt::AlignHCenter;
+    case FlexAlignment::Right:
+        return Qt::AlignRight;
+    case FlexAlignment::General:
+        break;
+    }
+    return numeric ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+} // namespace
+
+FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+
+const QVariant& FlexGridModel::value(int row, int col) const
+{
+    if (!contains(row, col))
+        return nullValue();
+    const int shift = m_shift[size_t(row)];
+    if (col < shift)
+        return nullValue();
+    const auto& cells = m_cells[size_t(row)];
+    const size_t at = size_t(col - shift);
+    return at < cells.size() ? cells[at] : nullValue();
+}
+
+void FlexGridModel::unshift(int row)
+{
+    auto& shift = m_shift[size_t(row)];
+    if (shift == 0)
+        return;
+    auto& cells = m_cells[size_t(row)];
+    cells.insert(cells.begin(), size_t(shift), QVariant());
+    shift = 0;
+}
+
+QString FlexGridModel::text(int row, int col) const { return platform::RowSet::toText(value(row, col)); }
+
+const FlexGridModel::CellStyle* FlexGridModel::styleAt(int row, int col) const
+{
+    if (!contains(row, col))
+        return nullptr;
+    const auto& styles = m_styles[size_t(row)];
+    return size_t(col) < styles.size() ? &styles[size_t(col)] : nullptr;
+}
+
+FlexGridModel::CellStyle* FlexGridModel::styleFor(int row, int col)
+{
+    if (!contains(row, col))
+        return nullptr;
+    auto& styles = m_styles[size_t(row)];
+    if (styles.size() < size_t(m_cols))
+        styles.resize(size_t(m_cols));
+    return &styles[size_t(col)];
+}
+
+Qt::Alignment FlexGridModel::alignmentOf(int row, int col) const
+{
+    const ColumnFormat& format = m_columns[size_t(col)];
+    const FlexAlignment a = isFixed(row, col) ? format.fixed : format.data;
+    const bool numeric = a == FlexAlignment::General && looksNumeric(value(row, col));
+    return horizontal(a, numeric) | Qt::AlignVCenter;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    const int col = index.column();
+    if (!index.isValid() || !contains(row, col))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(row, col);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(row, col));
+    case Qt::BackgroundRole: {
+        const CellStyle* s = styleAt(row, col);
+        if (s && s->back.isValid())
+            return QBrush(s->back);
+        return isFixed(row, col) ? QVariant(QBrush(m_fixedBack)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const CellStyle* s = styleAt(row, col);
+        if (s && s->fore.isValid())
+            return QBrush(s->fore);
+        // Fixed cells are disabled items; naming their colour keeps them
+        // from being drawn greyed.
+        return isFixed(row, col) ? QVariant(QBrush(m_fixedFore)) : QVariant();
+    }
+    case Qt::FontRole: {
+        const CellStyle* s = styleAt(row, col);
+        if ((s && s->bold) || (m_fixedBold && isFixed(row, col))) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || isFixed(index.row(), index.column()))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void FlexGridModel::setRowCount(int rows)
+{
+    m_cells.resize(size_t(rows));
+    m_shift.resize(size_t(rows));
+    m_styles.resize(size_t(rows));
+}
+
+void FlexGridModel::setRows(int n)
+{
+    n = std::max(n, 0);
+    const int old = rows();
+    if (n > old) {
+        beginInsertRows({}, old, n - 1);
+        setRowCount(n);
+        endInsertRows();
+    } else if (n < old) {
+        beginRemoveRows({}, n, old - 1);
+        setRowCount(n);
+        endRemoveRows();
+    }
+    if (m_fixedRows > n)
+        setFixedRows(n);
+}
+
+void FlexGridModel::setCols(int n)
+{
+    n = std::max(n, 0);
+    const int old = m_cols;
+    if (n > old) {
+        beginInsertColumns({}, old, n - 1);
+        m_cols = n;
+        m_columns.resize(size_t(n));
+        endInsertColumns();
+    } else if (n < old) {
+        beginRemoveColumns({}, n, old - 1);
+        m_cols = n;
+        m_columns.resize(size_t(n));
+        for (size_t r = 0; r < m_cells.size(); ++r) {
+            const size_t kept = size_t(std::max(n - m_shift[r], 0));
+            if (m_cells[r].size() > kept)
+                m_cells[r].resize(kept);
+        }
+        for (auto& styles : m_styles)
+            if (styles.size() > size_t(n))
+                styles.resize(size_t(n));
+        endRemoveColumns();
+    }
+    if (m_fixedCols > n)
+        setFixedCols(n);
+}
+
+void FlexGridModel::setFixedRows(int n)
+{
+    n = std::max(n, 0);
+    if (n > rows())
+        setRows(n);
+    if (n == m_fixedRows)
+        return;
+    m_fixedRows = n;
+    allChanged();
+}
+
+void FlexGridModel::setFixedCols(int n)
+{
+    n = std::max(n, 0);
+    if (n > m_cols)
+        setCols(n);
+    if (n == m_fixedCols)
+        return;
+    m_fixedCols = n;
+    allChanged();
+}
+
+void FlexGridModel::changed(int top, int left, int bottom, int right, const QList<int>& roles)
+{
+    if (top > bottom || left > right)
+        return;
+    if (m_held) {
+        m_changedWhileHeld = true;
+        return;
+    }
+    emit dataChanged(index(top, left), index(bottom, right), roles);
+}
+
+void FlexGridModel::cellChanged(int row, int col) { changed(row, col, row, col); }
+
+void FlexGridModel::allChanged() { changed(0, 0, rows() - 1, m_cols - 1); }
+
+void FlexGridModel::holdChanges(bool hold)
+{
+    m_held = hold;
+    if (!hold && m_changedWhileHeld) {
+        m_changedWhileHeld = false;
+        allChanged();
+    }
+}
+
+void FlexGridModel::setValue(int row, int col, const QVariant& v)
+{
+    if (!contains(row, col))
+        return;
+    unshift(row);
+    auto& cells = m_cells[size_t(row)];
+    if (cells.size() <= size_t(col))
+        cells.resize(size_t(m_cols));
+    cells[size_t(col)] = v;
+    cellChanged(row, col);
+}
+
+void FlexGridModel::insertRow(int row, const QStringList& cells)
+{
+    row = std::clamp(row, 0, rows());
+    std::vector<QVariant> values;
+    values.reserve(size_t(m_cols));
+    for (int c = 0; c < m_cols && c < cells.size(); ++c)
+        values.emplace_back(cells[c]);
+    beginInsertRows({}, row, row);
+    m_cells.insert(m_cells.begin() + row, std::move(values));
+    m_shift.insert(m_shift.begin() + row, 0);
+    m_styles.insert(m_styles.begin() + row, std::vector<CellStyle>{});
+    endInsertRows();
+}
+
+void FlexGridModel::removeRow(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    beginRemoveRows({}, row, row);
+    m_cells.erase(m_cells.begin() + row);
+    m_shift.erase(m_shift.begin() + row);
+    m_styles.erase(m_styles.begin() + row);
+    endRemoveRows();
+    if (m_fixedRows > rows())
+        setFixedRows(rows());
+}
+
+void FlexGridModel::clear()
+{
+    for (auto& cells : m_cells)
+        for (auto& v : cells)
+            v = QVariant();
+    for (auto& styles : m_styles)
+        styles = {};
+    allChanged();
+}
+
+void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn)
+{
+    const int offset = withFixedColumn ? 1 : 0;
+    const int cols = int(headers.size()) + offset;
+
+    beginResetModel();
+    std::vector<QVariant> headerRow;
+    headerRow.reserve(size_t(cols));
+    if (withFixedColumn)
+        headerRow.emplace_back();
+    for (const QString& h : headers)
+        headerRow.emplace_back(h);
+
+    m_cells.clear();
+    m_cells.reserve(rows.size() + 1);
+    m_cells.push_back(std::move(headerRow));
+    for (auto& row : rows) {
+        if (row.size() > size_t(headers.size()))
+            row.resize(size_t(headers.size()));
+        m_cells.push_back(std::move(row));
+    }
+    rows.clear();
+    m_shift.assign(m_cells.size(), static_cast<unsigned char>(offset));
+    m_shift[0] = 0;
+
+    m_styles.clear();
+    m_styles.resize(m_cells.size());
+    m_cols = cols;
+    m_columns.resize(size_t(cols));
+    m_fixedRows = 1;
+    m_fixedCols = offset;
+    endResetModel();
+}
+
+QColor FlexGridModel::backColor(int row, int col) const
+{
+    const CellStyle* s = styleAt(row, col);
+    return s ? s->back : QColor();
+}
+
+QColor FlexGridModel::foreColor(int row, int col) const
+{
+    const CellStyle* s = styleAt(row, col);
+    return s ? s->fore : QColor();
+}
+
+bool FlexGridModel::fontBold(int row, int col) const
+{
+    const CellStyle* s = styleAt(row, col);
+    return s && s->bold;
+}
+
+void FlexGridModel::setBackColor(int row, int col, const QColor& color)
+{
+    if (CellStyle* s = styleFor(row, col)) {
+        s->back = color;
+        cellChanged(row, col);
+    }
+}
+
+void FlexGridModel::setForeColor(int row, int col, const QColor& color)
+{
+    if (CellStyle* s = styleFor(row, col)) {
+        s->fore = color;
+        cellChanged(row, col);
+    }
+}
+
+void FlexGridModel::setFontBold(int row, int col, bool bold)
+{
+    if (CellStyle* s = styleFor(row, col)) {
+        s->bold = bold;
+        cellChanged(row, col);
+    }
+}
+
+void FlexGridModel::setRowColors(int row, const QColor& fore, const QColor& back)
+{
+    if (!contains(row, 0))
+        return;
+    for (int c = 0; c < m_cols; ++c) {
+        CellStyle* s = styleFor(row, c);
+        s->fore = fore;
+        s->back = back;
+    }
+    changed(row, 0, row, m_cols - 1);
+}
+
+FlexAlignment FlexGridModel::colAlignment(int col) const
+{
+    return col >= 0 && col < m_cols ? m_columns[size_t(col)].data : FlexAlignment::General;
+}
+
+FlexAlignment FlexGridModel::fixedAlignment(int col) const
+{
+    return col >= 0 && col < m_cols ? m_columns[size_t(col)].fixed : FlexAlignment::General;
+}
+
+void FlexGridModel::setColAlignment(int col, FlexAlignment alignment)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_columns[size_t(col)].data = alignment;
+    changed(0, col, rows() - 1, col, {Qt::TextAlignmentRole});
+}
+
+void FlexGridModel::setFixedAlignment(int col, FlexAlignment alignment)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_columns[size_t(col)].fixed = alignment;
+    changed(0, col, rows() - 1, col, {Qt::TextAlignmentRole});
+}
+
+void FlexGridModel::setFixedColors(const QColor& fore, const QColor& back)
+{
+    m_fixedFore = fore;
+    m_fixedBack = back;
+    allChanged();
+}
+
+void FlexGridModel::setFixedFontBold(bool bold)
+{
+    m_fixedBold = bold;
+    allChanged();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,128 @@
+#pragma once
+// The cell store of a FlexGrid: a matrix of values in which the first
+// FixedRows rows and FixedCols columns are the grid's grey header cells.
+// Values stay as they came (a bound result's QVariants or typed text) and are
+// turned into display text only when a cell is painted or read, so binding a
+// large result costs one move per row.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace platform::ui {
+
+// Horizontal alignment of a column's cells. General puts numbers to the
+// right and other text to the left.
+enum class FlexAlignment { General, Left, Centre, Right };
+
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Dimensions. Fewer rows or columns drop the cells beyond; more add
+    // empty ones. FixedRows/FixedCols never exceed Rows/Cols: shrinking the
+    // grid below them lowers them, raising them grows the grid.
+    int rows() const { return int(m_cells.size()); }
+    int cols() const { return m_cols; }
+    void setRows(int rows);
+    void setCols(int cols);
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+    bool contains(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < m_cols; }
+    bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+    // A cell's value and its text (Null reads ""; out of range reads Null).
+    const QVariant& value(int row, int col) const;
+    QString text(int row, int col) const;
+    void setValue(int row, int col, const QVariant& value);
+
+    // Inserts a row at `row` (rows() appends) holding `cells` from column 0.
+    void insertRow(int row, const QStringList& cells);
+    void removeRow(int row);
+
+    // Empties every cell and drops every cell's colours and boldness; the
+    // dimensions, column alignments and fixed counts stay.
+    void clear();
+
+    // Replaces the whole matrix: row 0 the headers, then one row per result
+    // row; with a fixed column the values start at column 1 behind an empty
+    // fixed column 0. One model reset.
+    void bind(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn);
+
+    // Cell formatting; an invalid colour means the grid's default.
+    QColor backColor(int row, int col) const;
+    QColor foreColor(int row, int col) const;
+    bool fontBold(int row, int col) const;
+    void setBackColor(int row, int col, const QColor& color);
+    void setForeColor(int row, int col, const QColor& color);
+    void setFontBold(int row, int col, bool bold);
+    // Every column of one row at once (one repaint).
+    void setRowColors(int row, const QColor& fore, const QColor& back);
+
+    // Alignment of a column's data cells and of its fixed cells.
+    FlexAlignment colAlignment(int col) const;
+    FlexAlignment fixedAlignment(int col) const;
+    void setColAlignment(int col, FlexAlignment alignment);
+    void setFixedAlignment(int col, FlexAlignment alignment);
+
+    // How fixed cells are drawn unless a cell has colours of its own.
+    QColor fixedBackColor() const { return m_fixedBack; }
+    QColor fixedForeColor() const { return m_fixedFore; }
+    void setFixedColors(const QColor& fore, const QColor& back);
+    bool fixedFontBold() const { return m_fixedBold; }
+    void setFixedFontBold(bool bold);
+
+    // Held: cell changes are not announced one by one; releasing announces
+    // them all at once. For filling a large grid.
+    void holdChanges(bool hold);
+
+private:
+    struct CellStyle {
+        QColor back;
+        QColor fore;
+        bool bold = false;
+    };
+    struct ColumnFormat {
+        FlexAlignment data = FlexAlignment::General;
+        FlexAlignment fixed = FlexAlignment::General;
+    };
+
+    CellStyle* styleFor(int row, int col);
+    const CellStyle* styleAt(int row, int col) const;
+    Qt::Alignment alignmentOf(int row, int col) const;
+    void cellChanged(int row, int col);
+    void changed(int top, int left, int bottom, int right, const QList<int>& roles = {});
+    void allChanged();
+    void setRowCount(int rows);
+    void unshift(int row);
+
+    // m_cells[r] may be shorter than m_cols: missing cells are empty.
+    std::vector<std::vector<QVariant>> m_cells;
+    // Empty leading cells a row does not store: a bound row keeps the
+    // result's vector as it came, behind the empty fixed column, so
+    // m_cells[r][c - m_shift[r]] is cell (r, c).
+    std::vector<unsigned char> m_shift;
+    // Parallel to m_cells; an empty vector is a row without formatting.
+    std::vector<std::vector<CellStyle>> m_styles;
+    std::vector<ColumnFormat> m_columns;
+    int m_cols = 0;
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    QColor m_fixedBack{240, 240, 240};
+    QColor m_fixedFore{Qt::black};
+    bool m_fixedBold = false;
+    bool m_held = false;
+    bool m_changedWhileHeld = false;
+};
+
+} // namespace platform::ui

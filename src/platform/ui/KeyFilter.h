@@ -1,0 +1,50 @@
+#pragma once
+// Filters of typed characters. A rule takes the typed character's code and
+// returns the code to type instead, or 0 to drop the key:
+//
+//   txtName->installEventFilter(new UpperCaseFilter(txtName));
+//   KeyAsciiFilter::install(txtQuantity, IsNumber);
+#include <QChar>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::ui {
+
+// The upper-case form of a typed character.
+int AllUppers(int keyAscii);
+QChar AllUppers(QChar c);
+
+// Digits and Backspace pass; any other code gives 0.
+int IsNumber(int keyAscii);
+
+// Applies a rule to each printable character typed into the widgets it
+// watches; Backspace, Enter, Esc and other control keys pass untouched.
+class KeyAsciiFilter : public QObject {
+    Q_OBJECT
+public:
+    using Rule = std::function<int(int keyAscii)>;
+
+    explicit KeyAsciiFilter(Rule rule, QObject* parent = nullptr);
+    // A filter owned by `target` and installed on it.
+    static KeyAsciiFilter* install(QWidget* target, Rule rule);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Rule m_rule;
+    bool m_resending = false;
+};
+
+// Types every letter in upper case.
+class UpperCaseFilter : public KeyAsciiFilter {
+    Q_OBJECT
+public:
+    explicit UpperCaseFilter(QObject* parent = nullptr);
+    static UpperCaseFilter* install(QWidget* target);
+};
+
+} // namespace platform::ui

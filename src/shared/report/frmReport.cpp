@@ -1,0 +1,106 @@
+#include "shared/report/frmReport.h"
+
+#include "shared/ProgramValues.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace {
+const QString kDateText = QStringLiteral("MM/dd/yyyy");
+
+QDateEdit* makePicker(const QString& name, QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(kDateText);
+    picker->setMinimumDate(QDate(1900, 1, 1));
+    picker->setMinimumWidth(150);
+    return picker;
+}
+} // namespace
+
+frmReport::frmReport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Report Date"));
+    // Fixed, with no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("FROM"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2 = new QGroupBox(QStringLiteral("TO"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    dtpFrom = makePicker(QStringLiteral("dtpFrom"), Frame1);
+    dtpTo = makePicker(QStringLiteral("dtpTo"), Frame2);
+    (new QVBoxLayout(Frame1))->addWidget(dtpFrom);
+    (new QVBoxLayout(Frame2))->addWidget(dtpTo);
+
+    cmdOption[0] = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOption[0]->setObjectName(QStringLiteral("cmdOption(0)"));
+    cmdOption[0]->setDefault(true);
+    cmdOption[1] = new QPushButton(QStringLiteral("&CANCEL"), this);
+    cmdOption[1]->setObjectName(QStringLiteral("cmdOption(1)"));
+    connect(cmdOption[0], &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(cmdOption[1], &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(Frame1);
+    dates->addWidget(Frame2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOption[0]);
+    buttons->addWidget(cmdOption[1]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(dates);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+
+    // Centred on the screen.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmReport::Form_Load()
+{
+    Values().strReportDateFrom.clear();
+    Values().strReportDateTo.clear();
+    const QDate today = QDate::currentDate();
+    dtpFrom->setMaximumDate(today);
+    dtpFrom->setDate(today);
+    dtpTo->setDate(today);
+}
+
+void frmReport::cmdOption_Click(int Index)
+{
+    Values().strReportDateFrom.clear();
+    Values().strReportDateTo.clear();
+    if (Index == 0) {
+        // The end date cannot pass today nor come before the start date:
+        // the picker's limits pull it back.
+        dtpTo->setMaximumDate(QDate::currentDate());
+        dtpTo->setMinimumDate(dtpFrom->date());
+        Values().strReportDateFrom = dtpFrom->date().toString(kDateText);
+        Values().strReportDateTo = dtpTo->date().toString(kDateText);
+        repaint();
+        ShowReport = true;
+        accept();
+    } else {
+        ShowReport = false;
+        reject();
+    }
+}
+
+} // namespace shared

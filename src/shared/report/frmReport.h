@@ -1,0 +1,34 @@
+#pragma once
+// The report date prompt: a start and an end date. The caller sets the
+// caption ("Enter Report Date for Income Report"), shows it modally and,
+// when ShowReport is true, reads Values().strReportDateFrom and
+// strReportDateTo ("MM/dd/yyyy"; "" after CANCEL).
+#include <QDate>
+#include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QPushButton;
+
+namespace shared {
+
+class frmReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmReport(QWidget* parent = nullptr);
+
+    // True after OK.
+    bool ShowReport = false;
+
+    QGroupBox* Frame1;  // "FROM"
+    QGroupBox* Frame2;  // "TO"
+    QDateEdit* dtpFrom;
+    QDateEdit* dtpTo;
+    QPushButton* cmdOption[2];  // "&OK", "&CANCEL"
+
+public slots:
+    void Form_Load();
+    void cmdOption_Click(int Index);
+};
+
+} // namespace shared

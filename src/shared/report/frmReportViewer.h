@@ -1,0 +1,81 @@
+#pragma once
+// The report preview window: the laid-out report in Qt's print preview
+// filling the window, "&Print" (prints, then closes), and "&More" with a
+// panel of three actions: print without closing, export to an Excel
+// workbook, export to Rich Text. Closing the window releases the open report.
+#include "platform/report/Document.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace shared {
+
+class frmReportViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmReportViewer(QWidget* parent = nullptr);
+    ~frmReportViewer() override;
+
+    // Set by the opener before the window is shown.
+    bool ShowGroupTree = false;
+    bool DirectPrint = false;
+
+    // The pages to show; without one the window runs the open report when
+    // it loads.
+    void setDocument(platform::report::Document doc);
+    const platform::report::Document* document() const { return m_doc ? &*m_doc : nullptr; }
+
+    QPrintPreviewWidget* rptViewer;
+    QTreeWidget* tvwGroups;
+    QPushButton* cmdPrint;
+    QPushButton* cmdMore;
+    QFrame* picMore;
+    QToolButton* imgOption[3];
+    QLabel* lblOption[3];
+    QProgressBar* prgRender;
+
+public slots:
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void cmdPrint_Click();
+    void cmdMore_Click();
+    // 0: print without closing; 1: Excel; 2: Rich Text.
+    void imgOption_Click(int Index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Asks for the printer and prints; true when the report was printed.
+    bool printWithDialog();
+    void exportReport(bool excel);
+    void paintPreview(QPrinter* printer);
+    void fillGroupTree();
+    void groupChosen(QTreeWidgetItem* item);
+    // Called per page of a long job: shows the progress bar once the job
+    // has taken more than a second.
+    std::function<void(int, int)> progressReporter();
+    void endProgress();
+
+    std::optional<platform::report::Document> m_doc;
+    std::unique_ptr<QPrinter> m_previewPrinter;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+};
+
+} // namespace shared

@@ -1,0 +1,43 @@
+#pragma once
+// What a user may do is stored per employee as numbered rights (RightsID).
+// A window that has governed controls first disables them all, then enables
+// each one whose right the user holds. The rights are read afresh at each
+// load: the employee's rows of the working table tbPT_DumpUserRights are
+// deleted, refilled from the saved rights and selected, in one transaction,
+// so two sessions of one employee never read each other's half-written rows.
+#include "his/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace shared {
+
+// The rights of dump rows, in row order: RightsID as text, an empty or Null
+// one skipped, the rest trimmed. A repeated right comes as often as stored.
+QStringList RightsFromDumpRows(const platform::RowSet& rows);
+
+// Deletes, refills and selects the employee's rows of tbPT_DumpUserRights
+// (the employee code is trimmed) and gives their rights.
+QStringList LoadSavedUserRights(his::db::Connection& conn, const QString& employeeCode);
+
+// One row of a window's rights table: the right that enables a control.
+struct GovernedControl {
+    int rightsID;
+    QString control;
+};
+
+// Apply_UserRights: the main window's menus and toolbar button 2, in the
+// order they are disabled.
+const std::vector<GovernedControl>& MainWindowRights();
+// Load_UserRights: the patient list's links Label7(0) to Label7(4) and the
+// charging right blnAllowCharging.
+const std::vector<GovernedControl>& PatientListRights();
+
+// Every control of a table, each once, in the table's order.
+QStringList GovernedControls(const std::vector<GovernedControl>& table);
+// The controls that these rights enable, each once, in the table's order.
+// A right that is not a number from 1 to 13 enables nothing.
+QStringList ControlsEnabledBy(const std::vector<GovernedControl>& table, const QStringList& rights);
+
+} // namespace shared

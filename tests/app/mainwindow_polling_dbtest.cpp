@@ -1,0 +1,240 @@
+// The main window's polling: a waiting item shows its button, which blinks
+// and is recounted at every tick and goes when nothing is left; the
+// characters announce requests and discharge notices; a failed poll is
+// shown once and polling goes on. Timers are driven by calling their ticks.
+#include "app/MenuPolling.h"
+#include "app/ToolbarButton.h"
+#include "his/db/procedures/polling_support.h"
+#include "mainwindow_support.h"
+#include "platform/agent/Character.h"
+#include "shared/ProgramValues.h"
+
+#include <QTimer>
+
+using namespace mainwindow_test;
+using namespace polling_fixture;
+using platform::agent::Request;
+using shared::Values;
+
+namespace {
+
+const QColor kLit(255, 255, 192);
+const QColor kRest(64, 64, 0);
+
+class MainWindowPolling : public MainWindowDb {
+protected:
+    void SetUp() override
+    {
+        MainWindowDb::SetUp();
+        clearPolledTables(conn());
+    }
+};
+
+TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHidesIt)
+{
+    load();
+    // Nothing waits: the first recount hides the button shown at open.
+    ASSERT_TRUE(window->shown(QStringLiteral("cmdpending")));
+    window->Timer2_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_FALSE(window->Timer2->isActive());
+
+    // A ward sends a request: the six-second poll shows the button and starts the blinking.
+    addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001"));
+    window->Timer1_Timer();
+    EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_TRUE(window->Timer2->isActive());
+
+    // Each tick swaps the colour and recounts.
+    QList<QColor> colours;
+    for (int i = 0; i < 4; ++i) {
+        window->Timer2_Timer();
+        colours << window->cmdpending->BackColor();
+        EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
+    }
+    // It alternates between the lit and the resting colour.
+    EXPECT_TRUE((colours == QList<QColor>{kRest, kLit, kRest, kLit}) || (colours == QList<QColor>{kLit, kRest, kLit, kRest}))
+        << colours[0].name().toStdString() << " " << colours[1].name().toStdString();
+    EXPECT_TRUE(window->Timer2->isActive());
+
+    // The request is charged: the next tick hides the button and stops.
+    setCommunicationStatus(conn(), QStringLiteral("PTC0001"), QStringLiteral("X"));
+    window->Timer2_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_FALSE(window->Timer2->isActive());
+
+    // And the next six-second poll leaves it hidden.
+    window->Timer1_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_TRUE(script->texts().isEmpty());
+}
+
+TEST_F(MainWindowPolling, BonziAnnouncesPendingRequestsOnlyWhenAllowed)
+{
+    addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001"));
+    for (const bool allowed : {false, true}) {
+        Values().blnIsAllowBonzi = allowed;
+        load();
+        window->Timer1_Timer();
+        if (!allowed) {
+            EXPECT_FALSE(window->Bonzi->isShown());
+            EXPECT_TRUE(window->Bonzi->requests().isEmpty());
+            continue;
+        }
+        const QString pending = QStringLiteral("You have a pending request!");
+        const QString check = QStringLiteral("Check your pending request list!");
+        const QList<Request> expected = {
+            {Request::Play, QStringLiteral("Wave"), {}},         {Request::Hide, {}, {}},
+            {Request::MoveTo, {}, QPoint(640, 125)},              {Request::Show, {}, {}},
+            {Request::Play, QStringLiteral("MailCheckFull"), {}}, {Request::Speak, pending, {}},
+            {Request::Play, QStringLiteral("MailNext"), {}},      {Request::Speak, pending, {}},
+            {Request::Play, QStringLiteral("MailReturn"), {}},    {Request::Speak, check, {}},
+            {Request::Play, QStringLiteral("GetAttention"), {}},  {Request::Speak, pending, {}},
+            {Request::Speak, check, {}},                          {Request::Speak, pending, {}},
+            {Request::Speak, check, {}},
+        };
+        EXPECT_EQ(window->Bonzi->requests(), expected);
+        EXPECT_TRUE(window->Bonzi->IdleOn());
+
+        // The next poll does not queue a second announcement behind the first.
+        window->Timer1_Timer();
+        EXPECT_EQ(window->Bonzi->requests().size(), expected.size());
+
+        // Bonzi comes on screen as the announcement runs.
+        while (!window->Bonzi->isShown() && window->Bonzi->advance()) {
+        }
+        EXPECT_TRUE(window->Bonzi->isShown());
+
+        // Everything handled: Bonzi stops and goes.
+        setCommunicationStatus(conn(), QStringLiteral("PTC0001"), QStringLiteral("X"));
+        window->Timer1_Timer();
+        EXPECT_FALSE(window->Bonzi->isShown());
+        EXPECT_TRUE(window->Bonzi->requests().isEmpty());
+    }
+}
+
+TEST_F(MainWindowPolling, FreeTypedRequestsShowViewRequestWhenTheHospitalTakesThem)
+{
+    Values().blnAllowToProcessFreeTypingRequest = true;
+    addFreeTypedRequest(conn(), QStringLiteral("MR0001"), QStringLiteral("900001"), QStringLiteral("X"));
+    load();
+    EXPECT_TRUE(window->Timer5->isActive());
+    window->Timer5_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdRequest")));
+    EXPECT_FALSE(window->Timer6->isActive());
+
+    addFreeTypedRequest(conn(), QStringLiteral("MR0002"), QStringLiteral("900001B"), QStringLiteral("P"));
+    window->Timer5_Timer();
+    EXPECT_TRUE(window->shown(QStringLiteral("cmdRequest")));
+    EXPECT_TRUE(window->Timer6->isActive());
+    window->Timer6_Timer();
+    const QColor first = window->cmdRequest->BackColor();
+    window->Timer6_Timer();
+    EXPECT_NE(window->cmdRequest->BackColor(), first);
+
+    conn().exec(QStringLiteral("UPDATE station.tbNursePTRequestLink SET Status = 'R' WHERE RequestNum = 'MR0002'"));
+    window->Timer6_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdRequest")));
+    EXPECT_FALSE(window->Timer6->isActive());
+}
+
+TEST_F(MainWindowPolling, UnprintedPackageLinesShowThePackageButton)
+{
+    // Not counted: printed, not processed, another department, not a package.
+    addPackageLine(conn(), QStringLiteral("PT0001"), QStringLiteral("X"), true);
+    addPackageLine(conn(), QStringLiteral("PT0002"), QString(), false);
+    addPackageLine(conn(), QStringLiteral("LB0001"), QStringLiteral("X"), false, QStringLiteral("LB"));
+    addPackageLine(conn(), QStringLiteral("PT0003"), QStringLiteral("X"), false, QStringLiteral("PT"), QString());
+    EXPECT_EQ(app::UnprintedPackageLines(conn()), 0);
+    load();
+    window->Timer7_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdPackage")));
+    EXPECT_FALSE(window->Timer8->isActive());
+
+    addPackageLine(conn(), QStringLiteral("PT0004"), QStringLiteral("X"), false);
+    window->Timer7_Timer();
+    EXPECT_TRUE(window->shown(QStringLiteral("cmdPackage")));
+    EXPECT_TRUE(window->Timer8->isActive());
+    window->Timer8_Timer();
+    EXPECT_TRUE(window->shown(QStringLiteral("cmdPackage")));
+
+    conn().exec(QStringLiteral("UPDATE station.tbNurseLogBook SET RequestPrintDate = Requestdate WHERE RequestNum = 'PT0004'"));
+    window->Timer8_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdPackage")));
+    EXPECT_FALSE(window->Timer8->isActive());
+}
+
+TEST_F(MainWindowPolling, GymAlertsCycleTheGymButtonThroughItsTwelveColours)
+{
+    Values().strClientName = QStringLiteral("DOV");
+    load();
+    EXPECT_TRUE(window->tmrGym->isActive());
+    window->tmrGym_Timer();
+    EXPECT_FALSE(window->shown(QStringLiteral("cmdGym")));
+
+    const QDate today = serverToday(conn());
+    addAdmission(conn(), QStringLiteral("990031"), QStringLiteral("T990031"));
+    addGymSheet(conn(), QStringLiteral("PT0031"), QStringLiteral("T990031"), QStringLiteral("990031"), today.addDays(-1),
+                today.addDays(3));
+    QList<QColor> colours;
+    for (int i = 0; i < 13; ++i) {
+        window->tmrGym_Timer();
+        EXPECT_TRUE(window->shown(QStringLiteral("cmdGym")));
+        colours << window->cmdGym->BackColor();
+    }
+    const QList<QColor> expected = {
+        QColor(255, 192, 192), QColor(255, 128, 128), QColor(255, 0, 0), QColor(192, 0, 0), QColor(128, 0, 0),
+        QColor(64, 0, 0),      QColor(64, 0, 0),      QColor(128, 0, 0), QColor(192, 0, 0), QColor(255, 0, 0),
+        QColor(255, 128, 128), QColor(255, 192, 192), QColor(255, 192, 192)};
+    EXPECT_EQ(colours, expected);
+}
+
+TEST_F(MainWindowPolling, MerlinAnnouncesDischargeNoticesUntilTheyAreCleared)
+{
+    addAdmission(conn(), QStringLiteral("990041"), QStringLiteral("T990041"));
+    addNotice(conn(), 1, QStringLiteral("990041"), QStringLiteral("T990041"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)),
+              false);
+    load();  // the load counts once
+    auto* merlin = window->merlin();
+    ASSERT_NE(merlin, nullptr);
+    const QList<Request> announcement = {
+        {Request::Show, {}, {}},
+        {Request::MoveTo, {}, QPoint(100, 550)},
+        {Request::Play, QStringLiteral("announce"), {}},
+        {Request::Speak, QStringLiteral("You have discharge notice."), {}},
+    };
+    EXPECT_EQ(merlin->requests(), announcement);
+    EXPECT_TRUE(window->tmrMerlin->isActive());
+    EXPECT_TRUE(window->tmrNotice->isActive());
+
+    merlin->finishAll();
+    window->tmrMerlin_Timer();
+    EXPECT_EQ(merlin->requests(), announcement);
+
+    clearNotices(conn());
+    merlin->finishAll();
+    window->tmrNotice_Timer();
+    EXPECT_FALSE(merlin->isShown());
+    EXPECT_FALSE(window->tmrMerlin->isActive());
+    EXPECT_TRUE(window->tmrNotice->isActive());
+}
+
+TEST_F(MainWindowPolling, AFailedPollIsShownOnceAndPollingGoesOn)
+{
+    Values().blnAllowToProcessFreeTypingRequest = true;
+    load();
+    conn().exec(QStringLiteral("DROP TABLE station.tbNursePTRequestLink"));
+    for (int i = 0; i < 5; ++i)
+        window->Timer5_Timer();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->texts().first().contains(QStringLiteral("free-typed requests")));
+    EXPECT_TRUE(window->Timer5->isActive());
+
+    // The other polls go on working meanwhile.
+    addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001"));
+    window->Timer1_Timer();
+    EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_EQ(script->texts().size(), 1);
+}
+
+} // namespace

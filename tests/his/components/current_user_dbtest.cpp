@@ -1,0 +1,145 @@
+// The login component: who may log in, what the dialog says, and what the
+// program reads afterwards.
+#include "his/components/CurrentUser.h"
+#include "his/components/LoginDialog.h"
+#include "platform/ui/DialogScript.h"
+#include "testkit/TestDatabase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using his::components::CurrentUser;
+using his::components::LoginDialog;
+using namespace platform::ui;
+using Result = CurrentUser::LoginResult;
+
+namespace {
+
+class Login : public testkit::DbTest {
+protected:
+    void SetUp() override
+    {
+        testkit::DbTest::SetUp();
+        user = std::make_unique<CurrentUser>(conn());
+        user->PasswordDeptCode = QStringLiteral("24");
+    }
+    // Answers the login dialog with each (user ID, password) in turn, as
+    // typed, pressing Enter in the password box; then Cancel when the dialog
+    // is still open.
+    static DialogScript::ModalAnswer typeIn(std::vector<std::pair<QString, QString>> attempts)
+    {
+        return [attempts](QDialog& d) {
+            auto& dialog = static_cast<LoginDialog&>(d);
+            for (const auto& [id, password] : attempts) {
+                if (!dialog.isVisible())
+                    break;
+                dialog.txtUserID->clear();
+                QTest::keyClicks(dialog.txtUserID, id);
+                QTest::keyClick(dialog.txtUserID, Qt::Key_Return);  // on to the password
+                QTest::keyClicks(dialog.txtPassword, password);
+                QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
+            }
+            if (dialog.isVisible())
+                dialog.cmdCancel->click();
+            return dialog.result();
+        };
+    }
+    std::unique_ptr<CurrentUser> user;
+};
+
+TEST_F(Login, AdmitsOnlyActiveUsersOfTheDepartmentWithTheirPassword)
+{
+    const struct {
+        const char* why;
+        const char* id;
+        const char* password;
+        Result result;
+    } cases[] = {
+        {"nothing typed", "  ", "pass", Result::NoUserID},
+        {"wrong password", "0001", "Pass", Result::WrongPassword},
+        {"password with a blank", "0001", "pass ", Result::WrongPassword},
+        {"unknown user: the same answer", "0999", "pass", Result::WrongPassword},
+        {"apostrophe in the ID", "0001' --", "pass", Result::WrongPassword},
+        {"inactive user", "0006", "pass", Result::Inactive},
+        {"user of another department", "0007", "pass", Result::OtherDepartment},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(user->LogIn(QString::fromLatin1(c.id), QString::fromLatin1(c.password)), c.result) << c.why;
+        EXPECT_FALSE(user->Connected()) << c.why;
+        EXPECT_EQ(user->employeecode(), QString()) << c.why;
+    }
+    EXPECT_EQ(conn().employeeCode(), QString());
+    EXPECT_EQ(user->LogIn(QStringLiteral(" 0002 "), QStringLiteral("pass")), Result::Accepted);
+    EXPECT_TRUE(user->Connected());
+}
+
+TEST_F(Login, TheDepartmentIsTheOneSetBeforeTheDialog)
+{
+    user->PasswordDeptCode = QStringLiteral("12");
+    EXPECT_EQ(user->LogIn(QStringLiteral("0001"), QStringLiteral("pass")), Result::OtherDepartment);
+    EXPECT_EQ(user->LogIn(QStringLiteral("0007"), QStringLiteral("pass")), Result::Accepted);
+}
+
+TEST_F(Login, AfterTheLoginTheProgramKnowsTheUser)
+{
+    ASSERT_EQ(user->LogIn(QStringLiteral("0005"), QStringLiteral("pass")), Result::Accepted);
+    EXPECT_EQ(user->employeecode(), QStringLiteral("0005"));
+    EXPECT_EQ(user->employeename(), QStringLiteral("TORRES, LIZA"));
+    EXPECT_EQ(user->SQLConnection(), &conn());
+    EXPECT_EQ(conn().employeeCode(), QStringLiteral("0005"));
+    // The report log-on gives what the connection uses, never a password.
+    EXPECT_EQ(user->serverpassword(), QString());
+    EXPECT_FALSE(user->ServerName().isEmpty());
+    EXPECT_EQ(user->UserID(), conn().setting().user);
+}
+
+TEST_F(Login, AWrongPasswordSaysSoAndTheUserTriesAgain)
+{
+    DialogScript script;
+    script.answerModal(typeIn({{QStringLiteral("0001"), QStringLiteral("wrong")},
+                               {QStringLiteral("0001"), QStringLiteral("pass")}}));
+    script.answer(MsgBoxResult::OK);
+    user->ShowMain();
+    EXPECT_TRUE(user->Connected());
+    EXPECT_EQ(user->employeecode(), QStringLiteral("0001"));
+    EXPECT_EQ(script.texts(), QStringList{LoginDialog::kWrongPassword});
+    EXPECT_EQ(script.shown(DialogKind::Modal).front().title, LoginDialog::kTitle);
+}
+
+TEST_F(Login, RefusedUsersAreToldWhyAndNobodyIsLoggedIn)
+{
+    DialogScript script;
+    script.answerModal(typeIn({{QStringLiteral("0006"), QStringLiteral("pass")},
+                               {QStringLiteral("0007"), QStringLiteral("pass")}}));
+    script.answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);
+    user->ShowMain();
+    EXPECT_FALSE(user->Connected());
+    EXPECT_EQ(script.texts(), (QStringList{LoginDialog::kInactive, LoginDialog::kOtherDepartment}));
+}
+
+TEST_F(Login, CancelLeavesNobodyLoggedIn)
+{
+    DialogScript script;
+    script.answerModal(typeIn({}));
+    user->ShowMain();
+    EXPECT_FALSE(user->Connected());
+    EXPECT_EQ(user->employeecode(), QString());
+    EXPECT_TRUE(script.texts().isEmpty());
+}
+
+TEST_F(Login, TheDialogShowsTheDatabaseInUseAndHidesThePassword)
+{
+    LoginDialog dialog(*user);
+    EXPECT_EQ(dialog.lblDatabase->text(), conn().describe());
+    EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+    // Enter in the user ID moves on; it does not try to log in.
+    dialog.show();
+    QTest::keyClicks(dialog.txtUserID, QStringLiteral("0001"));
+    QTest::keyClick(dialog.txtUserID, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(user->Connected());
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "his/db/Counter.h"
+#include "his/db/Decimal.h"
+#include "his/db/Schema.h"
+#include "testkit/TestDatabase.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace his::db;
+
+namespace {
+
+// Every table the DDL files create, read back from the files themselves.
+QStringList tablesInDdl()
+{
+    QStringList out;
+    static const QRegularExpression re(QStringLiteral("CREATE TABLE (\\w+)\\.(\\w+)"));
+    for (const QString& s : schemaNames()) {
+        QFile f(QStringLiteral(":/schema/%1.sql").arg(s));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << s.toStdString();
+        auto it = re.globalMatch(QString::fromUtf8(f.readAll()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out << m.captured(1) + u'.' + m.captured(2).toLower();
+        }
+    }
+    out << QStringLiteral("clinical_area.tbschemaversion");
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(Schema, EveryCatalogueTableExists)
+{
+    testkit::TestDatabase db(false);
+    const QStringList expected = tablesInDdl();
+    EXPECT_EQ(expected.size(), 91 + 1);
+    EXPECT_EQ(existingTables(db.conn()), expected);
+    EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
+    // Upgrading an up-to-date database changes nothing.
+    EXPECT_EQ(upgradeSchema(db.conn()), latestSchemaVersion());
+}
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    testkit::TestDatabase db{false};
+    Connection& conn() { return db.conn(); }
+    void insertRemark(const QString& employee, const QString& remark, long long seq)
+    {
+        conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, Remarks) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {seq, employee, QDateTime(QDate(2026, 12, 14), QTime(8, 0)), remark});
+    }
+};
+
+TEST_F(ConnectionTest, HostileTextsRoundTripUnchanged)
+{
+    const QStringList texts{QStringLiteral("O'NEIL"), QStringLiteral("'); drop table x; --"),
+                            QStringLiteral("back\\slash %_ \"quoted\""), QStringLiteral("ÑOÑO")};
+    long long seq = 1;
+    for (const QString& t : texts)
+        insertRemark(QStringLiteral("0001"), t, seq++);
+    const RowSet rs = conn().query(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin ORDER BY logsequence"));
+    ASSERT_EQ(rs.rowCount(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(rs.text(i, QStringLiteral("remarks")), texts[i]);
+    // A typed % or _ is data in a prefix search, not a wildcard.
+    const RowSet found = conn().query(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin WHERE ")
+                                          + Dialect::likePrefix(QStringLiteral("Remarks")),
+                                      {Dialect::prefixPattern(QStringLiteral("back\\slash %_"))});
+    EXPECT_EQ(found.rowCount(), 1);
+}
+
+TEST_F(ConnectionTest, ThrowingHalfwayLeavesNothingBehind)
+{
+    conn().exec(QStringLiteral("INSERT INTO clinical_area.tbCounter (CounterName, NextValue) VALUES ('LOGIN', 1)"));
+    EXPECT_THROW(conn().transaction([&] {
+        const long long seq = TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("LOGIN"));
+        insertRemark(QStringLiteral("0001"), QStringLiteral("first"), seq);
+        conn().transaction([&] { insertRemark(QStringLiteral("0001"), QStringLiteral("nested"), seq + 100); });
+        throw DbError(QStringLiteral("refused half-way"));
+    }),
+                 DbError);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT NextValue FROM clinical_area.tbCounter")).toInt(), 1)
+        << "a failed save gives its number back";
+    // A failing statement inside rolls back too.
+    EXPECT_THROW(conn().transaction([&] {
+        insertRemark(QStringLiteral("0001"), QStringLiteral("kept?"), 5);
+        insertRemark(QStringLiteral("0001"), QStringLiteral("duplicate key"), 5);
+    }),
+                 DbError);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin")).toInt(), 0);
+}
+
+TEST_F(ConnectionTest, CountersNeedTheirRowAndATransaction)
+{
+    EXPECT_THROW(TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("LOGIN")), DbError);
+    EXPECT_THROW(conn().transaction([&] { TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("NOSUCH")); }),
+                 DbError);
+    conn().exec(QStringLiteral("INSERT INTO clinical_area.tbCounter (CounterName, NextValue) VALUES ('AUDIT', 41)"));
+    const auto taken = conn().transaction([&] {
+        const long long first = TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("AUDIT"));
+        const long long second = TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("AUDIT"));
+        return std::make_pair(first, second);
+    });
+    EXPECT_EQ(taken.first, 41);
+    EXPECT_EQ(taken.second, 42);
+}
+
+TEST_F(ConnectionTest, TenThousandDimesSumToExactlyOneThousand)
+{
+    conn().transaction([&] {
+        auto insert = conn().prepare(QStringLiteral(
+            "INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, ItemID, Quantity, "
+            "Amount, TransType, ChargeSlip, TransDate, UserID, PostingDept, Source) "
+            "VALUES (?, '0000001', '1', 'I', 'PT', 'X', 1, ?, 'D', 'C1P', ?, '0001', 'PT', 'D')"));
+        const QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
+        for (int i = 1; i <= 10000; ++i)
+            insert.exec({i, QVariant::fromValue(Money::fromUnits(10)), when});
+    });
+    const QVariant cents = conn().scalar(QStringLiteral("SELECT ") + conn().dialect().sumCents(QStringLiteral("Amount"))
+                                         + QStringLiteral(" FROM billing.tbBillCharges"));
+    EXPECT_EQ(Money::fromUnits(cents.toLongLong()).toString(), QStringLiteral("1000.00"));
+    // Row by row in C++ the sum is exact as well.
+    Money total;
+    const RowSet rs = conn().query(QStringLiteral("SELECT Amount FROM billing.tbBillCharges"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        total += Money::fromVariant(rs.value(r, 0));
+    EXPECT_EQ(total.toString(), QStringLiteral("1000.00"));
+}
+
+TEST(ConnectionSetting, BadSettingsNameTheSetting)
+{
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"mysql://x/y", "REHABMED_DATABASE"},
+        {"sqlite:", "names no folder"},
+        {"postgresql://user:secret@host/db", "password"},
+        {"postgresql://host/", "names no database"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ConnectionSetting::parse(QString::fromLatin1(c.text), QStringLiteral("REHABMED_DATABASE"));
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.mentions))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("REHABMED_DATABASE"))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(ConnectionSetting, UnreachableServerIsAClearError)
+{
+    QTemporaryDir socketDir;  // nothing listens here
+    const auto setting = ConnectionSetting::parse(
+        QStringLiteral("postgresql://nobody@/nowhere?host=") + socketDir.path(), QStringLiteral("REHABMED_DATABASE"));
+    try {
+        Connection::open(setting);
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("REHABMED_DATABASE"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Cannot reach"))) << e.message().toStdString();
+    }
+}

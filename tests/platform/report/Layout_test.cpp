@@ -1,0 +1,293 @@
+// Laying out pages: page breaks with the page header and footer on every
+// page, groups in key order with their totals, the report footer, summary
+// lines, growing texts, subreports in the flow.
+#include "report_support.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/report/TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+using platform::report::Document;
+using platform::report::ReportError;
+using platform::report::ValueKind;
+using reporttest::reportFrom;
+using reporttest::rows;
+
+namespace {
+
+// A small page: 100 x 80 mm with 5 mm margins, a 10 mm page header and a
+// 6 mm page footer leave 54 mm: nine detail lines of 6 mm.
+const QString kSmallPage = QStringLiteral(R"(
+    "page": {"size": "Custom", "width": 100, "height": 80, "margins": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+    "parameters": [{"name": "Day", "type": "date"}],
+    "query": "SELECT 1")");
+
+const QString kPageBands = QStringLiteral(R"(
+    "pageHeader": {"height": 10, "elements": [{"type": "text", "text": "DAILY LIST {?Day:MMMM d, yyyy}", "width": 90}]},
+    "pageFooter": {"height": 6, "elements": [
+        {"type": "text", "text": "Page {PageNumber} of {PageCount}", "width": 40},
+        {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]})");
+
+const QString kDetail = QStringLiteral(R"(
+    "detail": {"height": 6, "elements": [
+        {"type": "field", "column": "Item", "width": 30},
+        {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]})");
+
+Document layOut(const QString& members, const platform::RowSet& data, const QVariantList& params = {QDate(2026, 12, 1)})
+{
+    auto r = reportFrom(members);
+    r->setParameterValues(params);
+    return r->layOut(data);
+}
+
+platform::RowSet itemRows(int n)
+{
+    std::vector<std::vector<QVariant>> v;
+    for (int i = 1; i <= n; ++i)
+        v.push_back({QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i * 1.25, 'f', 2)});
+    return rows({QStringLiteral("Item"), QStringLiteral("Amount")}, v);
+}
+
+} // namespace
+
+TEST(ReportLayout, PagesBreakWithHeaderFooterAndPageTotalsOnEveryPage)
+{
+    const QString members = kSmallPage + QStringLiteral(R"(, "bands": {%1, %2,
+        "reportFooter": {"height": 6, "elements": [
+            {"type": "text", "text": "TOTAL", "width": 30},
+            {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]}})")
+                                            .arg(kPageBands, kDetail);
+    const Document doc = layOut(members, itemRows(20));
+    ASSERT_EQ(doc.pageCount(), 3);
+
+    const QStringList page1 = doc.pageLines(0);
+    ASSERT_EQ(page1.size(), 11);
+    EXPECT_EQ(page1.first(), QStringLiteral("DAILY LIST December 1, 2026"));
+    EXPECT_EQ(page1[1], QStringLiteral("P01 1.25"));
+    EXPECT_EQ(page1[9], QStringLiteral("P09 11.25"));
+    EXPECT_EQ(page1.last(), QStringLiteral("Page 1 of 3 56.25"));  // 1.25 × (1+…+9)
+
+    const QStringList page2 = doc.pageLines(1);
+    EXPECT_EQ(page2.first(), QStringLiteral("DAILY LIST December 1, 2026"));
+    EXPECT_EQ(page2[1], QStringLiteral("P10 12.50"));
+    EXPECT_EQ(page2.last(), QStringLiteral("Page 2 of 3 157.50"));  // 1.25 × (10+…+18)
+
+    EXPECT_EQ(doc.pageLines(2), (QStringList{QStringLiteral("DAILY LIST December 1, 2026"), QStringLiteral("P19 23.75"),
+                                             QStringLiteral("P20 25.00"), QStringLiteral("TOTAL 262.50"),
+                                             QStringLiteral("Page 3 of 3 48.75")}));
+}
+
+TEST(ReportLayout, GroupsComeInKeyOrderWithTheirTotalsAndTheQueryOrderWithin)
+{
+    const QString members = QStringLiteral(R"(
+        "query": "SELECT 1",
+        "groups": [{"key": "Dept",
+            "header": {"height": 6, "elements": [{"type": "text", "text": "== {Dept} ==", "width": 40}]},
+            "footer": {"height": 6, "elements": [
+                {"type": "text", "text": "Total {Dept}", "width": 30},
+                {"type": "total", "function": "count", "x": 40, "width": 10, "align": "right"},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]}}],
+        "bands": {%1,
+            "reportFooter": {"height": 6, "elements": [
+                {"type": "text", "text": "GRAND", "width": 30},
+                {"type": "total", "function": "distinctCount", "column": "Dept", "x": 40, "width": 10, "align": "right"},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]}})")
+                                .arg(kDetail);
+    const auto data = rows({QStringLiteral("Dept"), QStringLiteral("Item"), QStringLiteral("Amount")},
+                           {{QStringLiteral("PT"), QStringLiteral("HOT PACK"), 0.1},
+                            {QStringLiteral("OT"), QStringLiteral("SPLINT"), QStringLiteral("1200.00")},
+                            {QStringLiteral("PT"), QStringLiteral("ULTRASOUND"), 0.2},
+                            {QStringLiteral("OT"), QStringLiteral("ADL TRAINING"), qlonglong(350)},
+                            {QStringLiteral("ST"), QStringLiteral("SPEECH EVAL"), QVariant()}});
+    const Document doc = layOut(members, data, {});
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pageLines(0), (QStringList{
+                                    QStringLiteral("== OT =="),
+                                    QStringLiteral("SPLINT 1,200.00"),
+                                    QStringLiteral("ADL TRAINING 350.00"),
+                                    QStringLiteral("Total OT 2 1,550.00"),
+                                    QStringLiteral("== PT =="),
+                                    QStringLiteral("HOT PACK 0.10"),
+                                    QStringLiteral("ULTRASOUND 0.20"),
+                                    QStringLiteral("Total PT 2 0.30"),
+                                    QStringLiteral("== ST =="),
+                                    QStringLiteral("SPEECH EVAL"),
+                                    QStringLiteral("Total ST 1 0.00"),
+                                    QStringLiteral("GRAND 3 1,550.30"),
+                                }));
+    ASSERT_EQ(doc.outline.size(), 3u);
+    EXPECT_EQ(doc.outline[1].title, QStringLiteral("PT"));
+}
+
+TEST(ReportLayout, AHiddenDetailLeavesOneSummaryLinePerGroupAndItIsWhatExports)
+{
+    const QString members = QStringLiteral(R"J(
+        "query": "SELECT 1",
+        "groups": [{"key": "Item", "footer": {"height": 5, "elements": [
+            {"type": "field", "column": "Item", "caption": "Code", "width": 20},
+            {"type": "total", "column": "Qty", "caption": "Quantity", "format": "#,##0", "x": 60, "width": 15, "align": "right"},
+            {"type": "total", "column": "Amount", "caption": "Amount", "format": "#,##0.00;(#,##0.00)", "x": 80, "width": 30, "align": "right"},
+            {"type": "field", "column": "Posted", "caption": "Last posted", "format": "MM/dd/yyyy", "x": 25, "width": 30}]}}],
+        "bands": {"detail": {"height": 5, "visible": false,
+            "elements": [{"type": "field", "column": "Item", "width": 20}]}})J");
+    // A charge and its reversal net out; the query's own order is mixed.
+    const auto data = rows({QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Posted")},
+                           {{QStringLiteral("PT02"), 1, QStringLiteral("300.00"), QStringLiteral("2026-12-03 09:00:00")},
+                            {QStringLiteral("PT01"), 2, QStringLiteral("450.00"), QStringLiteral("2026-12-01 10:00:00")},
+                            {QStringLiteral("PT02"), -1, QStringLiteral("-300.00"), QStringLiteral("2026-12-04 11:15:00")},
+                            {QStringLiteral("PT01"), 1, QStringLiteral("225.00"), QStringLiteral("2026-12-02 08:30:00")},
+                            {QStringLiteral("PT03"), -1, QStringLiteral("-80.00"), QStringLiteral("2026-12-05 08:30:00")}});
+    const Document doc = layOut(members, data, {});
+    EXPECT_EQ(doc.pageLines(0), (QStringList{QStringLiteral("PT01 12/02/2026 3 675.00"),
+                                             QStringLiteral("PT02 12/04/2026 0 0.00"),
+                                             QStringLiteral("PT03 12/05/2026 -1 (80.00)")}));
+
+    ASSERT_EQ(doc.columns.size(), 4u);
+    EXPECT_EQ(doc.columns[0].caption, QStringLiteral("Code"));
+    EXPECT_EQ(doc.columns[1].caption, QStringLiteral("Last posted"));
+    EXPECT_EQ(doc.columns[1].kind, ValueKind::Date);
+    EXPECT_EQ(doc.columns[3].kind, ValueKind::Number);
+    ASSERT_EQ(doc.rows.size(), 3u);
+    EXPECT_EQ(doc.rows[0][0].text, QStringLiteral("PT01"));
+    EXPECT_FALSE(doc.rows[0][0].number.has_value()) << "a code stays text";
+    EXPECT_EQ(doc.rows[0][1].date.date(), QDate(2026, 12, 2));
+    EXPECT_EQ(doc.rows[0][3].number->units(), 675 * 10000);
+    EXPECT_EQ(doc.rows[2][3].number->units(), -80 * 10000);
+}
+
+TEST(ReportLayout, AGrowingTextWrapsAndPushesTheNextLineDown)
+{
+    const QString members = QStringLiteral(R"(
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 5, "elements": [
+            {"type": "field", "column": "Name", "width": 25},
+            {"type": "field", "column": "Remarks", "x": 30, "width": 40, "canGrow": true}]}})");
+    const auto data = rows({QStringLiteral("Name"), QStringLiteral("Remarks")},
+                           {{QStringLiteral("DELA CRUZ"), QStringLiteral("Hot pack and ultrasound to the left shoulder, "
+                                                                         "ten sessions; review range of motion after the fifth session.")},
+                            {QStringLiteral("SANTOS"), QStringLiteral("Gait training.")}});
+    const Document doc = layOut(members, data, {});
+    std::vector<const platform::report::PageItem*> names;
+    const platform::report::PageItem* remarks = nullptr;
+    for (const auto& item : doc.pages[0].items) {
+        if (item.text == QStringLiteral("DELA CRUZ") || item.text == QStringLiteral("SANTOS"))
+            names.push_back(&item);
+        if (item.text.startsWith(QStringLiteral("Hot pack")))
+            remarks = &item;
+    }
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_NE(remarks, nullptr);
+    EXPECT_GE(remarks->text.count(u'\n'), 2) << "wrapped into lines";
+    EXPECT_GT(remarks->rect.height(), 5.0);
+    EXPECT_GE(names[1]->rect.top(), remarks->rect.bottom()) << "the next line starts below the grown text";
+    EXPECT_LT(names[1]->rect.top(), remarks->rect.bottom() + 2.0);
+    EXPECT_LT(std::abs(remarks->rect.top() - names[0]->rect.top()), 1.0) << "its first line stands level with the row";
+    for (const QString& line : remarks->text.split(u'\n'))
+        EXPECT_LE(platform::report::TextMeasure::width(line, remarks->font), 40.0 + 0.01) << line.toStdString();
+}
+
+TEST(ReportLayout, RepeatedGroupHeadersFollowAGroupOntoTheNextPage)
+{
+    const QString members = kSmallPage + QStringLiteral(R"(,
+        "groups": [{"key": "Dept", "repeatHeader": true,
+            "header": {"height": 6, "elements": [{"type": "text", "text": "DEPT {Dept}", "width": 40}]}}],
+        "bands": {%1, %2})")
+                                            .arg(kPageBands, kDetail);
+    std::vector<std::vector<QVariant>> v;
+    for (int i = 1; i <= 12; ++i)
+        v.push_back({QStringLiteral("PT"), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("1.00")});
+    const Document doc = layOut(members, rows({QStringLiteral("Dept"), QStringLiteral("Item"), QStringLiteral("Amount")}, v));
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageLines(0)[1], QStringLiteral("DEPT PT"));
+    EXPECT_EQ(doc.pageLines(0)[9], QStringLiteral("P08 1.00"));
+    EXPECT_EQ(doc.pageLines(1)[1], QStringLiteral("DEPT PT")) << "repeated at the top of page 2";
+    EXPECT_EQ(doc.pageLines(1)[2], QStringLiteral("P09 1.00"));
+    EXPECT_EQ(doc.pageLines(1).last(), QStringLiteral("Page 2 of 2 4.00"));
+}
+
+TEST(ReportLayout, GroupsByDayOfADateTimeColumn)
+{
+    const QString members = QStringLiteral(R"(
+        "query": "SELECT 1",
+        "groups": [{"key": "TransDate", "by": "day",
+            "header": {"height": 5, "elements": [{"type": "field", "column": "TransDate", "format": "MMMM d, yyyy", "width": 40}]},
+            "footer": {"height": 5, "elements": [{"type": "total", "column": "Amount", "format": "0.00", "width": 20}]}}],
+        "bands": {"detail": {"height": 5, "visible": false}})");
+    const auto data = rows({QStringLiteral("TransDate"), QStringLiteral("Amount")},
+                           {{QDateTime(QDate(2026, 12, 2), QTime(8, 0)), 100},  // PostgreSQL gives date-times
+                            {QStringLiteral("2026-12-01 16:45:00"), 50},        // SQLite gives text
+                            {QStringLiteral("2026-12-02 17:10:00"), 25},
+                            {QStringLiteral("2026-12-01 07:05:00"), 10}});
+    const Document doc = layOut(members, data, {});
+    EXPECT_EQ(doc.pageLines(0), (QStringList{QStringLiteral("December 1, 2026"), QStringLiteral("60.00"),
+                                             QStringLiteral("December 2, 2026"), QStringLiteral("125.00")}));
+}
+
+TEST(ReportLayout, SubreportsPrintInTheFlowOncePerLinkedRow)
+{
+    const QString members = QStringLiteral(R"(
+        "query": "SELECT IdNum, Name FROM patients",
+        "bands": {"detail": {"height": 12, "elements": [
+            {"type": "field", "column": "Name", "width": 60, "font": {"bold": true}},
+            {"type": "subreport", "name": "Charges", "x": 10, "y": 6, "width": 80, "height": 1, "links": {"IdNum": "IdNum"}},
+            {"type": "text", "text": "end of {Name}", "y": 8, "width": 60}]}},
+        "subreports": [{"name": "Charges", "parameters": [{"name": "IdNum"}],
+            "tables": [{"alias": "Ledger", "location": "billing.tbBillCharges"}],
+            "query": "SELECT Item FROM {Ledger} WHERE IdNum = {?IdNum}",
+            "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "Item", "width": 40}]}}}])");
+    auto r = reportFrom(members);
+    reporttest::RecordingRunner runner;
+    runner.answer = [](const QString& sql, const QVariantList& params) {
+        if (sql.contains(QStringLiteral("patients")))
+            return rows({QStringLiteral("IdNum"), QStringLiteral("Name")},
+                        {{QStringLiteral("100"), QStringLiteral("REYES")}, {QStringLiteral("200"), QStringLiteral("LIM")}});
+        if (params.value(0).toString() == QStringLiteral("100"))
+            return rows({QStringLiteral("Item")}, {{QStringLiteral("HOT PACK")}, {QStringLiteral("TENS")}});
+        return rows({QStringLiteral("Item")}, {{QStringLiteral("GAIT TRAINING")}});
+    };
+    r->setQueryRunner(runner.runner());
+    const Document doc = r->run();
+    EXPECT_EQ(doc.pageLines(0), (QStringList{QStringLiteral("REYES"), QStringLiteral("HOT PACK"), QStringLiteral("TENS"),
+                                             QStringLiteral("end of REYES"), QStringLiteral("LIM"),
+                                             QStringLiteral("GAIT TRAINING"), QStringLiteral("end of LIM")}));
+    ASSERT_EQ(runner.calls.size(), 3u);
+    EXPECT_EQ(runner.calls[1].sql, QStringLiteral("SELECT Item FROM billing.tbBillCharges WHERE IdNum = ?"));
+    EXPECT_EQ(runner.calls[1].params, (QVariantList{QStringLiteral("100")}));
+    EXPECT_EQ(runner.calls[2].params, (QVariantList{QStringLiteral("200")}));
+    // The subreport's lines sit at its offset.
+    for (const auto& item : doc.pages[0].items) {
+        if (item.text == QStringLiteral("TENS")) {
+            EXPECT_NEAR(item.rect.left(), 12.7 + 10, 0.01);
+        }
+    }
+}
+
+TEST(ReportLayout, AnEmptyResultStillPrintsItsPageWithZeroTotals)
+{
+    const QString members = kSmallPage + QStringLiteral(R"(, "bands": {%1, %2,
+        "reportFooter": {"height": 6, "elements": [{"type": "total", "column": "Amount", "format": "#,##0.00", "width": 30}]}})")
+                                            .arg(kPageBands, kDetail);
+    const Document doc = layOut(members, rows({QStringLiteral("Item"), QStringLiteral("Amount")}, {}));
+    EXPECT_EQ(doc.pageLines(0), (QStringList{QStringLiteral("DAILY LIST December 1, 2026"), QStringLiteral("0.00"),
+                                             QStringLiteral("Page 1 of 1 0.00")}));
+}
+
+TEST(ReportLayout, AFieldOfAColumnTheQueryDoesNotGiveIsNamed)
+{
+    const QString members = QStringLiteral(R"("query": "SELECT 1",
+        "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "Amout", "width": 20}]}})");
+    try {
+        layOut(members, rows({QStringLiteral("Item"), QStringLiteral("Amount")}, {{QStringLiteral("PT01"), 1}}), {});
+        FAIL() << "laid out";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The report \"Test\": the field \"Amout\" is not a column of its query (columns: Item, Amount)."));
+    }
+}
+
+TEST(ReportLayout, ATotalOverTextThatIsNoNumberIsAFault)
+{
+    const QString members = QStringLiteral(R"("query": "SELECT 1",
+        "bands": {"reportFooter": {"height": 5, "elements": [{"type": "total", "column": "Item", "width": 20}]}})");
+    EXPECT_THROW(layOut(members, rows({QStringLiteral("Item")}, {{QStringLiteral("PT01")}}), {}), ReportError);
+}

@@ -1,0 +1,230 @@
+// Message boxes, input boxes, Save dialogs and modal showings answered by a
+// test's script; none of these tests may ever wait for a user.
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+// A small modal window: a name box and an OK button that accepts.
+struct PickDialog : QDialog {
+    QLineEdit* txtName = new QLineEdit(this);
+    QPushButton* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    PickDialog()
+    {
+        setObjectName(QStringLiteral("frmPick"));
+        setWindowTitle(QStringLiteral("Pick a Doctor"));
+        txtName->setObjectName(QStringLiteral("txtName"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(txtName);
+        layout->addWidget(cmdOK);
+        connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    }
+};
+
+} // namespace
+
+TEST(MsgBoxStyle, PartsOfAStyle)
+{
+    struct Case {
+        MsgBoxStyles style;
+        MsgBoxButtons buttons;
+        MsgBoxIcon icon;
+        MsgBoxResult defaultButton;
+    };
+    const Case cases[] = {
+        {MsgBoxStyle::OKOnly, MsgBoxButtons::OKOnly, MsgBoxIcon::None, MsgBoxResult::OK},
+        {MsgBoxStyle::Question | MsgBoxStyle::OKCancel, MsgBoxButtons::OKCancel, MsgBoxIcon::Question,
+         MsgBoxResult::OK},
+        {MsgBoxStyle::Exclamation | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2, MsgBoxButtons::YesNo,
+         MsgBoxIcon::Exclamation, MsgBoxResult::No},
+        {MsgBoxStyle::Critical | MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::DefaultButton3,
+         MsgBoxButtons::AbortRetryIgnore, MsgBoxIcon::Critical, MsgBoxResult::Ignore},
+        {MsgBoxStyle::Information | MsgBoxStyle::YesNoCancel | MsgBoxStyle::DefaultButton3,
+         MsgBoxButtons::YesNoCancel, MsgBoxIcon::Information, MsgBoxResult::Cancel},
+        // A default button the set does not have falls back to the first.
+        {MsgBoxStyle::RetryCancel | MsgBoxStyle::DefaultButton3, MsgBoxButtons::RetryCancel, MsgBoxIcon::None,
+         MsgBoxResult::Retry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style.toInt());
+        EXPECT_EQ(buttonsOf(c.style), c.buttons);
+        EXPECT_EQ(iconOf(c.style), c.icon);
+        EXPECT_EQ(defaultResultOf(c.style), c.defaultButton);
+    }
+}
+
+TEST(DialogScript, MessageBoxesTakeTheScriptedAnswersInOrderAndAreRecorded)
+{
+    DialogScript script;
+    script.answer(MsgBoxResult::Cancel).answer(MsgBoxResult::OK);
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Exit Program?"), MsgBoxStyle::Question | MsgBoxStyle::OKCancel,
+                     QStringLiteral("Rehabilitation Medicine System")),
+              MsgBoxResult::Cancel);
+    EXPECT_EQ(MsgBox(QStringLiteral("Exit Program?"), MsgBoxStyle::Question | MsgBoxStyle::OKCancel,
+                     QStringLiteral("Rehabilitation Medicine System")),
+              MsgBoxResult::OK);
+    EXPECT_EQ(MsgBox(QStringLiteral("Record Saved."), MsgBoxStyle::Information), MsgBoxResult::OK);
+
+    ASSERT_EQ(script.shown().size(), 3u);
+    const DialogRecord& first = script.shown()[0];
+    EXPECT_EQ(first.kind, DialogKind::Message);
+    EXPECT_EQ(first.text, QStringLiteral("Exit Program?"));
+    EXPECT_EQ(first.title, QStringLiteral("Rehabilitation Medicine System"));
+    EXPECT_EQ(first.icon, MsgBoxIcon::Question);
+    EXPECT_EQ(first.buttons, MsgBoxButtons::OKCancel);
+    EXPECT_TRUE(first.answered);
+    EXPECT_EQ(first.result, MsgBoxResult::Cancel);
+    // Without a title the box carries the application's name.
+    EXPECT_EQ(script.shown()[2].title, QCoreApplication::applicationName());
+    EXPECT_EQ(script.texts(), (QStringList{"Exit Program?", "Exit Program?", "Record Saved."}));
+    EXPECT_EQ(script.lastText(), QStringLiteral("Record Saved."));
+    EXPECT_EQ(script.unanswered(), 1);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(script.problems().isEmpty());
+}
+
+TEST(DialogScript, AnUnansweredMessageBoxGivesItsDefaultButton)
+{
+    DialogScript script;
+    EXPECT_EQ(MsgBox(QStringLiteral("Delete this charge?"),
+                     MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2),
+              MsgBoxResult::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Print the slip?"), MsgBoxStyle::YesNo), MsgBoxResult::Yes);
+    EXPECT_EQ(script.unanswered(), 2);
+    EXPECT_FALSE(script.shown()[0].answered);
+    EXPECT_EQ(script.shown()[0].defaultButton, MsgBoxResult::No);
+    EXPECT_EQ(script.lastText(), QStringLiteral("Print the slip?"));
+}
+
+TEST(DialogScript, AnAnswerOfAnotherKindWaitsForItsCall)
+{
+    DialogScript script;
+    script.answerInput(QStringLiteral("1234"));
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Continue?"), MsgBoxStyle::OKCancel), MsgBoxResult::OK);
+    EXPECT_EQ(script.unanswered(), 1);
+    ASSERT_EQ(script.problems().size(), 1);
+    EXPECT_TRUE(script.problems().front().contains(QStringLiteral("Continue?")));
+
+    EXPECT_EQ(InputBox(QStringLiteral("Enter Access Code")), QStringLiteral("1234"));
+    EXPECT_EQ(script.remaining(), 0);
+}
+
+TEST(DialogScript, AResultTheBoxHasNoButtonForIsNoted)
+{
+    DialogScript script;
+    script.answer(MsgBoxResult::Yes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Saved."), MsgBoxStyle::OKOnly), MsgBoxResult::Yes);
+    EXPECT_EQ(script.problems().size(), 1);
+}
+
+TEST(DialogScript, InputBoxesAndSaveDialogsAreAnsweredAndRecorded)
+{
+    DialogScript script;
+    script.answerInput(QStringLiteral("DR. REYES"))
+        .answerSaveFile(QStringLiteral("/tmp/Ledger.xlsx"))
+        .answerSaveFile(QString());
+
+    EXPECT_EQ(InputBox(QStringLiteral("Enter the doctor's name"), QString(), QStringLiteral("DR.")),
+              QStringLiteral("DR. REYES"));
+    EXPECT_EQ(SaveFileDialog(QStringLiteral("Export Report to Disk"), QStringLiteral("Excel (*.xlsx)"),
+                             QStringLiteral("Ledger.xlsx")),
+              QStringLiteral("/tmp/Ledger.xlsx"));
+    EXPECT_EQ(SaveFileDialog(QStringLiteral("Export Report to Disk"), QStringLiteral("Excel (*.xlsx)")), QString());
+    EXPECT_EQ(InputBox(QStringLiteral("Remarks"), QStringLiteral("Message")), QString()); // unanswered
+
+    const auto inputs = script.shown(DialogKind::Input);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].text, QStringLiteral("Enter the doctor's name"));
+    EXPECT_EQ(inputs[0].title, QCoreApplication::applicationName());
+    EXPECT_EQ(inputs[0].defaultText, QStringLiteral("DR."));
+    EXPECT_EQ(inputs[1].title, QStringLiteral("Message"));
+    const auto saves = script.shown(DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[0].title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(saves[0].filters, QStringLiteral("Excel (*.xlsx)"));
+    EXPECT_EQ(saves[0].defaultText, QStringLiteral("Ledger.xlsx"));
+    EXPECT_EQ(script.unanswered(), 1);
+    EXPECT_TRUE(script.texts().isEmpty()); // texts() lists message boxes only
+}
+
+TEST(DialogScript, AModalAnswerWorksTheShownDialog)
+{
+    DialogScript script;
+    script.answerModal([](QDialog& dialog) {
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("REYES"));
+        static_cast<PickDialog&>(dialog).cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    PickDialog dialog;
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    EXPECT_EQ(showModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.txtName->text(), QStringLiteral("REYES"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(accepted.count(), 1);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].kind, DialogKind::Modal);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("frmPick"));
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("Pick a Doctor"));
+    EXPECT_EQ(script.shown()[0].dialogResult, QDialog::Accepted);
+}
+
+TEST(DialogScript, WhatAModalDialogShowsIsRecordedAfterIt)
+{
+    DialogScript script;
+    script.answerModal([](QDialog&) {
+        MsgBox(QStringLiteral("Please enter a name."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+        return int(QDialog::Rejected);
+    });
+    PickDialog dialog;
+    EXPECT_EQ(showModal(dialog), QDialog::Rejected);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].kind, DialogKind::Modal);
+    EXPECT_EQ(script.shown()[1].text, QStringLiteral("Please enter a name."));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DialogScript, AnUnansweredModalDialogIsRejected)
+{
+    DialogScript script;
+    PickDialog dialog;
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    EXPECT_EQ(showModal(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_EQ(script.unanswered(), 1);
+
+    script.answerModal(QDialog::Accepted);
+    EXPECT_EQ(showModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(DialogScript, AnInnerScriptAnswersUntilItEnds)
+{
+    EXPECT_EQ(DialogScript::current(), nullptr);
+    DialogScript outer;
+    outer.answer(MsgBoxResult::No);
+    {
+        DialogScript inner;
+        inner.answer(MsgBoxResult::Retry);
+        EXPECT_EQ(MsgBox(QStringLiteral("Try again?"), MsgBoxStyle::RetryCancel), MsgBoxResult::Retry);
+        EXPECT_TRUE(outer.shown().empty());
+    }
+    EXPECT_EQ(DialogScript::current(), &outer);
+    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), MsgBoxStyle::YesNo), MsgBoxResult::No);
+    EXPECT_EQ(outer.texts(), QStringList{"Save?"});
+}

@@ -1,0 +1,508 @@
+// The grid as windows use it: the cell matrix with its fixed cells, colours,
+// binding a result, the current cell's signals and the mouse and keys.
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/twips.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::FlexAlignment;
+using platform::ui::FlexGrid;
+
+namespace {
+
+// One log of the grid's signals in the order they came, each with the
+// current cell at that moment.
+struct SignalLog {
+    QStringList events;
+    explicit SignalLog(FlexGrid& grid)
+    {
+        auto note = [this, &grid](const char* name) {
+            return [this, &grid, name] {
+                events << QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(grid.Row()).arg(grid.Col());
+            };
+        };
+        QObject::connect(&grid, &FlexGrid::LeaveCell, &grid, note("Leave"));
+        QObject::connect(&grid, &FlexGrid::EnterCell, &grid, note("Enter"));
+        QObject::connect(&grid, &FlexGrid::Click, &grid, note("Click"));
+        QObject::connect(&grid, &FlexGrid::DblClick, &grid, note("DblClick"));
+    }
+};
+
+std::vector<std::vector<QVariant>> numberedRows(int count, int cols)
+{
+    std::vector<std::vector<QVariant>> rows(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < cols; ++c)
+            rows[size_t(r)].emplace_back(QStringLiteral("r%1c%2").arg(r + 1).arg(c + 1));
+    return rows;
+}
+
+// A shown grid of 200 data rows under one header row, with a fixed column 0.
+struct ShownGrid {
+    FlexGrid grid;
+    ShownGrid()
+    {
+        grid.bindRows({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Amount")}, numberedRows(200, 3));
+        grid.setColWidth(0, 600);
+        grid.resize(420, 300);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPoint centre(int row, int col) const { return grid.cellRect(row, col).center(); }
+};
+
+} // namespace
+
+TEST(FlexGridCells, NewGridHasOneFixedRowAndColumnAndCurrentCellInTheData)
+{
+    FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+}
+
+TEST(FlexGridCells, TextMatrixHoldsHeaderAndDataCellsWithinTheGrid)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(5);
+    grid.setTextMatrix(0, 1, QStringLiteral("Department"));
+    grid.setTextMatrix(3, 0, QStringLiteral("3"));
+    grid.setTextMatrix(3, 2, QStringLiteral("PT"));
+    grid.setTextMatrix(5, 1, QStringLiteral("outside"));
+    grid.setTextMatrix(1, 4, QStringLiteral("outside"));
+
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Department"));
+    EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("PT"));
+    EXPECT_EQ(grid.TextMatrix(2, 2), QString());
+    EXPECT_EQ(grid.TextMatrix(5, 1), QString());
+    EXPECT_EQ(grid.TextMatrix(-1, 0), QString());
+    EXPECT_EQ(grid.Rows(), 5);
+    EXPECT_EQ(grid.Cols(), 4);
+
+    // Text is the current cell's.
+    grid.setRow(3);
+    grid.setCol(2);
+    EXPECT_EQ(grid.Text(), QStringLiteral("PT"));
+    grid.setText(QStringLiteral("MD"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("MD"));
+}
+
+TEST(FlexGridCells, ShrinkingDropsCellsAndKeepsTheCurrentCellInside)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(5);
+    grid.setTextMatrix(4, 3, QStringLiteral("last"));
+    grid.setTextMatrix(1, 1, QStringLiteral("kept"));
+    grid.setRow(4);
+    grid.setCol(3);
+    QSignalSpy entered(&grid, &FlexGrid::EnterCell);
+
+    grid.setRows(3);
+    grid.setCols(3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(entered.count(), 0);
+
+    grid.setRows(5);
+    grid.setCols(4);
+    EXPECT_EQ(grid.TextMatrix(4, 3), QString());
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("kept"));
+
+    grid.clearRows();
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Row(), 0);
+}
+
+TEST(FlexGridCells, FixedCellsAreGreyAndCannotBeSelected)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(4);
+    grid.setFixedRows(2);
+    const auto* model = grid.gridModel();
+    struct Case {
+        int row, col;
+        bool fixed;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{0, 2, true}, Case{1, 2, true}, Case{3, 0, true}, Case{2, 1, false},
+                          Case{3, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.col);
+        const QModelIndex index = model->index(c.row, c.col);
+        EXPECT_EQ(bool(model->flags(index) & Qt::ItemIsSelectable), !c.fixed);
+        const QVariant back = model->data(index, Qt::BackgroundRole);
+        if (c.fixed)
+            EXPECT_EQ(back.value<QBrush>().color(), grid.BackColorFixed());
+        else
+            EXPECT_FALSE(back.isValid());
+    }
+}
+
+TEST(FlexGridCells, AddItemAndRemoveItemInsertAndDropWholeRows)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(1);
+    grid.AddItem(QStringLiteral("\tPT\tTherapy"));
+    grid.AddItem(QStringLiteral("\tMD\tFee"));
+    grid.AddItem(QStringLiteral("\tLB\tLaboratory"), 2);
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("PT"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("LB"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("Fee"));
+
+    grid.RemoveItem(1);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("LB"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("MD"));
+}
+
+TEST(FlexGridFormatting, CellColoursAndBoldBelongToOneCell)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(4);
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setCellBackColor(QColor(197, 226, 254));
+    grid.setCellForeColor(Qt::red);
+    grid.setCellFontBold(true);
+
+    EXPECT_EQ(grid.cellBackColor(2, 3), QColor(197, 226, 254));
+    EXPECT_EQ(grid.cellForeColor(2, 3), QColor(Qt::red));
+    EXPECT_TRUE(grid.cellFontBold(2, 3));
+    EXPECT_FALSE(grid.cellBackColor(2, 2).isValid());
+    EXPECT_FALSE(grid.cellForeColor(1, 3).isValid());
+    EXPECT_FALSE(grid.cellFontBold(3, 3));
+
+    const auto* model = grid.gridModel();
+    const QModelIndex cell = model->index(2, 3);
+    EXPECT_EQ(model->data(cell, Qt::BackgroundRole).value<QBrush>().color(), QColor(197, 226, 254));
+    EXPECT_EQ(model->data(cell, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_TRUE(model->data(cell, Qt::FontRole).value<QFont>().bold());
+
+    // The current-cell getters follow the current cell.
+    grid.setCol(2);
+    EXPECT_FALSE(grid.CellBackColor().isValid());
+    grid.setCol(3);
+    EXPECT_EQ(grid.CellForeColor(), QColor(Qt::red));
+}
+
+TEST(FlexGridFormatting, RowColoursCoverEveryColumnAndClearDropsThem)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(3);
+    grid.setTextMatrix(2, 1, QStringLiteral("x"));
+    grid.setRowColors(2, Qt::blue, Qt::white);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(grid.cellForeColor(2, c), QColor(Qt::blue)) << c;
+        EXPECT_EQ(grid.cellBackColor(2, c), QColor(Qt::white)) << c;
+    }
+    EXPECT_FALSE(grid.cellForeColor(1, 1).isValid());
+
+    grid.Clear();
+    EXPECT_EQ(grid.TextMatrix(2, 1), QString());
+    EXPECT_FALSE(grid.cellForeColor(2, 1).isValid());
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 4);
+}
+
+TEST(FlexGridFormatting, WithRedrawOffChangesShowAllAtOnce)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(50);
+    QSignalSpy announced(grid.gridModel(), &QAbstractItemModel::dataChanged);
+
+    grid.setRedraw(false);
+    for (int r = 1; r < 50; ++r) {
+        grid.setTextMatrix(r, 1, QString::number(r));
+        grid.setRowColors(r, Qt::red, Qt::white);
+    }
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(grid.TextMatrix(49, 1), QStringLiteral("49")); // the cells themselves changed at once
+
+    grid.setRedraw(true);
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.first().at(0).toModelIndex(), grid.gridModel()->index(0, 0));
+    EXPECT_EQ(announced.first().at(1).toModelIndex(), grid.gridModel()->index(49, 3));
+}
+
+TEST(FlexGridLayout, ColumnWidthsAndRowHeightsAreTwips)
+{
+    using platform::ui::twipsToPixels;
+    FlexGrid grid;
+    grid.setCols(5);
+    struct Case {
+        int col, twips;
+    };
+    for (const Case& c : {Case{1, 1300}, Case{2, 4500}, Case{3, 1}, Case{4, 0}}) {
+        SCOPED_TRACE(c.twips);
+        grid.setColWidth(c.col, c.twips);
+        EXPECT_EQ(grid.ColWidth(c.col), c.twips);
+        const int px = twipsToPixels(c.twips);
+        EXPECT_EQ(grid.isColumnHidden(c.col), px == 0);
+        if (px > 0)
+            EXPECT_EQ(grid.columnWidth(c.col), px);
+        else
+            EXPECT_TRUE(grid.cellRect(1, c.col).isEmpty());
+    }
+    EXPECT_GT(grid.ColWidth(0), 0); // the default width
+
+    grid.setRowHeight(1, 600);
+    EXPECT_EQ(grid.RowHeight(1), 600);
+    EXPECT_EQ(grid.rowHeight(1), twipsToPixels(600));
+}
+
+TEST(FlexGridBinding, ResultRowsBecomeGridRowsBehindAFixedColumn)
+{
+    FlexGrid grid;
+    std::vector<std::vector<QVariant>> rows;
+    rows.push_back({QStringLiteral("000123"), 4501, QStringLiteral("DELA CRUZ, JUAN")});
+    rows.push_back({QStringLiteral("000124"), QVariant(), QStringLiteral("SANTOS, MARIA")});
+    rows.push_back({QStringLiteral("000125"), 4503, QVariant(QMetaType::fromType<QString>())});
+    QSignalSpy entered(&grid, &FlexGrid::EnterCell);
+
+    grid.bindRows({QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name")},
+                  std::move(rows));
+
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    const QStringList expected[] = {
+        {"", "Hospital #", "Admission #", "Patient Name"},
+        {"", "000123", "4501", "DELA CRUZ, JUAN"},
+        {"", "000124", "", "SANTOS, MARIA"},
+        {"", "000125", "4503", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(grid.TextMatrix(r, c), expected[r][c]) << "cell " << r << "," << c;
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(entered.count(), 0);
+
+    // General alignment: numbers to the right, text to the left.
+    const auto* model = grid.gridModel();
+    auto horizontal = [&](int r, int c) {
+        return model->data(model->index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(horizontal(1, 2), Qt::AlignRight);
+    EXPECT_EQ(horizontal(1, 3), Qt::AlignLeft);
+
+    // Bound rows take writes anywhere, the fixed column included, and lose
+    // their last cells to fewer columns.
+    grid.setTextMatrix(2, 0, QStringLiteral(">"));
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral(">"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("000124"));
+    EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("SANTOS, MARIA"));
+    grid.setCols(3);
+    grid.setCols(4);
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("4501"));
+    EXPECT_EQ(grid.TextMatrix(1, 3), QString());
+    EXPECT_EQ(grid.TextMatrix(2, 3), QString());
+}
+
+TEST(FlexGridBinding, WithoutFixedColumnTheValuesStartAtColumnZero)
+{
+    FlexGrid grid;
+    grid.setColWidth(1, 2000);
+    std::vector<std::vector<QVariant>> rows;
+    rows.push_back({QDate(2024, 1, 31), 12.5});
+    grid.bindRows({QStringLiteral("Date"), QStringLiteral("Amount")}, std::move(rows), false);
+
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Date"));
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("12.5"));
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.ColWidth(1), 2000); // a rebind keeps the layout
+}
+
+TEST(FlexGridBinding, ManyRowsBindAndReadBack)
+{
+    FlexGrid grid;
+    grid.bindRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, numberedRows(100000, 3));
+    EXPECT_EQ(grid.Rows(), 100001);
+    EXPECT_EQ(grid.TextMatrix(100000, 3), QStringLiteral("r100000c3"));
+    grid.setRow(99999);
+    EXPECT_EQ(grid.Text(), QStringLiteral("r99999c1"));
+}
+
+TEST(FlexGridCurrentCell, LeaveCellComesBeforeEnterCellAndSeesTheOldCell)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(5);
+    SignalLog log(grid);
+    QSignalSpy rowCol(&grid, &FlexGrid::RowColChange);
+
+    grid.setRow(3);
+    grid.setCol(2);
+    grid.setRow(3); // no change, no signals
+    grid.setRow(9); // no such row: ignored
+    EXPECT_EQ(log.events, (QStringList{"Leave(1,1)", "Enter(3,1)", "Leave(3,1)", "Enter(3,2)"}));
+    EXPECT_EQ(rowCol.count(), 2);
+}
+
+TEST(FlexGridCurrentCell, SelectionFollowsTheCurrentCellByCellOrByRow)
+{
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(5);
+    auto selected = [&] {
+        QStringList cells;
+        for (const QModelIndex& i : grid.selectionModel()->selectedIndexes())
+            cells << QStringLiteral("%1,%2").arg(i.row()).arg(i.column());
+        cells.sort();
+        return cells;
+    };
+    grid.setRow(2);
+    grid.setCol(2);
+    EXPECT_EQ(selected(), QStringList{"2,2"});
+
+    grid.setRowSel(3);
+    grid.setColSel(3);
+    EXPECT_EQ(selected(), (QStringList{"2,2", "2,3", "3,2", "3,3"}));
+
+    grid.setSelectionByRow(true);
+    grid.setRow(4); // collapses the selection to the current row
+    EXPECT_EQ(grid.RowSel(), 4);
+    EXPECT_EQ(selected(), (QStringList{"4,1", "4,2", "4,3"})); // the fixed cell is never selected
+}
+
+TEST(FlexGridCurrentCell, ArrowKeysMoveThroughDataCellsOnly)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    grid.show();
+    SignalLog log(grid);
+    QSignalSpy keys(&grid, &FlexGrid::KeyDown);
+
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down); // already on the last row
+    QTest::keyClick(&grid, Qt::Key_Left); // column 0 is fixed
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Up); // row 0 is fixed
+    EXPECT_EQ(log.events, (QStringList{"Leave(1,1)", "Enter(2,1)", "Leave(2,1)", "Enter(1,1)"}));
+    EXPECT_EQ(keys.count(), 5);
+    EXPECT_EQ(keys.first().at(0).toInt(), int(Qt::Key_Down));
+}
+
+TEST(FlexGridCurrentCell, TypedCharactersAreReportedAndNotTypedIn)
+{
+    FlexGrid grid;
+    grid.show();
+    QSignalSpy typed(&grid, &FlexGrid::KeyPress);
+    QTest::keyClick(&grid, Qt::Key_A);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(typed.count(), 2);
+    EXPECT_EQ(typed.at(0).at(0).toInt(), int('a'));
+    EXPECT_EQ(typed.at(0).at(1).toString(), QStringLiteral("a"));
+    EXPECT_EQ(typed.at(1).at(0).toInt(), 13);
+    EXPECT_EQ(grid.Text(), QString());
+}
+
+TEST(FlexGridMouse, ClickMovesToTheCellThenReportsTheClick)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    SignalLog log(grid);
+    QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, shown.centre(3, 2));
+    EXPECT_EQ(log.events, (QStringList{"Leave(1,1)", "Enter(3,2)", "Click(3,2)"}));
+    EXPECT_EQ(grid.MouseRow(), 3);
+    EXPECT_EQ(grid.MouseCol(), 2);
+}
+
+TEST(FlexGridMouse, DoubleClickReportsOneClickAndOneDoubleClick)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    SignalLog log(grid);
+    QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, {}, shown.centre(2, 1));
+    EXPECT_EQ(log.events, (QStringList{"Leave(1,1)", "Enter(2,1)", "Click(2,1)", "DblClick(2,1)"}));
+}
+
+TEST(FlexGridMouse, ClickOnAHeaderKeepsTheCurrentCell)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    grid.setRow(4);
+    SignalLog log(grid);
+    QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, shown.centre(0, 2));
+    EXPECT_EQ(log.events, QStringList{"Click(4,1)"});
+    EXPECT_EQ(grid.MouseRow(), 0);
+    EXPECT_EQ(grid.MouseCol(), 2);
+}
+
+TEST(FlexGridMouse, RightButtonDoesNotMoveTheCurrentCell)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    SignalLog log(grid);
+    QSignalSpy down(&grid, &FlexGrid::MouseDown);
+    QTest::mouseClick(grid.windowHandle(), Qt::RightButton, {}, shown.centre(3, 2));
+    EXPECT_TRUE(log.events.isEmpty());
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.first().at(0).value<Qt::MouseButton>(), Qt::RightButton);
+}
+
+TEST(FlexGridScrolling, HeadersStayInPlaceAndRowsScrollOutFromUnderThem)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    const QColor fixedColour(10, 200, 10);
+    grid.setBackColorFixed(fixedColour);
+    const QRect header = grid.cellRect(0, 2);
+    const QPoint besideHeaderText(header.right() - 3, header.center().y());
+
+    grid.setTopRow(100);
+    EXPECT_EQ(grid.TopRow(), 100);
+    EXPECT_GE(grid.cellRect(100, 1).top(), header.bottom());
+    // The header row is still drawn where it was.
+    const QImage shot = grid.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(besideHeaderText)), fixedColour);
+
+    // Moving up from the top row scrolls the row above into view below the
+    // headers, not under them.
+    grid.setFocus();
+    grid.setRow(100);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 99);
+    EXPECT_GE(grid.cellRect(99, 1).top(), header.bottom());
+
+    grid.ensureVisible(180);
+    const QRect last = grid.cellRect(180, 1);
+    EXPECT_TRUE(grid.viewport()->geometry().contains(last)) << last.top();
+}
+
+TEST(FlexGridScrolling, CellRectPlacesAnEditorOverTheCell)
+{
+    ShownGrid shown;
+    FlexGrid& grid = shown.grid;
+    grid.setRow(2);
+    grid.setCol(2);
+    const QRect rect = grid.cellRect(2, 2);
+    ASSERT_FALSE(rect.isEmpty());
+    // The rectangle is in the grid's coordinates: the cell found there is (2, 2).
+    const QPoint inViewport = grid.viewport()->mapFrom(&grid, rect.center());
+    EXPECT_EQ(grid.rowAt(inViewport.y()), 2);
+    EXPECT_EQ(grid.columnAt(inViewport.x()), 2);
+    EXPECT_EQ(rect.width(), grid.columnWidth(2) - 1); // inside the grid lines
+    EXPECT_EQ(grid.CellWidth(), platform::ui::pixelsToTwips(rect.width()));
+}

@@ -1,0 +1,254 @@
+// The preview window and the showing calls: Print, the More panel, the
+// exports and what the user is told when they fail, direct printing with
+// and without a printer, and the open report let go on closing.
+#include "service_support.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/DialogScript.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+#include "shared/report/frmReportViewer.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using platform::ui::DialogKind;
+using platform::ui::DialogScript;
+using platform::ui::MsgBoxIcon;
+using namespace shared;
+
+namespace {
+
+// A charge list of two departments: lines to export and groups for the tree.
+platform::report::Document chargeList()
+{
+    auto r = platform::report::Report::fromText(R"({"format": "rehabmed-report/1", "title": "Charge List",
+        "query": "SELECT 1",
+        "groups": [{"key": "Dept", "header": {"height": 6, "elements": [{"type": "field", "column": "Dept", "width": 30}]}}],
+        "bands": {"detail": {"height": 6, "elements": [
+            {"type": "field", "column": "Item", "caption": "Item", "width": 40},
+            {"type": "field", "column": "Amount", "caption": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]}}})",
+                                                QStringLiteral("ChargeList.RPT"));
+    platform::RowSet rows({QStringLiteral("Dept"), QStringLiteral("Item"), QStringLiteral("Amount")});
+    rows.appendRow({QStringLiteral("PT"), QStringLiteral("HOT PACK"), QStringLiteral("150.00")});
+    rows.appendRow({QStringLiteral("OT"), QStringLiteral("SPLINT"), QStringLiteral("1200.00")});
+    return r->layOut(rows);
+}
+
+QByteArray head(const QString& path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+} // namespace
+
+TEST(frmReportViewer, ButtonsOverThePreviewAndAMorePanelThatToggles)
+{
+    reporttest::ServiceFixture fx;
+    frmReportViewer v;
+    v.setDocument(chargeList());
+    v.show();
+    EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(v.cmdPrint->text(), QStringLiteral("&Print"));
+    EXPECT_EQ(v.cmdMore->text(), QStringLiteral("&More"));
+    EXPECT_EQ(v.rptViewer->geometry(), v.rect()) << "the preview fills the window";
+    EXPECT_EQ(v.lblOption[0]->text(), QStringLiteral("Print report without closing the report window"));
+    EXPECT_EQ(v.lblOption[1]->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
+    EXPECT_EQ(v.lblOption[2]->text(), QStringLiteral("Export Report to Rich Text Format"));
+    EXPECT_FALSE(v.picMore->isVisible()) << "starts hidden";
+    v.cmdMore_Click();
+    EXPECT_TRUE(v.picMore->isVisible());
+    EXPECT_EQ(v.picMore->palette().color(QPalette::Window), QColor(Qt::white));
+    v.cmdMore_Click();
+    EXPECT_FALSE(v.picMore->isVisible());
+    EXPECT_FALSE(v.prgRender->isVisible());
+    EXPECT_FALSE(v.tvwGroups->isVisible()) << "no group tree unless asked";
+}
+
+TEST(frmReportViewer, TheGroupTreeListsTheGroupsWhenAskedFor)
+{
+    reporttest::ServiceFixture fx;
+    frmReportViewer v;
+    v.ShowGroupTree = true;
+    v.setDocument(chargeList());
+    v.show();
+    ASSERT_TRUE(v.tvwGroups->isVisible());
+    ASSERT_EQ(v.tvwGroups->topLevelItemCount(), 2);
+    EXPECT_EQ(v.tvwGroups->topLevelItem(0)->text(0), QStringLiteral("OT"));
+    EXPECT_EQ(v.rptViewer->geometry().left(), v.tvwGroups->geometry().right() + 1);
+}
+
+TEST(frmReportViewer, ExportsWriteTheChosenFilesAndKeepTheWindowOpen)
+{
+    reporttest::ServiceFixture fx;
+    frmReportViewer v;
+    v.setDocument(chargeList());
+    v.show();
+    DialogScript script;
+    script.answerSaveFile(fx.path(QStringLiteral("charges")))  // no suffix typed
+        .answerSaveFile(fx.path(QStringLiteral("charges.rtf")))
+        .answerSaveFile(QString());                               // cancelled
+    v.imgOption_Click(1);
+    v.imgOption_Click(2);
+    v.imgOption_Click(1);
+    const auto saves = script.shown(DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].title, QStringLiteral("Export Report to Microsoft Excel Document"));
+    EXPECT_EQ(saves[0].filters, QStringLiteral("Microsoft Excel Workbook (*.xlsx)"));
+    EXPECT_TRUE(saves[0].defaultText.endsWith(QStringLiteral("Charge List.xlsx"))) << saves[0].defaultText.toStdString();
+    EXPECT_EQ(saves[1].filters, QStringLiteral("Rich Text Format (*.rtf)"));
+    EXPECT_EQ(head(fx.path(QStringLiteral("charges.xlsx")), 2), QByteArray("PK")) << "a zipped workbook";
+    EXPECT_EQ(head(fx.path(QStringLiteral("charges.rtf")), 6), QByteArray("{\\rtf1"));
+    EXPECT_TRUE(script.texts().isEmpty()) << "no message: " << script.texts().join(u'|').toStdString();
+    EXPECT_TRUE(v.isVisible());
+}
+
+TEST(frmReportViewer, AFailedExportSaysWhatFailed)
+{
+    reporttest::ServiceFixture fx;
+    frmReportViewer v;
+    v.setDocument(chargeList());
+    v.show();
+    DialogScript script;
+    script.answerSaveFile(fx.path(QStringLiteral("gone/charges.xlsx")));
+    v.imgOption_Click(1);
+    const auto messages = script.shown(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Cannot write the Excel file"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("does not exist")));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(messages[0].icon, MsgBoxIcon::Critical);
+    EXPECT_TRUE(v.isVisible());
+}
+
+TEST(frmReportViewer, PrintingFromTheMorePanelKeepsTheWindowOpenAndPrintClosesIt)
+{
+    reporttest::ServiceFixture fx;
+    LoadReport(fx.standardReport(), {QStringLiteral("12/01/2026")});
+    frmReportViewer v;
+    v.setDocument(chargeList());
+    v.show();
+
+    const QString kept = fx.path(QStringLiteral("kept.pdf"));
+    {
+        auto printer = reporttest::printToFile(kept);
+        DialogScript script;
+        script.answerModal(QDialog::Accepted);  // the print dialog
+        v.imgOption_Click(0);
+        ASSERT_EQ(script.shown(DialogKind::Modal).size(), 1u);
+        EXPECT_EQ(script.shown(DialogKind::Modal)[0].text, QStringLiteral("dlgPrint"));
+    }
+    EXPECT_EQ(reporttest::pdfPageCount(kept), 1);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_NE(Values().objReport, nullptr);
+
+    // The print dialog cancelled: nothing printed, the window stays.
+    const QString cancelled = fx.path(QStringLiteral("cancelled.pdf"));
+    {
+        auto printer = reporttest::printToFile(cancelled);
+        DialogScript script;
+        script.answerModal(QDialog::Rejected);
+        v.cmdPrint_Click();
+    }
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_TRUE(v.isVisible());
+
+    const QString closed = fx.path(QStringLiteral("closed.pdf"));
+    {
+        auto printer = reporttest::printToFile(closed);
+        DialogScript script;
+        script.answerModal(QDialog::Accepted);
+        v.cmdPrint_Click();
+    }
+    EXPECT_EQ(reporttest::pdfPageCount(closed), 1);
+    EXPECT_FALSE(v.isVisible()) << "Print closes the window";
+    EXPECT_EQ(Values().objReport, nullptr) << "closing the window lets the report go";
+}
+
+TEST(frmReportViewer, WithoutAPrinterTheUserIsToldAndNothingFails)
+{
+    reporttest::ServiceFixture fx;
+    frmReportViewer v;
+    v.setDocument(chargeList());
+    v.show();
+    auto none = reporttest::noPrinter();
+    DialogScript script;
+    v.cmdPrint_Click();
+    v.imgOption_Click(0);
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts()[0].startsWith(QStringLiteral("There is no printer set up on this computer"))) << script.texts()[0].toStdString();
+    EXPECT_TRUE(script.shown(DialogKind::Modal).empty()) << "no print dialog without a printer";
+    EXPECT_TRUE(v.isVisible());
+}
+
+TEST(PreviewReport, DirectPrintShowsNoWindowAndKeepsTheReportOpen)
+{
+    reporttest::ServiceFixture fx;
+    LoadReport_ClinicalArea(fx.standardReport(), {QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026"), QStringLiteral("Iloilo"),
+                                                  QStringLiteral("ST. JUDE")});
+    const QString pdf = fx.path(QStringLiteral("direct.pdf"));
+    {
+        auto printer = reporttest::printToFile(pdf);
+        DialogScript script;
+        PreviewReport(false, QString(), true);
+        EXPECT_TRUE(script.shown().empty()) << "no dialog, no window";
+    }
+    EXPECT_EQ(reporttest::pdfPageCount(pdf), 1);
+    EXPECT_NE(Values().objReport, nullptr);
+
+    // No printer: said so, still no window.
+    auto none = reporttest::noPrinter();
+    DialogScript script;
+    PreviewReport(false, QString(), true);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].kind, DialogKind::Message);
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("was not printed")));
+    EXPECT_NE(Values().objReport, nullptr);
+}
+
+TEST(PreviewReport, APreviewShowsTheReportAndClosingItLetsTheReportGo)
+{
+    reporttest::ServiceFixture fx;
+    LoadReport(fx.standardReport(), {QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026"), QStringLiteral("Iloilo"),
+                                     QStringLiteral("ST. JUDE")});
+    DialogScript script;
+    QStringList seen;
+    script.answerModal([&](QDialog& d) {
+        auto& viewer = static_cast<frmReportViewer&>(d);
+        EXPECT_TRUE(viewer.ShowGroupTree);
+        EXPECT_FALSE(viewer.DirectPrint);
+        seen = viewer.document()->pageLines(0);
+        return int(QDialog::Accepted);
+    });
+    PreviewReport(true, QStringLiteral("Income Report"), false);
+    ASSERT_EQ(script.shown(DialogKind::Modal).size(), 1u);
+    EXPECT_EQ(script.shown(DialogKind::Modal)[0].text, QStringLiteral("frmReportViewer"));
+    EXPECT_EQ(script.shown(DialogKind::Modal)[0].title, QStringLiteral("Income Report"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ST. JUDE"), QStringLiteral("From 12/01/2026 to 12/31/2026")}));
+    EXPECT_EQ(Values().objReport, nullptr);
+    EXPECT_THROW(LoadSubReport_SA(QStringLiteral("HospitalBill"), {}), platform::report::ReportError)
+        << "after the window closed there is no report for a subreport loader";
+}
+
+TEST(ShowReportViewer, WithDirectPrintTheWindowPrintsAsItLoads)
+{
+    reporttest::ServiceFixture fx;
+    LoadReport(fx.standardReport(), {});
+    const QString pdf = fx.path(QStringLiteral("onload.pdf"));
+    auto printer = reporttest::printToFile(pdf);
+    DialogScript script;
+    script.answerModal(QDialog::Accepted);
+    ShowReportViewer(false, QStringLiteral("Radiology Test"), true);
+    EXPECT_EQ(reporttest::pdfPageCount(pdf), 1);
+    ASSERT_EQ(script.shown().size(), 1u) << "the window, and no print dialog";
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("Radiology Test"));
+    EXPECT_EQ(Values().objReport, nullptr);
+}

@@ -1,0 +1,96 @@
+// The report date prompt: what the caller reads after OK and CANCEL.
+#include "shared/ProgramValues.h"
+#include "shared/report/frmReport.h"
+
+#include "platform/ui/DialogScript.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using shared::frmReport;
+using shared::Values;
+
+namespace {
+QString text(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+} // namespace
+
+TEST(frmReport, OpensWithTodayInBothPickersAndTheDatesCleared)
+{
+    shared::ResetValues();
+    Values().strReportDateFrom = QStringLiteral("01/01/2020");
+    Values().strReportDateTo = QStringLiteral("01/31/2020");
+    frmReport f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Report Date"));
+    EXPECT_EQ(f.Frame1->title(), QStringLiteral("FROM"));
+    EXPECT_EQ(f.Frame2->title(), QStringLiteral("TO"));
+    EXPECT_EQ(f.cmdOption[0]->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(f.cmdOption[1]->text(), QStringLiteral("&CANCEL"));
+    EXPECT_EQ(f.findChild<QDateEdit*>(QStringLiteral("dtpFrom")), f.dtpFrom);
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("cmdOption(1)")), f.cmdOption[1]);
+    EXPECT_TRUE(Values().strReportDateFrom.isEmpty());
+    EXPECT_TRUE(Values().strReportDateTo.isEmpty());
+    EXPECT_EQ(f.dtpFrom->date(), QDate::currentDate());
+    EXPECT_EQ(f.dtpTo->date(), QDate::currentDate());
+    EXPECT_EQ(f.dtpFrom->maximumDate(), QDate::currentDate()) << "no start after today";
+    EXPECT_FALSE(f.ShowReport);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST(frmReport, OKGivesTheRangeWithTheEndKeptBetweenTheStartAndToday)
+{
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* name;
+        QDate from;
+        QDate to;
+        QDate expectedFrom;
+        QDate expectedTo;
+    };
+    const Case cases[] = {
+        {"a range in the past", today.addDays(-10), today.addDays(-3), today.addDays(-10), today.addDays(-3)},
+        {"end before start: both the start", today.addDays(-3), today.addDays(-10), today.addDays(-3), today.addDays(-3)},
+        {"end after today: today", today.addDays(-10), today.addDays(5), today.addDays(-10), today},
+        {"one day", today, today, today, today},
+    };
+    for (const Case& c : cases) {
+        shared::ResetValues();
+        frmReport f;
+        f.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
+        f.dtpFrom->setDate(c.from);
+        f.dtpTo->setDate(c.to);
+        f.cmdOption[0]->click();
+        EXPECT_TRUE(f.ShowReport) << c.name;
+        EXPECT_EQ(f.result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(Values().strReportDateFrom, text(c.expectedFrom)) << c.name;
+        EXPECT_EQ(Values().strReportDateTo, text(c.expectedTo)) << c.name;
+    }
+}
+
+TEST(frmReport, CancelGivesNoDates)
+{
+    shared::ResetValues();
+    platform::ui::DialogScript script;
+    frmReport f;
+    script.answerModal([](QDialog& d) {
+        auto& prompt = static_cast<frmReport&>(d);
+        prompt.dtpFrom->setDate(QDate::currentDate().addDays(-7));
+        prompt.cmdOption[1]->click();
+        return prompt.result();
+    });
+    EXPECT_EQ(platform::ui::showModal(f), QDialog::Rejected);
+    EXPECT_FALSE(f.ShowReport);
+    EXPECT_EQ(Values().strReportDateFrom, QString());
+    EXPECT_EQ(Values().strReportDateTo, QString());
+
+    // A second prompt after an OK starts afresh.
+    frmReport ok;
+    ok.cmdOption[0]->click();
+    ASSERT_FALSE(Values().strReportDateFrom.isEmpty());
+    frmReport again;
+    EXPECT_TRUE(Values().strReportDateFrom.isEmpty());
+    again.cmdOption[1]->click();
+    EXPECT_TRUE(Values().strReportDateTo.isEmpty());
+}

@@ -1,0 +1,311 @@
+// The access-code dialog and the two password gates.
+#include "his/db/PasswordHash.h"
+#include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/twips.h"
+#include "shared/ProgramValues.h"
+#include "shared/validation/ValidateUser.h"
+#include "shared/validation/frmAccess.h"
+#include "shared/validation/frmPassEntry.h"
+#include "shared/validation/frmTransaction_UserValidation.h"
+#include "testkit/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace platform::ui;
+using shared::frmTransaction_UserValidation;
+using shared::Values;
+
+namespace {
+
+class Validation : public testkit::DbTest {
+protected:
+    void SetUp() override
+    {
+        testkit::DbTest::SetUp();
+        shared::ResetValues();
+        Values().cnSQL = &conn();
+        Values().cnLog = &conn();
+        his::db::clinical_area::SetAccessCodeCipher({QStringLiteral("ZXCVBNMASDFGH"), 0x6E, 243});
+    }
+    void TearDown() override
+    {
+        shared::ResetValues();
+        testkit::DbTest::TearDown();
+    }
+    // What an earlier showing left behind, so a test sees that it is cleared.
+    static void leaveEarlierOutcome()
+    {
+        Values().strValidatedUserID = QStringLiteral("0004");
+        Values().strValidatedUserName = QStringLiteral("MENDOZA, JOEL PASCUAL");
+        Values().strCancelReason = QStringLiteral("old reason");
+    }
+};
+
+// The dialog on screen, as its caller shows it.
+struct Shown {
+    Shown() { dialog.show(); }
+    void type(QWidget* box, const QString& text) { QTest::keyClicks(box, text); }
+    void press(QWidget* box, Qt::Key key) { QTest::keyClick(box, key); }
+    bool closed() const { return !dialog.isVisible(); }
+    frmTransaction_UserValidation dialog;
+};
+
+TEST_F(Validation, EscRightAfterOpeningLeavesEverythingEmpty)
+{
+    leaveEarlierOutcome();
+    DialogScript script;
+    Shown s;
+    s.press(s.dialog.txtUserID, Qt::Key_Escape);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(Values().strValidatedUserID, QString());
+    EXPECT_EQ(Values().strValidatedUserName, QString());
+    EXPECT_EQ(Values().strCancelReason, QString());
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(Validation, AcceptsATrimmedUserIdAndNamesTheUser)
+{
+    DialogScript script;
+    Shown s;
+    s.type(s.dialog.txtUserID, QStringLiteral("  0001 "));
+    s.press(s.dialog.txtUserID, Qt::Key_Return);  // swallowed: neither checks nor closes
+    EXPECT_FALSE(s.closed());
+    s.type(s.dialog.txtAccessCode, QStringLiteral(" 1234 "));
+    s.press(s.dialog.txtAccessCode, Qt::Key_Return);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Values().strValidatedUserID, QStringLiteral("0001"));
+    EXPECT_EQ(Values().strValidatedUserName, QStringLiteral("REYES, ANA MARIE LOPEZ"));
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(Validation, ApostrophesTypedAnywhereNeverReachTheBoxes)
+{
+    DialogScript script;
+    Shown s;
+    s.type(s.dialog.txtUserID, QStringLiteral("00'0'1"));
+    s.type(s.dialog.txtAccessCode, QStringLiteral("'12'34"));
+    EXPECT_EQ(s.dialog.txtUserID->text(), QStringLiteral("0001"));
+    EXPECT_EQ(s.dialog.txtAccessCode->text(), QStringLiteral("1234"));
+    s.dialog.cmdOk->click();
+    EXPECT_EQ(Values().strValidatedUserID, QStringLiteral("0001"));
+}
+
+TEST_F(Validation, ARefusalSaysSoAndClosesAtOnce)
+{
+    struct Case {
+        const char* why;
+        const char* user;
+        const char* code;
+    } cases[] = {
+        {"wrong access code", "0001", "4321"},
+        {"empty access code", "0001", ""},
+        {"inactive user", "0006", "1234"},
+        {"user of another department", "0007", "1234"},
+        {"unknown user", "0999", "1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        leaveEarlierOutcome();
+        DialogScript script;
+        script.answer(MsgBoxResult::OK);
+        Shown s;
+        s.type(s.dialog.txtUserID, QString::fromLatin1(c.user));
+        s.type(s.dialog.txtAccessCode, QString::fromLatin1(c.code));
+        s.press(s.dialog.txtAccessCode, Qt::Key_Return);
+        EXPECT_TRUE(s.closed());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Unauthorized User for this department")});
+        EXPECT_EQ(script.last()->title, QStringLiteral("Message"));
+        EXPECT_EQ(script.last()->icon, MsgBoxIcon::Information);
+        EXPECT_EQ(Values().strValidatedUserID, QString());
+        EXPECT_EQ(Values().strValidatedUserName, QString());
+    }
+}
+
+TEST_F(Validation, ANullMiddleNameLeavesTheBlankAfterTheFirstName)
+{
+    EXPECT_TRUE(shared::ValidateUser(QStringLiteral("0005"), QStringLiteral("1234")));
+    EXPECT_EQ(Values().strValidatedUserName, QStringLiteral("TORRES, LIZA "));
+    EXPECT_FALSE(shared::ValidateUser(QStringLiteral("0005"), QStringLiteral("9999")));
+    EXPECT_EQ(Values().strValidatedUserName, QString());
+}
+
+TEST_F(Validation, AtTheDesignedSizeNoReasonIsAsked)
+{
+    Shown s;
+    EXPECT_EQ(s.dialog.size(), twipsToPixels(QSize(3495, 2310)));
+    // The reason box and OK lie below the window's lower edge.
+    EXPECT_GE(s.dialog.txtReasonOfCancellation->geometry().top(), s.dialog.height());
+    EXPECT_GE(s.dialog.cmdOk->geometry().top(), s.dialog.height());
+}
+
+TEST_F(Validation, AskedForAReasonItWaitsForOne)
+{
+    Values().intValidationMode = 1;
+    DialogScript script;
+    script.answer(MsgBoxResult::OK);
+    Shown s;
+    EXPECT_EQ(s.dialog.size(), twipsToPixels(QSize(3495, 4125)));
+    EXPECT_EQ(s.dialog.shpLogin->height(), twipsToPixels(3100));
+    EXPECT_LT(s.dialog.cmdOk->geometry().bottom(), s.dialog.height());
+    s.type(s.dialog.txtUserID, QStringLiteral("0001"));
+    s.type(s.dialog.txtAccessCode, QStringLiteral("1234"));
+    // Only line breaks and blanks: no reason.
+    s.dialog.txtReasonOfCancellation->setPlainText(QStringLiteral("\n  \n "));
+    s.dialog.cmdOk->click();
+    EXPECT_FALSE(s.closed());
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Please enter reason for cancellation.")});
+    EXPECT_EQ(script.last()->title, QStringLiteral("Notification"));
+    EXPECT_EQ(script.last()->icon, MsgBoxIcon::Critical);
+    EXPECT_EQ(Values().strValidatedUserID, QString());
+
+    // Completed, OK checks again; a line break is kept as two blanks.
+    s.dialog.txtReasonOfCancellation->setPlainText(QStringLiteral(" Wrong patient\ncharged twice "));
+    s.dialog.cmdOk->click();
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(Values().strValidatedUserID, QStringLiteral("0001"));
+    EXPECT_EQ(Values().strCancelReason, QStringLiteral("Wrong patient  charged twice"));
+    // The request held for that showing only.
+    EXPECT_EQ(Values().intValidationMode, 0);
+    Shown next;
+    EXPECT_EQ(next.dialog.size(), twipsToPixels(QSize(3495, 2310)));
+}
+
+TEST_F(Validation, EscWhileAReasonIsAskedEndsTheRequestToo)
+{
+    Values().intValidationMode = 1;
+    Shown s;
+    s.type(s.dialog.txtReasonOfCancellation, QStringLiteral("duplicate"));
+    s.press(s.dialog.txtReasonOfCancellation, Qt::Key_Escape);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(Values().strCancelReason, QString());
+    EXPECT_EQ(Values().intValidationMode, 0);
+}
+
+TEST(ReasonOfCancellation, LineBreaksBecomeBlanks)
+{
+    const struct {
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("first\r\nsecond"), QStringLiteral("first  second")},
+        {QStringLiteral("\r\n first \r\n"), QStringLiteral("first")},
+        {QStringLiteral("a\rb\nc"), QStringLiteral("a b c")},
+        {QStringLiteral("\r\n\r\n  "), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frmTransaction_UserValidation::ReasonOfCancellation(c.typed), c.kept) << c.typed.toStdString();
+}
+
+// The administration gates compare with the hospital's client-site name
+// followed by its password, held only as a salted hash.
+class Gates : public Validation {
+protected:
+    void SetUp() override
+    {
+        Validation::SetUp();
+        conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET ClientName = 'DOV', OPDPasswordHash = ?"),
+                    {his::db::HashSecret(QStringLiteral("DOVGate Pass"), his::db::HashCost::Minimal)});
+    }
+    bool tryAccess(const QString& typed)
+    {
+        shared::frmAccess gate;
+        gate.show();
+        QTest::keyClicks(gate.txtPassword, typed);
+        QTest::keyClick(gate.txtPassword, Qt::Key_Return);
+        EXPECT_FALSE(gate.isVisible()) << "one attempt per showing";
+        return gate.CanAccess();
+    }
+};
+
+TEST_F(Gates, AccessTakesExactlyTheSiteNameFollowedByThePassword)
+{
+    const struct {
+        const char* typed;
+        bool allowed;
+    } cases[] = {
+        {"DOVGate Pass", true},
+        {"dovgate pass", false},   // case counts
+        {"DOVGATE PASS", false},
+        {"Gate Pass", false},      // the password alone
+        {"DOVGate Pass ", false},  // not trimmed
+        {" DOVGate Pass", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tryAccess(QString::fromLatin1(c.typed)), c.allowed) << c.typed;
+}
+
+TEST_F(Gates, AccessIsOnlyGrantedByEnterInThatShowing)
+{
+    shared::frmAccess gate;
+    gate.show();
+    QTest::keyClicks(gate.txtPassword, QStringLiteral("DOVGate Pass"));
+    gate.reject();  // closed another way
+    EXPECT_FALSE(gate.CanAccess());
+}
+
+TEST_F(Gates, AccessRefusesWithoutASettingsRowOrHash)
+{
+    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = NULL"));
+    EXPECT_FALSE(tryAccess(QStringLiteral("DOVGate Pass")));
+    conn().exec(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
+    EXPECT_FALSE(tryAccess(QStringLiteral("DOVGate Pass")));
+}
+
+TEST_F(Gates, AskShowsTheGateThroughTheModalService)
+{
+    DialogScript script;
+    script.answerModal([](QDialog& d) {
+        auto& gate = static_cast<shared::frmAccess&>(d);
+        QTest::keyClicks(gate.txtPassword, QStringLiteral("DOVGate Pass"));
+        QTest::keyClick(gate.txtPassword, Qt::Key_Return);
+        return gate.result();
+    });
+    EXPECT_TRUE(shared::frmAccess::Ask(nullptr));
+    EXPECT_EQ(script.last()->title, QStringLiteral("ENTER PASSWORD:"));
+    EXPECT_FALSE(shared::frmAccess::Ask(nullptr));  // unanswered: closed without Enter
+}
+
+TEST_F(Gates, PassEntryLetsTheUserTryAgain)
+{
+    DialogScript script;
+    script.answer(MsgBoxResult::OK);
+    shared::frmPassEntry entry;
+    entry.show();
+    QTest::keyClicks(entry.txtPassword, QStringLiteral("wrong"));
+    QTest::keyClick(entry.txtPassword, Qt::Key_Return);
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(entry.txtPassword->text(), QString());
+    ASSERT_EQ(script.texts(), QStringList{QStringLiteral("Invalid Password!")});
+    EXPECT_EQ(script.last()->title, QStringLiteral("Critical Error"));
+    EXPECT_EQ(script.last()->buttons, MsgBoxButtons::OKOnly);
+
+    QTest::keyClicks(entry.txtPassword, QStringLiteral("DOVGate Pass"));
+    entry.cmdOk->click();
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(entry.result(), QDialog::Accepted);
+    EXPECT_EQ(entry.txtPassword->text(), QString());
+    EXPECT_EQ(script.texts().size(), 1);
+}
+
+TEST_F(Gates, PassEntryDoesNothingWithoutASettingsRow)
+{
+    DialogScript script;
+    conn().exec(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
+    shared::frmPassEntry entry;
+    entry.show();
+    QTest::keyClicks(entry.txtPassword, QStringLiteral("DOVGate Pass"));
+    entry.cmdOk->click();
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_TRUE(script.shown().empty());
+    entry.cmdCancel->click();
+    EXPECT_FALSE(entry.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "testkit/TestDatabase.h"
+#include "his/db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+
+using namespace his::db;
+
+namespace testkit {
+
+namespace {
+
+std::atomic<int> g_serial{0};
+
+QString pgBase() { return qEnvironmentVariable("REHABMED_TEST_PG"); }
+
+QString pgUrlFor(const QString& database)
+{
+    QUrl url(pgBase());
+    url.setPath(u'/' + database);
+    return url.toString();
+}
+
+// Builds the template once per process and copies it for every test.
+QString sqliteTemplate(bool withDemo)
+{
+    static QTemporaryDir* dirs[2] = {nullptr, nullptr};
+    QTemporaryDir*& dir = dirs[withDemo ? 1 : 0];
+    if (!dir) {
+        dir = new QTemporaryDir();
+        auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + dir->path(), QStringLiteral("test")));
+        upgradeSchema(*c);
+        if (withDemo)
+            demo::BuildDemoHospital(*c, TestDatabase::demoOptions());
+    }
+    return dir->path();
+}
+
+QString pgTemplate(bool withDemo)
+{
+    static QString names[2];
+    QString& name = names[withDemo ? 1 : 0];
+    if (!name.isEmpty())
+        return name;
+    // One template per test run and kind; parallel test programs wait on a lock.
+    const QString run = qEnvironmentVariable("REHABMED_TEST_RUN", QStringLiteral("local"));
+    name = QStringLiteral("rehab_tmpl_%1_%2").arg(run, withDemo ? QStringLiteral("demo") : QStringLiteral("bare")).toLower();
+    auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+    admin->query(QStringLiteral("SELECT pg_advisory_lock(4711)"));
+    const bool exists = !admin->query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty();
+    if (!exists) {
+        const QString building = name + QStringLiteral("_build");
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + building);
+        admin->exec(QStringLiteral("CREATE DATABASE ") + building);
+        {
+            auto c = Connection::open(ConnectionSetting::parse(pgUrlFor(building), QStringLiteral("test")));
+            upgradeSchema(*c);
+            if (withDemo)
+                demo::BuildDemoHospital(*c, TestDatabase::demoOptions());
+        }
+        admin->exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    }
+    admin->query(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
+    return name;
+}
+
+} // namespace
+
+bool TestDatabase::onPostgreSQL() { return !pgBase().isEmpty(); }
+
+demo::DemoOptions TestDatabase::demoOptions()
+{
+    demo::DemoOptions o;
+    o.seed = 7;
+    o.today = QDate(2026, 12, 14);
+    o.scale = 0;
+    o.loginPassword = QStringLiteral("pass");
+    o.accessCode = QStringLiteral("1234");
+    o.gatePassword = QStringLiteral("gate");
+    o.fastHashes = true;
+    return o;
+}
+
+TestDatabase::TestDatabase(bool withDemo)
+{
+    if (onPostgreSQL()) {
+        const QString tmpl = pgTemplate(withDemo);
+        m_pgDatabase = QStringLiteral("rehab_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_serial);
+        auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
+        admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tmpl));
+        m_settingText = pgUrlFor(m_pgDatabase);
+    } else {
+        const QString tmpl = sqliteTemplate(withDemo);
+        m_folder = QDir::tempPath() + QStringLiteral("/rehab_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_serial);
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+        for (const QFileInfo& f : QDir(tmpl).entryInfoList(QDir::Files))
+            QFile::copy(f.absoluteFilePath(), m_folder + u'/' + f.fileName());
+        m_settingText = QStringLiteral("sqlite:") + m_folder;
+    }
+    m_conn = connectAgain();
+}
+
+std::unique_ptr<Connection> TestDatabase::connectAgain() const
+{
+    return Connection::open(ConnectionSetting::parse(m_settingText, QStringLiteral("test")));
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_conn.reset();
+    if (!m_pgDatabase.isEmpty()) {
+        try {
+            auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
+        } catch (...) {
+        }
+    }
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+}
+
+} // namespace testkit

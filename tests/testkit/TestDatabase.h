@@ -1,0 +1,45 @@
+#pragma once
+// A fresh database with the schema and the small demo hospital for one
+// test: a temporary SQLite folder, or a fresh PostgreSQL database when
+// REHABMED_TEST_PG names a server (./dev test sets it for the "db" suites).
+#include "his/db/Connection.h"
+#include "his/db/demo/DemoHospital.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testkit {
+
+class TestDatabase {
+public:
+    // withDemo false: the schema only.
+    explicit TestDatabase(bool withDemo = true);
+    ~TestDatabase();
+    his::db::Connection& conn() { return *m_conn; }
+    // The setting text of this database, for a second connection.
+    QString settingText() const { return m_settingText; }
+    // Opens another connection to the same database (a second workstation).
+    std::unique_ptr<his::db::Connection> connectAgain() const;
+    static bool onPostgreSQL();
+    static his::db::demo::DemoOptions demoOptions();
+
+private:
+    std::unique_ptr<his::db::Connection> m_conn;
+    QString m_settingText;
+    QString m_folder;     // SQLite
+    QString m_pgDatabase; // PostgreSQL
+};
+
+// gtest fixture: conn() is a database holding the test hospital.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_db = std::make_unique<TestDatabase>(true); }
+    void TearDown() override { m_db.reset(); }
+    his::db::Connection& conn() { return m_db->conn(); }
+    TestDatabase& db() { return *m_db; }
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+} // namespace testkit
