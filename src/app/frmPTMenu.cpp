@@ -1031,18 +1031,24 @@ void frmPTMenu::Timer1_Timer()
     }
 }
 
+void frmPTMenu::blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* timer, const QString& what,
+                                const std::function<int(his::db::Connection&)>& count)
+{
+    blink(button, toggle);
+    int waiting = 0;
+    if (!poll(what, [&] { waiting = count(*connection()); }))
+        return;
+    if (waiting > 0) {
+        button->show();
+    } else {
+        button->hide();
+        timer->stop();
+    }
+}
+
 void frmPTMenu::Timer2_Timer()
 {
-    blink(cmdpending, m_pendingToggle);
-    int count = 0;
-    if (!poll(kPollPending, [&] { count = PendingCommunications(*connection()); }))
-        return;
-    if (count > 0) {
-        cmdpending->show();
-    } else {
-        cmdpending->hide();
-        Timer2->stop();
-    }
+    blinkAndRecount(cmdpending, m_pendingToggle, Timer2, kPollPending, PendingCommunications);
 }
 
 void frmPTMenu::Timer5_Timer()
@@ -1061,16 +1067,7 @@ void frmPTMenu::Timer5_Timer()
 
 void frmPTMenu::Timer6_Timer()
 {
-    blink(cmdRequest, m_requestToggle);
-    int count = 0;
-    if (!poll(kPollFreeTyped, [&] { count = PendingFreeTypedRequests(*connection()); }))
-        return;
-    if (count > 0) {
-        cmdRequest->show();
-    } else {
-        cmdRequest->hide();
-        Timer6->stop();
-    }
+    blinkAndRecount(cmdRequest, m_requestToggle, Timer6, kPollFreeTyped, PendingFreeTypedRequests);
 }
 
 void frmPTMenu::Timer7_Timer()
@@ -1089,16 +1086,7 @@ void frmPTMenu::Timer7_Timer()
 
 void frmPTMenu::Timer8_Timer()
 {
-    blink(cmdPackage, m_packageToggle);
-    int count = 0;
-    if (!poll(kPollPackages, [&] { count = UnprintedPackageLines(*connection()); }))
-        return;
-    if (count > 0) {
-        cmdPackage->show();
-    } else {
-        cmdPackage->hide();
-        Timer8->stop();
-    }
+    blinkAndRecount(cmdPackage, m_packageToggle, Timer8, kPollPackages, UnprintedPackageLines);
 }
 
 void frmPTMenu::tmrGym_Timer()

@@ -209,6 +209,10 @@ private:
     his::db::Connection* connection() const;
 
     void blink(ToolbarButton* button, bool& toggle);
+    // One tick of a blinking button: alternate its colour, count again, and
+    // hide it (stopping its timer) when nothing is left.
+    void blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* timer, const QString& what,
+                         const std::function<int(his::db::Connection&)>& count);
     void announceMerlin();
     void announceBonzi();
 

@@ -34,6 +34,19 @@ QString Dialect::sumCents(const QString& e) const
     return QStringLiteral("CAST(COALESCE(SUM(%1), 0) * 100 AS BIGINT)").arg(e);
 }
 
+QString Dialect::bulkInsertFromJson(const QString& table, const QStringList& columns) const
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    if (!isSQLite())
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+            .arg(table, list);
+    QStringList picks;
+    for (int i = 0; i < columns.size(); ++i)
+        picks << QStringLiteral("json_extract(v, '$[%1]')").arg(i);
+    return QStringLiteral("WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(?)) INSERT INTO %1 (%2) SELECT %3 FROM r")
+        .arg(table, list, picks.join(QStringLiteral(", ")));
+}
+
 QString Dialect::upsert(const QString& table, const QStringList& keys, const QStringList& columns)
 {
     QStringList marks, updates;

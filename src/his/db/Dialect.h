@@ -27,6 +27,12 @@ public:
     QString beginWrite() const;
     // Whole cents of SUM(expr) as an integer, exact on both engines.
     QString sumCents(const QString& moneyExpr) const;
+    // Bulk loading: many rows bound as ONE JSON text, unpacked by the engine
+    // (a value per column is ~1 µs of driver time; a million rows add up).
+    // The JSON is an array of rows: each row an array of values in column
+    // order on SQLite, an object keyed by lower-case column name on PostgreSQL.
+    QString bulkInsertFromJson(const QString& table, const QStringList& columns) const;
+    bool bulkRowsAreObjects() const { return !isSQLite(); }
     // INSERT … ON CONFLICT (keys) DO UPDATE: the same text on both engines.
     static QString upsert(const QString& table, const QStringList& keyColumns, const QStringList& columns);
     // "UPPER(col) LIKE ? ESCAPE '\'" — bind prefixPattern(text).

@@ -1,19 +1,9 @@
 #include "shared/rights/KeyFilter.h"
+#include "shared/text/ClinicalText.h"
 
 namespace shared {
 
-namespace {
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-} // namespace
+
 
 QString Digits() { return QStringLiteral("1234567890"); }
 QString Letters() { return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
@@ -38,7 +28,7 @@ qint16 AllowKeys(const QString& allowed, qint16& keyAscii)
 
 qint16 FilterSearchKey(const QString& boxText, qint16 keyAscii)
 {
-    const QString text = trimBlanks(boxText);
+    const QString text = TrimBlanks(boxText);
     if (text.isEmpty()) {
         if (keyAscii == ',' || keyAscii == ' ')
             return 0;
@@ -57,6 +47,6 @@ bool StartsWithLetter(QString& text)
     return c >= 65 && c <= 90;
 }
 
-QString UpperTrim(const QString& text) { return trimBlanks(text).toUpper(); }
+QString UpperTrim(const QString& text) { return TrimBlanks(text).toUpper(); }
 
 } // namespace shared

@@ -36,9 +36,7 @@ void AppendClinicalText(QTextEdit& box, const QString& text, int fontSize, const
     box.setTextCursor(cursor);
 }
 
-namespace {
-// Blanks only, as the summary's columns are padded with blanks.
-QString trimBlanks(const QString& text)
+QString TrimBlanks(const QString& text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -48,13 +46,12 @@ QString trimBlanks(const QString& text)
         --to;
     return text.mid(from, to - from);
 }
-} // namespace
 
 QString PadRight(const QString& text, int width, int alignment)
 {
     if (alignment != 1)
         return text;
-    const QString trimmed = trimBlanks(text);
+    const QString trimmed = TrimBlanks(text);
     if (trimmed.size() < width)
         return trimmed + QString(width - trimmed.size(), u' ');
     return text;

@@ -28,6 +28,10 @@ QColor ColourFromWindowsValue(qint64 colour);
 // characters (blanks added on its right); a text that does not fit comes back
 // as it was passed, neither trimmed nor cut, so a long value widens its
 // column. Other alignments give the text unchanged.
+// The text without blanks at either end (blanks only: tabs and line breaks
+// stay, as the summary's columns are padded with blanks).
+QString TrimBlanks(const QString& text);
+
 QString PadRight(const QString& text, int width, int alignment = 1);
 
 // A Null value gives a single blank, any other value its text; the argument

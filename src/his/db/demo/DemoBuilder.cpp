@@ -134,9 +134,9 @@ constexpr int kBatchBytes = 256 * 1024;
 } // namespace
 
 Inserter::Inserter(Connection& conn, const QString& table, const QStringList& columns)
-    : m_conn(conn), m_table(table), m_columns(columns), m_sqlite(conn.dialect().isSQLite())
+    : m_conn(conn), m_table(table), m_columns(columns), m_rowsAsArrays(!conn.dialect().bulkRowsAreObjects())
 {
-    if (!m_sqlite)
+    if (!m_rowsAsArrays)
         for (const QString& c : columns)
             m_keys << '"' + c.toLower().toLatin1() + "\":"; // PostgreSQL folds the column names
 }
@@ -145,30 +145,22 @@ Inserter::~Inserter() = default;
 
 QString Inserter::sql() const
 {
-    const QString columns = m_columns.join(QStringLiteral(", "));
-    if (!m_sqlite)
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
-            .arg(m_table, columns);
-    QStringList picks;
-    for (int i = 0; i < m_columns.size(); ++i)
-        picks << QStringLiteral("json_extract(v, '$[%1]')").arg(i);
-    return QStringLiteral("WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(?)) INSERT INTO %1 (%2) SELECT %3 FROM r")
-        .arg(m_table, columns, picks.join(QStringLiteral(", ")));
+    return m_conn.dialect().bulkInsertFromJson(m_table, m_columns);
 }
 
 void Inserter::add(const QVariantList& row)
 {
     Q_ASSERT(row.size() == m_columns.size());
     m_batch += m_batch.isEmpty() ? '[' : ',';
-    m_batch += m_sqlite ? '[' : '{';
+    m_batch += m_rowsAsArrays ? '[' : '{';
     for (int i = 0; i < row.size(); ++i) {
         if (i > 0)
             m_batch += ',';
-        if (!m_sqlite)
+        if (!m_rowsAsArrays)
             m_batch += m_keys[i];
         appendJson(m_batch, row[i]);
     }
-    m_batch += m_sqlite ? ']' : '}';
+    m_batch += m_rowsAsArrays ? ']' : '}';
     if (++m_pendingRows == kBatchRows || m_batch.size() > kBatchBytes)
         flush();
 }

@@ -72,7 +72,7 @@ private:
     Connection& m_conn;
     QString m_table;
     QStringList m_columns;
-    bool m_sqlite;
+    bool m_rowsAsArrays;
     QList<QByteArray> m_keys; // PostgreSQL: "\"column\":" per column
     QByteArray m_batch;       // "[row,row…" until flushed
     int m_pendingRows = 0;
