@@ -1,5 +1,7 @@
 #include "app/WindowRegistry.h"
 #include "app/frmPTMenu.h"
+#include "shared/codes/frmPTDiagnosis.h"
+#include "shared/codes/frmRevenue.h"
 #include "shared/history/frmPtHistory.h"
 #include "shared/report/frmReport.h"
 #include "shared/report/frmReportViewer.h"
@@ -43,7 +45,7 @@ void RegisterWindows(WindowRegistry& r)
     r.addUnavailable(QStringLiteral("frmNotify"), QStringLiteral("frmNotify"));
     r.addUnavailable(QStringLiteral("frmNuclear"), QStringLiteral("frmNuclear"));
     r.addUnavailable(QStringLiteral("frmNurseManualRequest"), QStringLiteral("List Of Requests"));
-    r.addUnavailable(QStringLiteral("frmPTDiagnosis"), QStringLiteral("frmPTDiagnosis"));
+    r.add(QStringLiteral("frmPTDiagnosis"), QStringLiteral("PT Diagnosis Codes"), [](QWidget* p) { return new shared::frmPTDiagnosis(p); });
     r.addUnavailable(QStringLiteral("frmPTExam"), QStringLiteral("Physical Therapy Procedures"));
     r.addUnavailable(QStringLiteral("frmPTFile"), QStringLiteral("frmPTFile"));
     r.addUnavailable(QStringLiteral("frmPTList"), QStringLiteral("Patient List"));
@@ -71,7 +73,7 @@ void RegisterWindows(WindowRegistry& r)
     r.addUnavailable(QStringLiteral("frmRequest"), QStringLiteral("frmRequest"));
     r.addUnavailable(QStringLiteral("frmResultEntry"), QStringLiteral("Patient List"));
     r.addUnavailable(QStringLiteral("frmResultInquiry"), QStringLiteral("Result Inquiry"));
-    r.addUnavailable(QStringLiteral("frmRevenue"), QStringLiteral("frmRevenue"));
+    r.add(QStringLiteral("frmRevenue"), QStringLiteral("Revenue Codes"), [](QWidget* p) { return new shared::frmRevenue(p); });
     r.addUnavailable(QStringLiteral("frmSearch"), QStringLiteral("Patient List"));
     r.addUnavailable(QStringLiteral("frmSearchPatient"), QStringLiteral("frmSearchPatient"));
     r.addUnavailable(QStringLiteral("frmSearcher"), QStringLiteral("frmSearcher"));
