@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "his/components/PatientSearch.h"
 #include "app/DatabaseBootstrap.h"
 #include "app/HospitalInfo.h"
 #include "app/ProgramSettings.h"
@@ -104,10 +105,12 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     ReadHospitalInfo(cn, v);
 
     // 12-13. The patient search; when it connects, the second code search.
-    QString server = v.strMTSServer;
+    QString server = user.ServerName();
+    components.patientSearch = std::make_unique<his::components::PatientSearch>();
+    v.objPatientSearch = components.patientSearch.get();
     const bool patientSearchConnected = hooks.PatientSearchInitConnection
                                             ? hooks.PatientSearchInitConnection(cn, server)
-                                            : (server = user.ServerName(), true);
+                                            : components.patientSearch->InitConnection(cn, server);
     v.strMTSServer = server;
     if (patientSearchConnected) {
         CodeSearch& search2 = *components.codeSearch2;

@@ -15,6 +15,7 @@ namespace his::components {
 class CodeSearch;
 class CurrentUser;
 class KeyPress;
+class PatientSearch;
 }
 
 namespace app {
@@ -33,6 +34,7 @@ struct ProgramComponents {
     std::unique_ptr<his::components::CurrentUser> currentUser;
     std::unique_ptr<his::components::CodeSearch> codeSearch;
     std::unique_ptr<his::components::CodeSearch> codeSearch2;
+    std::unique_ptr<his::components::PatientSearch> patientSearch;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;
@@ -42,9 +44,8 @@ struct ProgramComponents {
 // The parts of start-up that lie outside it.
 struct StartupHooks {
     // The patient-search component's InitConnection: true when it connected,
-    // with the database server's name written into `server`. The program's
-    // patient-search component is not part of start-up yet: until it is,
-    // the default answers connected with the login's ServerName.
+    // with the database server's name written into `server`. By default the
+    // program's own component connects on the login connection.
     std::function<bool(his::db::Connection& conn, QString& server)> PatientSearchInitConnection;
     // The workstation's clock (the login's date and time).
     std::function<QDateTime()> Now;

@@ -1,5 +1,6 @@
 #include "app/WindowRegistry.h"
 #include "app/frmPTMenu.h"
+#include "app/frmSearch.h"
 #include "shared/codes/frmPTDiagnosis.h"
 #include "shared/codes/frmRevenue.h"
 #include "shared/history/frmPtHistory.h"
@@ -74,7 +75,7 @@ void RegisterWindows(WindowRegistry& r)
     r.addUnavailable(QStringLiteral("frmResultEntry"), QStringLiteral("Patient List"));
     r.addUnavailable(QStringLiteral("frmResultInquiry"), QStringLiteral("Result Inquiry"));
     r.add(QStringLiteral("frmRevenue"), QStringLiteral("Revenue Codes"), [](QWidget* p) { return new shared::frmRevenue(p); });
-    r.addUnavailable(QStringLiteral("frmSearch"), QStringLiteral("Patient List"));
+    r.add(QStringLiteral("frmSearch"), QStringLiteral("Patient List"), [](QWidget* p) { return new frmSearch(p); });
     r.addUnavailable(QStringLiteral("frmSearchPatient"), QStringLiteral("frmSearchPatient"));
     r.addUnavailable(QStringLiteral("frmSearcher"), QStringLiteral("frmSearcher"));
     r.addUnavailable(QStringLiteral("frmSoftGoods"), QStringLiteral("frmSoftGoods"));

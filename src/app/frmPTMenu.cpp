@@ -1,4 +1,5 @@
 #include "app/frmPTMenu.h"
+#include "shared/rehab/clsRehabilitation.h"
 #include "app/MenuPictures.h"
 #include "app/MenuPolling.h"
 #include "app/ReportHandlers.h"
@@ -825,9 +826,8 @@ QWidget* frmPTMenu::childWindow(const QString& name) const
 void frmPTMenu::setResultMode(bool entry)
 {
     // The result windows take their entry or inquiry mode from the
-    // rehabilitation data class (clsRehabilitation.blnStatus); the mode is
-    // handed over there when that class is part of the program.
-    Q_UNUSED(entry);
+    // rehabilitation data class.
+    shared::objRehabilitation().setBlnStatus(entry);
 }
 
 // --- toolbar, buttons and menus -------------------------------------------------

@@ -1,4 +1,5 @@
 #include "shared/ProgramValues.h"
+#include "shared/rehab/clsRehabilitation.h"
 
 namespace shared {
 
@@ -12,6 +13,10 @@ ProgramValues& store()
 
 ProgramValues& Values() { return store(); }
 
-void ResetValues() { store() = ProgramValues{}; }
+void ResetValues()
+{
+    store() = ProgramValues{};
+    ResetRehabilitation();
+}
 
 } // namespace shared

@@ -1,0 +1,292 @@
+#include "his/db/procedures/clinical_area/PatientLists.h"
+
+#include <QSet>
+
+namespace his::db::clinical_area {
+
+namespace {
+
+QString as(const QString& name) { return Dialect::alias(name); }
+
+// "LAST, FIRST MIDDLE" of the patient master row `m` (no trailing blank
+// without a middle name).
+const QString kPatientName =
+    QStringLiteral("m.LastName || ', ' || m.FirstName || COALESCE(' ' || m.MiddleName, '')");
+
+// A WHERE part that keeps the rows whose `expr` starts with `typed`, and the
+// values it binds. The LIKE decides; the range beside it selects the same
+// rows in code-point order, so that an index on `expr` narrows the search
+// to them (a collation that orders by language could put a match outside
+// it, so PostgreSQL compares in byte order).
+struct Condition {
+    QString sql;
+    QVariantList params;
+};
+
+Condition startsWith(const Connection& conn, const QString& expr, const QString& likeExpr, const QString& typed)
+{
+    const QString text = typed.toUpper();
+    Condition c;
+    c.sql = Dialect::likePrefix(likeExpr);
+    c.params << Dialect::prefixPattern(typed);
+    const QString ordered = conn.dialect().isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");
+    c.sql += QStringLiteral(" AND %1 >= ?").arg(ordered);
+    c.params << text;
+    // The first text after every text that starts with `text`: its last
+    // character one higher. Surrogates and the highest characters have no
+    // simple successor; the lower bound alone then narrows the search.
+    const char16_t last = text.back().unicode();
+    if (last < 0xD7FF) {
+        QString above = text;
+        above.back() = QChar(char16_t(last + 1));
+        c.sql += QStringLiteral(" AND %1 < ?").arg(ordered);
+        c.params << above;
+    }
+    return c;
+}
+
+void add(QStringList& where, QVariantList& params, const Condition& c)
+{
+    where << c.sql;
+    params << c.params;
+}
+
+// The request rows of the result lists, filtered by `where` (which binds
+// `params`), newest first.
+RowSet requestRows(Connection& conn, const QStringList& where, const QVariantList& params)
+{
+    QString sql = QStringLiteral(
+                      "SELECT %1 AS %2, l.HospNum AS %3, COALESCE(e.PTExam, l.Description) AS %4, l.IdNum AS %5, "
+                      "l.ptexamid AS %6, l.TransDate AS %7, l.refnum AS %8, l.requestnum AS %9, ")
+                      .arg(kPatientName, as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("HOSP #")),
+                           as(QStringLiteral("PROCEDURE")), as(QStringLiteral("ADM #")), as(QStringLiteral("CODE")),
+                           as(QStringLiteral("TRANS DATE")), as(QStringLiteral("REF #")), as(QStringLiteral("REQUEST #")));
+    sql += QStringLiteral("l.ResultDate AS %1 "
+                          "FROM clinical_area.tbptlogbook l "
+                          "JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
+                          "JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum "
+                          "WHERE l.RevenueID = 'PT' AND l.ResultStatus <> 'R' AND e.ResultForm = '' ")
+               .arg(as(QStringLiteral("RESULT DATE")));
+    for (const QString& w : where)
+        sql += QStringLiteral("AND ") + w + u' ';
+    sql += QStringLiteral("ORDER BY l.TransDate DESC, l.requestnum DESC");
+    return conn.query(sql, params);
+}
+
+void byLastName(const Connection& conn, QStringList& where, QVariantList& params, const QString& name)
+{
+    const QString text = name.trimmed();
+    if (!text.isEmpty())
+        add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), text));
+}
+
+} // namespace
+
+RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
+                        const QString& idNum)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k != QLatin1String("A") && k != QLatin1String("I") && k != QLatin1String("O"))
+        throw DbError(QStringLiteral("sp_Get_RehabMeds: unknown patient kind \"%1\".").arg(kind));
+    const bool visits = k == QLatin1String("O");
+    const QString name = lastName.trimmed();
+    const QString hosp = hospNum.trimmed();
+    const QString id = idNum.trimmed();
+
+    QStringList where;
+    QVariantList params;
+    if (visits)
+        where << QStringLiteral("p.IdNum NOT LIKE 'W%'");
+    if (name.isEmpty() && hosp.isEmpty() && id.isEmpty()) {
+        where << QStringLiteral("(p.DcrDate IS NULL OR p.BillingDate >= ?)");
+        params << conn.serverNow().addDays(-30);
+    }
+    if (!name.isEmpty())
+        add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), name));
+    if (!hosp.isEmpty())
+        add(where, params, startsWith(conn, QStringLiteral("p.HospNum"), QStringLiteral("p.HospNum"), hosp));
+    if (!id.isEmpty())
+        add(where, params, startsWith(conn, QStringLiteral("p.IdNum"), QStringLiteral("p.IdNum"), id));
+
+    const QString status =
+        visits ? QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
+                                "WHEN p.AccountNum = p.HospNum AND p.Varnesk = 0 THEN 'SELF PAY' ELSE 'OKAY' END")
+               : QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
+                                "WHEN f.OkeyPT = 0 THEN 'CASH BASIS' ELSE 'OKAY' END");
+    QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, p.BillingDate AS %6, ")
+                      .arg(as(QStringLiteral("Hospital #")), as(QStringLiteral("Admission #")), kPatientName,
+                           as(QStringLiteral("Patient Name")), as(QStringLiteral("admission date")),
+                           as(QStringLiteral("Billing Date")));
+    sql += QStringLiteral("%1 AS %2, p.DcrDate AS %3 ")
+               .arg(status, as(QStringLiteral("Status")), as(QStringLiteral("Discharge Date")));
+    sql += visits ? QStringLiteral("FROM patient_data.tbOutPatient p ")
+                  : QStringLiteral("FROM patient_data.tbPatient p ");
+    sql += QStringLiteral("JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum ");
+    if (!visits)
+        sql += QStringLiteral("LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum ");
+    if (!where.isEmpty())
+        sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
+    // The leading UPPER(LastName), FirstName follow the index on them, so the
+    // first rows come without sorting every match.
+    sql += QStringLiteral("ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), p.AdmDate DESC, p.IdNum "
+                          "LIMIT %1")
+               .arg(RehabMedsRowLimit);
+    return conn.query(sql, params);
+}
+
+RowSet sp_Get_PTPatient(Connection& conn, const QString& type)
+{
+    const RowSet all = sp_Get_RehabMeds(conn, type, {}, {}, {});
+    RowSet out(QStringList{QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("PatientName"),
+                           QStringLiteral("AdmDate")});
+    out.reserve(size_t(all.rowCount()));
+    for (const auto& row : all.rows())
+        out.appendRow({row[0], row[1], row[2], row[3]});
+    return out;
+}
+
+RowSet sp_Get_AllPT_Patient(Connection& conn, const QString& mode, const QString& search)
+{
+    Q_UNUSED(mode);
+    QStringList where{QStringLiteral("l.ResultStatus IN ('', 'X')")};
+    QVariantList params;
+    byLastName(conn, where, params, search);
+    return requestRows(conn, where, params);
+}
+
+RowSet sp_Search_PTPatientWithResult(Connection& conn, const QString& name, const QString& mode)
+{
+    Q_UNUSED(mode);
+    QStringList where{QStringLiteral("l.ResultStatus = 'W'")};
+    QVariantList params;
+    byLastName(conn, where, params, name);
+    return requestRows(conn, where, params);
+}
+
+RowSet sp_Get_SearchWithResult(Connection& conn, const QString& name)
+{
+    RowSet all = sp_Search_PTPatientWithResult(conn, name, QStringLiteral("1"));
+    RowSet out(all.columns());
+    QSet<QString> seen;
+    const int idCol = all.column(QStringLiteral("ADM #"));
+    for (auto& row : all.rows()) {
+        const QString id = row[size_t(idCol)].toString();
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        out.appendRow(std::move(row));
+    }
+    return out;
+}
+
+RowSet sp_Get_AllPTPatientWithResult(Connection& conn, const QString& idNum)
+{
+    return requestRows(conn, {QStringLiteral("l.ResultStatus = 'W'"), QStringLiteral("l.IdNum = ?")},
+                       {idNum.trimmed()});
+}
+
+RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
+{
+    QStringList where;
+    QVariantList params;
+    byLastName(conn, where, params, name);
+    QString sql = QStringLiteral("SELECT m.HospNum, %1 AS PatientName, m.BirthDate, m.Sex FROM patient_data.tbmaster m ")
+                      .arg(kPatientName);
+    if (!where.isEmpty())
+        sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
+    sql += QStringLiteral("ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), m.HospNum");
+    const RowSet found = conn.query(sql, params);
+
+    const QDate today = conn.serverNow().date();
+    RowSet out(QStringList{QStringLiteral("HOSP. #"), QStringLiteral("PATIENT NAME"), QStringLiteral("BIRTH DATE"),
+                           QStringLiteral("AGE"), QStringLiteral("SEX")});
+    out.reserve(size_t(found.rowCount()));
+    for (int r = 0; r < found.rowCount(); ++r) {
+        const QDate born = found.date(r, QStringLiteral("BirthDate"));
+        QVariant age;
+        if (born.isValid()) {
+            int years = today.year() - born.year();
+            if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
+                --years;
+            age = years;
+        }
+        out.appendRow({found.value(r, 0), found.value(r, 1), born.isValid() ? QVariant(born) : QVariant(),
+                       age, found.value(r, 3)});
+    }
+    return out;
+}
+
+RowSet sp_Get_PTCashList(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT c.RequestNum AS %1, %2 AS %3, c.ItemID AS %4, c.Description AS %5, "
+                                     "c.Amount AS %6 "
+                                     "FROM station.tbNurseCommunicationFile c "
+                                     "LEFT JOIN patient_data.tbmaster m ON m.HospNum = c.HospNum "
+                                     "WHERE c.IsCash = 1 AND c.RecordStatus = '' "
+                                     "ORDER BY c.RequestDate DESC, c.RequestNum, c.CommID")
+                          .arg(as(QStringLiteral("REFERENCE")), kPatientName, as(QStringLiteral("PATIENT NAME")),
+                               as(QStringLiteral("CODE")), as(QStringLiteral("PROCEDURE")), as(QStringLiteral("AMOUNT"))));
+}
+
+RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString& kind)
+{
+    const QString k = kind.trimmed();
+    QString from;
+    QString doctor;
+    QStringList where;
+    if (k == QLatin1String("1")) {
+        from = QStringLiteral("patient_data.tbPatient p");
+        doctor = QStringLiteral("p.AttendingDoctor1");
+        where << QStringLiteral("p.DcrDate IS NULL") << QStringLiteral("p.BillingDate IS NULL");
+    } else if (k == QLatin1String("2")) {
+        from = QStringLiteral("patient_data.tbOutPatient p");
+        doctor = QStringLiteral("p.DoctorID");
+        where << QStringLiteral("p.IdNum LIKE '%B'") << QStringLiteral("p.DcrDate IS NULL")
+              << QStringLiteral("p.BillingDate IS NULL");
+    } else if (k == QLatin1String("3")) {
+        from = QStringLiteral("patient_data.tbOutPatient p");
+        doctor = QStringLiteral("p.DoctorID");
+        where << QStringLiteral("p.IdNum LIKE 'W%'") << QStringLiteral("p.DcrDate IS NULL");
+    } else {
+        throw DbError(QStringLiteral("sp_Get_PTCashPatient: unknown patient kind \"%1\".").arg(kind));
+    }
+    QVariantList params;
+    byLastName(conn, where, params, name);
+    const QString doctorId = QStringLiteral("COALESCE(NULLIF(%1, ''), '295')").arg(doctor);
+    QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, %6 AS %7, ")
+                      .arg(as(QStringLiteral("HOSP. #")), as(QStringLiteral("IdNum")), kPatientName,
+                           as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("ADM. DATE")), doctorId,
+                           as(QStringLiteral("DoctorID")));
+    sql += QStringLiteral("d.LastName || ', ' || d.FirstName || COALESCE(' ' || d.MiddleName, '') AS %1 "
+                          "FROM %2 JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum "
+                          "LEFT JOIN build_file.tbCoDoctor d ON d.DoctorID = %3 "
+                          "WHERE ")
+               .arg(as(QStringLiteral("Doctor")), from, doctorId);
+    sql += where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), p.AdmDate DESC");
+    return conn.query(sql, params);
+}
+
+} // namespace his::db::clinical_area
+
+namespace his::db::station {
+
+RowSet sp_GetPt_ArCode(Connection& conn, const QString& itemId)
+{
+    // The item's revenue, the first kind of code it is found as, then that
+    // revenue's charge-memo code.
+    const QString item = itemId.trimmed();
+    return conn.query(
+        QStringLiteral("SELECT r.CMcode AS CMcode FROM ("
+                       "SELECT 1 AS Ord, 'PT' AS RevenueID FROM build_file.tbcoPTExam WHERE PTExamID = ? "
+                       "UNION ALL SELECT 2, 'MD' FROM build_file.tbCoDoctor WHERE DoctorID = ? "
+                       "UNION ALL SELECT 3, CASE WHEN ItemType = 'D' THEN 'PH' ELSE 'CS' END "
+                       "FROM inventory.tbInvMaster WHERE ItemID = ? "
+                       "UNION ALL SELECT 4, RevenueID FROM build_file.tbCoRevenueItem WHERE ItemID = ? "
+                       "UNION ALL SELECT 5, RevenueID FROM build_file.tbCoRevenueCode WHERE RevenueID = ?"
+                       ") k JOIN build_file.tbCoRevenueCode r ON r.RevenueID = k.RevenueID "
+                       "ORDER BY k.Ord, k.RevenueID LIMIT 1"),
+        {item, item, item, item, item});
+}
+
+} // namespace his::db::station

@@ -1,0 +1,84 @@
+// A user's first minute: logged in, the main window opens the patient list,
+// the user types part of a last name, watches the list narrow, and
+// double-clicks the patient.
+#include "app/WindowRegistry.h"
+#include "app/frmPTMenu.h"
+#include "app/frmSearch.h"
+#include "his/components/CurrentUser.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/ProgramValues.h"
+#include "shared/rehab/clsRehabilitation.h"
+#include "testkit/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using shared::Values;
+
+namespace {
+
+class PatientListWalkthrough : public testkit::DbTest {
+protected:
+    void TearDown() override
+    {
+        shared::ResetValues();
+        shared::ResetRehabilitation();
+        testkit::DbTest::TearDown();
+    }
+};
+
+TEST_F(PatientListWalkthrough, TypeNarrowAndDoubleClick)
+{
+    shared::ResetValues();
+    shared::ResetRehabilitation();
+    platform::ui::DialogScript script;
+    his::components::CurrentUser user(conn());
+    user.PasswordDeptCode = QStringLiteral("24");
+    ASSERT_EQ(user.LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
+              his::components::CurrentUser::LoginResult::Accepted);
+    auto& v = Values();
+    v.objCurrentUser = &user;
+    v.cnSQL = &conn();
+    v.cnLog = &conn();
+    v.strCurrentEmployeeCode = user.employeecode();
+
+    app::frmPTMenu menu(app::WindowRegistry::instance());
+    menu.show();
+    app::frmSearch* list = nullptr;
+    for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
+        if (!list)
+            list = qobject_cast<app::frmSearch*>(sub->widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->loaded());
+    EXPECT_TRUE(list->parentWidget()->isMaximized());
+    const int everyone = list->MSHFlexList->Rows() - 1;
+    EXPECT_GT(everyone, 20);
+
+    QTest::keyClicks(list->txtSearch[0], QStringLiteral("ma"));
+    const int narrowed = list->MSHFlexList->Rows() - 1;
+    EXPECT_EQ(narrowed, 4);
+    QTest::keyClicks(list->txtSearch[0], QStringLiteral("g"));
+    ASSERT_EQ(list->MSHFlexList->Rows() - 1, 1);
+    EXPECT_EQ(list->MSHFlexList->TextMatrix(1, 3), QStringLiteral("MAGBANUA, CECILIA ORTEGA"));
+
+    auto* grid = list->MSHFlexList;
+    const QRect cell = grid->cellRect(1, 3);
+    ASSERT_FALSE(cell.isEmpty());
+    const QPoint at = grid->viewport()->mapFrom(grid, cell.center());
+    script.clearShown();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+
+    EXPECT_TRUE(script.texts().isEmpty());
+    EXPECT_EQ(list->IdNum(), QStringLiteral("100010"));
+    EXPECT_EQ(v.strCurrentIdNum, QStringLiteral("100010"));
+    EXPECT_EQ(v.strCurrentHospNum, QStringLiteral("0000010"));
+    EXPECT_FALSE(v.strRoomClass.isEmpty());
+    EXPECT_TRUE(v.blnLoadLabResults);
+    menu.hide();
+}
+
+} // namespace
