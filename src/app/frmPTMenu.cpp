@@ -1051,18 +1051,24 @@ void frmPTMenu::Timer2_Timer()
     blinkAndRecount(cmdpending, m_pendingToggle, Timer2, kPollPending, PendingCommunications);
 }
 
+void frmPTMenu::countAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
+                              const std::function<int(his::db::Connection&)>& count)
+{
+    int waiting = 0;
+    if (!poll(what, [&] { waiting = count(*connection()); }))
+        return;
+    if (waiting > 0) {
+        blinkTimer->start();
+        button->show();
+    } else {
+        button->hide();
+        blinkTimer->stop();
+    }
+}
+
 void frmPTMenu::Timer5_Timer()
 {
-    int total = 0;
-    if (!poll(kPollFreeTyped, [&] { total = PendingFreeTypedRequests(*connection()); }))
-        return;
-    if (total > 0) {
-        Timer6->start();
-        cmdRequest->show();
-    } else {
-        cmdRequest->hide();
-        Timer6->stop();
-    }
+    countAndBlink(cmdRequest, Timer6, kPollFreeTyped, PendingFreeTypedRequests);
 }
 
 void frmPTMenu::Timer6_Timer()
@@ -1072,16 +1078,7 @@ void frmPTMenu::Timer6_Timer()
 
 void frmPTMenu::Timer7_Timer()
 {
-    int count = 0;
-    if (!poll(kPollPackages, [&] { count = UnprintedPackageLines(*connection()); }))
-        return;
-    if (count > 0) {
-        Timer8->start();
-        cmdPackage->show();
-    } else {
-        Timer8->stop();
-        cmdPackage->hide();
-    }
+    countAndBlink(cmdPackage, Timer8, kPollPackages, UnprintedPackageLines);
 }
 
 void frmPTMenu::Timer8_Timer()

@@ -209,6 +209,10 @@ private:
     his::db::Connection* connection() const;
 
     void blink(ToolbarButton* button, bool& toggle);
+    // A poll that shows a button and starts its blinking while anything
+    // waits, and hides it when nothing does.
+    void countAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
+                       const std::function<int(his::db::Connection&)>& count);
     // One tick of a blinking button: alternate its colour, count again, and
     // hide it (stopping its timer) when nothing is left.
     void blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* timer, const QString& what,
