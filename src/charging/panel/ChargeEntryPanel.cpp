@@ -1,5 +1,7 @@
 #include "charging/panel/ChargeEntryPanel.h"
 #include "his/components/CodeSearch.h"
+#include "his/components/Drug.h"
+#include "his/components/ListDrugs.h"
 #include "his/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -98,9 +100,13 @@ ChargeEntryPanel::ChargeEntryPanel(ChargeHost& host, QWidget* parent) : QWidget(
     txtEntry->installEventFilter(this);
 
     wireGrid();
+    createSideControls();
 }
 
-ChargeEntryPanel::~ChargeEntryPanel() = default;
+ChargeEntryPanel::~ChargeEntryPanel()
+{
+    deleteUnplacedSideControls();
+}
 
 void ChargeEntryPanel::wireGrid()
 {

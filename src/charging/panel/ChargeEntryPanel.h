@@ -24,11 +24,19 @@
 #include <array>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
-namespace his::components { class CodeSearch; }
+namespace his::components {
+class CodeSearch;
+class Drug;
+class ListDrugs;
+struct DoctorItem;
+}
 namespace his::db { class Connection; }
 namespace platform::ui { class FlexGrid; }
 
@@ -50,6 +58,47 @@ public:
     QLabel* lblMessage;
     QLabel* lblTotalCharges;  // "Total Charges:"
     QLineEdit* txtGross;
+
+    // ---- the panel's frames beside the grid. The panel creates and owns
+    // them; the host window places the frames (and, in frmAssessment, the
+    // physiatrist's box and button) in its layout. A control the host kind
+    // does not have is nullptr.
+    // Professional fee (all hosts). frmAssessment's fee doctor boxes are
+    // txtDoctorID and txtDoctor (inside fmeProfFee), it has no txtPFID/txtPF.
+    QGroupBox* fmeProfFee = nullptr;
+    QLineEdit* txtPFID = nullptr;
+    QPushButton* cmdPF = nullptr;
+    QLineEdit* txtPF = nullptr;
+    QLabel* lblProfFee = nullptr;  // "Prof. Fee : "
+    QLineEdit* txtProfFee = nullptr;
+    QPushButton* cmdOk = nullptr;
+    // Requesting doctor (frame "Requesting Doctor" in frmFinal and
+    // frmReceivableEntry; the fee doctor boxes in frmAssessment).
+    QGroupBox* fraRequestingDoctor = nullptr;
+    QLineEdit* txtDoctorID = nullptr;
+    QLineEdit* txtDoctor = nullptr;
+    // frmFinal, frmReceivableEntry: the requesting doctor's button;
+    // frmAssessment: the physiatrist's button.
+    QPushButton* cmdDoctor = nullptr;
+    // Referring doctor (frmFinal, frmReceivableEntry).
+    QGroupBox* fraReferringDoctor = nullptr;
+    QLineEdit* txtReferringDocID = nullptr;
+    QPushButton* cmdReferring = nullptr;
+    QLineEdit* txtReferringDoc = nullptr;
+    // Physiatrist (frmAssessment): frame "Physiatrist" with txtInfo(1) and cmdDoctor.
+    QGroupBox* fraPhysiatrist = nullptr;
+    QLineEdit* txtInfo1 = nullptr;  // objectName "txtInfo(1)"
+    // PT diagnosis (all hosts).
+    QGroupBox* fraPTDiagnosis = nullptr;
+    QLineEdit* txtPTDiagnosisID = nullptr;
+    QPushButton* cmdPTDiagnosis = nullptr;
+    QLineEdit* txtPTDiagnosis = nullptr;
+    QPushButton* cmdDiagnosis = nullptr;
+    QCheckBox* chkDiagnosisOthers = nullptr;
+    QLineEdit* txtDiagnosisOthers = nullptr;
+    // Therapist (all hosts): frame "Physical Therapist".
+    QGroupBox* fraTechnician = nullptr;
+    QComboBox* cboTechnician = nullptr;
 
     // ---- the per-column tables, indexed by column 1 to 11 (0 unused),
     // recreated by SetupChargeGrid.
@@ -131,6 +180,60 @@ public:
     // ---- drugs and supplies, other revenue items
     bool LookupDrugOrSupply(QString& code, QString& location);
     bool LookupOtherRevenue(QString& code);
+    // The drug component and the drug list the lookup uses (objDrug,
+    // objListDrugsSupplies; the panel's own when the program has none).
+    his::components::Drug& drugComponent();
+    his::components::ListDrugs& drugList();
+
+    // ---- professional fee
+    // The fee doctor's boxes of this host (txtPFID/txtPF; frmAssessment:
+    // txtDoctorID/txtDoctor).
+    QLineEdit* feeCodeBox() const;
+    QLineEdit* feeNameBox() const;
+    void cmdPF_Click();
+    // Enter in the fee doctor's code box runs the search.
+    void txtPFID_KeyPress(int& keyAscii);
+    // Focus leaving the fee doctor's code box (frmAssessment,
+    // frmReceivableEntry): False keeps the focus there.
+    bool txtPFID_Validate();
+    // Focus leaving the fee box (frmAssessment, frmReceivableEntry).
+    bool txtProfFee_Validate();
+    // Adds the fee as an "MD" row; False when refused.
+    bool cmdOk_Click();
+
+    // ---- doctor pickers
+    // "DR. First Last"; "DR. Last,First Middle"; "Last ,First Middle".
+    static QString GivenNameForm(const his::components::DoctorItem& d);
+    static QString SurnameCommaForm(const his::components::DoctorItem& d);
+    static QString FeeForm(const his::components::DoctorItem& d);
+    void cmdDoctor_Click();
+    void cmdReferring_Click();
+    void txtDoctorID_KeyPress(int& keyAscii);
+    void txtReferringDocID_KeyPress(int& keyAscii);
+    void txtDoctorID_Change();
+    void txtReferringDocID_Change();
+    // The physiatrist's code to post for what txtInfo(1) shows: the code of
+    // the doctor last found for it, "0" for a name typed by hand.
+    QString PhysiatristCode() const;
+
+    // ---- PT diagnosis and therapist
+    void cmdPTDiagnosis_Click();
+    void chkDiagnosisOthers_Click();
+    // Stores the diagnosis on the patient's record; True when a patient row
+    // took it.
+    bool cmdDiagnosis_Click();
+    // Fills the diagnosis boxes from the patient's stored diagnosis (the
+    // hosts' load and patient search).
+    void FillPTDiagnosis(const QString& idNum);
+    // Shows or hides the diagnosis frame as the IsAllowDiagnosis switch says.
+    void ApplyDiagnosisSwitch();
+    // True when the patient's record holds a diagnosis (the save's test).
+    bool HasStoredPTDiagnosis(const QString& idNum);
+    // Fills cboTechnician with the department's therapists.
+    void LoadTechnicians();
+    // A key pressed in the therapist combo: any key but Up and Down locks it.
+    void cboTechnician_KeyDown(int keyCode);
+    bool TechnicianLocked() const { return m_technicianLocked; }
 
     // The hint shown for a column ("" for a column without one).
     static QString HintOf(int col);
@@ -154,8 +257,22 @@ private:
     QString cell(int col) const;  // of the current row
     void setCell(int col, const QString& text);
 
+    // Creates the frames beside the grid (DoctorPickers.cpp).
+    void createSideControls();
+    void deleteUnplacedSideControls();
+    void sendTab();
+    bool doctorSearch(const QString& text, bool setSearchMode);
+    // Writes the found doctor into a pair of boxes, without the change
+    // handlers looking the written code up again.
+    void putDoctor(QLineEdit* code, QLineEdit* name, const QString& nameText, const QString& codeText);
+    void refuseStockRow();
+
     ChargeHost& m_host;
     std::unique_ptr<his::components::CodeSearch> m_ownSearch;
+    std::unique_ptr<his::components::Drug> m_ownDrug;
+    std::unique_ptr<his::components::ListDrugs> m_ownDrugList;
+    bool m_writingDoctor = false;    // a handler writes a code box itself
+    bool m_technicianLocked = false;
     bool m_selfMove = false;     // the panel moves the current cell itself
     bool m_inMessage = false;    // a message box of the panel is up
     int m_quantityRow = -1;      // a Quantity cell being edited

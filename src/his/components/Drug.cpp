@@ -28,6 +28,35 @@ QVariant textOrNull(const QString& value)
 
 Drug::Drug(db::Connection* connection) : m_connection(connection) {}
 
+bool Drug::SearchDrug(QString& code, QString& location, const std::optional<QVariant>&, const std::optional<QString>&)
+{
+    DrugCode.clear();
+    DrugName.clear();
+    Invent = {};
+    if (!m_connection)
+        throw DbError(QStringLiteral("The drug component has no database connection."));
+    const QString item = code.trimmed();
+    if (item.isEmpty())
+        return false;
+    db::Connection& c = *m_connection;
+    const QString where = location.trimmed();
+    if (!where.isEmpty()
+        && c.query(QStringLiteral("SELECT LocationID FROM inventory.tbInvLocation WHERE LocationID = ?"), {where}).isEmpty())
+        return false;
+    const platform::RowSet rs =
+        c.query(QStringLiteral("SELECT ItemID, ItemName, SellingPriceIn, SellingPriceOut FROM inventory.tbInvMaster "
+                               "WHERE ItemID = ? AND Status = 'A'"),
+                {item});
+    if (rs.isEmpty())
+        return false;
+    DrugCode = rs.text(0, QStringLiteral("ItemID"));
+    DrugName = rs.text(0, QStringLiteral("ItemName"));
+    Invent.SellingPriceIn = db::Money::fromVariant(rs.value(0, QStringLiteral("SellingPriceIn")));
+    Invent.SellingPriceOut = db::Money::fromVariant(rs.value(0, QStringLiteral("SellingPriceOut")));
+    code = DrugCode;
+    return true;
+}
+
 QString Drug::stockCardTime(const QDateTime& when)
 {
     return when.toString(kStockCardTime);

@@ -14,9 +14,30 @@ namespace his::db { class Connection; }
 
 namespace his::components {
 
+// The selling prices of the current item: for admitted patients and for
+// the others (out-patient visits, walk-ins).
+struct DrugInvent {
+    db::Money SellingPriceIn;
+    db::Money SellingPriceOut;
+};
+
 class Drug {
 public:
     explicit Drug(db::Connection* connection = nullptr);
+
+    // Finds an active item of the inventory master by its exact code
+    // (blanks trimmed) and makes it the current item: True when found, the
+    // code then written back as the master holds it. The location must be
+    // one of the inventory's locations when given; the item need not have
+    // stock there. The last two arguments are accepted and not used. False:
+    // no such item (or location); the current item is emptied.
+    bool SearchDrug(QString& code, QString& location, const std::optional<QVariant>& unused3 = std::nullopt,
+                    const std::optional<QString>& idNum = std::nullopt);
+
+    // The current item (empty until a search found one).
+    QString DrugCode;
+    QString DrugName;
+    DrugInvent Invent;
 
     db::Connection* connection() const { return m_connection; }
     void setConnection(db::Connection* connection) { m_connection = connection; }

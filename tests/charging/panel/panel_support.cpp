@@ -53,6 +53,11 @@ void HostWindow::ClearDoctorBoxes()
 {
     txtDoctor->clear();
     txtDoctorID->clear();
+    // The panel's own doctor boxes, as a real host's are.
+    if (panel && panel->txtDoctor)
+        panel->txtDoctor->clear();
+    if (panel && panel->txtDoctorID)
+        panel->txtDoctorID->clear();
 }
 
 void PanelDb::SetUp()

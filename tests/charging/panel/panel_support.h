@@ -42,7 +42,7 @@ public:
     QLineEdit* txtDoctor;
     QLineEdit* txtDoctorID;
     bool blnInventorySwitch = true;
-    charging::panel::ChargeEntryPanel* panel;
+    charging::panel::ChargeEntryPanel* panel = nullptr;
 
 private:
     ChargeHostKind m_kind;
