@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 #include "his/components/PatientSearch.h"
+#include "his/components/Drug.h"
+#include "his/components/ListDrugs.h"
+#include "app/frmPTMenu.h"
 #include "app/DatabaseBootstrap.h"
 #include "app/HospitalInfo.h"
 #include "app/ProgramSettings.h"
@@ -100,6 +103,25 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     v.objCodeSearch = components.codeSearch.get();
     components.codeSearch2 = std::make_unique<CodeSearch>();
     v.objCodeSearch2 = components.codeSearch2.get();
+
+    // The drug components: the lookup's own, and the supplies list and stock
+    // card that the main window connects when it loads.
+    components.drug = std::make_unique<his::components::Drug>(&cn);
+    v.objDrug = components.drug.get();
+    components.drugSupplies = std::make_unique<his::components::Drug>();
+    v.objDrugSupplies = components.drugSupplies.get();
+    components.listDrugsSupplies = std::make_unique<his::components::ListDrugs>();
+    v.objListDrugsSupplies = components.listDrugsSupplies.get();
+    if (!frmPTMenu::DrugListConnector())
+        frmPTMenu::DrugListConnector() = [](his::db::Connection& c) {
+            shared::Values().objListDrugsSupplies->setConnection(&c);
+            return true;
+        };
+    if (!frmPTMenu::DrugConnector())
+        frmPTMenu::DrugConnector() = [](his::db::Connection& c) {
+            shared::Values().objDrugSupplies->setConnection(&c);
+            return true;
+        };
 
     // 10-11. The hospital settings.
     ReadHospitalInfo(cn, v);

@@ -16,6 +16,8 @@ class CodeSearch;
 class CurrentUser;
 class KeyPress;
 class PatientSearch;
+class Drug;
+class ListDrugs;
 }
 
 namespace app {
@@ -35,6 +37,9 @@ struct ProgramComponents {
     std::unique_ptr<his::components::CodeSearch> codeSearch;
     std::unique_ptr<his::components::CodeSearch> codeSearch2;
     std::unique_ptr<his::components::PatientSearch> patientSearch;
+    std::unique_ptr<his::components::Drug> drug;
+    std::unique_ptr<his::components::Drug> drugSupplies;
+    std::unique_ptr<his::components::ListDrugs> listDrugsSupplies;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;

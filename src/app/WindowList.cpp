@@ -1,6 +1,9 @@
 #include "app/WindowRegistry.h"
 #include "app/frmPTMenu.h"
 #include "app/frmSearch.h"
+#include "charging/chart/PatientChartContext.h"
+#include "charging/chart/frmFinal.h"
+#include "charging/chart/frmPrecautions.h"
 #include "shared/codes/frmPTDiagnosis.h"
 #include "shared/codes/frmRevenue.h"
 #include "shared/history/frmPtHistory.h"
@@ -32,7 +35,9 @@ void RegisterWindows(WindowRegistry& r)
     r.addUnavailable(QStringLiteral("frmClearPatient"), QStringLiteral("Clear Patient"));
     r.addUnavailable(QStringLiteral("frmDiagnosisSettings"), QStringLiteral("PT Diagnosis Build-file"));
     r.addUnavailable(QStringLiteral("frmDischargeNotice"), QStringLiteral("Discharge Notice"));
-    r.addUnavailable(QStringLiteral("frmFinal"), QStringLiteral("Clinical Procedures"));
+    r.add(QStringLiteral("frmFinal"), QStringLiteral("Clinical Procedures"), [](QWidget* p) {
+        return new charging::chart::frmFinal(charging::chart::PatientChartContext::FromValues(), p);
+    });
     r.addUnavailable(QStringLiteral("frmGym"), QStringLiteral("frmGym"));
     r.addUnavailable(QStringLiteral("frmGym_Inquiry"), QStringLiteral("frmGym_Inquiry"));
     r.addUnavailable(QStringLiteral("frmHeart"), QStringLiteral("frmHeart"));
@@ -55,7 +60,8 @@ void RegisterWindows(WindowRegistry& r)
     r.addUnavailable(QStringLiteral("frmPTModalities_Inquiry"), QStringLiteral("frmPTModalities_Inquiry"));
     r.add(QStringLiteral("frmPassEntry"), QStringLiteral("Password Entry"), [](QWidget* p) { return new shared::frmPassEntry(p); });
     r.addUnavailable(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"));
-    r.addUnavailable(QStringLiteral("frmPrecautions"), QStringLiteral("Precautions Entry"));
+    r.add(QStringLiteral("frmPrecautions"), QStringLiteral("Precautions Entry"),
+          [](QWidget* p) { return new charging::chart::frmPrecautions(p); });
     r.addUnavailable(QStringLiteral("frmProgSettings"), QStringLiteral("PT: Access Settings"));
     r.add(QStringLiteral("frmPtHistory"), QStringLiteral("Patient's Rehabilition History"), [](QWidget* parent) { return new shared::frmPtHistory(parent); });
     r.addUnavailable(QStringLiteral("frmRTfile"), QStringLiteral("frmRTfile"));

@@ -198,14 +198,17 @@ TEST_F(OpeningAPatient, ThePatientIsLoadedIntoStartUpsPatientSearch)
     Values().objPatientSearch = nullptr;
 }
 
-TEST_F(OpeningAPatient, WithoutTheChartWindowTheRoadEndsAtTheContext)
+TEST_F(OpeningAPatient, TheRoadEndsInTheChartWindowOfThatPatient)
 {
     list = std::make_unique<app::frmSearch>();  // the program's own windows
     list->Form_Load();
     list->txtSearch[2]->setText(QString::fromLatin1(cases::OpenWardF));
     script->clearShown();
     list->MSHFlexList_DblClick();
-    EXPECT_TRUE(script->shown().empty());
+    const auto modals = script->shown(platform::ui::DialogKind::Modal);
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].text, QStringLiteral("frmFinal"));
+    EXPECT_TRUE(script->shown(platform::ui::DialogKind::Message).empty());
     EXPECT_EQ(Values().strCurrentIdNum, QLatin1String(cases::OpenWardF));
     EXPECT_FALSE(Values().strRoomClass.isEmpty());
 }

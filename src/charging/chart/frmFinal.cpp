@@ -1,0 +1,815 @@
+#include "charging/chart/frmFinal.h"
+#include "charging/chart/frmPrecautions.h"
+#include "charging/panel/ChargeEntryPanel.h"
+#include "app/WindowRegistry.h"
+#include "app/frmPTMenu.h"
+#include "his/components/CurrentUser.h"
+#include "his/db/procedures/patient_data/ChartLoad.h"
+#include "his/db/procedures/patient_data/Precautions.h"
+#include "platform/agent/Character.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "shared/ProgramValues.h"
+#include "shared/lookups/Lookups.h"
+#include "shared/rights/SavedUserRights.h"
+#include "shared/userlog/LogRemark.h"
+#include "shared/userlog/clsPatient.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace charging::chart {
+
+using platform::ui::MsgBox;
+using platform::ui::MsgBoxResult;
+using platform::ui::MsgBoxStyle;
+using shared::Values;
+namespace pd = his::db::patient_data;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("Clinical Procedures");
+
+QLineEdit* box(QWidget* parent, const QString& name, bool locked = true)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(locked);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString dateText(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+} // namespace
+
+int frmFinal::intPrecautionBlinkStep = 0;
+
+frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("frmFinal"));
+    setWindowTitle(kWindowName);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* header = new QWidget(this);
+    buildHeader(header);
+    outer->addWidget(header);
+
+    pctMeter = new QFrame(this);
+    pctMeter->setObjectName(QStringLiteral("pctMeter"));
+    auto* meterLayout = new QHBoxLayout(pctMeter);
+    meterLayout->setContentsMargins(0, 0, 0, 0);
+    meterLayout->addWidget(new QLabel(QStringLiteral("Loading Patient Records"), pctMeter));
+    ProgressBarMeter = new QProgressBar(pctMeter);
+    ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
+    meterLayout->addWidget(ProgressBarMeter, 1);
+    pctMeter->hide();
+    outer->addWidget(pctMeter);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(buildRequest(), QStringLiteral("REQUEST"));
+    SSTab1->addTab(buildView(), QStringLiteral("VIEW"));
+    SSTab1->addTab(buildPostCharges(), QStringLiteral("Post Charges"));
+    SSTab1->addTab(buildVitalSigns(), QStringLiteral("Vital Signs"));
+    SSTab1->setCurrentIndex(2);
+    outer->addWidget(SSTab1, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(50);
+    connect(Timer3, &QTimer::timeout, this, &frmFinal::Timer3_Timer);
+
+    connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+    connect(cmdEXitProfile, &QPushButton::clicked, this, &frmFinal::cmdEXitProfile_Click);
+    connect(cmdOptions, &QPushButton::clicked, this, &frmFinal::cmdOptions_Click);
+    connect(cmdPrecaution, &QPushButton::clicked, this, &frmFinal::cmdPrecaution_Click);
+    connect(cmdList, &QPushButton::clicked, this, &frmFinal::cmdList_Click);
+    connect(cmdRePrint, &QPushButton::clicked, this, &frmFinal::cmdRePrint_Click);
+
+    // The designed size, kept inside the screen's free area.
+    QSize size(1180, 760);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+    Form_Load();
+}
+
+frmFinal::~frmFinal() = default;
+
+// ------------------------------------------------------------------ layout
+
+void frmFinal::buildHeader(QWidget* host)
+{
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    fraPatientInfo = new QGroupBox(QStringLiteral("Patient's Information"), host);
+    fraPatientInfo->setObjectName(QStringLiteral("fraPatientInfo"));
+    auto* info = new QGridLayout(fraPatientInfo);
+    txtPatient = box(fraPatientInfo, QStringLiteral("txtPatient"));
+    txtDob = box(fraPatientInfo, QStringLiteral("txtDob"));
+    txtAge = box(fraPatientInfo, QStringLiteral("txtAge"));
+    txtSex = box(fraPatientInfo, QStringLiteral("txtSex"));
+    txtStatus = box(fraPatientInfo, QStringLiteral("txtStatus"));
+    txtContact = box(fraPatientInfo, QStringLiteral("txtContact"));
+    txtAddress = box(fraPatientInfo, QStringLiteral("txtAddress"));
+    txtPatient->setText(QStringLiteral(" "));  // a blank until a patient is loaded
+    info->addWidget(new QLabel(QStringLiteral("Patient Name :"), fraPatientInfo), 0, 0);
+    info->addWidget(txtPatient, 0, 1, 1, 5);
+    info->addWidget(new QLabel(QStringLiteral("Birthdate :"), fraPatientInfo), 1, 0);
+    info->addWidget(txtDob, 1, 1);
+    info->addWidget(new QLabel(QStringLiteral("Age :"), fraPatientInfo), 1, 2);
+    info->addWidget(txtAge, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Sex :"), fraPatientInfo), 1, 4);
+    info->addWidget(txtSex, 1, 5);
+    info->addWidget(new QLabel(QStringLiteral("Status :"), fraPatientInfo), 2, 0);
+    info->addWidget(txtStatus, 2, 1);
+    info->addWidget(new QLabel(QStringLiteral("Contact No.:"), fraPatientInfo), 2, 2);
+    info->addWidget(txtContact, 2, 3, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Address :"), fraPatientInfo), 3, 0);
+    info->addWidget(txtAddress, 3, 1, 1, 5);
+    row->addWidget(fraPatientInfo, 1);
+
+    fraConfinement = new QGroupBox(QStringLiteral("Confinement Details"), host);
+    fraConfinement->setObjectName(QStringLiteral("fraConfinement"));
+    auto* conf = new QGridLayout(fraConfinement);
+    txtId = box(fraConfinement, QStringLiteral("txtId"));
+    txtPno = box(fraConfinement, QStringLiteral("txtPno"));
+    txtDateAdmitted = box(fraConfinement, QStringLiteral("txtDateAdmitted"));
+    txtRoom = box(fraConfinement, QStringLiteral("txtRoom"));
+    txtDoctor1 = box(fraConfinement, QStringLiteral("txtDoctor1"));
+    txtDoctor2 = box(fraConfinement, QStringLiteral("txtDoctor2"));
+    txtDoctor3 = box(fraConfinement, QStringLiteral("txtDoctor3"));
+    txtDiagnosis = box(fraConfinement, QStringLiteral("txtDiagnosis"));
+    conf->addWidget(new QLabel(QStringLiteral("Admission # :"), fraConfinement), 0, 0);
+    conf->addWidget(txtId, 0, 1);
+    conf->addWidget(new QLabel(QStringLiteral("Hospital# :"), fraConfinement), 0, 2);
+    conf->addWidget(txtPno, 0, 3);
+    conf->addWidget(new QLabel(QStringLiteral("ADM. Date :"), fraConfinement), 1, 0);
+    conf->addWidget(txtDateAdmitted, 1, 1);
+    conf->addWidget(new QLabel(QStringLiteral("Room # :"), fraConfinement), 1, 2);
+    conf->addWidget(txtRoom, 1, 3);
+    conf->addWidget(new QLabel(QStringLiteral("Admitting Dr. :"), fraConfinement), 2, 0);
+    conf->addWidget(txtDoctor1, 2, 1, 1, 3);
+    conf->addWidget(new QLabel(QStringLiteral("Attending Dr. :"), fraConfinement), 3, 0);
+    conf->addWidget(txtDoctor2, 3, 1);
+    conf->addWidget(new QLabel(QStringLiteral("Attending Dr. :"), fraConfinement), 3, 2);
+    conf->addWidget(txtDoctor3, 3, 3);
+    conf->addWidget(new QLabel(QStringLiteral("Diagnosis :"), fraConfinement), 4, 0);
+    conf->addWidget(txtDiagnosis, 4, 1, 1, 3);
+    // Boxes the loads write into but nobody sees.
+    txtBP = box(fraConfinement, QStringLiteral("txtBP"));
+    txtATemp = box(fraConfinement, QStringLiteral("txtATemp"));
+    txtAWt = box(fraConfinement, QStringLiteral("txtAWt"));
+    txtAdiet = box(fraConfinement, QStringLiteral("txtAdiet"));
+    txtPulseRate = box(fraConfinement, QStringLiteral("txtPulseRate"));
+    txtTemperature = box(fraConfinement, QStringLiteral("txtTemperature"));
+    for (QLineEdit* hidden : {txtBP, txtATemp, txtAWt, txtAdiet, txtPulseRate, txtTemperature})
+        hidden->hide();
+    row->addWidget(fraConfinement, 1);
+}
+
+QWidget* frmFinal::buildRequest()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    SSTab2 = new QTabWidget(page);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    auto* send = new QWidget;
+    auto* sendLayout = new QVBoxLayout(send);
+    sendLayout->addStretch(1);
+    cmdExit = button(send, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
+    sendLayout->addWidget(cmdExit, 0, Qt::AlignRight);
+    SSTab2->addTab(send, QStringLiteral("SEND"));
+    SSTab2->addTab(new QWidget, QStringLiteral("PROCESSED"));
+    layout->addWidget(SSTab2);
+    return page;
+}
+
+QWidget* frmFinal::buildView()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    tabSSTab1 = new QTabWidget(page);
+    tabSSTab1->setObjectName(QStringLiteral("tabSSTab1"));
+
+    auto* results = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(results);
+    tabSSTab2 = new QTabWidget(results);
+    tabSSTab2->setObjectName(QStringLiteral("tabSSTab2"));
+    for (const char* caption : {"&X-ray", "&Ultrasound", "CT-Scan", "&Laboratory", "Heart Station", "Rehab. Medicine",
+                                "Nuclear", "Pulmonary"})
+        tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
+    resultsLayout->addWidget(tabSSTab2);
+    tabSSTab1->addTab(results, QStringLiteral("View Results"));
+
+    auto* profile = new QWidget;
+    auto* form = new QFormLayout(profile);
+    txtADMDiagnosis = box(profile, QStringLiteral("txtADMDiagnosis"));
+    txtChiefComplaints = new QPlainTextEdit(profile);
+    txtChiefComplaints->setObjectName(QStringLiteral("txtChiefComplaints"));
+    txtChiefComplaints->setReadOnly(true);
+    txtImpression = box(profile, QStringLiteral("txtImpression"));
+    txtMannerOfAdmission = box(profile, QStringLiteral("txtMannerOfAdmission"));
+    form->addRow(QStringLiteral("Manner of Admission"), txtMannerOfAdmission);
+    form->addRow(QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis);
+    form->addRow(QStringLiteral("Chief Complaints"), txtChiefComplaints);
+    form->addRow(QStringLiteral("Impression"), txtImpression);
+    cmdEXitProfile = button(profile, QStringLiteral("cmdEXitProfile"), QStringLiteral("E&xit"));
+    form->addRow(QString(), cmdEXitProfile);
+    tabSSTab1->addTab(profile, QStringLiteral("Patient Profile"));
+    tabSSTab1->addTab(new QWidget, QStringLiteral("Clinical Summary"));
+    layout->addWidget(tabSSTab1);
+    return page;
+}
+
+QWidget* frmFinal::buildPostCharges()
+{
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+
+    panel = new charging::panel::ChargeEntryPanel(*this, page);
+    panel->setObjectName(QStringLiteral("ChargeEntryPanel"));
+    layout->addWidget(panel, 0, 0, 1, 2);
+
+    // The panel's frames beside the grid: doctors, fee, PT diagnosis, therapist.
+    auto* frames = new QVBoxLayout;
+    for (QWidget* frame : std::initializer_list<QWidget*>{panel->fraRequestingDoctor, panel->fraReferringDoctor,
+                                                          panel->fmeProfFee, panel->fraPTDiagnosis, panel->fraTechnician})
+        if (frame)
+            frames->addWidget(frame);
+    frames->addStretch(1);
+    layout->addLayout(frames, 0, 2, 2, 1);
+
+    auto* side = new QVBoxLayout;
+    auto* companyRow = new QHBoxLayout;
+    companyRow->addWidget(new QLabel(QStringLiteral("Company :"), page));
+    txtCompany = box(page, QStringLiteral("txtCompany"));
+    companyRow->addWidget(txtCompany, 1);
+    side->addLayout(companyRow);
+
+    frmNotify = new QGroupBox(QStringLiteral("Whom To Notify In Case Of Emergency"), page);
+    frmNotify->setObjectName(QStringLiteral("frmNotify"));
+    auto* notify = new QFormLayout(frmNotify);
+    txtContactName = box(frmNotify, QStringLiteral("txtContactName"));
+    txtContactAddress = box(frmNotify, QStringLiteral("txtContactAddress"));
+    txtContactRelation = box(frmNotify, QStringLiteral("txtContactRelation"));
+    txtContactTelNum = box(frmNotify, QStringLiteral("txtContactTelNum"));
+    notify->addRow(QStringLiteral("Name"), txtContactName);
+    notify->addRow(QStringLiteral("Address"), txtContactAddress);
+    notify->addRow(QStringLiteral("Relation to Patient"), txtContactRelation);
+    notify->addRow(QStringLiteral("Contact Number"), txtContactTelNum);
+    side->addWidget(frmNotify);
+    layout->addLayout(side, 1, 0);
+
+    auto* buttons = new QGridLayout;
+    cmdPrecaution = button(page, QStringLiteral("cmdPrecaution"), QStringLiteral("Pr&ecaution"));
+    cmdPrecaution->setAutoFillBackground(true);
+    cmdPrecaution->hide();
+    cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("Save/Print"));
+    Command1 = button(page, QStringLiteral("Command1"), QStringLiteral("Save"));
+    cmdIgnore = button(page, QStringLiteral("cmdIgnore"), QStringLiteral("Ignore"));
+    cmdOptions = button(page, QStringLiteral("cmdOptions"), QStringLiteral("Exit"));
+    cmdList = button(page, QStringLiteral("cmdList"), QStringLiteral("List of Charges Entered"));
+    cmdRePrint = button(page, QStringLiteral("cmdRePrint"), QStringLiteral("Reprint Charge Slip"));
+    buttons->addWidget(cmdPrecaution, 0, 0, 1, 2);
+    buttons->addWidget(cmdSave, 1, 0);
+    buttons->addWidget(Command1, 1, 1);
+    buttons->addWidget(cmdIgnore, 2, 0);
+    buttons->addWidget(cmdOptions, 2, 1);
+    buttons->addWidget(cmdList, 3, 0, 1, 2);
+    buttons->addWidget(cmdRePrint, 4, 0, 1, 2);
+    layout->addLayout(buttons, 1, 1, Qt::AlignRight | Qt::AlignTop);
+    // The charges are posted by the save routines; until they are wired to
+    // these buttons nothing may pretend to save.
+    cmdIgnore->setEnabled(false);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
+    return page;
+}
+
+QWidget* frmFinal::buildVitalSigns()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    dtpVitalSignsDate[0] = new QDateEdit(page);
+    dtpVitalSignsDate[0]->setObjectName(QStringLiteral("dtpVitalSigns(0)"));
+    dtpVitalSignsDate[0]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpVitalSignsTime[0] = new QTimeEdit(page);
+    dtpVitalSignsTime[0]->setObjectName(QStringLiteral("dtpVitalSigns(1)"));
+    dtpVitalSignsTime[0]->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    layout->addWidget(dtpVitalSignsDate[0]);
+    layout->addWidget(dtpVitalSignsTime[0]);
+    layout->addStretch(1);
+    return page;
+}
+
+// ------------------------------------------------------------------ host
+
+QString frmFinal::HostIdNum() const
+{
+    return txtId->text();
+}
+
+QString frmFinal::HostHospNum() const
+{
+    return txtPno->text();
+}
+
+void frmFinal::EnableSaveButtons()
+{
+    cmdSave->setEnabled(true);
+    Command1->setEnabled(true);
+}
+
+void frmFinal::ClearDoctorBoxes()
+{
+    // The requesting doctor's boxes live with the panel.
+    if (panel && panel->txtDoctor)
+        panel->txtDoctor->clear();
+    if (panel && panel->txtDoctorID)
+        panel->txtDoctorID->clear();
+}
+
+his::db::Connection& frmFinal::conn() const
+{
+    return *Values().cnSQL;
+}
+
+void frmFinal::logRemark(const QString& remark)
+{
+    try {
+        shared::objPatientLog().Update_LogFile(Values().strCurrentEmployeeCode, remark);
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmFinal::reportError(const QString& description)
+{
+    MsgBox(description + QStringLiteral("\n\nPlease notify the IT department."), MsgBoxStyle::Critical,
+           QStringLiteral("Warning"));
+}
+
+// ------------------------------------------------------------------ load
+
+void frmFinal::Form_Load()
+{
+    auto& v = Values();
+    // The program-wide patient values follow this window's patient, so the
+    // charge-entry panel prices and checks exactly the patient shown.
+    v.strCurrentHospNum = m_context.HospNum;
+    v.strCurrentIdNum = m_context.IdNum;
+    if (!m_context.PatientType.isEmpty())
+        v.strCurrentPatientType = m_context.PatientType;
+    v.strRoomClass = m_context.RoomClass;
+    v.strRoomID = m_context.RoomID;
+    v.strAdmissionDate = m_context.AdmissionDate;
+    v.strDischargeDate = m_context.DischargeDate;
+    v.blnRequestMode = m_context.RequestMode;
+
+    try {
+        blnInventorySwitchOn = shared::IsInventorySwitchOn();
+        SSTab1->setTabEnabled(0, false);
+        SSTab1->setTabEnabled(1, false);
+        shared::Load_StockCardRevenue();
+        panel->SetupChargeGrid();
+        panel->txtEntry->clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        dtpVitalSignsDate[0]->setDate(now.date());
+        dtpVitalSignsTime[0]->setTime(now.time());
+        fillTherapists();
+        if (m_context.RequestMode)
+            txtPno->setText(m_context.HospNum);
+
+        // The patient context of a visit or an admission.
+        if (m_context.IsVisit()) {
+            if (auto visit = pd::LoadChartVisit(conn(), m_context.IdNum, m_context.HospNum)) {
+                v.strRoomClass = QStringLiteral("A");
+                v.strAdmissionDate = visit->AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+                v.strDischargeDate = visit->DischargeDate.isValid()
+                                         ? visit->DischargeDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+                                         : QString();
+                v.strRoomID = QStringLiteral("OPD");
+            }
+        } else if (auto admission = pd::LoadChartAdmission(conn(), m_context.IdNum)) {
+            v.strRoomClass = admission->RoomClassID;
+        }
+
+        Load_AccountCompany();
+        tabSSTab1->setCurrentIndex(2);
+        txtId->setText(m_context.IdNum);
+        txtPno->setText(m_context.HospNum);
+        Timer1->start();
+
+        v.blnLoadUltraResults = true;
+        v.blnLoadLabResults = true;
+        v.blnLoadHeartResults = true;
+        v.blnLoadNuclearResults = true;
+        v.blnLoadPulmoResults = true;
+        blnLoadCTResults = true;
+        blnLoadPTResults = true;
+        Apply_ChartRights();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    logRemark(shared::LogRemark::Open(kWindowName));
+
+    placeEditor();
+    cmdSave->setEnabled(false);
+    Command1->setEnabled(false);
+    try {
+        fillPTDiagnosis();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    showPrecautions();
+
+    switch (m_context.Start) {
+    case PatientChartContext::StartPage::PostCharges:
+        tabSSTab1->setCurrentIndex(0);
+        break;
+    case PatientChartContext::StartPage::ViewResults:
+    case PatientChartContext::StartPage::ViewClinicalResults: {
+        const int page = m_context.Start == PatientChartContext::StartPage::ViewResults ? 0 : 1;
+        SSTab1->setCurrentIndex(page);
+        SSTab1->setTabEnabled(1 - page, false);
+        SSTab1->setTabEnabled(2, false);
+        break;
+    }
+    case PatientChartContext::StartPage::Procedure:
+        tabSSTab1->setCurrentIndex(m_context.ProcedureIndex);
+        break;
+    case PatientChartContext::StartPage::PendingRequest:
+        SSTab1->setCurrentIndex(1);
+        SSTab1->setCurrentIndex(2);
+        break;
+    }
+}
+
+void frmFinal::fillTherapists()
+{
+    if (!panel->cboTechnician)
+        return;
+    panel->cboTechnician->clear();
+    panel->cboTechnician->addItems(pd::TherapistEntries(conn()));
+}
+
+void frmFinal::fillPTDiagnosis()
+{
+    if (!Values().blnIsAllowDiagnosis) {
+        for (QWidget* w : std::initializer_list<QWidget*>{panel->fraPTDiagnosis, panel->chkDiagnosisOthers,
+                                                          panel->txtDiagnosisOthers})
+            if (w)
+                w->hide();
+        return;
+    }
+    const auto stored = pd::StoredPTDiagnosisOf(conn(), txtId->text());
+    if (!stored || !panel->txtPTDiagnosisID)
+        return;
+    const bool isOthers = stored->PTDiagnosisID == QLatin1String("00");
+    // The tick first: clearing it empties the boxes, which are written after.
+    panel->chkDiagnosisOthers->setChecked(isOthers);
+    panel->chkDiagnosisOthers_Click();
+    panel->txtPTDiagnosisID->setText(isOthers ? QStringLiteral("00") : stored->PTDiagnosisID);
+    panel->txtPTDiagnosis->setText(isOthers ? QStringLiteral("OTHERS") : stored->PTDiagnosis);
+    if (isOthers)
+        panel->txtDiagnosisOthers->setText(stored->PTDiagnosisOthers);
+}
+
+void frmFinal::placeEditor()
+{
+    panel->grdTable->setRow(1);
+    panel->grdTable->setCol(1);
+    panel->grdTable_EnterCell();
+    panel->txtEntry->selectAll();
+}
+
+void frmFinal::Timer1_Timer()
+{
+    Timer1->stop();
+    try {
+        Load_PatientInformation();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    panel->ComputeTotalCharges();
+    if (Values().blnRequestMode) {
+        EnableSaveButtons();
+        panel->grdTable_LeaveCell();
+    }
+    tabSSTab2->setCurrentIndex(0);
+}
+
+void frmFinal::Load_PatientInformation()
+{
+    auto& v = Values();
+    const QString id = txtId->text();
+    if (!pd::IsVisitId(id)) {
+        if (auto a = pd::LoadChartAdmission(conn(), id)) {
+            txtPatient->setText(a->Patient.DisplayName());
+            txtSex->setText(a->Patient.Sex);
+            txtStatus->setText(a->Patient.CivilStatus);
+            txtDob->setText(a->Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")));
+            getMasterInformation(txtPno->text());
+            txtDiagnosis->setText(a->AdmittingDiagnosis);
+            txtADMDiagnosis->setText(a->AdmittingDiagnosis);
+            txtChiefComplaints->setPlainText(a->ChiefComplaint);
+            txtImpression->setText(a->AdmittingImpression);
+            strAccountNumber = a->Patient.AccountNumber;
+            txtAge->setText(a->Patient.AgeOn(QDate::currentDate()));
+            txtPno->setText(a->HospNum);
+            txtId->setText(a->IdNum);
+            txtRoom->setText(a->RoomID);
+            v.strRoomClass = a->RoomClassID;
+            txtDateAdmitted->setText(dateText(a->AdmissionDate));
+            txtMannerOfAdmission->setText(a->HowAdmitted);
+            v.strAttendingDoctorCode = a->AttendingDoctor1Code;
+            txtDoctor2->setText(a->AttendingDoctor1);
+            txtDoctor3->setText(a->AttendingDoctor2);
+            txtDoctor1->setText(a->AdmittingDoctor);
+            v.strPatientAddress = a->Patient.CompleteAddress;
+            strAccountNumber = a->AccountNumber;
+            txtAddress->setText(v.strPatientAddress);
+            txtCompany->setText(strAccountNumber + QStringLiteral(" - ") + a->Company);
+            txtAdiet->setText(pd::DietOf(conn(), a->IdNum));
+        }
+    } else if (auto o = pd::LoadChartVisit(conn(), id, txtPno->text())) {
+        v.strRoomClass = QStringLiteral("A");
+        v.strAdmissionDate = o->AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        v.strDischargeDate =
+            o->DischargeDate.isValid() ? o->DischargeDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();
+        v.strRoomID = QStringLiteral("OPD");
+        if (o->Patient) {
+            txtPatient->setText(o->Patient->DisplayName());
+            txtSex->setText(o->Patient->Sex);
+            txtStatus->setText(o->Patient->CivilStatus);
+            txtDob->setText(o->Patient->BirthDate.toString(QStringLiteral("MM/dd/yyyy")));
+            getMasterInformation(txtPno->text());
+            txtAge->setText(o->Patient->AgeOn(QDate::currentDate()));
+            txtRoom->setText(QStringLiteral("OPD"));
+            strAccountNumber = o->AccountNumber;
+            txtCompany->setText(strAccountNumber + QStringLiteral(" - ") + o->Company);
+        }
+        txtChiefComplaints->setPlainText(o->ChiefComplaint);
+        txtMannerOfAdmission->setText(o->HowAdmitted);
+        txtBP->setText(o->BloodPressure);
+        txtATemp->setText(o->Temperature);
+        txtAWt->setText(o->Weight);
+        txtDateAdmitted->setText(dateText(o->AdmissionDate));
+    }
+
+    // Long names show from their beginning.
+    for (QLineEdit* e : {txtPatient, txtAddress, txtDoctor1, txtDoctor2, txtDoctor3, txtDiagnosis, txtCompany})
+        e->setCursorPosition(0);
+
+    // The request lists of the orders pages load behind the progress frame.
+    pctMeter->show();
+    ProgressBarMeter->setValue(ProgressBarMeter->maximum());
+    pctMeter->hide();
+
+    if (auto contact = pd::EmergencyContactOf(conn(), txtPno->text())) {
+        txtContactName->setText(contact->Name);
+        txtContactAddress->setText(contact->Address);
+        txtContactRelation->setText(contact->Relation);
+        txtContactTelNum->setText(contact->TelNum);
+    }
+    if (auto vitals = pd::LatestVitalSigns(conn(), txtId->text())) {
+        txtBP->setText(vitals->BP);
+        txtPulseRate->setText(vitals->PulseRate);
+        txtTemperature->setText(vitals->Temperature);
+    }
+}
+
+void frmFinal::Load_AccountCompany()
+{
+    if (auto company = pd::AccountCompany(conn(), m_context.PatientsAccount))
+        txtCompany->setText(*company);
+}
+
+QString frmFinal::getMasterInformation(const QString&)
+{
+    if (auto cell = pd::CellNumber(conn(), txtPno->text()))
+        txtContact->setText(*cell);
+    return {};
+}
+
+// ------------------------------------------------------------------ rights
+
+void frmFinal::Apply_ChartRights()
+{
+    cmdRePrint->setEnabled(false);
+    cmdList->setEnabled(false);
+    auto& v = Values();
+    const QString code = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
+    m_rights = shared::LoadSavedUserRights(conn(), code.trimmed());
+    for (const QString& right : m_rights) {
+        if (right == QLatin1String("7")) {
+            SSTab1->setTabEnabled(1, true);
+            tabSSTab1->setTabEnabled(1, false);
+            tabSSTab1->setTabEnabled(2, false);
+        } else if (right == QLatin1String("9")) {
+            cmdRePrint->setEnabled(true);
+        } else if (right == QLatin1String("10")) {
+            cmdList->setEnabled(true);
+        }
+    }
+}
+
+void frmFinal::cmdList_Click()
+{
+    app::WindowRegistry::instance().showModal(QStringLiteral("frmListCharges"), this);
+}
+
+void frmFinal::cmdRePrint_Click()
+{
+    app::WindowRegistry::instance().showModal(QStringLiteral("frmReprint"), this);
+}
+
+// ------------------------------------------------------------------ precautions
+
+QString frmFinal::Load_Precautions(const QString& idNum)
+{
+    try {
+        return pd::GetPrecaution(conn(), idNum);
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+void frmFinal::showPrecautions()
+{
+    m_precautions = Load_Precautions(txtId->text().trimmed());
+    const bool any = !m_precautions.isEmpty();
+    if (any)
+        Timer3->start();
+    else
+        Timer3->stop();
+    cmdPrecaution->setVisible(any);
+}
+
+std::pair<int, QColor> frmFinal::BlinkColorOf(int step)
+{
+    static const QColor kColors[12] = {
+        QColor(255, 255, 192), QColor(255, 255, 128), QColor(255, 255, 0), QColor(192, 192, 0),
+        QColor(128, 128, 0),   QColor(64, 64, 0),     QColor(64, 64, 0),   QColor(128, 128, 0),
+        QColor(192, 192, 0),   QColor(255, 255, 0),   QColor(255, 255, 128), QColor(255, 255, 192)};
+    const int s = ((step % 12) + 12) % 12;
+    return {s <= 4 ? 0 : 1, kColors[s]};
+}
+
+void frmFinal::Timer3_Timer()
+{
+    const auto [setting, color] = BlinkColorOf(intPrecautionBlinkStep);
+    m_precautionColor[size_t(setting)] = color;
+    // Both settings are the button's face (the first while the step rises,
+    // the second while it falls); the caption stays readable on either.
+    QPalette pal = cmdPrecaution->palette();
+    pal.setColor(QPalette::Button, color);
+    pal.setColor(QPalette::ButtonText, color.lightness() > 128 ? Qt::black : Qt::white);
+    cmdPrecaution->setPalette(pal);
+    intPrecautionBlinkStep = intPrecautionBlinkStep >= 11 ? 0 : intPrecautionBlinkStep + 1;
+}
+
+void frmFinal::cmdPrecaution_Click()
+{
+    frmPrecautions dialog(this);
+    dialog.setIdNum(txtId->text().trimmed());
+    platform::ui::showModal(dialog);
+    showPrecautions();
+}
+
+// ------------------------------------------------------------------ pages and exits
+
+void frmFinal::tabSSTab1_Click(int)
+{
+    // Pages 1 and 2 hold the clinical record; their loaders come with it.
+    if (tabSSTab1->currentIndex() == 0)
+        Values().strSectionCode = QStringLiteral("XR");
+}
+
+void frmFinal::resetPatientListLinks(bool closing)
+{
+    for (QWidget* top : QApplication::allWidgets()) {
+        if (top->objectName() != QLatin1String("frmSearch"))
+            continue;
+        if (closing) {
+            for (int i = 0; i < 3; ++i)
+                if (auto* link = top->findChild<QLabel*>(QStringLiteral("Label7(%1)").arg(i))) {
+                    QPalette pal = link->palette();
+                    pal.setColor(QPalette::WindowText, Qt::blue);
+                    link->setPalette(pal);
+                }
+            if (auto* pointer = top->findChild<QWidget*>(QStringLiteral("Image2")))
+                pointer->hide();
+            if (auto* frame = top->findChild<QWidget*>(QStringLiteral("Frame3")))
+                frame->setEnabled(false);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                if (auto* link = top->findChild<QWidget*>(QStringLiteral("lblProcedures(%1)").arg(i)))
+                    link->setEnabled(false);
+        }
+    }
+}
+
+void frmFinal::cmdExit_Click()
+{
+    close();
+    resetPatientListLinks(false);
+}
+
+void frmFinal::cmdEXitProfile_Click()
+{
+    if (!txtPatient->text().startsWith(QLatin1Char(' ')))
+        cmdExit_Click();
+}
+
+void frmFinal::cmdOptions_Click()
+{
+    logRemark(shared::LogRemark::Click(QStringLiteral("Exit")));
+    close();
+}
+
+bool frmFinal::Form_Unload()
+{
+    auto& v = Values();
+    logRemark(shared::LogRemark::Exit(kWindowName));
+    bool closing = true;
+    if (v.blnOpenedFromRequestList) {
+        v.blnOpenedFromRequestList = false;
+    } else {
+        closing = MsgBox(QStringLiteral("Are You Sure To Exit Program?"), MsgBoxStyle::Question | MsgBoxStyle::OKCancel,
+                         QStringLiteral("Rehabilitation Medicine System"))
+                  == MsgBoxResult::OK;
+    }
+    if (closing) {
+        resetPatientListLinks(true);
+        Timer1->stop();
+        Timer3->stop();
+    }
+    v.blnRequestMode = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<app::frmPTMenu*>(top))
+            if (menu->Bonzi)
+                menu->Bonzi->StopAll();
+    return closing;
+}
+
+void frmFinal::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void frmFinal::reject()
+{
+    // Esc and the close box take the same road as Exit.
+    close();
+}
+
+} // namespace charging::chart

@@ -1,0 +1,188 @@
+#pragma once
+// frmFinal, "Clinical Procedures": the chart window of one patient. A header
+// with the patient's information and confinement details over the outer
+// strip SSTab1: "REQUEST" (orders to other departments), "VIEW" (the inner
+// strip tabSSTab1 with results, patient profile and clinical summary),
+// "Post Charges" (the charge-entry panel, the company, the emergency
+// contact, the precautions button and the charge buttons) and "Vital Signs".
+//
+// The window is made for one PatientChartContext and loads at once
+// (Form_Load); the slow part of the load (the header from the patient's
+// records, the latest vital signs, the total) runs at the first tick of
+// Timer1 after the window shows, or when Timer1_Timer is called.
+#include "charging/chart/PatientChartContext.h"
+#include "charging/panel/ChargeHost.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+class QTimer;
+
+namespace his::db { class Connection; }
+namespace charging::panel { class ChargeEntryPanel; }
+
+namespace charging::chart {
+
+class frmFinal : public QDialog, public charging::panel::ChargeHost {
+    Q_OBJECT
+public:
+    explicit frmFinal(PatientChartContext context, QWidget* parent = nullptr);
+    ~frmFinal() override;
+
+    const PatientChartContext& context() const { return m_context; }
+
+    // ---- ChargeHost
+    charging::panel::ChargeHostKind HostKind() const override { return charging::panel::ChargeHostKind::Final; }
+    QString HostIdNum() const override;
+    QString HostHospNum() const override;
+    bool InventorySwitch() const override { return blnInventorySwitchOn; }
+    void EnableSaveButtons() override;
+    void ClearDoctorBoxes() override;
+
+    // ---- header: "Patient's Information"
+    QGroupBox* fraPatientInfo;
+    QLineEdit* txtPatient;
+    QLineEdit* txtDob;
+    QLineEdit* txtAge;
+    QLineEdit* txtSex;
+    QLineEdit* txtStatus;
+    QLineEdit* txtContact;
+    QLineEdit* txtAddress;
+    // ---- header: "Confinement Details"
+    QGroupBox* fraConfinement;
+    QLineEdit* txtId;
+    QLineEdit* txtPno;
+    QLineEdit* txtDateAdmitted;
+    QLineEdit* txtRoom;
+    QLineEdit* txtDoctor1;
+    QLineEdit* txtDoctor2;
+    QLineEdit* txtDoctor3;
+    QLineEdit* txtDiagnosis;
+    // kept out of sight in the confinement frame
+    QLineEdit* txtBP;
+    QLineEdit* txtATemp;
+    QLineEdit* txtAWt;
+    QLineEdit* txtAdiet;
+    QLineEdit* txtPulseRate;
+    QLineEdit* txtTemperature;
+    // ---- progress while the request lists load
+    QFrame* pctMeter;
+    QProgressBar* ProgressBarMeter;
+
+    // ---- strips
+    QTabWidget* SSTab1;     // REQUEST, VIEW, Post Charges, Vital Signs
+    QTabWidget* SSTab2;     // SEND, PROCESSED (inside REQUEST)
+    QTabWidget* tabSSTab1;  // View Results, Patient Profile, Clinical Summary (inside VIEW)
+    QTabWidget* tabSSTab2;  // the eight result pages (inside View Results)
+    QPushButton* cmdExit;   // Exit of the orders page
+
+    // ---- Patient Profile page
+    QLineEdit* txtADMDiagnosis;
+    QPlainTextEdit* txtChiefComplaints;
+    QLineEdit* txtImpression;
+    QLineEdit* txtMannerOfAdmission;
+    QPushButton* cmdEXitProfile;
+
+    // ---- Post Charges page
+    charging::panel::ChargeEntryPanel* panel;
+    QLineEdit* txtCompany;
+    QGroupBox* frmNotify;
+    QLineEdit* txtContactName;
+    QLineEdit* txtContactAddress;
+    QLineEdit* txtContactRelation;
+    QLineEdit* txtContactTelNum;
+    QPushButton* cmdPrecaution;
+    QPushButton* cmdSave;     // "Save/Print"
+    QPushButton* Command1;    // "Save"
+    QPushButton* cmdIgnore;
+    QPushButton* cmdOptions;  // "Exit"
+    QPushButton* cmdList;     // "List of Charges Entered"
+    QPushButton* cmdRePrint;  // "Reprint Charge Slip"
+
+    // ---- Vital Signs page
+    std::array<QDateEdit*, 1> dtpVitalSignsDate;  // dtpVitalSigns(0)
+    std::array<QTimeEdit*, 1> dtpVitalSignsTime;  // dtpVitalSigns(1)
+
+    QTimer* Timer1;  // the deferred load
+    QTimer* Timer3;  // the precautions blink
+
+    // ---- form-level values
+    bool blnInventorySwitchOn = false;
+    QString strAccountNumber;
+    bool blnLoadCTResults = false;
+    bool blnLoadPTResults = false;
+    // The blink step; kept for the whole run, not reset by a load.
+    static int intPrecautionBlinkStep;
+    // The precautions button's two colour settings as the blink left them.
+    QColor PrecautionColor(int setting) const { return m_precautionColor[size_t(setting)]; }
+
+    // The rights (RightsID) the last Apply_ChartRights read.
+    const QStringList& chartRights() const { return m_rights; }
+    // The precautions text the last look-up gave.
+    const QString& precautions() const { return m_precautions; }
+
+    // The blink colours by step: (setting 0 or 1, colour).
+    static std::pair<int, QColor> BlinkColorOf(int step);
+
+public slots:
+    void Form_Load();
+    void Timer1_Timer();
+    void Timer3_Timer();
+    void Load_PatientInformation();
+    void Load_AccountCompany();
+    void Apply_ChartRights();
+    void cmdPrecaution_Click();
+    void tabSSTab1_Click(int previousTab);
+    void cmdExit_Click();
+    void cmdEXitProfile_Click();
+    void cmdOptions_Click();
+    void cmdList_Click();
+    void cmdRePrint_Click();
+
+public:
+    QString getMasterInformation(const QString& strHospNum);
+    QString Load_Precautions(const QString& idNum);
+    // Form_Unload: the close question and what closing does. True when the
+    // window may close.
+    bool Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildHeader(QWidget* host);
+    QWidget* buildPostCharges();
+    QWidget* buildView();
+    QWidget* buildRequest();
+    QWidget* buildVitalSigns();
+    void fillTherapists();
+    void fillPTDiagnosis();
+    void showPrecautions();
+    void placeEditor();
+    void logRemark(const QString& remark);
+    void reportError(const QString& description);
+    void resetPatientListLinks(bool closing);
+    his::db::Connection& conn() const;
+
+    PatientChartContext m_context;
+    QStringList m_rights;
+    QString m_precautions;
+    std::array<QColor, 2> m_precautionColor;
+    bool m_closing = false;
+};
+
+} // namespace charging::chart

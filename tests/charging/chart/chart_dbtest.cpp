@@ -1,0 +1,571 @@
+#include "chart_support.h"
+#include "charging/chart/frmPrecautions.h"
+#include "charging/panel/ChargeEntryPanel.h"
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/patient_data/ChartLoad.h"
+#include "his/db/procedures/patient_data/Precautions.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/ProgramValues.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+
+namespace chart_test {
+namespace {
+
+using charging::chart::frmPrecautions;
+using platform::ui::DialogKind;
+using platform::ui::MsgBoxResult;
+using shared::Values;
+namespace cases = his::db::demo::cases;
+namespace pd = his::db::patient_data;
+
+// ------------------------------------------------------------ patient load
+
+TEST_F(ChartDb, AdmissionFillsTheHeaderFromThePatientRecord)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    const auto master = conn().query(
+        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName, a.RoomID, a.AccountNum1, r.RoomClassID "
+                       "FROM patient_data.tbPatient a JOIN patient_data.tbmaster m ON m.HospNum = a.HospNum "
+                       "JOIN build_file.TbCoRoom r ON r.RoomID = a.RoomID WHERE a.IdNum = ?"),
+        {id});
+    ASSERT_EQ(master.rowCount(), 1);
+    auto& w = open(id);
+    EXPECT_EQ(w.txtId->text(), id);
+    EXPECT_EQ(w.txtPno->text(), QStringLiteral("0000001"));
+    EXPECT_EQ(w.txtPatient->text(), master.text(0, "LastName") + QStringLiteral(", ") + master.text(0, "FirstName")
+                                        + QStringLiteral(" ") + master.text(0, "MiddleName"));
+    EXPECT_EQ(w.txtRoom->text(), master.text(0, "RoomID"));
+    EXPECT_EQ(Values().strRoomClass, master.text(0, "RoomClassID"));
+    EXPECT_TRUE(w.txtCompany->text().startsWith(master.text(0, "AccountNum1") + QStringLiteral(" - ")));
+    EXPECT_EQ(w.strAccountNumber, master.text(0, "AccountNum1"));
+    EXPECT_TRUE(w.txtDoctor2->text().startsWith(QStringLiteral("DR. ")));
+    EXPECT_FALSE(w.txtDoctor1->text().isEmpty());
+    EXPECT_FALSE(w.txtDiagnosis->text().isEmpty());
+    EXPECT_EQ(w.txtADMDiagnosis->text(), w.txtDiagnosis->text());
+    EXPECT_FALSE(w.txtSex->text().isEmpty());
+    EXPECT_FALSE(w.txtStatus->text().isEmpty());
+    EXPECT_FALSE(w.txtAge->text().isEmpty());
+    EXPECT_FALSE(w.txtAdiet->text().isEmpty());
+    EXPECT_FALSE(w.txtAddress->text().isEmpty());
+    EXPECT_EQ(Values().strPatientAddress, w.txtAddress->text());
+    EXPECT_TRUE(QDate::fromString(w.txtDateAdmitted->text(), QStringLiteral("MM/dd/yyyy")).isValid());
+    const auto contact = pd::EmergencyContactOf(conn(), QStringLiteral("0000001"));
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_EQ(w.txtContactName->text(), contact->Name);
+    EXPECT_EQ(w.txtContactTelNum->text(), contact->TelNum);
+}
+
+TEST_F(ChartDb, OutPatientVisitShowsOpdAndLeavesTheAdmissionBoxesAlone)
+{
+    const QString id = QString::fromLatin1(cases::CompanyVisit);
+    auto& w = open(id);
+    EXPECT_EQ(w.txtId->text(), id);
+    EXPECT_EQ(w.txtRoom->text(), QStringLiteral("OPD"));
+    EXPECT_EQ(Values().strRoomID, QStringLiteral("OPD"));
+    EXPECT_EQ(Values().strRoomClass, QStringLiteral("A"));
+    EXPECT_FALSE(Values().strAdmissionDate.isEmpty());
+    EXPECT_NE(w.txtPatient->text(), QStringLiteral(" "));
+    EXPECT_TRUE(w.txtCompany->text().contains(QStringLiteral(" - ")));
+    for (QLineEdit* untouched : {w.txtAddress, w.txtDiagnosis, w.txtDoctor1, w.txtDoctor2, w.txtDoctor3, w.txtAdiet})
+        EXPECT_TRUE(untouched->text().isEmpty()) << untouched->objectName().toStdString();
+    const auto bp = conn().scalar(QStringLiteral("SELECT BloodPressure FROM patient_data.tbOutPatientHistory WHERE IDNum = ?"), {id});
+    EXPECT_EQ(w.txtBP->text(), bp.toString());
+}
+
+TEST_F(ChartDb, OnlyACapitalBMakesAVisit)
+{
+    struct Case { const char* id; bool visit; };
+    const Case table[] = {{"200001B", true}, {"200001b", false}, {"100001", false}, {"B", true}, {"", false}};
+    for (const Case& c : table) {
+        charging::chart::PatientChartContext ctx;
+        ctx.IdNum = QString::fromLatin1(c.id);
+        EXPECT_EQ(ctx.IsVisit(), c.visit) << c.id;
+        EXPECT_EQ(pd::IsVisitId(ctx.IdNum), c.visit) << c.id;
+    }
+}
+
+TEST_F(ChartDb, UnknownAdmissionLeavesTheHeaderBlankAndTheGridWorking)
+{
+    charging::chart::PatientChartContext ctx;
+    ctx.IdNum = QStringLiteral("200001b");
+    ctx.HospNum = QStringLiteral("0000026");
+    chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Timer1_Timer();
+    EXPECT_EQ(chart->txtPatient->text(), QStringLiteral(" "));
+    EXPECT_EQ(chart->txtRoom->text(), QString());
+    EXPECT_EQ(chart->txtId->text(), QStringLiteral("200001b"));
+    EXPECT_EQ(chart->HostIdNum(), QStringLiteral("200001b"));
+    EXPECT_TRUE(script->texts().isEmpty()) << script->texts().join('|').toStdString();
+}
+
+TEST_F(ChartDb, NullMiddleNameLeavesNoTrailingBlank)
+{
+    auto& w = open(QString::fromLatin1(cases::NullMiddleName));
+    const auto m = conn().query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM patient_data.tbmaster WHERE HospNum = ?"),
+                                {QString::fromLatin1(cases::NullMiddlePatient)});
+    ASSERT_TRUE(m.isNull(0, "MiddleName"));
+    EXPECT_EQ(w.txtPatient->text(), m.text(0, "LastName") + QStringLiteral(", ") + m.text(0, "FirstName"));
+}
+
+TEST_F(ChartDb, LatestVitalSignsAreTheNewestByDate)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    // An old reading entered last: the highest key, the earliest date.
+    const qlonglong key = conn().scalar(QStringLiteral("SELECT MAX(VitalID) + 1 FROM station.tbNurseVitalSigns")).toLongLong();
+    conn().exec(QStringLiteral("INSERT INTO station.tbNurseVitalSigns (VitalID, IdNum, TRANSDATE, BP, Temperature, PulseRate, Encoder) "
+                               "VALUES (?, ?, ?, '070/40', '35.0', '40', '0002')"),
+                {key, id, QStringLiteral("2001-01-01 08:00:00")});
+    const auto newest = conn().query(QStringLiteral("SELECT BP, PulseRate, Temperature FROM station.tbNurseVitalSigns "
+                                                    "WHERE IdNum = ? ORDER BY TRANSDATE DESC LIMIT 1"),
+                                     {id});
+    auto& w = open(id);
+    EXPECT_EQ(w.txtBP->text(), newest.text(0, "BP"));
+    EXPECT_EQ(w.txtPulseRate->text(), newest.text(0, "PulseRate"));
+    EXPECT_EQ(w.txtTemperature->text(), newest.text(0, "Temperature"));
+    EXPECT_NE(w.txtBP->text(), QStringLiteral("070/40"));
+}
+
+TEST_F(ChartDb, AccountCompanyComesFromTheAccountTheListFound)
+{
+    const auto company = conn().query(QStringLiteral("SELECT AccountNum, Company FROM build_file.tbCoCompany ORDER BY AccountNum LIMIT 1"));
+    ASSERT_EQ(company.rowCount(), 1);
+    auto ctx = contextFor(QString::fromLatin1(cases::OpenWardA));
+    ctx.PatientsAccount = company.text(0, "AccountNum");
+    chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    EXPECT_EQ(chart->txtCompany->text(), company.text(0, "Company"));
+}
+
+// ------------------------------------------------------------ one context
+
+TEST_F(ChartDb, TheWindowChargesThePatientOfItsOwnContext)
+{
+    Values().strCurrentIdNum = QString::fromLatin1(cases::OpenWardA);
+    Values().strCurrentHospNum = QStringLiteral("0000001");
+    const auto ctx = charging::chart::PatientChartContext::FromValues();
+    // Another list changes the values before the window loads.
+    Values().strCurrentIdNum = QString::fromLatin1(cases::OpenWardB);
+    Values().strCurrentHospNum = QStringLiteral("0000002");
+    chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Timer1_Timer();
+    EXPECT_EQ(chart->txtId->text(), QString::fromLatin1(cases::OpenWardA));
+    EXPECT_EQ(chart->HostIdNum(), QString::fromLatin1(cases::OpenWardA));
+    EXPECT_EQ(chart->HostHospNum(), QStringLiteral("0000001"));
+    EXPECT_EQ(Values().strCurrentIdNum, QString::fromLatin1(cases::OpenWardA));
+    EXPECT_EQ(Values().strCurrentHospNum, QStringLiteral("0000001"));
+}
+
+// ------------------------------------------------------------ load
+
+TEST_F(ChartDb, LoadLaysOutTheGridAndLocksTheSaveButtons)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    EXPECT_EQ(w.panel->grdTable->Rows(), 2);
+    EXPECT_EQ(w.panel->grdTable->Row(), 1);
+    EXPECT_EQ(w.panel->grdTable->Col(), 1);
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_FALSE(w.cmdIgnore->isEnabled());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+    EXPECT_FALSE(w.SSTab1->isTabEnabled(0));
+    EXPECT_EQ(w.tabSSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.tabSSTab2->currentIndex(), 0);
+    EXPECT_TRUE(Values().blnLoadUltraResults);
+    EXPECT_TRUE(w.blnLoadCTResults);
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:Open Clinical Procedures Form; "));
+}
+
+TEST_F(ChartDb, RequestModeEnablesTheSaveButtonsAfterTheDeferredLoad)
+{
+    auto ctx = contextFor(QString::fromLatin1(cases::OpenWardA));
+    ctx.RequestMode = true;
+    chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    EXPECT_FALSE(chart->cmdSave->isEnabled());
+    EXPECT_TRUE(chart->Timer1->isActive());
+    chart->Timer1_Timer();
+    EXPECT_FALSE(chart->Timer1->isActive());
+    EXPECT_TRUE(chart->cmdSave->isEnabled());
+    EXPECT_TRUE(chart->Command1->isEnabled());
+}
+
+// ------------------------------------------------------------ rights
+
+TEST_F(ChartDb, EachRightUnlocksItsPagesAndButtons)
+{
+    struct Case {
+        const char* employee;
+        bool view, profile, reprint, list;
+    };
+    const Case table[] = {
+        {cases::ChiefTherapist, true, false, true, true},
+        {cases::StaffTherapist, true, false, false, false},
+        {cases::ChargeClerk, false, true, true, true},
+        {cases::NoRightsMember, false, true, false, false},
+    };
+    for (const Case& c : table) {
+        logIn(QString::fromLatin1(c.employee));
+        auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
+        EXPECT_EQ(w.SSTab1->isTabEnabled(1), c.view) << c.employee;
+        EXPECT_TRUE(w.tabSSTab1->isTabEnabled(0)) << c.employee;
+        EXPECT_EQ(w.tabSSTab1->isTabEnabled(1), c.profile) << c.employee;
+        EXPECT_EQ(w.tabSSTab1->isTabEnabled(2), c.profile) << c.employee;
+        EXPECT_EQ(w.cmdRePrint->isEnabled(), c.reprint) << c.employee;
+        EXPECT_EQ(w.cmdList->isEnabled(), c.list) << c.employee;
+    }
+}
+
+// ------------------------------------------------------------ closing
+
+TEST_F(ChartDb, CloseQuestionOkClosesAndCancelKeepsTheWindow)
+{
+    struct Case { MsgBoxResult answer; bool closes; };
+    for (const Case c : {Case{MsgBoxResult::OK, true}, Case{MsgBoxResult::Cancel, false}}) {
+        auto& w = open(QString::fromLatin1(cases::OpenWardA));
+        Values().blnRequestMode = true;
+        script->clearShown();
+        script->answer(c.answer);
+        EXPECT_EQ(w.Form_Unload(), c.closes);
+        ASSERT_EQ(script->shown(DialogKind::Message).size(), 1u);
+        const auto& q = script->shown(DialogKind::Message).front();
+        EXPECT_EQ(q.text, QStringLiteral("Are You Sure To Exit Program?"));
+        EXPECT_EQ(q.title, QStringLiteral("Rehabilitation Medicine System"));
+        EXPECT_EQ(q.buttons, platform::ui::MsgBoxButtons::OKCancel);
+        EXPECT_FALSE(Values().blnRequestMode);
+        EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Exit Clinical Procedures Form; ")));
+    }
+}
+
+TEST_F(ChartDb, CloseEventFollowsTheAnswer)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    w.show();
+    script->answer(MsgBoxResult::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    script->answer(MsgBoxResult::OK);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ChartDb, RequestListRoadClosesWithoutTheQuestion)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    Values().blnOpenedFromRequestList = true;
+    EXPECT_TRUE(w.Form_Unload());
+    EXPECT_TRUE(script->shown(DialogKind::Message).empty());
+    EXPECT_FALSE(Values().blnOpenedFromRequestList);
+}
+
+TEST_F(ChartDb, PostChargesExitLogsItsClickBeforeClosing)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    w.show();
+    script->answer(MsgBoxResult::OK);
+    w.cmdOptions_Click();
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:Open Clinical Procedures Form; Click Exit; Exit Clinical Procedures Form; "));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ChartDb, ProfileExitWaitsForAPatient)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
+    w.cmdEXitProfile_Click();
+    EXPECT_TRUE(script->shown(DialogKind::Message).empty());
+    w.Timer1_Timer();
+    script->answer(MsgBoxResult::Cancel);
+    w.cmdEXitProfile_Click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Are You Sure To Exit Program?")});
+}
+
+// ------------------------------------------------------------ precautions in the chart
+
+TEST_F(ChartDb, PrecautionsButtonShowsOnlyWhenThereArePrecautions)
+{
+    struct Case { const char* id; bool shown; };
+    for (const Case c : {Case{cases::OpenWardA, true}, Case{cases::CompanyVisit, true}, Case{cases::OpenWardB, false}}) {
+        auto& w = open(QString::fromLatin1(c.id), false);
+        EXPECT_EQ(w.cmdPrecaution->isVisibleTo(&w), c.shown) << c.id;
+        EXPECT_EQ(w.Timer3->isActive(), c.shown) << c.id;
+        EXPECT_EQ(w.precautions().isEmpty(), !c.shown) << c.id;
+    }
+}
+
+TEST_F(ChartDb, PrecautionsButtonFollowsTheDialog)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardB), false);
+    ASSERT_FALSE(w.cmdPrecaution->isVisibleTo(&w));
+    pd::SavePrecautions(conn(), QString::fromLatin1(cases::OpenWardB), QStringLiteral("No weight bearing."));
+    script->answerModal(QDialog::Rejected);
+    w.cmdPrecaution_Click();
+    EXPECT_TRUE(w.cmdPrecaution->isVisibleTo(&w));
+    EXPECT_TRUE(w.Timer3->isActive());
+}
+
+// ------------------------------------------------------------ frmPrecautions
+
+class PrecautionsDb : public ChartDb {
+protected:
+    frmPrecautions& dialog(const QString& id)
+    {
+        m_dialog = std::make_unique<frmPrecautions>();
+        m_dialog->setIdNum(id);
+        m_dialog->Form_Load();
+        return *m_dialog;
+    }
+    // The validation dialog accepts `user`.
+    void validatedBy(const QString& user)
+    {
+        script->answerModal([user](QDialog&) {
+            Values().strValidatedUserID = user;
+            return int(QDialog::Accepted);
+        });
+    }
+    int auditRows() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail")).toInt(); }
+    std::unique_ptr<frmPrecautions> m_dialog;
+};
+
+TEST_F(PrecautionsDb, ReadsTheTextWithItsApostrophe)
+{
+    auto& d = dialog(QString::fromLatin1(cases::OpenIcu));
+    EXPECT_EQ(d.txtPrecautions->toPlainText(), QStringLiteral("Patient's left arm carries an IV line; no heat modalities on it."));
+    EXPECT_TRUE(d.txtPrecautions->isReadOnly());
+    EXPECT_EQ(d.cmdBtn[1]->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Precautions Entry"));
+}
+
+TEST_F(PrecautionsDb, EditOpensTheBoxWithoutWriting)
+{
+    auto& d = dialog(QString::fromLatin1(cases::OpenWardA));
+    d.cmdBtn_Click(1);
+    EXPECT_FALSE(d.txtPrecautions->isReadOnly());
+    EXPECT_EQ(d.cmdBtn[1]->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(script->shown().empty());
+}
+
+TEST_F(PrecautionsDb, SavedTextKeepsApostrophesAndRecordsTheValidator)
+{
+    struct Case { const char* id; const char* table; };
+    for (const Case c : {Case{cases::OpenWardA, "patient_data.tbPatientHistory"},
+                         Case{cases::CompanyVisit, "patient_data.tbOutPatientHistory"}}) {
+        const QString id = QString::fromLatin1(c.id);
+        const QString text = QStringLiteral("Don't lift > 5 kg; patient's knee '' brace.\nSecond line.");
+        auto& d = dialog(id);
+        d.cmdBtn_Click(1);
+        d.txtPrecautions->setPlainText(text);
+        const int before = auditRows();
+        script->clearShown();
+        script->answer(MsgBoxResult::Yes);
+        validatedBy(QStringLiteral("0002"));
+        d.cmdBtn_Click(1);
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << c.id;
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Precautions FROM ") + QString::fromLatin1(c.table)
+                                    + QStringLiteral(" WHERE IDNum = ?"),
+                                {id}).toString(),
+                  text) << c.id;
+        EXPECT_EQ(auditRows(), before + 1) << c.id;
+        const auto audit = conn().query(QStringLiteral("SELECT DeptCode, EmployeeID, Remarks FROM clinical_area.tbPT_AuditTrail "
+                                                       "ORDER BY AuditID DESC LIMIT 1"));
+        EXPECT_EQ(audit.text(0, "DeptCode"), QStringLiteral("PT"));
+        EXPECT_EQ(audit.text(0, "EmployeeID"), QStringLiteral("0002"));
+        EXPECT_TRUE(audit.text(0, "Remarks").contains(id)) << c.id;
+        EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Click Exit; UPDATE PRECAUTIONS: ") + text)) << c.id;
+        EXPECT_EQ(script->texts(), (QStringList{QStringLiteral("You are about to save the changes made. Do you want to continue?"),
+                                                QStringLiteral("Successfully updated precautions for the patient.")}));
+    }
+}
+
+TEST_F(PrecautionsDb, NoOrCancelledValidationKeepsEditingAndWritesNothing)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    const QString stored = pd::GetPrecaution(conn(), id);
+    const int before = auditRows();
+    auto& d = dialog(id);
+    d.cmdBtn_Click(1);
+    d.txtPrecautions->setPlainText(QStringLiteral("typed"));
+    script->answer(MsgBoxResult::No);
+    d.cmdBtn_Click(1);
+    EXPECT_TRUE(d.isEditing());
+    script->answer(MsgBoxResult::Yes).answerModal(QDialog::Rejected);
+    d.cmdBtn_Click(1);
+    EXPECT_TRUE(d.isEditing());
+    EXPECT_EQ(d.txtPrecautions->toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(pd::GetPrecaution(conn(), id), stored);
+    EXPECT_EQ(auditRows(), before);
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:"));
+}
+
+TEST_F(PrecautionsDb, WithoutAHistoryRowNothingIsReportedAsSaved)
+{
+    const QString id = QStringLiteral("999999");
+    auto& d = dialog(id);
+    EXPECT_TRUE(d.txtPrecautions->toPlainText().isEmpty());
+    const int before = auditRows();
+    d.cmdBtn_Click(1);
+    d.txtPrecautions->setPlainText(QStringLiteral("Fall risk."));
+    script->answer(MsgBoxResult::Yes);
+    validatedBy(QStringLiteral("0002"));
+    d.cmdBtn_Click(1);
+    EXPECT_TRUE(d.isEditing());
+    EXPECT_FALSE(script->texts().contains(QStringLiteral("Successfully updated precautions for the patient.")));
+    EXPECT_EQ(auditRows(), before);
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:"));
+}
+
+TEST_F(PrecautionsDb, EmptiedTextIsStoredAndHidesTheChartButton)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    auto& d = dialog(id);
+    d.cmdBtn_Click(1);
+    d.txtPrecautions->clear();
+    script->answer(MsgBoxResult::Yes);
+    validatedBy(QStringLiteral("0001"));
+    d.cmdBtn_Click(1);
+    EXPECT_EQ(pd::GetPrecaution(conn(), id), QString());
+    auto& w = open(id, false);
+    EXPECT_FALSE(w.cmdPrecaution->isVisibleTo(&w));
+    EXPECT_FALSE(w.Timer3->isActive());
+}
+
+TEST_F(PrecautionsDb, CloseDiscardsTheTypedText)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    const QString stored = pd::GetPrecaution(conn(), id);
+    auto& d = dialog(id);
+    d.cmdBtn_Click(1);
+    d.txtPrecautions->setPlainText(QStringLiteral("never saved"));
+    d.cmdBtn_Click(0);
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(script->shown().empty());
+    EXPECT_EQ(pd::GetPrecaution(conn(), id), stored);
+}
+
+// ------------------------------------------------------------ therapists
+
+TEST_F(ChartDb, TherapistListNamesEveryoneFully)
+{
+    const QStringList entries = pd::TherapistEntries(conn());
+    EXPECT_TRUE(entries.contains(QStringLiteral("KRISTINE FLORES, PTRP"))) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO"))) << entries.join('|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("MARICEL RAMOS SALAZAR, PTRP")));
+}
+
+} // namespace
+} // namespace chart_test
+
+namespace chart_test {
+namespace {
+
+using shared::Values;
+namespace cases = his::db::demo::cases;
+
+TEST_F(ChartDb, StoredPTDiagnosisFillsThePanelWhenTheSwitchIsOn)
+{
+    Values().blnIsAllowDiagnosis = true;
+    auto& others = open(QString::fromLatin1(cases::DiagnosisOthers), false);
+    EXPECT_EQ(others.panel->txtPTDiagnosisID->text(), QStringLiteral("00"));
+    EXPECT_EQ(others.panel->txtPTDiagnosis->text(), QStringLiteral("OTHERS"));
+    EXPECT_TRUE(others.panel->chkDiagnosisOthers->isChecked());
+    EXPECT_FALSE(others.panel->txtDiagnosisOthers->text().isEmpty());
+
+    const auto stored = conn().query(QStringLiteral("SELECT a.PTDiagnosisID, b.Diagnosis FROM patient_data.tbPatient a "
+                                                    "JOIN clinical_area.tbcoPTDiagnosis b ON b.Code = a.PTDiagnosisID "
+                                                    "WHERE a.IdNum = ?"),
+                                     {QString::fromLatin1(cases::OpenWardA)});
+    ASSERT_EQ(stored.rowCount(), 1);
+    auto& coded = open(QString::fromLatin1(cases::OpenWardA), false);
+    EXPECT_EQ(coded.panel->txtPTDiagnosisID->text(), stored.text(0, "PTDiagnosisID"));
+    EXPECT_EQ(coded.panel->txtPTDiagnosis->text(), stored.text(0, "Diagnosis"));
+    EXPECT_FALSE(coded.panel->chkDiagnosisOthers->isChecked());
+    EXPECT_TRUE(coded.panel->fraPTDiagnosis->isVisibleTo(&coded));
+}
+
+TEST_F(ChartDb, DiagnosisFrameIsHiddenWhenTheSwitchIsOff)
+{
+    Values().blnIsAllowDiagnosis = false;
+    auto& w = open(QString::fromLatin1(cases::DiagnosisOthers), false);
+    EXPECT_FALSE(w.panel->fraPTDiagnosis->isVisibleTo(&w));
+    EXPECT_FALSE(w.panel->txtDiagnosisOthers->isVisibleTo(&w));
+}
+
+TEST_F(ChartDb, TherapistComboListsTheNullMiddleNameTherapistWhole)
+{
+    auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
+    ASSERT_NE(w.panel->cboTechnician, nullptr);
+    EXPECT_GE(w.panel->cboTechnician->findText(QStringLiteral("KRISTINE FLORES, PTRP")), 0);
+}
+
+} // namespace
+} // namespace chart_test
+
+namespace chart_test {
+namespace {
+
+namespace cases = his::db::demo::cases;
+
+// Stand-in for the patient list's link frame, found by its object names.
+struct PatientListLinks {
+    QWidget list;
+    QWidget* frame3;
+    QWidget* image2;
+    QWidget* procedure0;
+    PatientListLinks()
+    {
+        list.setObjectName(QStringLiteral("frmSearch"));
+        frame3 = new QWidget(&list);
+        frame3->setObjectName(QStringLiteral("Frame3"));
+        image2 = new QWidget(frame3);
+        image2->setObjectName(QStringLiteral("Image2"));
+        procedure0 = new QWidget(&list);
+        procedure0->setObjectName(QStringLiteral("lblProcedures(0)"));
+        list.show();
+    }
+};
+
+TEST_F(ChartDb, CommonExitResetsThePatientListLinksAsTheAnswerSays)
+{
+    struct Case { platform::ui::MsgBoxResult answer; bool closed; };
+    for (const Case c : {Case{platform::ui::MsgBoxResult::OK, true}, Case{platform::ui::MsgBoxResult::Cancel, false}}) {
+        PatientListLinks links;
+        auto& w = open(QString::fromLatin1(cases::OpenWardA));
+        w.show();
+        script->answer(c.answer);
+        w.cmdExit_Click();
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        EXPECT_EQ(links.frame3->isEnabled(), !c.closed);
+        EXPECT_EQ(links.image2->isVisibleTo(&links.list), !c.closed);
+        EXPECT_FALSE(links.procedure0->isEnabled());  // also after a cancelled close
+    }
+}
+
+} // namespace
+} // namespace chart_test
+
+namespace chart_test {
+namespace {
+
+namespace cases = his::db::demo::cases;
+using charging::chart::frmFinal;
+
+TEST_F(ChartDb, BlinkWrapsAfterElevenAndSurvivesAReload)
+{
+    frmFinal::intPrecautionBlinkStep = 11;
+    auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
+    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 11);  // the load leaves the step alone
+    w.Timer3_Timer();
+    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 0);
+    EXPECT_EQ(w.PrecautionColor(1), QColor(255, 255, 192));
+    w.Timer3_Timer();
+    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 1);
+    EXPECT_EQ(w.PrecautionColor(0), QColor(255, 255, 192));
+    EXPECT_EQ(w.cmdPrecaution->palette().color(QPalette::Button), QColor(255, 255, 192));
+}
+
+} // namespace
+} // namespace chart_test
