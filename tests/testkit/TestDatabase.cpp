@@ -29,10 +29,11 @@ QString pgUrlFor(const QString& database)
 // Builds the template once per process and copies it for every test.
 QString sqliteTemplate(bool withDemo)
 {
-    static QTemporaryDir* dirs[2] = {nullptr, nullptr};
-    QTemporaryDir*& dir = dirs[withDemo ? 1 : 0];
+    // Removed when the test program ends.
+    static std::unique_ptr<QTemporaryDir> dirs[2];
+    std::unique_ptr<QTemporaryDir>& dir = dirs[withDemo ? 1 : 0];
     if (!dir) {
-        dir = new QTemporaryDir();
+        dir = std::make_unique<QTemporaryDir>();
         auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + dir->path(), QStringLiteral("test")));
         upgradeSchema(*c);
         if (withDemo)
