@@ -1,4 +1,11 @@
 #include "charging/chart/frmFinal.h"
+#include "charging/chart/ChargePosting.h"
+#include "shared/report/ReportService.h"
+#include "shared/userlog/clsGlobal.h"
+#include "shared/validation/frmTransaction_UserValidation.h"
+#include "platform/ui/DialogScript.h"
+#include "his/db/Connection.h"
+#include <QMdiArea>
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "app/WindowRegistry.h"
@@ -120,6 +127,9 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     connect(cmdPrecaution, &QPushButton::clicked, this, &frmFinal::cmdPrecaution_Click);
     connect(cmdList, &QPushButton::clicked, this, &frmFinal::cmdList_Click);
     connect(cmdRePrint, &QPushButton::clicked, this, &frmFinal::cmdRePrint_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmFinal::Command1_Click);
+    connect(cmdIgnore, &QPushButton::clicked, this, &frmFinal::cmdIgnore_Click);
 
     // The designed size, kept inside the screen's free area.
     QSize size(1180, 760);
@@ -315,9 +325,6 @@ QWidget* frmFinal::buildPostCharges()
     buttons->addWidget(cmdList, 3, 0, 1, 2);
     buttons->addWidget(cmdRePrint, 4, 0, 1, 2);
     layout->addLayout(buttons, 1, 1, Qt::AlignRight | Qt::AlignTop);
-    // The charges are posted by the save routines; until they are wired to
-    // these buttons nothing may pretend to save.
-    cmdIgnore->setEnabled(false);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
     return page;
@@ -810,6 +817,204 @@ void frmFinal::reject()
 {
     // Esc and the close box take the same road as Exit.
     close();
+}
+
+// ------------------------------------------------------------ saving
+
+QString frmFinal::strChargeSlipNo;
+QString frmFinal::strRequestNum;
+
+bool frmFinal::checkBeforeSave()
+{
+    auto& v = Values();
+    auto* grid = panel->grdTable;
+    // 1. zero amounts
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 2).isEmpty())
+            continue;
+        const auto amount = his::db::Money::parse(grid->TextMatrix(r, 6));
+        if (!amount || amount->isZero()) {
+            MsgBox(QStringLiteral("You cannot post zero amount. Please check your entry."), MsgBoxStyle::Information,
+                   QStringLiteral("Message"));
+            return false;
+        }
+    }
+    // 2. the posting user
+    if (v.blnIsAllowValidate) {
+        v.strValidatedUserID.clear();
+        v.strValidatedUserName.clear();
+        shared::frmTransaction_UserValidation dialog(this);
+        platform::ui::showModal(dialog);
+        if (v.strValidatedUserID.trimmed().isEmpty())
+            return false;
+        strPostingUserID = v.strValidatedUserID;
+        strPostingUserName = v.strValidatedUserName;
+    } else {
+        strPostingUserID = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
+        strPostingUserName = v.objCurrentUser ? v.objCurrentUser->employeename() : QString();
+    }
+    // 3. the requesting doctor
+    if (panel->txtDoctor->text().isEmpty() || panel->txtDoctorID->text().isEmpty()) {
+        MsgBox(QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
+               QStringLiteral("MEssage"));
+        return false;
+    }
+    // 4. the PT diagnosis
+    if (v.blnIsAllowDiagnosis) {
+        if (panel->txtPTDiagnosisID->text().isEmpty() || panel->txtPTDiagnosis->text().isEmpty()) {
+            MsgBox(QStringLiteral("Enter PT Diagnosis before saving."), MsgBoxStyle::Information,
+                   QStringLiteral("Message"));
+            return false;
+        }
+        const QString id = txtId->text();
+        bool numeric = false;
+        id.trimmed().toLongLong(&numeric);
+        const QString table = numeric ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");
+        try {
+            const auto rs = conn().query(QStringLiteral("SELECT PTDiagnosisID FROM %1 WHERE IdNum = ?").arg(table), {id});
+            if (!rs.isEmpty() && rs.value(0, 0).isNull()) {
+                MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
+                       QStringLiteral("Message"));
+                return false;
+            }
+        } catch (const std::exception& e) {
+            reportError(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    // 5. the account's company
+    try {
+        Load_AccountCompany();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool frmFinal::Save_Request()
+{
+    auto& v = Values();
+    PostingInput in;
+    in.HospNum = txtPno->text();
+    in.IdNum = txtId->text();
+    in.RoomID = txtRoom->text();
+    in.PatientName = txtPatient->text();
+    in.DoctorID = panel->txtDoctorID->text();
+    in.DoctorName = panel->txtDoctor->text();
+    in.ReferringDocID = panel->txtReferringDocID->text();
+    in.Therapist = panel->cboTechnician->currentText();
+    in.PostingUserID = strPostingUserID;
+    in.StockCardUserID = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
+    if (in.StockCardUserID.isEmpty())
+        in.StockCardUserID = strPostingUserID;
+    in.StockRevenueCS = v.strStockCardRevenueCS;
+    in.StockRevenuePH = v.strStockCardRevenuePH;
+    in.RequestMode = v.blnRequestMode;
+    in.ForBIR = v.blnIsForBIR;
+    in.AuditSavePrint = m_auditSavePrint;
+    for (int r = 1; r <= panel->DataRows(); ++r)
+        in.Rows.push_back(panel->GridRow(r));
+    if (const auto refusal = CheckPosting(in)) {
+        MsgBox(refusal->Text, refusal->Style, refusal->Title);
+        return false;
+    }
+    panel->grdTable->setUpdatesEnabled(false);
+    try {
+        const PostingOutcome out = PostCharges(conn(), in);
+        panel->grdTable->setUpdatesEnabled(true);
+        v.strSectionCode = out.Lines.isEmpty() ? v.strSectionCode : out.Lines.last().Department;
+        v.strCurrentPatientType = PatientClassOf(in.IdNum);
+        strChargeSlipNo = out.ChargeSlipNo;
+        if (in.ForBIR) {
+            v.strChargeSlipFormat = out.ChargeSlipNo;
+            v.strChargeSlipPatientType = v.strCurrentPatientType;
+        }
+        if (!out.LastRequestNum.isEmpty())
+            strRequestNum = out.LastRequestNum;
+        return true;
+    } catch (const std::exception& e) {
+        panel->grdTable->setUpdatesEnabled(true);
+        MsgBox(QStringLiteral("The charges were not saved; nothing of this save was written and the grid is as you "
+                              "entered it.\n\n")
+                   + QString::fromUtf8(e.what()),
+               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        return false;
+    }
+}
+
+QVariantList frmFinal::ChargeSlipParams() const
+{
+    auto& v = Values();
+    const QString diagnosis = panel->txtPTDiagnosis->text() == QLatin1String("OTHERS")
+                                  ? panel->txtDiagnosisOthers->text()
+                                  : panel->txtPTDiagnosis->text();
+    return {strChargeSlipNo,
+            txtId->text(),
+            QStringLiteral("PT"),
+            strPostingUserName,
+            v.strCompanyName,
+            v.strCompanyAddress,
+            panel->cboTechnician->currentText(),
+            diagnosis,
+            QStringLiteral("ORIGINAL COPY")};
+}
+
+void frmFinal::PrintChargeSlip()
+{
+    try {
+        shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("Chargeslip.RPT")), ChargeSlipParams());
+        shared::PreviewReport(false, QStringLiteral("Print ChargeSlip"), Values().blnIsDirectPrint);
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("The charges were saved, but the charge slip could not be printed: ")
+                   + QString::fromUtf8(e.what()) + QStringLiteral("\nReprint it with Reprint Charge Slip."),
+               MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+    }
+}
+
+void frmFinal::saveButton(bool print)
+{
+    auto& v = Values();
+    panel->EndEdit();
+    if (!checkBeforeSave())
+        return;
+    m_auditSavePrint = print;
+    const bool saved = Save_Request();
+    m_auditSavePrint = false;
+    if (!saved)
+        return;
+    logRemark(shared::LogRemark::Click(QStringLiteral("Save and Print")));
+    v.blnRequestMode = false;
+    panel->ClearGridText();
+    if (print)
+        PrintChargeSlip();
+    panel->SetupChargeGrid();
+    MsgBox(QStringLiteral("Transactions Successfully Saved!"), MsgBoxStyle::OKOnly, QStringLiteral("Message"));
+    panel->grdTable->setRow(1);
+    panel->grdTable->setCol(1);
+    panel->grdTable_EnterCell();
+    if (v.blnOpenedFromRequestList) {
+        close();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<app::frmPTMenu*>(top))
+                if (auto* area = menu->findChild<QMdiArea*>())
+                    app::WindowRegistry::instance().showChild(QStringLiteral("frmSearch"), area);
+    }
+}
+
+void frmFinal::cmdSave_Click()
+{
+    saveButton(true);
+}
+
+void frmFinal::Command1_Click()
+{
+    saveButton(false);
+}
+
+void frmFinal::cmdIgnore_Click()
+{
+    logRemark(shared::LogRemark::Click(QStringLiteral("Ignore")));
 }
 
 } // namespace charging::chart

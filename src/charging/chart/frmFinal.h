@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QStringList>
+#include <QVariantList>
 #include <array>
 
 class QComboBox;
@@ -151,8 +152,29 @@ public slots:
     void cmdOptions_Click();
     void cmdList_Click();
     void cmdRePrint_Click();
+    // The save buttons: Save/Print posts and prints the slip, Save posts.
+    void cmdSave_Click();
+    void Command1_Click();
+    void cmdIgnore_Click();
 
 public:
+    // Posts the grid in one transaction. True when the save committed;
+    // false after a refusal or an error, which it has shown (the grid keeps
+    // what the user typed and nothing of the save is in the database).
+    bool Save_Request();
+    // Prints the charge slip of strChargeSlipNo ("ORIGINAL COPY").
+    void PrintChargeSlip();
+    // The nine values of Chargeslip.RPT for the current save.
+    QVariantList ChargeSlipParams() const;
+
+    // The numbers of the latest save; kept from one opening of the window
+    // to the next.
+    static QString strChargeSlipNo;
+    static QString strRequestNum;
+    // Who the latest save posted as, and the name printed on its slip.
+    QString strPostingUserID;
+    QString strPostingUserName;
+
     QString getMasterInformation(const QString& strHospNum);
     QString Load_Precautions(const QString& idNum);
     // Form_Unload: the close question and what closing does. True when the
@@ -174,6 +196,9 @@ private:
     void showPrecautions();
     void placeEditor();
     void logRemark(const QString& remark);
+    // Steps 1 to 5 of the save buttons; false when one refused.
+    bool checkBeforeSave();
+    void saveButton(bool print);
     void reportError(const QString& description);
     void resetPatientListLinks(bool closing);
     his::db::Connection& conn() const;
@@ -183,6 +208,7 @@ private:
     QString m_precautions;
     std::array<QColor, 2> m_precautionColor;
     bool m_closing = false;
+    bool m_auditSavePrint = false;
 };
 
 } // namespace charging::chart

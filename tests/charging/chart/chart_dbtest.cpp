@@ -172,7 +172,7 @@ TEST_F(ChartDb, LoadLaysOutTheGridAndLocksTheSaveButtons)
     EXPECT_EQ(w.panel->grdTable->Col(), 1);
     EXPECT_FALSE(w.cmdSave->isEnabled());
     EXPECT_FALSE(w.Command1->isEnabled());
-    EXPECT_FALSE(w.cmdIgnore->isEnabled());
+    EXPECT_TRUE(w.cmdIgnore->isEnabled());
     EXPECT_EQ(w.SSTab1->currentIndex(), 2);
     EXPECT_FALSE(w.SSTab1->isTabEnabled(0));
     EXPECT_EQ(w.tabSSTab1->currentIndex(), 0);

@@ -1,0 +1,163 @@
+// Saving a 20-row charge grid (14 procedures and 6 supplies) through the
+// posting, against inserting the same rows bare (ledger, logbook, stock
+// card, on-hand and audit rows with keys already known) in one
+// transaction. ./dev bench sets REHABMED_BENCH_DATABASE to a large demo
+// hospital; the ratio is printed at the end. Both benchmarks add rows to
+// the benchmark hospital of one patient that no other benchmark reads.
+#include "charging/chart/ChargePosting.h"
+#include "his/db/Connection.h"
+#include "his/db/Counter.h"
+#include "his/db/demo/DemoCases.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace his::db;
+
+namespace {
+
+Connection& bench()
+{
+    static std::unique_ptr<Connection> conn = [] {
+        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
+        if (setting.isEmpty()) {
+            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
+            std::exit(2);
+        }
+        return Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
+    }();
+    return *conn;
+}
+
+const QString kIdNum = QString::fromLatin1(his::db::demo::cases::OpenWardD);
+
+charging::panel::ChargeGridRow row(const QString& dept, const QString& code, const QString& particular,
+                                   const QString& amount, const QString& location = {})
+{
+    charging::panel::ChargeGridRow r;
+    r.Department = dept;
+    r.Code = code;
+    r.Particular = particular;
+    r.Quantity = QStringLiteral("1");
+    r.Price = amount;
+    r.Amount = amount;
+    r.LocationID = location;
+    r.InventoryCode = location.isEmpty() ? QString() : code;
+    return r;
+}
+
+charging::chart::PostingInput twentyRows()
+{
+    charging::chart::PostingInput in;
+    in.HospNum = bench().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"), {kIdNum}).toString();
+    in.IdNum = kIdNum;
+    in.RoomID = QStringLiteral("401");
+    in.PatientName = QStringLiteral("BENCH, PATIENT");
+    in.DoctorID = QStringLiteral("295");
+    in.DoctorName = QStringLiteral("DR. BENCH");
+    in.ReferringDocID = QStringLiteral("296");
+    in.Therapist = QStringLiteral("THERAPIST, PTRP");
+    in.PostingUserID = QStringLiteral("0001");
+    in.StockCardUserID = QStringLiteral("0001");
+    in.StockRevenueCS = QStringLiteral("CS");
+    in.StockRevenuePH = QStringLiteral("PH");
+    for (int i = 0; i < 14; ++i)
+        in.Rows.push_back(row(QStringLiteral("PT"), QStringLiteral("1001"), QStringLiteral("HOT PACK"), QStringLiteral("150.00")));
+    for (int i = 0; i < 6; ++i)
+        in.Rows.push_back(row(QStringLiteral("CS"), QStringLiteral("SUP001"), QStringLiteral("ELASTIC BANDAGE"),
+                              QStringLiteral("85.75"), QStringLiteral("CSR")));
+    return in;
+}
+
+double g_bare = 0, g_save = 0;
+
+void BM_BareInserts(benchmark::State& state)
+{
+    Connection& c = bench();
+    const auto in = twentyRows();
+    // Keys far above anything the program hands out, so the bare rows never
+    // meet the posted ones.
+    static long long key = 9'000'000'000'000LL + QDateTime::currentMSecsSinceEpoch() % 1'000'000'000LL * 1000;
+    for (auto _ : state) {
+        c.transaction([&] {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString slip = QStringLiteral("B%1").arg(++key % 100000000000LL);
+            for (const auto& r : in.Rows) {
+                const long long k = ++key;
+                const QString req = QStringLiteral("BR%1").arg(k % 1000000000000000LL);
+                c.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
+                                      "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, "
+                                      "UserID, RoomID, DoctorID, DoctorName, PostingDept, Source) "
+                                      "VALUES (?, ?, ?, 'I', ?, ?, ?, ?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, 'PT', 'D')"),
+                       {k, in.HospNum, in.IdNum, r.Department, r.Code, r.Particular, r.Quantity, r.Amount, slip, req, now,
+                        in.PostingUserID, in.RoomID, in.DoctorID, in.DoctorName});
+                c.exec(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
+                                      "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
+                                      "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'I', ?, ?, ?, ?, ?, ?, ?, ?, 'D', '', '')"),
+                       {req, slip, r.Code, r.Department, r.Particular, in.HospNum, in.IdNum, r.Quantity, r.Amount, now,
+                        in.PostingUserID, in.DoctorID, in.Therapist, in.ReferringDocID, in.RoomID});
+                if (r.Department == QLatin1String("CS")) {
+                    c.exec(QStringLiteral("INSERT INTO inventory.tbStockCard (MovementID, HospNum, IdNum, ItemID, MoveDate, "
+                                          "RefNum, Quantity, Amount, UserID, DosageText, LocationID, RoomID, InventoryCode, "
+                                          "MoveKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'PRN', ?, ?, ?, 'O')"),
+                           {k, in.HospNum, in.IdNum, r.Code, now, slip, r.Quantity, r.Amount, in.StockCardUserID,
+                            r.LocationID, in.RoomID, r.InventoryCode});
+                    c.exec(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
+                           {r.Quantity, r.Code, r.LocationID});
+                } else {
+                    c.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_AuditTrail (AuditID, TRANSDATE, DeptCode, EmployeeID, "
+                                          "Remarks) VALUES (?, ?, 'PT', ?, ?)"),
+                           {k, now, in.PostingUserID, QStringLiteral("bench")});
+                }
+            }
+        });
+    }
+}
+BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveTwentyRows(benchmark::State& state)
+{
+    Connection& c = bench();
+    const auto in = twentyRows();
+    if (auto refusal = charging::chart::CheckPosting(in)) {
+        state.SkipWithError(refusal->Text.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(charging::chart::PostCharges(c, in));
+}
+BENCHMARK(BM_SaveTwentyRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
+                continue;
+            if (r.benchmark_name().find("BM_BareInserts") == 0)
+                g_bare = r.GetAdjustedRealTime();
+            if (r.benchmark_name().find("BM_SaveTwentyRows") == 0)
+                g_save = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_bare > 0)
+        std::printf("20-row save / the same rows inserted bare (medians): %.2fx\n", g_save / g_bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "charging/chart/ChargePosting.h"
+#include "his/components/Drug.h"
+#include "his/db/Counter.h"
+#include "his/db/Decimal.h"
+#include "his/db/procedures/clinical_area/AuditTrail.h"
+#include "his/db/procedures/clinical_area/Charging.h"
+#include "his/db/procedures/clinical_area/Posting.h"
+#include "his/db/procedures/station/RequestPosting.h"
+
+#include <QDateTime>
+
+namespace charging::chart {
+
+using his::db::Money;
+using his::db::Quantity;
+using platform::ui::MsgBoxStyle;
+
+namespace {
+
+const QString kDept = QStringLiteral("PT");
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+Money amountOf(const QString& text)
+{
+    const auto m = Money::parse(text);
+    return m ? *m : Money();
+}
+
+} // namespace
+
+PostingClass ClassOfDepartment(const QString& department, const QString& cs, const QString& ph)
+{
+    const QString d = department.trimmed();
+    if (d == QLatin1String("MD") || d == QLatin1String("PT"))
+        return PostingClass::Procedure;
+    if (!d.isEmpty() && ((!cs.trimmed().isEmpty() && d == cs.trimmed()) || (!ph.trimmed().isEmpty() && d == ph.trimmed())))
+        return PostingClass::Stock;
+    return PostingClass::Other;
+}
+
+QString ChargeSlipText(long long counter)
+{
+    return QStringLiteral("C") + QString::number(counter) + QStringLiteral("P");
+}
+
+QString PatientClassOf(const QString& idNum)
+{
+    return allDigits(idNum.trimmed()) ? QStringLiteral("I") : QStringLiteral("O");
+}
+
+QString RowAuditText(const QString& patientName, const QString& chargeSlipNo, const QString& itemCode)
+{
+    return QStringLiteral("Save Charges for Patient: ") + patientName + QStringLiteral(" ( ") + chargeSlipNo
+           + QStringLiteral(" - ") + itemCode.trimmed() + QStringLiteral(" ) ");
+}
+
+QString SavePrintAuditText(const QString& patientName, const QString& chargeSlipNo)
+{
+    return QStringLiteral("Save / Print Charges for Patient: ") + patientName + QStringLiteral(" ( ") + chargeSlipNo
+           + QStringLiteral(" ) ");
+}
+
+std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
+{
+    const PostingRefusal blank{QStringLiteral("Can't Save Blank Charges!."), MsgBoxStyle::Critical,
+                               QStringLiteral("Message")};
+    if (in.Rows.isEmpty() || (in.Rows.size() == 1 && in.Rows[0].Department.isEmpty()))
+        return blank;
+    bool anyCoded = false;
+    for (const auto& r : in.Rows) {
+        if (r.Code.isEmpty())
+            continue;
+        anyCoded = true;
+        const PostingRefusal quantity{QStringLiteral("Please enter the quantity for the exam ") + r.Particular
+                                          + QStringLiteral("."),
+                                      MsgBoxStyle::Exclamation, QStringLiteral("Assessment")};
+        if (!r.Department.isEmpty() && !(amountOf(r.Amount) > Money()))
+            return quantity;
+        const PostingClass cls = ClassOfDepartment(r.Department, in.StockRevenueCS, in.StockRevenuePH);
+        if (cls == PostingClass::Other)
+            return PostingRefusal{QStringLiteral("The charge \"") + r.Particular.trimmed()
+                                      + QStringLiteral("\" is of the department \"") + r.Department.trimmed()
+                                      + QStringLiteral("\", which cannot be posted here. Nothing was saved; remove "
+                                                       "the row or change its department."),
+                                  MsgBoxStyle::Exclamation, QStringLiteral("Message")};
+        const auto q = Quantity::parse(r.Quantity);
+        if (!q || !(*q > Quantity()))
+            return quantity;
+    }
+    if (!anyCoded)
+        return blank;
+    return std::nullopt;
+}
+
+PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
+{
+    namespace ca = his::db::clinical_area;
+    namespace st = his::db::station;
+    // Everything the save learns lives inside the lambda, so a retried
+    // transaction starts afresh.
+    return conn.transaction([&] {
+        PostingOutcome out;
+        const QString patientClass = PatientClassOf(in.IdNum);
+        const QDateTime serverNow = conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now()).toDateTime();
+        his::components::Drug stock(&conn);
+        const QString stockTime = his::components::Drug::stockCardTime(QDateTime::currentDateTime());
+        auto logbook = [&](const QString& req) {
+            if (in.RequestMode)
+                conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET ResultStatus = 'X' WHERE requestnum = ?"),
+                          {req});
+            else
+                conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET Therapist = ?, ReferringDocID = ? "
+                                         "WHERE requestnum = ?"),
+                          {in.Therapist, in.ReferringDocID, req});
+        };
+        auto audit = [&](const QString& text) { ca::spSaveUserLogs(conn, kDept, in.PostingUserID, text); };
+        bool slipTaken = false;
+        for (const auto& r : in.Rows) {
+            if (r.Code.isEmpty())
+                continue;
+            if (!slipTaken) {
+                if (in.ForBIR) {
+                    out.ChargeSlipNo = ca::spGenerateChargeSlipFormat(conn, kDept, patientClass).text(0, QStringLiteral("ChargeSlip"));
+                } else {
+                    out.ChargeSlipNo = ChargeSlipText(his::db::TakeCounter(
+                        conn, QStringLiteral("clinical_area.tbPTChargeSlip"), QStringLiteral("ChargeSlip"),
+                        QStringLiteral("RowNo"), 1, his::db::CounterMode::Next));
+                    // Only this slip's print lines are prepared afresh; other
+                    // workstations' slips stay.
+                    conn.exec(QStringLiteral("DELETE FROM clinical_area.tbPTChargePrint WHERE ChargeSlip = ?"),
+                              {out.ChargeSlipNo});
+                }
+                slipTaken = true;
+            }
+            const PostingClass cls = ClassOfDepartment(r.Department, in.StockRevenueCS, in.StockRevenuePH);
+            if (cls == PostingClass::Other)
+                throw his::db::DbError(QStringLiteral("The department \"%1\" cannot be posted.").arg(r.Department));
+            const Money amount = amountOf(r.Amount);
+            const Quantity qty = Quantity::parse(r.Quantity).value_or(Quantity());
+            QString req;
+            if (cls == PostingClass::Procedure) {
+                const auto rows = in.RequestMode
+                    ? st::sp_GetPt_Com_AppendCharging(conn, in.HospNum, in.IdNum, r.Code, amount, qty, serverNow,
+                                                      r.Department, QStringLiteral(" "), in.PostingUserID,
+                                                      r.Particular, patientClass, QStringLiteral("D"), in.RoomID,
+                                                      kDept, in.DoctorID, out.ChargeSlipNo, QString(), in.Therapist,
+                                                      in.ReferringDocID)
+                    : ca::sp_GetPt_AppendCharging(conn, in.HospNum, in.IdNum, r.Code, amount, qty, serverNow,
+                                                  r.Department, QStringLiteral(" "), in.PostingUserID, r.Particular,
+                                                  patientClass, QStringLiteral("D"), in.RoomID, kDept, in.DoctorID,
+                                                  out.ChargeSlipNo, QString(), amount, in.DoctorName);
+                req = rows.text(0, QStringLiteral("RequestNum"));
+                if (in.RequestMode) {
+                    st::sp_PT_UpdateRecordstatus(conn, in.IdNum);
+                } else {
+                    audit(RowAuditText(in.PatientName, out.ChargeSlipNo, r.Code));
+                }
+                logbook(req);
+            } else {
+                req = QStringLiteral("PT")
+                      + QString::number(his::db::TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
+                                                             QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
+                                                             his::db::CounterMode::Next));
+                ca::sp_PTAddRequest(conn, in.HospNum, in.IdNum, req, r.Code, amount, in.DoctorID, patientClass,
+                                    out.ChargeSlipNo, in.PostingUserID, qty, r.Department);
+                stock.AppendStockCard(in.HospNum.trimmed(), in.IdNum.trimmed(), r.Code, stockTime, out.ChargeSlipNo,
+                                      qty, 0, amount, in.StockCardUserID, QStringLiteral("PRN"), QString(),
+                                      r.LocationID, QString(), in.RoomID.trimmed(), 0, r.InventoryCode,
+                                      r.InventoryCode, QString(), std::nullopt, std::nullopt, std::nullopt,
+                                      QStringLiteral("O"));
+                if (in.RequestMode)
+                    audit(RowAuditText(in.PatientName, out.ChargeSlipNo, r.Code));
+                else
+                    logbook(req);
+            }
+            out.LastRequestNum = req;
+            out.Lines.push_back({r.Department, r.Code, req, cls});
+        }
+        if (in.AuditSavePrint)
+            audit(SavePrintAuditText(in.PatientName, out.ChargeSlipNo));
+        return out;
+    });
+}
+
+} // namespace charging::chart

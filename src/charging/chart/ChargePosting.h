@@ -1,0 +1,88 @@
+#pragma once
+// Posting the charge grid of the chart window (Save_Request): the checks
+// that run before anything is written, and the one transaction that takes
+// the charge-slip number and the request numbers and writes every ledger
+// row, stock movement, logbook change and audit entry of the save. A
+// refusal writes nothing and takes no number; a database error rolls the
+// whole save back.
+#include "charging/panel/ChargeGridRow.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace his::db { class Connection; }
+
+namespace charging::chart {
+
+enum class PostingClass {
+    Procedure,  // "MD" or "PT"
+    Stock,      // the department's stock-card revenue of type CS or PH
+    Other       // cannot be posted from the chart window
+};
+
+PostingClass ClassOfDepartment(const QString& department, const QString& stockRevenueCS, const QString& stockRevenuePH);
+
+// "C" + counter + "P" (1234 gives C1234P).
+QString ChargeSlipText(long long counter);
+// "I" when the trimmed admission or visit number is all digits, else "O".
+QString PatientClassOf(const QString& idNum);
+
+struct PostingInput {
+    QString HospNum;        // txtPno
+    QString IdNum;          // txtId
+    QString RoomID;         // txtRoom
+    QString PatientName;    // txtPatient, for the audit entries
+    QString DoctorID;       // requesting doctor
+    QString DoctorName;
+    QString ReferringDocID;
+    QString Therapist;      // cboTechnician
+    QString PostingUserID;  // who posts and audits
+    QString StockCardUserID;  // who the stock movement is stamped with (the logged-in employee)
+    QString StockRevenueCS;
+    QString StockRevenuePH;
+    bool RequestMode = false;
+    bool ForBIR = false;
+    // Save/Print's own audit entry ("Save / Print Charges for Patient: ")
+    // is written with the save.
+    bool AuditSavePrint = false;
+    // Every data row of the grid, in grid order (empty ones too).
+    QVector<charging::panel::ChargeGridRow> Rows;
+};
+
+struct PostingRefusal {
+    QString Text;
+    platform::ui::MsgBoxStyles Style;
+    QString Title;
+};
+
+struct PostedLine {
+    QString Department;
+    QString Code;
+    QString RequestNum;
+    PostingClass Class = PostingClass::Other;
+};
+
+struct PostingOutcome {
+    QString ChargeSlipNo;
+    QString LastRequestNum;
+    QVector<PostedLine> Lines;
+};
+
+// The checks of the posting, before any number is taken: a blank grid, a
+// coded row whose amount or quantity is not above zero, a coded row of a
+// department that cannot be posted. nullopt when the grid may be posted.
+std::optional<PostingRefusal> CheckPosting(const PostingInput& input);
+
+// Posts the rows in one transaction on conn (joining one already open).
+// Call CheckPosting first. Throws his::db::DbError when anything fails;
+// nothing of the save is left in the database then.
+PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& input);
+
+// The audit texts of the save.
+QString RowAuditText(const QString& patientName, const QString& chargeSlipNo, const QString& itemCode);
+QString SavePrintAuditText(const QString& patientName, const QString& chargeSlipNo);
+
+} // namespace charging::chart

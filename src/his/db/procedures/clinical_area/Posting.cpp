@@ -1,0 +1,142 @@
+#include "his/db/procedures/clinical_area/Posting.h"
+#include "his/db/Counter.h"
+
+namespace his::db::clinical_area {
+
+namespace {
+
+QVariant textOrNull(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+// Checks that the admission or visit exists; true when its account is
+// already billed, so that the charge is a late charge.
+bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    bool digits = !id.isEmpty();
+    for (QChar c : id)
+        digits = digits && c.isDigit();
+    RowSet found;
+    if (digits)
+        found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
+    else if (id.endsWith(QLatin1Char('B')))
+        found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbOutPatient WHERE IdNum = ?"), {id});
+    else  // a walk-in is charged on the patient's record itself
+        found = conn.query(QStringLiteral("SELECT NULL AS BillingDate FROM patient_data.tbmaster WHERE HospNum = ?"),
+                           {hospNum.trimmed()});
+    if (id.isEmpty() || found.isEmpty())
+        throw DbError(QStringLiteral("There is no admission or visit \"%1\"; the charge was not posted.").arg(id));
+    return !found.isNull(0, QStringLiteral("BillingDate"));
+}
+
+} // namespace
+
+namespace detail {
+
+QString PostChargeLine(Connection& conn, const ChargeLine& l, QString requestNum)
+{
+    const QString item = l.ItemID.trimmed();
+    if (item.isEmpty())
+        throw DbError(QStringLiteral("A charge needs an item code."));
+    if (l.Amount <= Money())
+        throw DbError(QStringLiteral("The amount of %1 must be above zero; the charge was not posted.").arg(item));
+    if (l.Qty <= Quantity())
+        throw DbError(QStringLiteral("The quantity of %1 must be above zero; the charge was not posted.").arg(item));
+    if (l.ChargeSlip.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The charge of %1 has no charge-slip number.").arg(item));
+    return conn.transaction([&] {
+        const bool billed = requireVisitOrAdmission(conn, l.HospNum, l.IdNum);
+        // A direct charge to an account already billed is a late charge.
+        const QString source = (billed && l.Source == QLatin1String("D")) ? QStringLiteral("L") : l.Source;
+        QString req = requestNum.trimmed();
+        if (req.isEmpty())
+            req = QStringLiteral("PT") + QString::number(TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
+                                                                     QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
+                                                                     CounterMode::Next));
+        const QDateTime when = l.TransDate.isValid() ? l.TransDate : conn.serverNow();
+        const long long chargeId = TakeSeries(conn, QStringLiteral("billing"), QStringLiteral("CHARGE"));
+        conn.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
+                                 "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, "
+                                 "UserID, RoomID, DoctorID, DoctorName, PostingDept, Source) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {chargeId, l.HospNum.trimmed(), l.IdNum.trimmed(), l.PatientType.trimmed(), l.RevenueID.trimmed(), item,
+                   textOrNull(l.Description), QVariant::fromValue(l.Qty), QVariant::fromValue(l.Amount),
+                   l.TransType.trimmed().isEmpty() ? QStringLiteral("D") : l.TransType.trimmed(), l.ChargeSlip.trimmed(),
+                   req, when, l.UserID.trimmed(), textOrNull(l.RoomID), textOrNull(l.DoctorID), textOrNull(l.DoctorName),
+                   l.PostingDept.trimmed().isEmpty() ? QStringLiteral("PT") : l.PostingDept.trimmed(), source});
+        conn.exec(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
+                                 "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
+                                 "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, COALESCE(?, ''), '')"),
+                  {req, l.ChargeSlip.trimmed(), item, l.RevenueID.trimmed(), textOrNull(l.Description),
+                   l.HospNum.trimmed(), l.IdNum.trimmed(), l.PatientType.trimmed(), QVariant::fromValue(l.Qty),
+                   QVariant::fromValue(l.Amount), when, l.UserID.trimmed(), textOrNull(l.DoctorID),
+                   textOrNull(l.Therapist), textOrNull(l.ReferringDocID), textOrNull(l.RoomID), source,
+                   l.ResultStatus});
+        return req;
+    });
+}
+
+} // namespace detail
+
+RowSet sp_GetPt_AppendCharging(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
+                               Money Amount, Quantity Quantity, const QDateTime& TransDate, const QString& RevenueID,
+                               const QString& /*Blank*/, const QString& UserID, const QString& Description,
+                               const QString& PatientType, const QString& TransType, const QString& RoomID,
+                               const QString& PostingDept, const QString& DoctorID, const QString& ChargeSlip,
+                               const QString& /*Empty*/, Money /*AmountAgain*/, const QString& DoctorName)
+{
+    detail::ChargeLine l;
+    l.HospNum = HospNum;
+    l.IdNum = IdNum;
+    l.ItemID = ItemID;
+    l.Amount = Amount;
+    l.Qty = Quantity;
+    l.TransDate = TransDate;
+    l.RevenueID = RevenueID;
+    l.UserID = UserID;
+    l.Description = Description;
+    l.PatientType = PatientType;
+    l.TransType = TransType;
+    l.RoomID = RoomID;
+    l.PostingDept = PostingDept;
+    l.DoctorID = DoctorID;
+    l.DoctorName = DoctorName;
+    l.ChargeSlip = ChargeSlip;
+    l.Source = QStringLiteral("D");
+    RowSet out(QStringList{QStringLiteral("RequestNum")});
+    out.appendRow({detail::PostChargeLine(conn, l, QString())});
+    return out;
+}
+
+void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
+                     const QString& ItemID, Money Amount, const QString& DoctorID, const QString& PatientType,
+                     const QString& ChargeSlip, const QString& UserID, Quantity Quantity, const QString& RevenueID)
+{
+    if (RequestNum.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(ItemID.trimmed()));
+    detail::ChargeLine l;
+    l.HospNum = HospNum;
+    l.IdNum = IdNum;
+    l.ItemID = ItemID;
+    l.Amount = Amount;
+    l.Qty = Quantity;
+    l.RevenueID = RevenueID;
+    l.UserID = UserID;
+    l.PatientType = PatientType;
+    l.TransType = QStringLiteral("D");
+    l.DoctorID = DoctorID;
+    l.ChargeSlip = ChargeSlip;
+    l.Source = QStringLiteral("D");
+    l.TransDate = conn.serverNow();
+    // The stock line carries the item's name from the inventory master.
+    l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"),
+                                {ItemID.trimmed()})
+                        .toString();
+    detail::PostChargeLine(conn, l, RequestNum);
+}
+
+} // namespace his::db::clinical_area
