@@ -181,6 +181,7 @@ void ChargeEntryPanel::ClearGridText()
         for (int c = 1; c < grdTable->Cols(); ++c)
             grdTable->setTextMatrix(r, c, QString());
     m_quantityRow = -1;
+    ComputeTotalCharges();  // an emptied grid totals nothing
 }
 
 void ChargeEntryPanel::RemoveChargeRow(int row)

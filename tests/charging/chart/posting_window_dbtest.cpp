@@ -66,6 +66,8 @@ TEST_F(SaveButtons, SavePrintPostsPrintsInTheViewerAndThenSaysSaved)
     Values().blnIsDirectPrint = false;
     SetCounters(conn(), 5000, 100);
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
+    w.panel->ComputeTotalCharges();
+    ASSERT_NE(w.panel->txtGross->text(), QStringLiteral("0.00"));
     w.cmdSave_Click();
     EXPECT_EQ(frmFinal::strChargeSlipNo, QStringLiteral("C5000P"));
     EXPECT_EQ(slipRows(QStringLiteral("C5000P")), 3);
@@ -76,6 +78,7 @@ TEST_F(SaveButtons, SavePrintPostsPrintsInTheViewerAndThenSaysSaved)
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
     EXPECT_EQ(script->shown().back().title, QStringLiteral("Message"));
     EXPECT_EQ(gridRows(w), QStringList{QStringLiteral("|")});
+    EXPECT_EQ(w.panel->txtGross->text(), QStringLiteral("0.00")) << "the emptied grid totals nothing";
     EXPECT_TRUE(w.panel->txtDoctorID->text().isEmpty());
     EXPECT_TRUE(logRemarks().contains(QStringLiteral("Click Save and Print; ")));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"),

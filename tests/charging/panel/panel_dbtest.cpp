@@ -42,6 +42,8 @@ TEST_F(Panel, SetupLaysOutTheGridAndClearsTheDoctorBoxes)
     panel().SetupChargeGrid();
     EXPECT_EQ(cell(1, colCode), QStringLiteral("1001"));
     panel().ClearGridText();
+    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("0.00")) << "an emptied grid totals nothing";
+    panel().txtGross->setText(QStringLiteral("12.00"));
     panel().SetupChargeGrid();
     panel().grdTable_EnterCell();
     EXPECT_EQ(row(), 1);
