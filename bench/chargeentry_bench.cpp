@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -26,18 +28,7 @@ using charging::panel::ChargeHostKind;
 
 namespace {
 
-Connection& bench()
-{
-    static std::unique_ptr<Connection> conn = [] {
-        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
-        if (setting.isEmpty()) {
-            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
-            std::exit(2);
-        }
-        return Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
-    }();
-    return *conn;
-}
+Connection& bench() { return ::bench::BenchDatabase(); }
 
 const QString kIdNum = QString::fromLatin1(his::db::demo::cases::OpenWardC);
 const QString kHospNum = QStringLiteral("0000003");
@@ -66,7 +57,6 @@ void prepareProgram(his::components::CodeSearch& search)
     shared::Load_StockCardRevenue();
 }
 
-double g_bare = 0, g_panel = 0;
 
 // The chart window's panel on screen, a row whose department is "PT" and
 // whose code is about to be typed. Both benchmarks run in it, and between
@@ -153,22 +143,6 @@ void BM_TypeCodeToPricedRow(benchmark::State& state)
 }
 BENCHMARK(BM_TypeCodeToPricedRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // The medians of the repetitions: a busy machine slows single runs.
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
-                continue;
-            if (r.benchmark_name().find("BM_BareLookupQueries") == 0)
-                g_bare = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_TypeCodeToPricedRow") == 0)
-                g_panel = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -176,10 +150,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ::bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_bare > 0)
-        std::printf("code and Enter to a priced row / bare look-up queries (medians): %.2fx\n", g_panel / g_bare);
+    reporter.printRatio("code and Enter to a priced row / bare look-up queries (medians)", "BM_TypeCodeToPricedRow",
+                        "BM_BareLookupQueries");
     benchmark::Shutdown();
     return 0;
 }

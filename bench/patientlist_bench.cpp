@@ -3,6 +3,7 @@
 // 100,000-patient hospital; the ratio is printed at the end.
 #include "his/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,18 +14,7 @@ using namespace his::db;
 
 namespace {
 
-Connection& bench()
-{
-    static std::unique_ptr<Connection> conn = [] {
-        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
-        if (setting.isEmpty()) {
-            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
-            std::exit(2);
-        }
-        return Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
-    }();
-    return *conn;
-}
+Connection& bench() { return ::bench::BenchDatabase(); }
 
 // Every admission with its patient: the patient list's columns, unfiltered.
 const QString kPatientList = QStringLiteral(
@@ -36,7 +26,6 @@ const QString kPatientList = QStringLiteral(
     "FROM patient_data.tbPatient p JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum "
     "ORDER BY m.LastName, m.FirstName");
 
-double g_bare = 0, g_bound = 0;
 size_t g_rows = 0;
 
 void BM_BareQuery(benchmark::State& state)
@@ -62,19 +51,6 @@ void BM_QueryIntoFlexGrid(benchmark::State& state)
 }
 BENCHMARK(BM_QueryIntoFlexGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.benchmark_name().find("BM_BareQuery") == 0)
-                g_bare = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_QueryIntoFlexGrid") == 0)
-                g_bound = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -82,10 +58,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ::bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_bare > 0)
-        std::printf("patient list into FlexGrid / bare query: %.2fx (%zu rows)\n", g_bound / g_bare, g_rows);
+    std::printf("%zu rows\n", g_rows);
+    reporter.printRatio("patient list into FlexGrid / bare query", "BM_QueryIntoFlexGrid", "BM_BareQuery");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -21,21 +23,7 @@ using namespace his::db;
 
 namespace {
 
-Connection& bench()
-{
-    static std::unique_ptr<Connection> conn = [] {
-        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
-        if (setting.isEmpty()) {
-            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
-            std::exit(2);
-        }
-        auto c = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
-        // A hospital made by an older program gets this program's indexes.
-        upgradeSchema(*c);
-        return c;
-    }();
-    return *conn;
-}
+Connection& bench() { return ::bench::BenchDatabase(); }
 
 // What the user has typed: the first letter (thousands of matches, the
 // list's row limit reached), a common name, a full name, a name with an

@@ -8,6 +8,7 @@
 #include "his/db/Connection.h"
 #include "his/db/Counter.h"
 #include "his/db/demo/DemoCases.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,18 +20,7 @@ using namespace his::db;
 
 namespace {
 
-Connection& bench()
-{
-    static std::unique_ptr<Connection> conn = [] {
-        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
-        if (setting.isEmpty()) {
-            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
-            std::exit(2);
-        }
-        return Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
-    }();
-    return *conn;
-}
+Connection& bench() { return ::bench::BenchDatabase(); }
 
 const QString kIdNum = QString::fromLatin1(his::db::demo::cases::OpenWardD);
 
@@ -72,7 +62,6 @@ charging::chart::PostingInput twentyRows()
     return in;
 }
 
-double g_bare = 0, g_save = 0;
 
 void BM_BareInserts(benchmark::State& state)
 {
@@ -132,21 +121,6 @@ void BM_SaveTwentyRows(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTwentyRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
-                continue;
-            if (r.benchmark_name().find("BM_BareInserts") == 0)
-                g_bare = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_SaveTwentyRows") == 0)
-                g_save = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -154,10 +128,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ::bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_bare > 0)
-        std::printf("20-row save / the same rows inserted bare (medians): %.2fx\n", g_save / g_bare);
+    reporter.printRatio("20-row save / the same rows inserted bare (medians)", "BM_SaveTwentyRows", "BM_BareInserts");
     benchmark::Shutdown();
     return 0;
 }
