@@ -1,4 +1,5 @@
 #include "charging/chart/ChargePosting.h"
+#include "his/db/PatientKeys.h"
 #include "his/components/Drug.h"
 #include "his/db/Counter.h"
 #include "his/db/Decimal.h"
@@ -18,16 +19,6 @@ using platform::ui::MsgBoxStyle;
 namespace {
 
 const QString kDept = QStringLiteral("PT");
-
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
 
 Money amountOf(const QString& text)
 {
@@ -54,7 +45,7 @@ QString ChargeSlipText(long long counter)
 
 QString PatientClassOf(const QString& idNum)
 {
-    return allDigits(idNum.trimmed()) ? QStringLiteral("I") : QStringLiteral("O");
+    return his::db::IsAllDigits(idNum.trimmed()) ? QStringLiteral("I") : QStringLiteral("O");
 }
 
 QString RowAuditText(const QString& patientName, const QString& chargeSlipNo, const QString& itemCode)

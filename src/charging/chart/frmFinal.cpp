@@ -493,30 +493,16 @@ void frmFinal::fillTherapists()
 {
     if (!panel->cboTechnician)
         return;
-    panel->cboTechnician->clear();
-    panel->cboTechnician->addItems(pd::TherapistEntries(conn()));
+    panel->LoadTechnicians();
 }
 
 void frmFinal::fillPTDiagnosis()
 {
-    if (!Values().blnIsAllowDiagnosis) {
-        for (QWidget* w : std::initializer_list<QWidget*>{panel->fraPTDiagnosis, panel->chkDiagnosisOthers,
-                                                          panel->txtDiagnosisOthers})
-            if (w)
-                w->hide();
+    if (!panel->txtPTDiagnosisID)
         return;
-    }
-    const auto stored = pd::StoredPTDiagnosisOf(conn(), txtId->text());
-    if (!stored || !panel->txtPTDiagnosisID)
-        return;
-    const bool isOthers = stored->PTDiagnosisID == QLatin1String("00");
-    // The tick first: clearing it empties the boxes, which are written after.
-    panel->chkDiagnosisOthers->setChecked(isOthers);
-    panel->chkDiagnosisOthers_Click();
-    panel->txtPTDiagnosisID->setText(isOthers ? QStringLiteral("00") : stored->PTDiagnosisID);
-    panel->txtPTDiagnosis->setText(isOthers ? QStringLiteral("OTHERS") : stored->PTDiagnosis);
-    if (isOthers)
-        panel->txtDiagnosisOthers->setText(stored->PTDiagnosisOthers);
+    panel->ApplyDiagnosisSwitch();
+    if (Values().blnIsAllowDiagnosis)
+        panel->FillPTDiagnosis(txtId->text());
 }
 
 void frmFinal::placeEditor()
@@ -866,13 +852,8 @@ bool frmFinal::checkBeforeSave()
                    QStringLiteral("Message"));
             return false;
         }
-        const QString id = txtId->text();
-        bool numeric = false;
-        id.trimmed().toLongLong(&numeric);
-        const QString table = numeric ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");
         try {
-            const auto rs = conn().query(QStringLiteral("SELECT PTDiagnosisID FROM %1 WHERE IdNum = ?").arg(table), {id});
-            if (!rs.isEmpty() && rs.value(0, 0).isNull()) {
+            if (!panel->HasStoredPTDiagnosis(txtId->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;

@@ -231,6 +231,11 @@ public:
     bool HasStoredPTDiagnosis(const QString& idNum);
     // Fills cboTechnician with the department's therapists.
     void LoadTechnicians();
+    // One therapist as the combo and the charge slip name them: first,
+    // middle and last name separated by blanks, then ", " and the title. A
+    // missing middle name leaves no gap; a missing title leaves the comma off.
+    static QString TherapistEntry(const QString& firstName, const QString& middleName, const QString& lastName,
+                                  const QString& title);
     // A key pressed in the therapist combo: any key but Up and Down locks it.
     void cboTechnician_KeyDown(int keyCode);
     bool TechnicianLocked() const { return m_technicianLocked; }

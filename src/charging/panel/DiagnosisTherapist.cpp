@@ -2,6 +2,7 @@
 // "00" OTHERS with a free text) and stored on the admission's or visit's
 // record, and the therapist combo of the charges.
 #include "charging/panel/ChargeEntryPanel.h"
+#include "his/db/PatientKeys.h"
 #include "his/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
@@ -21,21 +22,6 @@ namespace {
 
 const QString kOthersCode = QStringLiteral("00");
 
-// An admission number is all digits; anything else is an out-patient visit.
-bool isAdmission(const QString& idNum)
-{
-    if (idNum.isEmpty())
-        return false;
-    for (QChar c : idNum)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-QString patientTable(const QString& idNum)
-{
-    return isAdmission(idNum) ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");
-}
 
 } // namespace
 
@@ -98,12 +84,12 @@ bool ChargeEntryPanel::cmdDiagnosis_Click()
         his::db::Connection& c = connection();
         // The date of the diagnosis is the chart window's to set.
         if (HostKind() == ChargeHostKind::Final)
-            updated = c.exec(QStringLiteral("UPDATE ") + patientTable(idNum)
+            updated = c.exec(QStringLiteral("UPDATE ") + his::db::PatientTableOf(idNum)
                                  + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ?, PTDiagnosisDate = ? "
                                                   "WHERE IdNum = ?"),
                              {code, code == kOthersCode ? others : QString(), c.serverNow(), idNum});
         else
-            updated = c.exec(QStringLiteral("UPDATE ") + patientTable(idNum)
+            updated = c.exec(QStringLiteral("UPDATE ") + his::db::PatientTableOf(idNum)
                                  + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ? WHERE IdNum = ?"),
                              {code, code == kOthersCode ? others : QString(), idNum});
     } catch (const his::db::DbError& e) {
@@ -124,7 +110,7 @@ void ChargeEntryPanel::FillPTDiagnosis(const QString& idNum)
 {
     const QString id = idNum.trimmed();
     const platform::RowSet rs = connection().query(
-        QStringLiteral("SELECT b.Diagnosis AS PTDiagnosis, a.PTDiagnosisID, a.PTDiagnosisOthers FROM ") + patientTable(id)
+        QStringLiteral("SELECT b.Diagnosis AS PTDiagnosis, a.PTDiagnosisID, a.PTDiagnosisOthers FROM ") + his::db::PatientTableOf(id)
             + QStringLiteral(" a LEFT JOIN clinical_area.tbcoPTDiagnosis b ON a.PTDiagnosisID = b.Code WHERE a.IdNum = ?"),
         {id});
     const QString code = rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("PTDiagnosisID"));
@@ -150,7 +136,7 @@ bool ChargeEntryPanel::HasStoredPTDiagnosis(const QString& idNum)
 {
     const QString id = idNum.trimmed();
     const platform::RowSet rs = connection().query(
-        QStringLiteral("SELECT PTDiagnosisID FROM ") + patientTable(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
+        QStringLiteral("SELECT PTDiagnosisID FROM ") + his::db::PatientTableOf(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
     return !rs.isEmpty() && !rs.value(0, 0).isNull() && !rs.text(0, 0).trimmed().isEmpty();
 }
 
@@ -159,15 +145,22 @@ void ChargeEntryPanel::LoadTechnicians()
     cboTechnician->clear();
     const platform::RowSet rs = connection().query(QStringLiteral(
         "SELECT FirstName, MiddleName, LastName, Title FROM clinical_area.tbcoPTTechnician ORDER BY FirstName, Code"));
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList names;
-        for (const char* col : {"FirstName", "MiddleName", "LastName"}) {
-            const QString part = rs.text(r, QString::fromLatin1(col)).trimmed();
-            if (!part.isEmpty())
-                names << part;
-        }
-        cboTechnician->addItem(names.join(u' ') + QStringLiteral(", ") + rs.text(r, QStringLiteral("Title")).trimmed());
-    }
+    for (int r = 0; r < rs.rowCount(); ++r)
+        cboTechnician->addItem(TherapistEntry(rs.text(r, QStringLiteral("FirstName")), rs.text(r, QStringLiteral("MiddleName")),
+                                              rs.text(r, QStringLiteral("LastName")), rs.text(r, QStringLiteral("Title"))));
+}
+
+QString ChargeEntryPanel::TherapistEntry(const QString& firstName, const QString& middleName, const QString& lastName,
+                                         const QString& title)
+{
+    QStringList names;
+    for (const QString& part : {firstName, middleName, lastName})
+        if (!part.trimmed().isEmpty())
+            names << part.trimmed();
+    QString entry = names.join(u' ');
+    if (!title.trimmed().isEmpty())
+        entry += QStringLiteral(", ") + title.trimmed();
+    return entry;
 }
 
 void ChargeEntryPanel::cboTechnician_KeyDown(int keyCode)

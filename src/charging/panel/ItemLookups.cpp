@@ -2,7 +2,9 @@
 // and stock checks, in- and out-patient selling price) and the chart
 // window's other-revenue lookup.
 #include "charging/panel/ChargeEntryPanel.h"
+#include "his/db/PatientKeys.h"
 #include "charging/panel/OtherRevenueLookup.h"
+#include "charging/panel/PatientRateFacts.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/Drug.h"
 #include "his/components/ListDrugs.h"
@@ -19,16 +21,6 @@ using platform::ui::MsgBoxResult;
 using platform::ui::MsgBoxStyle;
 
 namespace {
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
 
 // "CENTRAL SUPPLY" -> "Central Supply".
 QString properCase(const QString& text)
@@ -80,7 +72,7 @@ bool ChargeEntryPanel::LookupDrugOrSupply(QString& code, QString& location)
         his::components::ListDrugs& list = drugList();
         list.ListTitle = properCase(cell(colParticular));
         list.DrugsORCSR = false;
-        QString itemCode = allDigits(code) ? code : list.ShowList(code, true, location);
+        QString itemCode = his::db::IsAllDigits(code) ? code : list.ShowList(code, true, location);
         if (itemCode.trimmed().isEmpty())
             return false;  // the list was cancelled or offered nothing
 
@@ -128,7 +120,7 @@ bool ChargeEntryPanel::LookupDrugOrSupply(QString& code, QString& location)
             message(QStringLiteral("Item not found on file."), MsgBoxStyle::Information, QString());
             return false;
         }
-        const Money price = allDigits(patient) ? drug.Invent.SellingPriceIn : drug.Invent.SellingPriceOut;
+        const Money price = his::db::IsAllDigits(patient) ? drug.Invent.SellingPriceIn : drug.Invent.SellingPriceOut;
         setCell(colCode, itemCode);
         setCell(colParticular, drug.DrugName);
         setCell(colPrice, price.toString());
@@ -138,28 +130,6 @@ bool ChargeEntryPanel::LookupDrugOrSupply(QString& code, QString& location)
         return false;
     }
 }
-
-namespace {
-
-// The facts of the chart's patient, for an other-revenue item.
-class OtherRevenueFacts : public RateFacts {
-public:
-    OtherRevenueFacts(ChargeEntryPanel& panel, QString boxIdNum, QString currentIdNum, QString code)
-        : m_panel(panel), m_box(std::move(boxIdNum)), m_current(std::move(currentIdNum)), m_code(std::move(code))
-    {
-    }
-    bool IsHMO() override { return shared::IsHMO(m_box); }
-    bool IsERPatient() override { return false; }
-    bool IsICUStation() override { return m_panel.IsICUStation(m_box); }
-    QString GetRoomClass() override { return shared::GetRoomClass(m_current); }
-    ExamBuildRates ExamRates() override { return m_panel.ExamRatesOf(m_code); }
-
-private:
-    ChargeEntryPanel& m_panel;
-    QString m_box, m_current, m_code;
-};
-
-} // namespace
 
 bool ChargeEntryPanel::LookupOtherRevenue(QString& code)
 {
@@ -191,7 +161,8 @@ bool ChargeEntryPanel::LookupOtherRevenue(QString& code)
         request.rates.rate = {item.RateA, item.RateB, item.RateC, item.RateD, item.RateE,
                               item.RateF, item.RateG, item.RateH, item.RateI, item.RateJ};
         request.fixrate = item.Fixrate;
-        OtherRevenueFacts facts(*this, m_host.HostIdNum().trimmed(), v.strCurrentIdNum, item.ResultCode);
+        PatientRateFacts facts(*this, m_host.HostIdNum().trimmed(), v.strCurrentIdNum, item.ResultCode,
+                               PatientRateFacts::ER::NeverApplies);
         const RateAnswer answer = PriceOtherRevenue(request, facts);
 
         v.strRoomClass = answer.roomClass;

@@ -2,8 +2,10 @@
 // refused when only the cash assessment may charge it or when the grid
 // holds it already, priced by the rate rule and written into the row.
 #include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/PatientRateFacts.h"
 #include "his/components/CodeSearch.h"
 #include "his/db/Connection.h"
+#include "his/db/PatientKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
@@ -12,30 +14,6 @@ namespace charging::panel {
 
 using his::db::Money;
 using platform::ui::MsgBoxStyle;
-
-namespace {
-
-// The facts of the patient being charged, from the database.
-class PanelRateFacts : public RateFacts {
-public:
-    PanelRateFacts(ChargeEntryPanel& panel, QString patientIdNum, QString currentIdNum, QString code)
-        : m_panel(panel), m_patient(std::move(patientIdNum)), m_current(std::move(currentIdNum)), m_code(std::move(code))
-    {
-    }
-    bool IsHMO() override { return shared::IsHMO(m_patient); }
-    bool IsERPatient() override { return m_panel.IsERPatient(m_patient); }
-    bool IsICUStation() override { return m_panel.IsICUStation(m_patient); }
-    QString GetRoomClass() override { return shared::GetRoomClass(m_current); }
-    ExamBuildRates ExamRates() override { return m_panel.ExamRatesOf(m_code); }
-
-private:
-    ChargeEntryPanel& m_panel;
-    QString m_patient;
-    QString m_current;
-    QString m_code;
-};
-
-} // namespace
 
 bool ChargeEntryPanel::LookupPTExam(QString& code)
 {
@@ -81,7 +59,7 @@ bool ChargeEntryPanel::LookupPTExam(QString& code)
         request.fixrate = exam.Fixrate;
         const QString patient =
             HostKind() == ChargeHostKind::Assessment ? v.strCurrentIdNum.trimmed() : m_host.HostIdNum().trimmed();
-        PanelRateFacts facts(*this, patient, v.strCurrentIdNum, exam.ResultCode);
+        PatientRateFacts facts(*this, patient, v.strCurrentIdNum, exam.ResultCode);
         const RateAnswer answer = PriceByRateRule(request, facts);
 
         // Every query has answered: the row is written whole.
@@ -116,13 +94,7 @@ bool ChargeEntryPanel::IsERPatient(const QString& idNum)
         QStringLiteral("SELECT ERNum FROM patient_data.tbOutPatient WHERE IdNum = ?"), {idNum.trimmed()});
     if (rs.isEmpty())
         return false;
-    const QString er = rs.text(0, QStringLiteral("ERNum")).trimmed();
-    if (er.isEmpty())
-        return false;
-    for (QChar c : er)
-        if (!c.isDigit())
-            return false;
-    return true;
+    return his::db::IsAllDigits(rs.text(0, QStringLiteral("ERNum")).trimmed());
 }
 
 ExamBuildRates ChargeEntryPanel::ExamRatesOf(const QString& code)

@@ -450,7 +450,10 @@ TEST_F(PrecautionsDb, CloseDiscardsTheTypedText)
 
 TEST_F(ChartDb, TherapistListNamesEveryoneFully)
 {
-    const QStringList entries = pd::TherapistEntries(conn());
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    QStringList entries;
+    for (int i = 0; i < w.panel->cboTechnician->count(); ++i)
+        entries << w.panel->cboTechnician->itemText(i);
     EXPECT_TRUE(entries.contains(QStringLiteral("KRISTINE FLORES, PTRP"))) << entries.join('|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO"))) << entries.join('|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("MARICEL RAMOS SALAZAR, PTRP")));

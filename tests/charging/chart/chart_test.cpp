@@ -1,4 +1,5 @@
 #include "charging/chart/frmFinal.h"
+#include "charging/panel/ChargeEntryPanel.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(TherapistEntry, NamesEveryPartThatIsThere)
         {"NOEL", " ", "RIVERA", " PTRP ", "NOEL RIVERA, PTRP"},
     };
     for (const Case& c : table)
-        EXPECT_EQ(pd::TherapistEntry(QString::fromLatin1(c.first), QString::fromLatin1(c.middle),
+        EXPECT_EQ(charging::panel::ChargeEntryPanel::TherapistEntry(QString::fromLatin1(c.first), QString::fromLatin1(c.middle),
                                      QString::fromLatin1(c.last), QString::fromLatin1(c.title)),
                   QString::fromLatin1(c.entry))
             << c.entry;

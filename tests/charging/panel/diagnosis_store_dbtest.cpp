@@ -146,7 +146,7 @@ TEST_F(Diagnosis, TherapistListAndItsLock)
     for (int i = 0; i < therapists; ++i)
         items << panel().cboTechnician->itemText(i);
     EXPECT_TRUE(items.contains(QStringLiteral("KRISTINE FLORES, PTRP")));  // no middle name
-    EXPECT_TRUE(items.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO, ")));  // no title
+    EXPECT_TRUE(items.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO")));  // no title, no dangling comma
 
     panel().cboTechnician_KeyDown(Qt::Key_Down);
     panel().cboTechnician_KeyDown(Qt::Key_Up);

@@ -1,5 +1,6 @@
 #include "his/db/procedures/clinical_area/Posting.h"
 #include "his/db/Counter.h"
+#include "his/db/PatientKeys.h"
 
 namespace his::db::clinical_area {
 
@@ -16,11 +17,8 @@ QVariant textOrNull(const QString& s)
 bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QString& idNum)
 {
     const QString id = idNum.trimmed();
-    bool digits = !id.isEmpty();
-    for (QChar c : id)
-        digits = digits && c.isDigit();
     RowSet found;
-    if (digits)
+    if (IsAllDigits(id))
         found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
     else if (id.endsWith(QLatin1Char('B')))
         found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbOutPatient WHERE IdNum = ?"), {id});

@@ -206,40 +206,4 @@ std::optional<VitalSigns> LatestVitalSigns(Connection& conn, const QString& idNu
                       rs.text(0, QStringLiteral("PulseRate")), rs.text(0, QStringLiteral("Temperature"))};
 }
 
-std::optional<StoredPTDiagnosis> StoredPTDiagnosisOf(Connection& conn, const QString& idNum)
-{
-    bool numeric = !idNum.isEmpty();
-    for (QChar c : idNum)
-        numeric = numeric && c.isDigit();
-    const QString table = numeric ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");
-    const RowSet rs = conn.query(QStringLiteral("SELECT b.Diagnosis, a.PTDiagnosisID, a.PTDiagnosisOthers FROM ") + table
-                                     + QStringLiteral(" a LEFT JOIN clinical_area.tbcoPTDiagnosis b "
-                                                      "ON a.PTDiagnosisID = b.Code WHERE a.IdNum = ?"),
-                                 {idNum});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return StoredPTDiagnosis{rs.text(0, QStringLiteral("Diagnosis")), rs.text(0, QStringLiteral("PTDiagnosisID")),
-                             rs.text(0, QStringLiteral("PTDiagnosisOthers"))};
-}
-
-QString TherapistEntry(const QString& firstName, const QString& middleName, const QString& lastName,
-                       const QString& title)
-{
-    QString entry = joinNonEmpty({firstName, middleName, lastName}, QStringLiteral(" "));
-    if (!title.trimmed().isEmpty())
-        entry += QStringLiteral(", ") + title.trimmed();
-    return entry;
-}
-
-QStringList TherapistEntries(Connection& conn)
-{
-    const RowSet rs = conn.query(QStringLiteral("SELECT FirstName, MiddleName, LastName, Title "
-                                                "FROM clinical_area.tbcoPTTechnician ORDER BY FirstName, Code"));
-    QStringList entries;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        entries << TherapistEntry(rs.text(r, QStringLiteral("FirstName")), rs.text(r, QStringLiteral("MiddleName")),
-                                  rs.text(r, QStringLiteral("LastName")), rs.text(r, QStringLiteral("Title")));
-    return entries;
-}
-
 } // namespace his::db::patient_data

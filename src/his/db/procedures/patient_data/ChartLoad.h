@@ -103,21 +103,4 @@ struct VitalSigns {
 // nullopt when none was taken.
 std::optional<VitalSigns> LatestVitalSigns(Connection& conn, const QString& idNum);
 
-struct StoredPTDiagnosis {
-    QString PTDiagnosis;       // the code's name ("" when unknown)
-    QString PTDiagnosisID;     // "" when Null
-    QString PTDiagnosisOthers; // "" when Null
-};
-// The PT diagnosis stored on the admission (an all-digit ID) or the
-// out-patient record (any other ID); nullopt without a row.
-std::optional<StoredPTDiagnosis> StoredPTDiagnosisOf(Connection& conn, const QString& idNum);
-
-// One therapist as the charge slip names them: first name, middle name and
-// last name separated by blanks, then ", " and the title. A missing middle
-// name leaves no gap; a missing title leaves the comma off.
-QString TherapistEntry(const QString& firstName, const QString& middleName, const QString& lastName,
-                       const QString& title);
-// The therapists of clinical_area.tbcoPTTechnician, by first name.
-QStringList TherapistEntries(Connection& conn);
-
 } // namespace his::db::patient_data

@@ -1,0 +1,22 @@
+#include "his/db/PatientKeys.h"
+
+namespace his::db {
+
+bool IsAllDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+bool IsAdmissionNumber(const QString& idNum) { return IsAllDigits(idNum.trimmed()); }
+
+QString PatientTableOf(const QString& idNum)
+{
+    return IsAdmissionNumber(idNum) ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");
+}
+
+} // namespace his::db
