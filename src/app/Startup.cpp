@@ -6,7 +6,8 @@
 #include "app/DatabaseBootstrap.h"
 #include "app/HospitalInfo.h"
 #include "app/ProgramSettings.h"
-#include "app/WindowRegistry.h"
+#include "app/WindowList.h"
+#include "shared/windows/WindowRegistry.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
@@ -154,7 +155,7 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     QWidget* window = nullptr;
     if (patientSearchConnected) {
         try {
-            window = WindowRegistry::instance().create(QStringLiteral("frmPTMenu"));
+            window = shared::WindowRegistry::instance().create(QStringLiteral("frmPTMenu"));
             if (window)
                 window->show();
         } catch (...) {
@@ -187,6 +188,7 @@ int RunProgram(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("rehabmed"));
     QCoreApplication::setApplicationName(QStringLiteral("rehabmed"));
     QApplication::setApplicationDisplayName(QStringLiteral("Rehabilitation Medicine"));
+    RegisterWindows(shared::WindowRegistry::instance());
 
     OpenedDatabase opened;
     try {

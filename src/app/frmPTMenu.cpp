@@ -1,4 +1,5 @@
 #include "app/frmPTMenu.h"
+#include "app/frmSearch.h"
 #include "shared/rehab/clsRehabilitation.h"
 #include "app/MenuPictures.h"
 #include "app/MenuPolling.h"
@@ -83,7 +84,7 @@ frmPTMenu::Connector& frmPTMenu::DrugConnector()
     return connector;
 }
 
-frmPTMenu::frmPTMenu(WindowRegistry& registry, ReportHandlers* reports, QWidget* parent)
+frmPTMenu::frmPTMenu(shared::WindowRegistry& registry, ReportHandlers* reports, QWidget* parent)
     : QMainWindow(parent), m_registry(registry), m_reports(reports ? *reports : ReportHandlers::instance())
 {
     setObjectName(QStringLiteral("frmPTMenu"));
@@ -110,9 +111,14 @@ frmPTMenu::frmPTMenu(WindowRegistry& registry, ReportHandlers* reports, QWidget*
     connect(Agent2, &platform::agent::Agent::Click, this, &frmPTMenu::Agent2_Click);
 
     setWindowState(Qt::WindowMaximized);
+    shared::Shell::install(this);
 }
 
-frmPTMenu::~frmPTMenu() = default;
+frmPTMenu::~frmPTMenu()
+{
+    if (shared::Shell::current() == this)
+        shared::Shell::install(nullptr);
+}
 
 // --- building ---------------------------------------------------------------
 
@@ -527,8 +533,7 @@ void frmPTMenu::refreshEnabled(QAction* action)
     const auto it = m_targets.find(action);
     const bool ready = it == m_targets.end() || available(it->second);
     action->setEnabled(ready && !m_denied.contains(action));
-    if (!ready)
-        action->setToolTip(action->text().remove(u'&') + QStringLiteral(" (not available in this version)"));
+    action->setStatusTip(ready ? QString() : QStringLiteral("Not available in this version"));
 }
 
 void frmPTMenu::setGranted(const QString& name, bool on)
@@ -1217,14 +1222,21 @@ QString frmPTMenu::GetPosition()
     return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("Position"));
 }
 
-QString frmPTMenu::Get_Sequence()
+void frmPTMenu::StopBonzi()
 {
-    his::db::Connection* c = connection();
-    if (!c)
-        return {};
-    const auto rows =
-        c->query(QStringLiteral("SELECT MAX(logsequence) + 1 AS LogSequence FROM clinical_area.tbPT_UserLogin"));
-    return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("LogSequence"));
+    if (Bonzi)
+        Bonzi->StopAll();
+}
+
+void frmPTMenu::ShowPatientList()
+{
+    openChild(QStringLiteral("frmSearch"));
+}
+
+void frmPTMenu::ResetPatientListLinks(bool closing)
+{
+    if (auto* list = qobject_cast<frmSearch*>(childWindow(QStringLiteral("frmSearch"))))
+        list->ResetChartLinks(closing);
 }
 
 } // namespace app

@@ -9,7 +9,7 @@
 //
 // Every window it opens goes through the window registry; an item whose
 // window (or report) is not part of the program yet is disabled.
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -38,10 +38,10 @@ namespace app {
 class ReportHandlers;
 class ToolbarButton;
 
-class frmPTMenu : public QMainWindow {
+class frmPTMenu : public QMainWindow, public shared::Shell {
     Q_OBJECT
 public:
-    explicit frmPTMenu(WindowRegistry& registry = WindowRegistry::instance(), ReportHandlers* reports = nullptr,
+    explicit frmPTMenu(shared::WindowRegistry& registry = shared::WindowRegistry::instance(), ReportHandlers* reports = nullptr,
                        QWidget* parent = nullptr);
     ~frmPTMenu() override;
 
@@ -112,8 +112,12 @@ public:
 
     // The user's position (password.tbpasswordmain), "" when not found.
     QString GetPosition();
-    // The next login sequence number, "" when there is no login row.
-    QString Get_Sequence();
+
+    // --- shared::Shell: what the subsystems' windows ask of the main window
+    QMdiArea* MdiArea() override { return mdiArea; }
+    void StopBonzi() override;
+    void ShowPatientList() override;
+    void ResetPatientListLinks(bool closing) override;
 
 public slots:
     // --- toolbar and buttons
@@ -223,7 +227,7 @@ private:
     // The exit question and the log-out; true when the program ends.
     bool confirmExit();
 
-    WindowRegistry& m_registry;
+    shared::WindowRegistry& m_registry;
     ReportHandlers& m_reports;
     std::map<QString, QAction*> m_controls;
     std::map<QAction*, ItemTarget> m_targets;

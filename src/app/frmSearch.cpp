@@ -133,7 +133,7 @@ void place(QWidget* w, int left, int top, int width, int height) { w->setGeometr
 
 } // namespace
 
-frmSearch::frmSearch(QWidget* parent, WindowRegistry& registry) : QWidget(parent), m_registry(registry)
+frmSearch::frmSearch(QWidget* parent, shared::WindowRegistry& registry) : QWidget(parent), m_registry(registry)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Patient List"));
@@ -828,6 +828,19 @@ void frmSearch::Frame3_MouseMove()
     for (int i = 0; i < 4; ++i)
         setLinkColor(Label7[size_t(i)], kBlue);
     Image2->hide();
+}
+
+void frmSearch::ResetChartLinks(bool closing)
+{
+    if (closing) {
+        for (int i = 0; i < 3; ++i)
+            setLinkColor(Label7[size_t(i)], kBlue);
+        Image2->hide();
+        Frame3->setEnabled(false);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            lblProcedures[size_t(i)]->setEnabled(false);
+    }
 }
 
 void frmSearch::lblProcedures_MouseMove(int index)

@@ -6,7 +6,7 @@
 // account status. A click makes the row the current patient; a
 // double-click checks the user's charging right and the patient's account
 // and opens the Clinical Procedures window for the patient.
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 
 #include <QPixmap>
 #include <QString>
@@ -36,7 +36,7 @@ class frmSearch : public QWidget {
     Q_PROPERTY(QString IdNum READ IdNum)
     Q_PROPERTY(QString HospNum READ HospNum)
 public:
-    explicit frmSearch(QWidget* parent = nullptr, WindowRegistry& registry = WindowRegistry::instance());
+    explicit frmSearch(QWidget* parent = nullptr, shared::WindowRegistry& registry = shared::WindowRegistry::instance());
     ~frmSearch() override;
 
     // The grid's layout: headers, and widths in twips of columns 0 to 8.
@@ -108,6 +108,10 @@ public slots:
     void lblProcedures_MouseMove(int index);
     void Label7_Click(int index);
     void lblProcedures_Click(int index);
+    // After a chart window: on closing, links 0 to 2 turn blue, the pointer
+    // hides and the link frame is disabled; on the chart's Exit the
+    // procedure links 0 to 2 are disabled.
+    void ResetChartLinks(bool closing);
     // Right button: the main window's "Report" menu ("Receivable Entry" when
     // chkPrevious is ticked). Nothing calls it.
     void ShowListPopup(Qt::MouseButton button);
@@ -130,7 +134,7 @@ private:
     // The double-click's checks and loads; false when the patient was refused.
     bool OpenPatient();
 
-    WindowRegistry& m_registry;
+    shared::WindowRegistry& m_registry;
     QString m_idNum;
     QString m_hospNum;
     bool m_blnAllowCharging = false;

@@ -54,10 +54,12 @@ TEST_F(MainWindowActions, MerlinOpensTheDischargeNoticesAndAValidOneTheClearance
         EXPECT_TRUE(script->shown().empty());
 
         QString clearedId;
-        script->answerModal(QDialog::Accepted).answerModal([&](QDialog& d) {
-            clearedId = d.property("IdNum").toString();
-            return int(QDialog::Accepted);
-        });
+        script->answerModal(QDialog::Accepted);
+        if (c.valid)
+            script->answerModal([&](QDialog& d) {
+                clearedId = d.property("IdNum").toString();
+                return int(QDialog::Accepted);
+            });
         window->Agent1_Click(QStringLiteral("merlin"));
         EXPECT_EQ(modals(*script), c.modalsAfterNotice);
         EXPECT_EQ(clearedId, c.valid ? QStringLiteral("990041") : QString());
@@ -70,6 +72,7 @@ TEST_F(MainWindowActions, MerlinOpensTheDischargeNoticesAndAValidOneTheClearance
 TEST_F(MainWindowActions, BonziOpensThePendingRequestListOrSaysThereIsNone)
 {
     load();
+    script->answer(MsgBoxResult::OK);
     window->Agent2_Click(QStringLiteral("Bonzi"));
     EXPECT_EQ(script->lastText(), QStringLiteral("No data found."));
     EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
@@ -110,6 +113,8 @@ TEST_F(MainWindowActions, ButtonsOpenTheirWindows)
     };
     for (const auto& c : cases) {
         script->clearShown();
+        if (c.modal)
+            script->answerModal(QDialog::Rejected);
         (window.get()->*c.click)();
         const QString name = QString::fromLatin1(c.window);
         if (c.modal)
@@ -128,6 +133,11 @@ TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)
     for (const bool access : {false, true}) {
         windows.given[QStringLiteral("frmAccess")] = {{QStringLiteral("CanAccess"), access}};
         script->clearShown();
+        script->answerModal(QDialog::Accepted);
+        if (access)
+            script->answerModal(QDialog::Rejected);
+        else
+            script->answer(MsgBoxResult::OK);
         window->Toolbar1_ButtonClick(QStringLiteral("USERRIGHTS"));
         if (access) {
             EXPECT_EQ(modals(*script), (QStringList{QStringLiteral("frmAccess"), QStringLiteral("frmUserRights")}));
@@ -136,6 +146,11 @@ TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)
             EXPECT_EQ(script->shown(DialogKind::Message).front().icon, MsgBoxIcon::Critical);
         }
         script->clearShown();
+        script->answerModal(QDialog::Accepted);
+        if (access)
+            script->answerModal(QDialog::Rejected);
+        else
+            script->answer(MsgBoxResult::OK);
         window->mnuUserlog_Click();
         if (access) {
             EXPECT_EQ(modals(*script), (QStringList{QStringLiteral("frmAccess"), QStringLiteral("frmTrails")}));
@@ -151,6 +166,10 @@ TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)
             Values().strValidatedUserID = QString::fromLatin1(validated);
             return int(QDialog::Accepted);
         });
+        if (*validated)
+            script->answerModal(QDialog::Rejected);
+        else
+            script->answer(MsgBoxResult::OK);
         window->Toolbar1_ButtonClick(QStringLiteral("Receivable"));
         if (*validated) {
             EXPECT_EQ(modals(*script),
@@ -162,12 +181,10 @@ TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)
     }
 }
 
-TEST_F(MainWindowActions, PositionAndSequenceQueries)
+TEST_F(MainWindowActions, PositionOfTheUser)
 {
     load();
     EXPECT_EQ(window->GetPosition(), QStringLiteral("CHIEF THERAPIST"));
-    const auto max = conn().scalar(QStringLiteral("SELECT MAX(logsequence) FROM clinical_area.tbPT_UserLogin"));
-    EXPECT_EQ(window->Get_Sequence(), max.isNull() ? QString() : QString::number(max.toLongLong() + 1));
 }
 
 } // namespace

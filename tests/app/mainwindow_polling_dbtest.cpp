@@ -224,6 +224,7 @@ TEST_F(MainWindowPolling, AFailedPollIsShownOnceAndPollingGoesOn)
     Values().blnAllowToProcessFreeTypingRequest = true;
     load();
     conn().exec(QStringLiteral("DROP TABLE station.tbNursePTRequestLink"));
+    script->answer(platform::ui::MsgBoxResult::OK);
     for (int i = 0; i < 5; ++i)
         window->Timer5_Timer();
     ASSERT_EQ(script->texts().size(), 1);

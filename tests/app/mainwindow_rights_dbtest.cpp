@@ -3,6 +3,7 @@
 #include "shared/ProgramValues.h"
 
 #include <QAction>
+#include <QDialog>
 
 using namespace mainwindow_test;
 
@@ -53,6 +54,7 @@ TEST_F(MainWindowRights, EachDemoUserGetsTheMenusOfTheirRights)
         logIn(QString::fromLatin1(c.employee));
         load();
         EXPECT_EQ(enabledGoverned(), words(c.afterLoad)) << c.employee;
+        script->answerModal(QDialog::Rejected);  // the interpretation build window
         window->mnuInterpretation_Click();
         EXPECT_EQ(enabledGoverned(), words(c.afterInterpretation)) << c.employee;
         // A menu hidden by the load stays hidden when a right enables it.
@@ -69,6 +71,7 @@ TEST_F(MainWindowRights, RightsEditedMeanwhileTakeEffectAtBuildInterpretation)
     EXPECT_EQ(enabledGoverned(), words("mnuAssessmentEntry mnuAssessmentStatus"));
     conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserRights SET EmployeeRights = '| 7 |12' WHERE EmployeeID = '0003'"));
     EXPECT_EQ(enabledGoverned(), words("mnuAssessmentEntry mnuAssessmentStatus"));
+    script->answerModal(QDialog::Rejected);
     window->mnuInterpretation_Click();
     EXPECT_EQ(enabledGoverned(), words("mnuResult mnuModalities"));
     // The interpretation build window opened after the rights were applied.
@@ -87,6 +90,8 @@ TEST_F(MainWindowRights, AGrantedItemWhoseWindowIsNotBuiltStaysDisabled)
 TEST_F(MainWindowRights, AFailedReadLeavesTheGovernedItemsDisabledAndSaysSo)
 {
     conn().exec(QStringLiteral("DROP TABLE clinical_area.tbPT_DumpUserRights"));
+    script = std::make_unique<platform::ui::DialogScript>();
+    script->answer(platform::ui::MsgBoxResult::OK);
     load();
     EXPECT_TRUE(enabledGoverned().isEmpty());
     ASSERT_EQ(script->texts().size(), 1);

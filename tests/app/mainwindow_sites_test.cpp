@@ -1,7 +1,8 @@
 // The main window's load without a database: which menus and buttons each
 // client site and setting shows, the timers it starts, the caption, and
 // items whose window is not part of the program yet.
-#include "app/WindowRegistry.h"
+#include "app/WindowList.h"
+#include "shared/windows/WindowRegistry.h"
 #include "app/ToolbarButton.h"
 #include "app/frmPTMenu.h"
 #include "mainwindow_support.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 
+#include <QDialog>
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
@@ -95,6 +97,7 @@ TEST(MainWindowSites, MenusAndButtonsBySiteAndSetting)
         v.blnAllowToProcessFreeTypingRequest = c.freeTyping;
 
         DialogScript script;
+        script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
         frmPTMenu window;
         window.Form_Load();
 
@@ -116,6 +119,7 @@ TEST(MainWindowSites, TheLoadStartsTheTimersAtTheirIntervals)
 {
     shared::ResetValues();
     DialogScript script;
+    script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
     frmPTMenu window;
     for (QTimer* t : {window.Timer1, window.Timer2, window.Timer5, window.Timer6, window.Timer7, window.Timer8,
                       window.tmrGym, window.tmrNotice, window.tmrMerlin})
@@ -153,6 +157,7 @@ TEST(MainWindowSites, CaptionStatusBarAndBackground)
     for (const char* site : {"", "ZELKAV", "ZELTOW", "DOV"}) {
         Values().strClientName = QString::fromLatin1(site);
         DialogScript script;
+        script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
         frmPTMenu window;
         window.Form_Load();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Rehabilitation Medicine. Version: %1.%2.%3")
@@ -170,13 +175,14 @@ TEST(MainWindowSites, CaptionStatusBarAndBackground)
 TEST(MainWindowSites, ItemsOfWindowsNotYetBuiltAreDisabledNeverFaked)
 {
     shared::ResetValues();
-    app::WindowRegistry registry;
+    shared::WindowRegistry registry;
     app::RegisterWindows(registry);
     registry.addUnavailable(QStringLiteral("frmAssessment"), QStringLiteral("Cash Assessment Entry"));
     registry.addUnavailable(QStringLiteral("frmSearch"), QStringLiteral("Patient List"));
     registry.add(QStringLiteral("frmPtHistory"), QStringLiteral("Patient's Rehabilition History"),
                  [](QWidget* p) { return new QWidget(p); });
     DialogScript script;
+    script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
     frmPTMenu window(registry);
     window.Form_Load();
     // Nothing opened for the unavailable patient list.
@@ -200,6 +206,7 @@ TEST(MainWindowSites, ToolbarButtonsAndTheirKeys)
 {
     shared::ResetValues();
     DialogScript script;
+    script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
     mainwindow_test::StandInWindows windows;
     frmPTMenu window(windows.registry);
     const struct {

@@ -1,3 +1,4 @@
+#include "app/WindowList.h"
 #include "mainwindow_support.h"
 
 #include "his/db/procedures/clinical_area/UserLogin.h"
@@ -81,6 +82,7 @@ app::frmPTMenu& MainWindowDb::load()
 {
     if (!script)
         script = std::make_unique<platform::ui::DialogScript>();
+    script->answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
     window = std::make_unique<app::frmPTMenu>(windows.registry);
     window->Form_Load();
     return *window;

@@ -2,7 +2,7 @@
 // Helpers of the main-window tests: every window of the program as a plain
 // stand-in dialog (so each menu item and button is available and what it
 // opens can be seen), and a loaded main window.
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "app/frmPTMenu.h"
 #include "platform/ui/DialogScript.h"
 
@@ -20,7 +20,7 @@ namespace mainwindow_test {
 class StandInWindows {
 public:
     StandInWindows();
-    app::WindowRegistry registry;
+    shared::WindowRegistry registry;
     // The windows made, in order.
     QStringList made;
     // Properties a window carries when it is made (Valid, IdNum, CanAccess).

@@ -25,14 +25,20 @@ namespace {
 
 class OpeningAPatient : public PatientListDb {
 protected:
-    // Lists the patient (by admission number) and double-clicks the row.
-    void doubleClick(bool outPatients, const QString& idNum)
+    enum class Then { OpensTheChart, Refuses };
+    // Lists the patient (by admission number) and double-clicks the row; the
+    // chart window or the refusal's message box is answered.
+    void doubleClick(bool outPatients, const QString& idNum, Then then)
     {
         open(outPatients);
         search(2, idNum);
         if (!idNum.isEmpty() && listedIds() == QStringList{idNum})
             pick(idNum);
         script->clearShown();
+        if (then == Then::OpensTheChart)
+            script->answerModal(QDialog::Rejected);
+        else
+            script->answer(platform::ui::MsgBoxResult::OK);
         list->MSHFlexList_DblClick();
     }
     QDateTime admitted(const char* table, const QString& idNum)
@@ -89,6 +95,7 @@ TEST_F(OpeningAPatient, EachRefusalSaysWhyAndOpensNothing)
                         {QString::fromLatin1(c.id)});
         script->clearShown();
         chartShown = 0;
+        script->answer(platform::ui::MsgBoxResult::OK);
         list->MSHFlexList_DblClick();
 
         ASSERT_EQ(script->texts(), QStringList{c.text});
@@ -104,20 +111,20 @@ TEST_F(OpeningAPatient, EachRefusalSaysWhyAndOpensNothing)
 TEST_F(OpeningAPatient, ARefusedPatientIsNoLongerTheCurrentPatient)
 {
     // An earlier patient was opened; then a closed account is double-clicked.
-    doubleClick(false, QString::fromLatin1(cases::OpenWardA));
+    doubleClick(false, QString::fromLatin1(cases::OpenWardA), Then::OpensTheChart);
     ASSERT_EQ(Values().strCurrentIdNum, QLatin1String(cases::OpenWardA));
     ASSERT_FALSE(Values().strRoomID.isEmpty());
 
     for (const char* refused : {cases::BilledLateCharges, cases::ClearedByPT}) {
         SCOPED_TRACE(refused);
-        doubleClick(false, QString::fromLatin1(refused));
+        doubleClick(false, QString::fromLatin1(refused), Then::Refuses);
         ASSERT_EQ(script->texts().size(), 1);
         const PatientContext now = PatientContext::Current();
         EXPECT_EQ(now, (PatientContext{{}, {}, QStringLiteral("I"), {}, {}, {}, {}}));
     }
     // Lacking the right refuses the user, not the patient: the row stays chosen.
     logIn(QStringLiteral("0003"));
-    doubleClick(false, QString::fromLatin1(cases::OpenWardC));
+    doubleClick(false, QString::fromLatin1(cases::OpenWardC), Then::Refuses);
     EXPECT_EQ(Values().strCurrentIdNum, QLatin1String(cases::OpenWardC));
 }
 
@@ -151,7 +158,7 @@ TEST_F(OpeningAPatient, AnAdmissionOpensTheChartOnItsResultsPageWithTheContextSe
 TEST_F(OpeningAPatient, AnOutPatientGetsRoomClassAAndRoomOPD)
 {
     const QString id = QString::fromLatin1(cases::CompanyVisit);
-    doubleClick(true, id);
+    doubleClick(true, id, Then::OpensTheChart);
     EXPECT_TRUE(script->texts().isEmpty());
     EXPECT_EQ(chartShown, 1);
     const PatientContext now = PatientContext::Current();
@@ -166,7 +173,7 @@ TEST_F(OpeningAPatient, AnOutPatientGetsRoomClassAAndRoomOPD)
 TEST_F(OpeningAPatient, OpenAccountsThatLookClosedAtFirstSight)
 {
     // A notice the department has not cleared does not refuse.
-    doubleClick(false, QString::fromLatin1(cases::UnclearedNotice));
+    doubleClick(false, QString::fromLatin1(cases::UnclearedNotice), Then::OpensTheChart);
     EXPECT_TRUE(script->texts().isEmpty());
     EXPECT_EQ(Values().strCurrentIdNum, QLatin1String(cases::UnclearedNotice));
 
@@ -176,12 +183,14 @@ TEST_F(OpeningAPatient, OpenAccountsThatLookClosedAtFirstSight)
     list->MSHFlexList->setTextMatrix(1, 6, QStringLiteral(" OKAY  "));
     script->clearShown();
     chartShown = 0;
+    script->answerModal(QDialog::Rejected);
     list->MSHFlexList_DblClick();
     EXPECT_TRUE(script->texts().isEmpty());
     EXPECT_EQ(chartShown, 1);
 
     // But a billing date refuses even an OKAY.
     list->MSHFlexList->setTextMatrix(1, 5, QStringLiteral("12/11/2026 14:00"));
+    script->answer(platform::ui::MsgBoxResult::OK);
     list->MSHFlexList_DblClick();
     EXPECT_EQ(script->texts(), QStringList{kClosed});
 }
@@ -192,7 +201,7 @@ TEST_F(OpeningAPatient, ThePatientIsLoadedIntoStartUpsPatientSearch)
     QString server;
     ASSERT_TRUE(search.InitConnection(conn(), server));
     Values().objPatientSearch = &search;
-    doubleClick(false, QString::fromLatin1(cases::OpenWardE));
+    doubleClick(false, QString::fromLatin1(cases::OpenWardE), Then::OpensTheChart);
     EXPECT_EQ(search.Admission.IdNum, QLatin1String(cases::OpenWardE));
     EXPECT_EQ(Values().strRoomID, search.Admission.Room.RoomID);
     Values().objPatientSearch = nullptr;
@@ -204,6 +213,7 @@ TEST_F(OpeningAPatient, TheRoadEndsInTheChartWindowOfThatPatient)
     list->Form_Load();
     list->txtSearch[2]->setText(QString::fromLatin1(cases::OpenWardF));
     script->clearShown();
+    script->answerModal(QDialog::Rejected);
     list->MSHFlexList_DblClick();
     const auto modals = script->shown(platform::ui::DialogKind::Modal);
     ASSERT_EQ(modals.size(), 1u);

@@ -1,3 +1,4 @@
+#include "app/WindowList.h"
 #include "patientlist_support.h"
 
 #include "his/components/CurrentUser.h"

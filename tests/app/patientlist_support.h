@@ -2,7 +2,7 @@
 // Helpers of the patient-list tests: a logged-in user of the test hospital,
 // the program's values on the test database, and a loaded patient list over
 // a registry whose chart window is a stand-in that records its showing.
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "app/frmSearch.h"
 #include "platform/ui/DialogScript.h"
 #include "testkit/TestDatabase.h"
@@ -33,7 +33,7 @@ protected:
     // Types into a search box as a change of its text.
     void search(int box, const QString& text);
 
-    app::WindowRegistry registry;  // the program's windows; frmFinal a stand-in dialog
+    shared::WindowRegistry registry;  // the program's windows; frmFinal a stand-in dialog
     int chartShown = 0;            // how often the stand-in chart window was made
     std::unique_ptr<his::components::CurrentUser> user;
     std::unique_ptr<platform::ui::DialogScript> script;

@@ -1,7 +1,7 @@
 // A user's first minute: logged in, the main window opens the patient list,
 // the user types part of a last name, watches the list narrow, and
 // double-clicks the patient.
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "app/frmPTMenu.h"
 #include "app/frmSearch.h"
 #include "his/components/CurrentUser.h"
@@ -11,6 +11,7 @@
 #include "shared/rehab/clsRehabilitation.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +36,7 @@ TEST_F(PatientListWalkthrough, TypeNarrowAndDoubleClick)
     shared::ResetValues();
     shared::ResetRehabilitation();
     platform::ui::DialogScript script;
+    script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
     his::components::CurrentUser user(conn());
     user.PasswordDeptCode = QStringLiteral("24");
     ASSERT_EQ(user.LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
@@ -45,7 +47,7 @@ TEST_F(PatientListWalkthrough, TypeNarrowAndDoubleClick)
     v.cnLog = &conn();
     v.strCurrentEmployeeCode = user.employeecode();
 
-    app::frmPTMenu menu(app::WindowRegistry::instance());
+    app::frmPTMenu menu(shared::WindowRegistry::instance());
     menu.show();
     app::frmSearch* list = nullptr;
     for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
@@ -69,6 +71,7 @@ TEST_F(PatientListWalkthrough, TypeNarrowAndDoubleClick)
     ASSERT_FALSE(cell.isEmpty());
     const QPoint at = grid->viewport()->mapFrom(grid, cell.center());
     script.clearShown();
+    script.answerModal(QDialog::Rejected);  // the chart window
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 

@@ -215,6 +215,7 @@ TEST_F(PatientListWindow, AClickOnAnEmptyListSaysThereIsNothingToSelect)
 {
     open();
     search(0, QStringLiteral("ZZ"));
+    script->answer(platform::ui::MsgBoxResult::OK);
     list->MSHFlexList_Click();
     ASSERT_EQ(script->texts(), QStringList{"There Are No Record To Be Selected..."});
     EXPECT_EQ(script->last()->icon, MsgBoxIcon::Information);
@@ -280,6 +281,27 @@ TEST_F(PatientListWindow, TheLinksShowTheUsersRightsAndNeverTakeTheMouse)
     EXPECT_TRUE(list->Label7[3]->isEnabledTo(list->Frame3));
 }
 
+TEST_F(PatientListWindow, AClosedOrExitedChartResetsItsLinks)
+{
+    open();
+    list->Frame3->setEnabled(true);
+    list->Label7_MouseMove(1);  // link 1 red, the pointer beside it
+    for (QLabel* l : list->lblProcedures)
+        l->setEnabled(true);
+
+    list->ResetChartLinks(false);  // the chart's Exit
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(list->lblProcedures[size_t(i)]->isEnabledTo(list->Picture1)) << i;
+    EXPECT_TRUE(list->lblProcedures[3]->isEnabledTo(list->Picture1));
+    EXPECT_TRUE(list->Frame3->isEnabled());
+
+    list->ResetChartLinks(true);  // the chart closed
+    EXPECT_FALSE(list->Frame3->isEnabled());
+    EXPECT_TRUE(list->Image2->isHidden());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->Label7[size_t(i)]->property("linkColor").value<QColor>(), QColor(Qt::blue)) << i;
+}
+
 TEST_F(PatientListWindow, ASearchThatReachesTheRowLimitSaysSo)
 {
     conn().transaction([&] {
@@ -326,6 +348,7 @@ TEST_F(PatientListWindow, TheMainWindowsButtonsFollowTheList)
     // With nothing listed the click stops after the first step.
     child->txtSearch[0]->setText(QStringLiteral("ZZ"));
     Values().blnIsAllowPTResultEntryNew = true;
+    script->answer(platform::ui::MsgBoxResult::OK);  // "There Are No Record To Be Selected..."
     child->MSHFlexList_Click();
     EXPECT_TRUE(menu.toolbarButton(9)->isVisible());
 

@@ -1,7 +1,8 @@
 // Start-up: the login, the hospital settings, the login record and the
 // main window, in that order.
+#include "app/WindowList.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/CurrentUser.h"
 #include "his/components/LoginDialog.h"
@@ -35,13 +36,13 @@ protected:
                                    "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
                     {kUser});
         // Until a test gives it a window, the main window is not part of the program.
-        app::WindowRegistry::instance().addUnavailable(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"));
+        shared::WindowRegistry::instance().addUnavailable(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"));
     }
     void TearDown() override
     {
         components.reset();
         shared::ResetValues();
-        app::RegisterWindows(app::WindowRegistry::instance());
+        app::RegisterWindows(shared::WindowRegistry::instance());
         testkit::DbTest::TearDown();
     }
 
@@ -160,7 +161,7 @@ TEST_F(Startup, WithoutAMainWindowTheLoginRowIsWrittenThenClosed)
 TEST_F(Startup, WhenThePatientSearchCannotConnectNoWindowOpensAndTheRowIsClosed)
 {
     int windowsMade = 0;
-    app::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
+    shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
                                         [&](QWidget*) {
                                             ++windowsMade;
                                             return new QWidget;
@@ -188,7 +189,7 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
 {
     bool rowBeforeWindow = false;
     QPointer<QWidget> made;
-    app::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
+    shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
                                         [&](QWidget*) {
                                             const auto row = newestLogin();
                                             rowBeforeWindow = row.text(0, QStringLiteral("Remarks")) == QLatin1String("LogIn:")
@@ -231,7 +232,7 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
 
 TEST_F(Startup, ARowTheMainWindowAlreadyClosedIsLeftAlone)
 {
-    app::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
+    shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
                                         [](QWidget*) { return new QWidget; });
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
@@ -244,7 +245,7 @@ TEST_F(Startup, ARowTheMainWindowAlreadyClosedIsLeftAlone)
 
 TEST_F(Startup, AMainWindowThatFailsToLoadStillClosesTheLoginRow)
 {
-    app::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
+    shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
                                         [](QWidget*) -> QWidget* { throw his::db::DbError(QStringLiteral("load failed")); });
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));

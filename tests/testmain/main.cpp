@@ -1,4 +1,8 @@
 // Every test program runs inside an offscreen Qt application.
+#include "app/WindowList.h"
+#include "platform/ui/DialogScript.h"
+#include "shared/windows/WindowRegistry.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -11,6 +15,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("rehabmed-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("rehabmed-tests"));
+    // The windows of the program, as start-up registers them.
+    app::RegisterWindows(shared::WindowRegistry::instance());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // A dialog no test scripted, an answer that did not fit and an answer
+    // left unused each fail the running test; the outermost script makes
+    // sure no dialog ever waits for a user.
+    platform::ui::DialogScript::setComplaintHandler(
+        [](const QString& complaint) { ADD_FAILURE() << complaint.toStdString(); });
+    platform::ui::DialogScript outermost;
+    const int status = RUN_ALL_TESTS();
+    platform::ui::DialogScript::setComplaintHandler({});
+    return status;
 }

@@ -8,12 +8,10 @@
 #include <QMdiArea>
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
-#include "app/WindowRegistry.h"
-#include "app/frmPTMenu.h"
+#include "shared/windows/WindowRegistry.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "his/db/procedures/patient_data/Precautions.h"
-#include "platform/agent/Character.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
@@ -626,8 +624,6 @@ QString frmFinal::getMasterInformation(const QString&)
 
 void frmFinal::Apply_ChartRights()
 {
-    cmdRePrint->setEnabled(false);
-    cmdList->setEnabled(false);
     auto& v = Values();
     const QString code = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
     m_rights = shared::LoadSavedUserRights(conn(), code.trimmed());
@@ -636,22 +632,22 @@ void frmFinal::Apply_ChartRights()
             SSTab1->setTabEnabled(1, true);
             tabSSTab1->setTabEnabled(1, false);
             tabSSTab1->setTabEnabled(2, false);
-        } else if (right == QLatin1String("9")) {
-            cmdRePrint->setEnabled(true);
-        } else if (right == QLatin1String("10")) {
-            cmdList->setEnabled(true);
         }
     }
+    // A right never enables a button whose window opens nothing.
+    const auto& registry = shared::WindowRegistry::instance();
+    registry.allow(cmdRePrint, QStringLiteral("frmReprint"), m_rights.contains(QStringLiteral("9")));
+    registry.allow(cmdList, QStringLiteral("frmListCharges"), m_rights.contains(QStringLiteral("10")));
 }
 
 void frmFinal::cmdList_Click()
 {
-    app::WindowRegistry::instance().showModal(QStringLiteral("frmListCharges"), this);
+    shared::WindowRegistry::instance().showModal(QStringLiteral("frmListCharges"), this);
 }
 
 void frmFinal::cmdRePrint_Click()
 {
-    app::WindowRegistry::instance().showModal(QStringLiteral("frmReprint"), this);
+    shared::WindowRegistry::instance().showModal(QStringLiteral("frmReprint"), this);
 }
 
 // ------------------------------------------------------------------ precautions
@@ -719,26 +715,8 @@ void frmFinal::tabSSTab1_Click(int)
 
 void frmFinal::resetPatientListLinks(bool closing)
 {
-    for (QWidget* top : QApplication::allWidgets()) {
-        if (top->objectName() != QLatin1String("frmSearch"))
-            continue;
-        if (closing) {
-            for (int i = 0; i < 3; ++i)
-                if (auto* link = top->findChild<QLabel*>(QStringLiteral("Label7(%1)").arg(i))) {
-                    QPalette pal = link->palette();
-                    pal.setColor(QPalette::WindowText, Qt::blue);
-                    link->setPalette(pal);
-                }
-            if (auto* pointer = top->findChild<QWidget*>(QStringLiteral("Image2")))
-                pointer->hide();
-            if (auto* frame = top->findChild<QWidget*>(QStringLiteral("Frame3")))
-                frame->setEnabled(false);
-        } else {
-            for (int i = 0; i < 3; ++i)
-                if (auto* link = top->findChild<QWidget*>(QStringLiteral("lblProcedures(%1)").arg(i)))
-                    link->setEnabled(false);
-        }
-    }
+    if (auto* shell = shared::Shell::current())
+        shell->ResetPatientListLinks(closing);
 }
 
 void frmFinal::cmdExit_Click()
@@ -777,10 +755,8 @@ bool frmFinal::Form_Unload()
         Timer3->stop();
     }
     v.blnRequestMode = false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* menu = qobject_cast<app::frmPTMenu*>(top))
-            if (menu->Bonzi)
-                menu->Bonzi->StopAll();
+    if (auto* shell = shared::Shell::current())
+        shell->StopBonzi();
     return closing;
 }
 
@@ -976,10 +952,8 @@ void frmFinal::saveButton(bool print)
     panel->grdTable_EnterCell();
     if (v.blnOpenedFromRequestList) {
         close();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<app::frmPTMenu*>(top))
-                if (auto* area = menu->findChild<QMdiArea*>())
-                    app::WindowRegistry::instance().showChild(QStringLiteral("frmSearch"), area);
+        if (auto* shell = shared::Shell::current())
+            shell->ShowPatientList();
     }
 }
 

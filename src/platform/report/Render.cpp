@@ -2,6 +2,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -174,7 +175,7 @@ void PdfExporter::write(const Document& doc, const QString& path, const Progress
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Rehabilitation Medicine"));
+    writer.setCreator(QGuiApplication::applicationDisplayName());
     writer.setPageLayout(pageLayout(doc));
     QPainter painter;
     if (!painter.begin(&writer))

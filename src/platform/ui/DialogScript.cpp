@@ -3,12 +3,25 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
 namespace {
 
 DialogScript* g_current = nullptr;
+
+DialogScript::ComplaintHandler& complaintHandler()
+{
+    static DialogScript::ComplaintHandler handler;
+    return handler;
+}
+
+void complain(const QString& text)
+{
+    if (complaintHandler())
+        complaintHandler()(text);
+}
 
 QString kindName(DialogKind kind)
 {
@@ -29,9 +42,31 @@ QString kindName(DialogKind kind)
 
 DialogScript::DialogScript() : m_previous(g_current) { g_current = this; }
 
-DialogScript::~DialogScript() { g_current = m_previous; }
+DialogScript::~DialogScript()
+{
+    g_current = m_previous;
+    if (!m_answers.empty()) {
+        QStringList kinds;
+        for (const Answer& a : m_answers)
+            kinds << kindName(a.kind);
+        complain(QStringLiteral("the script ended with %1 answer(s) never asked for: %2")
+                     .arg(m_answers.size())
+                     .arg(kinds.join(QStringLiteral(", "))));
+    }
+}
 
 DialogScript* DialogScript::current() { return g_current; }
+
+DialogScript::ComplaintHandler DialogScript::setComplaintHandler(ComplaintHandler handler)
+{
+    return std::exchange(complaintHandler(), std::move(handler));
+}
+
+void DialogScript::problem(const QString& text)
+{
+    m_problems << text;
+    complain(text);
+}
 
 DialogScript& DialogScript::answer(MsgBoxResult result)
 {
@@ -60,6 +95,12 @@ DialogScript& DialogScript::answerModal(ModalAnswer fill)
 DialogScript& DialogScript::answerModal(int result)
 {
     return answerModal([result](QDialog&) { return result; });
+}
+
+DialogScript& DialogScript::answerModalAlways(const QString& objectName, int result)
+{
+    m_standing[objectName] = result;
+    return *this;
 }
 
 std::vector<DialogRecord> DialogScript::shown(DialogKind kind) const
@@ -95,8 +136,10 @@ bool DialogScript::take(DialogKind kind, Answer& out, const QString& what)
     }
     ++m_unanswered;
     if (!m_answers.empty())
-        m_problems << QStringLiteral("%1 \"%2\" found a %3 answer queued first")
-                          .arg(kindName(kind), what, kindName(m_answers.front().kind));
+        problem(QStringLiteral("%1 \"%2\" found a %3 answer queued first")
+                    .arg(kindName(kind), what, kindName(m_answers.front().kind)));
+    else
+        complain(QStringLiteral("unexpected %1 \"%2\": no answer was scripted").arg(kindName(kind), what));
     return false;
 }
 
@@ -117,7 +160,7 @@ MsgBoxResult DialogScript::message(const QString& text, const QString& title, Ms
         record.result = a.result;
         const std::vector<MsgBoxResult> results = resultsOf(record.buttons);
         if (std::find(results.begin(), results.end(), a.result) == results.end())
-            m_problems << QStringLiteral("message box \"%1\" was answered with a button it does not have").arg(text);
+            problem(QStringLiteral("message box \"%1\" was answered with a button it does not have").arg(text));
     }
     m_shown.push_back(record);
     return record.result;
@@ -166,7 +209,10 @@ int DialogScript::modal(QDialog& dialog)
     record.title = dialog.windowTitle();
     record.dialogResult = QDialog::Rejected;
     Answer a;
-    const bool answered = take(DialogKind::Modal, a, record.text);
+    const auto standing = m_standing.find(record.text);
+    if (standing != m_standing.end())
+        a.fill = [result = standing->second](QDialog&) { return result; };
+    const bool answered = standing != m_standing.end() || take(DialogKind::Modal, a, record.text);
     record.answered = answered;
     // Recorded before the dialog runs, so that what the dialog shows in turn
     // follows it.

@@ -16,12 +16,18 @@
 //
 // Scripts nest: a script installed while another lives answers until it
 // ends, and the outer one then answers again.
+//
+// A complaint handler, when set, hears of every call that found no answer
+// of its kind, every answer that did not fit its box, and every answer a
+// script still holds when it ends: the test programs turn each into a
+// failure of the running test.
 #include "platform/ui/MsgBox.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QDialog;
@@ -71,6 +77,10 @@ public:
     DialogScript& answerSaveFile(const QString& path);
     DialogScript& answerModal(ModalAnswer fill);
     DialogScript& answerModal(int result);
+    // A standing answer: every showing of the modal dialog of this
+    // objectName (a splash that shows at each load, say) gets `result`,
+    // whatever the queue holds.
+    DialogScript& answerModalAlways(const QString& objectName, int result);
 
     // --- what was shown
     const std::vector<DialogRecord>& shown() const { return m_shown; }
@@ -95,6 +105,10 @@ public:
     // The script that answers now; nullptr in the running program.
     static DialogScript* current();
 
+    using ComplaintHandler = std::function<void(const QString& complaint)>;
+    // Installs the handler; returns the one it replaces.
+    static ComplaintHandler setComplaintHandler(ComplaintHandler handler);
+
     // --- the dialog services' side
     MsgBoxResult message(const QString& text, const QString& title, MsgBoxStyles style);
     QString input(const QString& prompt, const QString& title, const QString& defaultText);
@@ -110,9 +124,11 @@ private:
     };
     // Takes the front answer when it is of `kind`.
     bool take(DialogKind kind, Answer& out, const QString& what);
+    void problem(const QString& text);
 
     DialogScript* m_previous;
     std::deque<Answer> m_answers;
+    std::map<QString, int> m_standing;
     std::vector<DialogRecord> m_shown;
     QStringList m_problems;
     int m_unanswered = 0;

@@ -1,5 +1,5 @@
 #include "shared/validation/frmPassEntry.h"
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/validation/HospitalGate.h"
@@ -50,7 +50,7 @@ void frmPassEntry::cmdOk_Click()
     if (MatchesHospitalGate(*hash, txtPassword->text())) {
         txtPassword->clear();
         accept();
-        app::WindowRegistry::instance().showModal(QStringLiteral("frmTrails"), parentWidget());
+        shared::WindowRegistry::instance().showModal(QStringLiteral("frmTrails"), parentWidget());
         return;
     }
     MsgBox(QStringLiteral("Invalid Password!"), MsgBoxStyle::Information | MsgBoxStyle::Question,

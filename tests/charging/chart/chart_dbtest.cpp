@@ -6,7 +6,9 @@
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
+#include "shared/windows/WindowRegistry.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -197,6 +199,21 @@ TEST_F(ChartDb, RequestModeEnablesTheSaveButtonsAfterTheDeferredLoad)
 
 // ------------------------------------------------------------ rights
 
+// Makes two windows available for the life of the object.
+struct AvailableWindows {
+    QStringList names;
+    explicit AvailableWindows(QStringList n) : names(std::move(n))
+    {
+        for (const QString& name : names)
+            shared::WindowRegistry::instance().add(name, name, [](QWidget* p) { return new QDialog(p); });
+    }
+    ~AvailableWindows()
+    {
+        for (const QString& name : names)
+            shared::WindowRegistry::instance().addUnavailable(name, name);
+    }
+};
+
 TEST_F(ChartDb, EachRightUnlocksItsPagesAndButtons)
 {
     struct Case {
@@ -211,6 +228,13 @@ TEST_F(ChartDb, EachRightUnlocksItsPagesAndButtons)
     };
     for (const Case& c : table) {
         logIn(QString::fromLatin1(c.employee));
+        auto& unavailable = open(QString::fromLatin1(cases::OpenWardA), false);
+        // While the list and reprint windows are not part of the program, a
+        // right never enables a button that opens nothing.
+        EXPECT_FALSE(unavailable.cmdRePrint->isEnabled()) << c.employee;
+        EXPECT_FALSE(unavailable.cmdList->isEnabled()) << c.employee;
+
+        AvailableWindows built({QStringLiteral("frmReprint"), QStringLiteral("frmListCharges")});
         auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
         EXPECT_EQ(w.SSTab1->isTabEnabled(1), c.view) << c.employee;
         EXPECT_TRUE(w.tabSSTab1->isTabEnabled(0)) << c.employee;
@@ -363,6 +387,7 @@ TEST_F(PrecautionsDb, SavedTextKeepsApostrophesAndRecordsTheValidator)
         script->clearShown();
         script->answer(MsgBoxResult::Yes);
         validatedBy(QStringLiteral("0002"));
+        script->answer(MsgBoxResult::OK);
         d.cmdBtn_Click(1);
         EXPECT_EQ(d.result(), int(QDialog::Accepted)) << c.id;
         EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Precautions FROM ") + QString::fromLatin1(c.table)
@@ -411,6 +436,7 @@ TEST_F(PrecautionsDb, WithoutAHistoryRowNothingIsReportedAsSaved)
     d.txtPrecautions->setPlainText(QStringLiteral("Fall risk."));
     script->answer(MsgBoxResult::Yes);
     validatedBy(QStringLiteral("0002"));
+    script->answer(MsgBoxResult::OK);  // no history row: nothing saved
     d.cmdBtn_Click(1);
     EXPECT_TRUE(d.isEditing());
     EXPECT_FALSE(script->texts().contains(QStringLiteral("Successfully updated precautions for the patient.")));
@@ -426,6 +452,7 @@ TEST_F(PrecautionsDb, EmptiedTextIsStoredAndHidesTheChartButton)
     d.txtPrecautions->clear();
     script->answer(MsgBoxResult::Yes);
     validatedBy(QStringLiteral("0001"));
+    script->answer(MsgBoxResult::OK);
     d.cmdBtn_Click(1);
     EXPECT_EQ(pd::GetPrecaution(conn(), id), QString());
     auto& w = open(id, false);
@@ -513,37 +540,36 @@ namespace {
 namespace cases = his::db::demo::cases;
 
 // Stand-in for the patient list's link frame, found by its object names.
-struct PatientListLinks {
-    QWidget list;
-    QWidget* frame3;
-    QWidget* image2;
-    QWidget* procedure0;
-    PatientListLinks()
+// The main window as the chart window sees it: records what it is asked.
+struct RecordingShell : shared::Shell {
+    QStringList calls;
+    RecordingShell() { shared::Shell::install(this); }
+    ~RecordingShell() override { shared::Shell::install(nullptr); }
+    QMdiArea* MdiArea() override { return nullptr; }
+    void StopBonzi() override { calls << QStringLiteral("StopBonzi"); }
+    void ShowPatientList() override { calls << QStringLiteral("ShowPatientList"); }
+    void ResetPatientListLinks(bool closing) override
     {
-        list.setObjectName(QStringLiteral("frmSearch"));
-        frame3 = new QWidget(&list);
-        frame3->setObjectName(QStringLiteral("Frame3"));
-        image2 = new QWidget(frame3);
-        image2->setObjectName(QStringLiteral("Image2"));
-        procedure0 = new QWidget(&list);
-        procedure0->setObjectName(QStringLiteral("lblProcedures(0)"));
-        list.show();
+        calls << (closing ? QStringLiteral("links closing") : QStringLiteral("links exit"));
     }
 };
 
 TEST_F(ChartDb, CommonExitResetsThePatientListLinksAsTheAnswerSays)
 {
-    struct Case { platform::ui::MsgBoxResult answer; bool closed; };
-    for (const Case c : {Case{platform::ui::MsgBoxResult::OK, true}, Case{platform::ui::MsgBoxResult::Cancel, false}}) {
-        PatientListLinks links;
+    struct Case { platform::ui::MsgBoxResult answer; QStringList calls; };
+    const Case table[] = {
+        {platform::ui::MsgBoxResult::OK, {QStringLiteral("links closing"), QStringLiteral("StopBonzi"), QStringLiteral("links exit")}},
+        // a cancelled close still disables the procedure links
+        {platform::ui::MsgBoxResult::Cancel, {QStringLiteral("StopBonzi"), QStringLiteral("links exit")}},
+    };
+    for (const Case& c : table) {
+        RecordingShell shell;
         auto& w = open(QString::fromLatin1(cases::OpenWardA));
         w.show();
         script->answer(c.answer);
         w.cmdExit_Click();
-        EXPECT_EQ(w.isVisible(), !c.closed);
-        EXPECT_EQ(links.frame3->isEnabled(), !c.closed);
-        EXPECT_EQ(links.image2->isVisibleTo(&links.list), !c.closed);
-        EXPECT_FALSE(links.procedure0->isEnabled());  // also after a cancelled close
+        EXPECT_EQ(w.isVisible(), c.answer == platform::ui::MsgBoxResult::Cancel);
+        EXPECT_EQ(shell.calls, c.calls) << shell.calls.join(u',').toStdString();
     }
 }
 

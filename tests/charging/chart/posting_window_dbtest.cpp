@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include "platform/report/Report.h"
 #include "platform/report/Document.h"
+#include "platform/report/PrinterSource.h"
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,6 +21,7 @@ namespace {
 
 using charging::chart::frmFinal;
 using platform::ui::DialogKind;
+using platform::ui::MsgBoxResult;
 using shared::Values;
 namespace cases = his::db::demo::cases;
 
@@ -68,6 +71,7 @@ TEST_F(SaveButtons, SavePrintPostsPrintsInTheViewerAndThenSaysSaved)
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
     w.panel->ComputeTotalCharges();
     ASSERT_NE(w.panel->txtGross->text(), QStringLiteral("0.00"));
+    script->answerModal(QDialog::Accepted).answer(MsgBoxResult::OK);  // the slip viewer, then "saved"
     w.cmdSave_Click();
     EXPECT_EQ(frmFinal::strChargeSlipNo, QStringLiteral("C5000P"));
     EXPECT_EQ(slipRows(QStringLiteral("C5000P")), 3);
@@ -96,6 +100,8 @@ TEST_F(SaveButtons, DirectPrintOpensNoViewer)
 {
     Values().blnIsDirectPrint = true;
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
+    platform::report::PrinterOverride none([] { return std::unique_ptr<QPrinter>(); });
+    script->answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);  // no printer; saved
     w.cmdSave_Click();
     EXPECT_EQ(modalCount(), 0);
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
@@ -105,6 +111,7 @@ TEST_F(SaveButtons, DirectPrintOpensNoViewer)
 TEST_F(SaveButtons, SaveNeitherPrintsNorWritesTheSavePrintEntry)
 {
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
+    script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     EXPECT_EQ(modalCount(), 0);
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
@@ -122,6 +129,7 @@ TEST_F(SaveButtons, AFailedSaveKeepsTheGridSaysWhatFailedAndNeverSaysSaved)
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), rows);
     const QStringList typed = gridRows(w);
     const Written written = ReadWritten(conn());
+    script->answer(MsgBoxResult::OK);
     w.cmdSave_Click();
     EXPECT_EQ(gridRows(w), typed);
     EXPECT_EQ(ReadCounters(conn()), counters);
@@ -167,6 +175,7 @@ TEST_F(SaveButtons, ChecksRunInOrderAndARefusalUsesNoNumber)
             w.panel->txtPTDiagnosisID->clear();
             w.panel->txtPTDiagnosis->clear();
         }
+        script->answer(MsgBoxResult::OK);
         w.cmdSave_Click();
         ASSERT_EQ(script->shown().size(), 1u) << c.name << ": " << script->texts().join('|').toStdString();
         EXPECT_EQ(script->shown()[0].text, c.text) << c.name;
@@ -184,6 +193,7 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
         auto& w = fill(QString::fromLatin1(cases::NoDiagnosis), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
         w.panel->txtPTDiagnosisID->setText(QStringLiteral("01"));
         w.panel->txtPTDiagnosis->setText(QStringLiteral("LOW BACK PAIN"));
+        script->answer(MsgBoxResult::OK);
         button == 0 ? w.cmdSave_Click() : w.Command1_Click();
         EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Enter PT Diagnosis and click OK before saving.")}) << button;
     }
@@ -209,6 +219,7 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
     w.panel->cboTechnician->setEditText(QStringLiteral("MARIA REYES, PTRP"));
     w.panel->txtPTDiagnosis->setText(QStringLiteral("LOW BACK PAIN"));
+    script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     w.strPostingUserName = QStringLiteral("PREPARED BY CLERK");
     ASSERT_EQ(frmFinal::strChargeSlipNo, QStringLiteral("C7000P"));
@@ -262,6 +273,7 @@ TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking
     // As the pending-request list leaves them when it opens the window.
     Values().blnOpenedFromRequestList = true;
     Values().blnRequestMode = true;
+    script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     EXPECT_FALSE(Values().blnRequestMode);
     EXPECT_FALSE(Values().blnOpenedFromRequestList);

@@ -44,6 +44,7 @@ TEST_F(Diagnosis, ChartStoresACodeOnTheAdmissionWithTheDate)
     open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
     const QString code = firstCode();
     panel().txtPTDiagnosisID->setText(code);
+    answerOk();
     EXPECT_TRUE(panel().cmdDiagnosis_Click());
     EXPECT_EQ(script->lastText(), QStringLiteral("PT Diagnosis Successfully Saved!"));
     EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
@@ -64,6 +65,7 @@ TEST_F(Diagnosis, ReceivableStoresOthersOnTheVisitWithoutTheDate)
     EXPECT_EQ(panel().txtPTDiagnosis->text(), QStringLiteral("OTHERS"));
     EXPECT_FALSE(panel().cmdPTDiagnosis->isEnabled());
     panel().txtDiagnosisOthers->setText(QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
+    answerOk();
     EXPECT_TRUE(panel().cmdDiagnosis_Click());
     const Stored s = stored(QStringLiteral("patient_data.tbOutPatient"), visit);
     EXPECT_EQ(s.id.toString(), QStringLiteral("00"));
@@ -89,6 +91,7 @@ TEST_F(Diagnosis, AssessmentTitleAndNoDate)
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Assessment, id, QStringLiteral("0000019"));
     panel().txtPTDiagnosisID->setText(firstCode());
+    answerOk();
     EXPECT_TRUE(panel().cmdDiagnosis_Click());
     EXPECT_EQ(script->last()->title, QStringLiteral("Messag"));
     EXPECT_TRUE(stored(QStringLiteral("patient_data.tbPatient"), id).date.isNull());
@@ -98,6 +101,7 @@ TEST_F(Diagnosis, RefusalsStoreNothingAndNeverReportSuccess)
 {
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
+    answerOk(3);
     // No code.
     EXPECT_FALSE(panel().cmdDiagnosis_Click());
     // OTHERS without its text.
@@ -131,6 +135,7 @@ TEST_F(Diagnosis, SearchWithNoMatchSaysSo)
 {
     open(ChargeHostKind::Final, QString::fromLatin1(cases::OpenWardC), QStringLiteral("0000003"));
     panel().txtPTDiagnosisID->setText(QStringLiteral("ZZZ"));
+    answerOk();
     panel().cmdPTDiagnosis_Click();
     EXPECT_EQ(script->lastText(), QStringLiteral("Item does not exists."));
     EXPECT_TRUE(script->shown(platform::ui::DialogKind::Modal).empty());

@@ -91,6 +91,7 @@ TEST_P(DrugLookup, ChecksAndPricesTheItem)
     type(QString::fromLatin1(c.department));
     enter();
     script->clearShown();
+    answerOk(int(c.messages.size()) - (c.answer ? 1 : 0));  // the boxes after the question
     type(QString::fromLatin1(c.code));
     enter();
 
@@ -113,6 +114,7 @@ class DrugLookupRow : public PanelDb {};
 TEST_F(DrugLookupRow, UnknownNumericCodeLeavesTheRowAndOpensNoList)
 {
     open(ChargeHostKind::Final, QString::fromLatin1(cases::OpenWardC), QStringLiteral("0000003"));
+    answerOk();
     charge(QStringLiteral("PH"), QStringLiteral("999999"));
     EXPECT_EQ(script->lastText(), QStringLiteral("Item not found on file."));
     EXPECT_TRUE(script->shown(platform::ui::DialogKind::Modal).empty());

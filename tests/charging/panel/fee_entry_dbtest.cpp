@@ -101,6 +101,7 @@ TEST_P(FeeRefusal, WritesNothing)
     if (*r.doctor)
         pickDoctor(QString::fromLatin1(r.doctor));
     panel().txtProfFee->setText(QString::fromLatin1(r.fee));
+    answerOk();
     EXPECT_FALSE(panel().cmdOk_Click());
     EXPECT_EQ(script->texts(), QStringList{QString::fromLatin1(r.message)});
     EXPECT_TRUE(panel().ChargedRows().isEmpty());
@@ -137,8 +138,7 @@ TEST_F(FeeEntry, ReceivableEnablesOkOnlyWhenTheSearchFindsADoctor)
     open(ChargeHostKind::ReceivableEntry, kWard, kWardPatient);
     EXPECT_FALSE(panel().cmdOk->isEnabled());
     search->SearchMode = true;
-    script->answerModal(0);  // a pick list, if one shows, is cancelled
-    pickDoctor(QStringLiteral("ZZZ-NO-SUCH-DOCTOR"));
+    pickDoctor(QStringLiteral("ZZZ-NO-SUCH-DOCTOR"));  // matches nothing: no list shows
     EXPECT_FALSE(panel().cmdOk->isEnabled());
     pickDoctor(QStringLiteral("295"));
     EXPECT_TRUE(panel().cmdOk->isEnabled());
@@ -148,6 +148,7 @@ TEST_F(FeeEntry, ReceivableRefusesANonNumericFeeOnLeaving)
 {
     open(ChargeHostKind::ReceivableEntry, kWard, kWardPatient);
     panel().txtProfFee->setText(QStringLiteral("1x"));
+    answerOk();
     EXPECT_FALSE(panel().txtProfFee_Validate());
     EXPECT_EQ(script->lastText(), QStringLiteral("Cannot accept non-numeric values."));
     EXPECT_EQ(panel().txtProfFee->text(), QStringLiteral("0"));

@@ -39,6 +39,7 @@ TEST_F(OtherRevenue, ItemAlreadyOnTheGridIsRefusedWithTwoMessages)
     charge(QStringLiteral("MS"), QStringLiteral("MS001"));
     enter();
     script->clearShown();
+    answerOk(2);
     charge(QStringLiteral("MS"), QStringLiteral("MS001"));
     EXPECT_EQ(script->texts(), (QStringList{QStringLiteral("Exam already selected."), QStringLiteral("Invalid Code.")}));
     EXPECT_EQ(script->shown().front().title, QStringLiteral("Assessment"));
@@ -49,7 +50,7 @@ TEST_F(OtherRevenue, ItemAlreadyOnTheGridIsRefusedWithTwoMessages)
 TEST_F(OtherRevenue, UnknownCodeIsInvalid)
 {
     open(ChargeHostKind::Final, QString::fromLatin1(cases::OpenWardC), QStringLiteral("0000003"));
-    script->answerModal(0);  // a pick list, if one shows, is cancelled
+    answerOk();  // matches nothing: no list shows
     charge(QStringLiteral("MS"), QStringLiteral("ZZ999"));
     EXPECT_EQ(script->lastText(), QStringLiteral("Invalid Code."));
     EXPECT_EQ(cell(1, colPrice), QString());

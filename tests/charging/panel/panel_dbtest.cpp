@@ -126,6 +126,7 @@ TEST_F(Panel, KeysFilterAndMoveTheEditor)
 
     // A department that names nothing keeps the editor on it.
     type(QStringLiteral("zz"));
+    answerOk();
     enter();
     EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Item does not exists.")});
     EXPECT_EQ(col(), int(colDepartment));
@@ -187,6 +188,7 @@ TEST_F(Panel, QuantitiesAreReadWholeAndMustBeAboveZero)
         SCOPED_TRACE(t.text);
         script->clearShown();
         panel().txtEntry->setText(QString::fromLatin1(t.text));
+        answerOk();
         enter();
         EXPECT_EQ(script->texts(), QStringList{QString::fromLatin1(t.refusal)});
         EXPECT_EQ(row(), 1);
@@ -261,6 +263,7 @@ TEST_F(Panel, AnOpenPriceGoesOnToAmount)
     for (const char* bad : {"abc", "-5", "1,50"}) {
         script->clearShown();
         panel().txtEntry->setText(QString::fromLatin1(bad));
+        answerOk();
         enter();
         EXPECT_EQ(script->texts().size(), 1) << bad;
         EXPECT_EQ(col(), int(colAmount)) << bad;
@@ -292,6 +295,7 @@ TEST_F(Panel, AFeeDoctorRowGoesFromCodeToAmount)
     EXPECT_FALSE(host->cmdSave->isEnabled());
 
     // An unknown doctor: "Invalid Code", no icon; the row stays.
+    answerOk();
     charge(QStringLiteral("MD"), QStringLiteral("99999"));
     EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Invalid Code")});
     EXPECT_EQ(script->last()->icon, MsgBoxIcon::None);
@@ -303,6 +307,7 @@ TEST_F(Panel, TheSameExamTwiceIsRefused)
     open(ChargeHostKind::Final, kWard, kWardPatient);
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
     enter();
+    answerOk(2);
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
 
     EXPECT_EQ(script->texts(), (QStringList{QStringLiteral("Exam already selected."), QStringLiteral("Invalid Code.")}));
@@ -367,6 +372,7 @@ TEST_F(Panel, TodaysEarlierChargeIsAnnouncedAndTheRowStillFilled)
 {
     open(ChargeHostKind::Final, kWard, kWardPatient);
     postToday(kWardPatient, kWard, QStringLiteral("1001"), QStringLiteral("ULTRASOUND THERAPY"));
+    answerOk();
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
 
     ASSERT_EQ(script->texts().size(), 1);
@@ -386,6 +392,7 @@ TEST_F(Panel, ARestrictedExamIsRefusedExceptInTheCashAssessment)
         SCOPED_TRACE(int(kind));
         script->clearShown();
         open(kind, kWard, kWardPatient);
+        answerOk(2);
         charge(QStringLiteral("PT"), kRestricted);
         EXPECT_EQ(script->texts(), (QStringList{notice, QStringLiteral("Invalid Code.")}));
         EXPECT_EQ(script->shown()[0].title, QStringLiteral("Message"));
@@ -501,6 +508,7 @@ TEST_F(Panel, ALookupThatFailsStopsWithAMessageAndLeavesNoHalfRow)
     Values().blnIsAllowHMORate = true;
     open(ChargeHostKind::Final, kWard, kWardPatient);
     conn().exec(QStringLiteral("ALTER TABLE patient_data.tbOutPatient RENAME TO tbOutPatientGone"));
+    answerOk(2);
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
 
     ASSERT_EQ(script->texts().size(), 2) << script->texts().join(u'|').toStdString();

@@ -73,6 +73,13 @@ protected:
     // Department and Enter, code and Enter.
     void charge(const QString& department, const QString& code);
 
+    // The next `times` message boxes are answered OK.
+    void answerOk(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            script->answer(platform::ui::MsgBoxResult::OK);
+    }
+
     // A charge of the item posted to the patient today.
     void postToday(const QString& hospNum, const QString& idNum, const QString& item, const QString& description);
 

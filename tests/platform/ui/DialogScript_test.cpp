@@ -32,6 +32,17 @@ struct PickDialog : QDialog {
     }
 };
 
+// Collects what the scripts complain of, instead of failing the test.
+struct HeardComplaints {
+    QStringList heard;
+    DialogScript::ComplaintHandler previous;
+    HeardComplaints()
+    {
+        previous = DialogScript::setComplaintHandler([this](const QString& c) { heard << c; });
+    }
+    ~HeardComplaints() { DialogScript::setComplaintHandler(previous); }
+};
+
 } // namespace
 
 TEST(MsgBoxStyle, PartsOfAStyle)
@@ -66,6 +77,7 @@ TEST(MsgBoxStyle, PartsOfAStyle)
 
 TEST(DialogScript, MessageBoxesTakeTheScriptedAnswersInOrderAndAreRecorded)
 {
+    HeardComplaints complaints;
     DialogScript script;
     script.answer(MsgBoxResult::Cancel).answer(MsgBoxResult::OK);
 
@@ -93,10 +105,13 @@ TEST(DialogScript, MessageBoxesTakeTheScriptedAnswersInOrderAndAreRecorded)
     EXPECT_EQ(script.unanswered(), 1);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_TRUE(script.problems().isEmpty());
+    EXPECT_EQ(complaints.heard,
+              QStringList{QStringLiteral("unexpected message box \"Record Saved.\": no answer was scripted")});
 }
 
 TEST(DialogScript, AnUnansweredMessageBoxGivesItsDefaultButton)
 {
+    HeardComplaints complaints;
     DialogScript script;
     EXPECT_EQ(MsgBox(QStringLiteral("Delete this charge?"),
                      MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2),
@@ -106,10 +121,37 @@ TEST(DialogScript, AnUnansweredMessageBoxGivesItsDefaultButton)
     EXPECT_FALSE(script.shown()[0].answered);
     EXPECT_EQ(script.shown()[0].defaultButton, MsgBoxResult::No);
     EXPECT_EQ(script.lastText(), QStringLiteral("Print the slip?"));
+    EXPECT_EQ(complaints.heard.size(), 2);
+}
+
+TEST(DialogScript, AnAnswerNeverAskedForIsHeardWhenTheScriptEnds)
+{
+    HeardComplaints complaints;
+    {
+        DialogScript script;
+        script.answer(MsgBoxResult::OK).answerModal(QDialog::Accepted);
+        MsgBox(QStringLiteral("Saved."), MsgBoxStyle::OKOnly);
+        EXPECT_TRUE(complaints.heard.isEmpty());
+    }
+    EXPECT_EQ(complaints.heard,
+              QStringList{QStringLiteral("the script ended with 1 answer(s) never asked for: modal dialog")});
+}
+
+TEST(DialogScript, AStandingAnswerServesEveryShowingOfItsDialog)
+{
+    DialogScript script;
+    script.answerModalAlways(QStringLiteral("frmPick"), QDialog::Accepted).answer(MsgBoxResult::No);
+    PickDialog dialog;
+    EXPECT_EQ(showModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(MsgBox(QStringLiteral("Again?"), MsgBoxStyle::YesNo), MsgBoxResult::No);
+    EXPECT_EQ(showModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(script.unanswered(), 0);
+    EXPECT_EQ(script.shown(DialogKind::Modal).size(), 2u);
 }
 
 TEST(DialogScript, AnAnswerOfAnotherKindWaitsForItsCall)
 {
+    HeardComplaints complaints;
     DialogScript script;
     script.answerInput(QStringLiteral("1234"));
 
@@ -120,18 +162,22 @@ TEST(DialogScript, AnAnswerOfAnotherKindWaitsForItsCall)
 
     EXPECT_EQ(InputBox(QStringLiteral("Enter Access Code")), QStringLiteral("1234"));
     EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(complaints.heard, script.problems());
 }
 
 TEST(DialogScript, AResultTheBoxHasNoButtonForIsNoted)
 {
+    HeardComplaints complaints;
     DialogScript script;
     script.answer(MsgBoxResult::Yes);
     EXPECT_EQ(MsgBox(QStringLiteral("Saved."), MsgBoxStyle::OKOnly), MsgBoxResult::Yes);
     EXPECT_EQ(script.problems().size(), 1);
+    EXPECT_EQ(complaints.heard.size(), 1);
 }
 
 TEST(DialogScript, InputBoxesAndSaveDialogsAreAnsweredAndRecorded)
 {
+    HeardComplaints complaints;
     DialogScript script;
     script.answerInput(QStringLiteral("DR. REYES"))
         .answerSaveFile(QStringLiteral("/tmp/Ledger.xlsx"))
@@ -190,6 +236,7 @@ TEST(DialogScript, WhatAModalDialogShowsIsRecordedAfterIt)
         MsgBox(QStringLiteral("Please enter a name."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
         return int(QDialog::Rejected);
     });
+    script.answer(MsgBoxResult::OK);
     PickDialog dialog;
     EXPECT_EQ(showModal(dialog), QDialog::Rejected);
     ASSERT_EQ(script.shown().size(), 2u);
@@ -200,6 +247,7 @@ TEST(DialogScript, WhatAModalDialogShowsIsRecordedAfterIt)
 
 TEST(DialogScript, AnUnansweredModalDialogIsRejected)
 {
+    HeardComplaints complaints;
     DialogScript script;
     PickDialog dialog;
     QSignalSpy rejected(&dialog, &QDialog::rejected);
@@ -215,16 +263,19 @@ TEST(DialogScript, AnUnansweredModalDialogIsRejected)
 
 TEST(DialogScript, AnInnerScriptAnswersUntilItEnds)
 {
-    EXPECT_EQ(DialogScript::current(), nullptr);
-    DialogScript outer;
-    outer.answer(MsgBoxResult::No);
+    DialogScript* const before = DialogScript::current();
     {
-        DialogScript inner;
-        inner.answer(MsgBoxResult::Retry);
-        EXPECT_EQ(MsgBox(QStringLiteral("Try again?"), MsgBoxStyle::RetryCancel), MsgBoxResult::Retry);
-        EXPECT_TRUE(outer.shown().empty());
+        DialogScript outer;
+        outer.answer(MsgBoxResult::No);
+        {
+            DialogScript inner;
+            inner.answer(MsgBoxResult::Retry);
+            EXPECT_EQ(MsgBox(QStringLiteral("Try again?"), MsgBoxStyle::RetryCancel), MsgBoxResult::Retry);
+            EXPECT_TRUE(outer.shown().empty());
+        }
+        EXPECT_EQ(DialogScript::current(), &outer);
+        EXPECT_EQ(MsgBox(QStringLiteral("Save?"), MsgBoxStyle::YesNo), MsgBoxResult::No);
+        EXPECT_EQ(outer.texts(), QStringList{"Save?"});
     }
-    EXPECT_EQ(DialogScript::current(), &outer);
-    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), MsgBoxStyle::YesNo), MsgBoxResult::No);
-    EXPECT_EQ(outer.texts(), QStringList{"Save?"});
+    EXPECT_EQ(DialogScript::current(), before);
 }

@@ -120,6 +120,7 @@ TEST_F(Codes, CancelEscAndTheCloseBoxAnswerFalseAndKeepTheLastCode)
 TEST_F(Codes, ACodeThatMatchesNothingIsRefused)
 {
     DialogScript script;
+    script.answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);
     clsRevenueCode code;
     EXPECT_FALSE(code.ValidateRevenue(QStringLiteral("ZZ")));
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Item does not exists.")});

@@ -1,7 +1,8 @@
 // The patient progress history window: the header of the patient last
 // chosen in the patient list (by the list's in- or out-patient choice), the
 // progress entries newest first, and one instance while it is open.
-#include "app/WindowRegistry.h"
+#include "app/WindowList.h"
+#include "shared/windows/WindowRegistry.h"
 #include "his/db/procedures/polling_support.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
@@ -140,7 +141,7 @@ TEST_F(History, OneInstanceWhileOpenAndAFreshLoadAfterClosing)
 {
     PatientListStandIn list;
     list.in->setChecked(true);
-    app::WindowRegistry registry;
+    shared::WindowRegistry registry;
     app::RegisterWindows(registry);
     QMdiArea area;
     area.resize(1000, 700);
@@ -185,6 +186,7 @@ TEST_F(History, AFailedReadIsShownAndTheWindowStaysUsable)
     Values().strCurrentIdNum = QStringLiteral("990051");
     conn().exec(QStringLiteral("DROP TABLE clinical_area.tbPTProgress"));
     platform::ui::DialogScript script;
+    script.answer(platform::ui::MsgBoxResult::OK);
     frmPtHistory w;
     w.Form_Load();
     ASSERT_EQ(script.texts().size(), 1);

@@ -22,6 +22,7 @@
 using platform::ui::DialogKind;
 using platform::ui::DialogScript;
 using platform::ui::MsgBoxIcon;
+using platform::ui::MsgBoxResult;
 using namespace shared;
 
 namespace {
@@ -118,7 +119,7 @@ TEST(frmReportViewer, AFailedExportSaysWhatFailed)
     v.setDocument(chargeList());
     v.show();
     DialogScript script;
-    script.answerSaveFile(fx.path(QStringLiteral("gone/charges.xlsx")));
+    script.answerSaveFile(fx.path(QStringLiteral("gone/charges.xlsx"))).answer(MsgBoxResult::OK);
     v.imgOption_Click(1);
     const auto messages = script.shown(DialogKind::Message);
     ASSERT_EQ(messages.size(), 1u);
@@ -181,6 +182,7 @@ TEST(frmReportViewer, WithoutAPrinterTheUserIsToldAndNothingFails)
     v.show();
     auto none = reporttest::noPrinter();
     DialogScript script;
+    script.answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);
     v.cmdPrint_Click();
     v.imgOption_Click(0);
     ASSERT_EQ(script.texts().size(), 2);
@@ -207,6 +209,7 @@ TEST(PreviewReport, DirectPrintShowsNoWindowAndKeepsTheReportOpen)
     // No printer: said so, still no window.
     auto none = reporttest::noPrinter();
     DialogScript script;
+    script.answer(MsgBoxResult::OK);
     PreviewReport(false, QString(), true);
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].kind, DialogKind::Message);

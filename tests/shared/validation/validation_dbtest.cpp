@@ -269,7 +269,8 @@ TEST_F(Gates, AskShowsTheGateThroughTheModalService)
     });
     EXPECT_TRUE(shared::frmAccess::Ask(nullptr));
     EXPECT_EQ(script.last()->title, QStringLiteral("ENTER PASSWORD:"));
-    EXPECT_FALSE(shared::frmAccess::Ask(nullptr));  // unanswered: closed without Enter
+    script.answerModal(QDialog::Rejected);  // closed without Enter
+    EXPECT_FALSE(shared::frmAccess::Ask(nullptr));
 }
 
 TEST_F(Gates, PassEntryLetsTheUserTryAgain)

@@ -1,4 +1,4 @@
-#include "app/WindowRegistry.h"
+#include "shared/windows/WindowRegistry.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAbstractButton>
@@ -7,15 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace app {
+namespace shared {
 
 WindowRegistry& WindowRegistry::instance()
 {
-    static WindowRegistry registry = [] {
-        WindowRegistry r;
-        RegisterWindows(r);
-        return r;
-    }();
+    static WindowRegistry registry;
     return registry;
 }
 
@@ -93,18 +89,50 @@ QWidget* WindowRegistry::showChild(const QString& name, QMdiArea* area) const
     return w;
 }
 
+namespace {
+
+const QString kUnavailable = QStringLiteral("Not available in this version");
+
+} // namespace
+
 void WindowRegistry::bind(QAction* action, const QString& name) const
 {
-    action->setEnabled(isAvailable(name));
-    if (!isAvailable(name))
-        action->setToolTip(action->text().remove(u'&') + QStringLiteral(" (not available in this version)"));
+    allow(action, name, action->isEnabled());
 }
 
 void WindowRegistry::bind(QAbstractButton* button, const QString& name) const
 {
-    button->setEnabled(isAvailable(name));
-    if (!isAvailable(name))
-        button->setToolTip(QStringLiteral("Not available in this version"));
+    allow(button, name, button->isEnabled());
 }
 
-} // namespace app
+void WindowRegistry::allow(QAction* action, const QString& name, bool granted) const
+{
+    const bool available = isAvailable(name);
+    action->setEnabled(granted && available);
+    action->setStatusTip(available ? QString() : kUnavailable);
+}
+
+void WindowRegistry::allow(QAbstractButton* button, const QString& name, bool granted) const
+{
+    const bool available = isAvailable(name);
+    button->setEnabled(granted && available);
+    button->setStatusTip(available ? QString() : kUnavailable);
+}
+
+namespace {
+
+Shell* g_shell = nullptr;
+
+} // namespace
+
+Shell* Shell::current()
+{
+    return g_shell;
+}
+
+void Shell::install(Shell* shell)
+{
+    g_shell = shell;
+}
+
+} // namespace shared

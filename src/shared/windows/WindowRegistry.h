@@ -1,0 +1,86 @@
+#pragma once
+// Every window of the program is opened by its name through this registry,
+// modally or as a child of the main window's MDI area. Each subsystem
+// registers its own windows (its RegisterWindows in <folder>/Windows.h); the
+// shell calls them all at start-up, so a subsystem opens another's window by
+// name without seeing it. A window that is not built yet is registered as
+// unavailable: the menu items and buttons bound to it stay disabled, and
+// nothing pretends to open it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+class QAction;
+class QAbstractButton;
+class QDialog;
+class QMdiArea;
+class QWidget;
+
+namespace shared {
+
+class WindowRegistry {
+public:
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+
+    // The registry of the running program; empty until the shell fills it.
+    static WindowRegistry& instance();
+
+    void add(const QString& name, const QString& caption, Factory factory);
+    void addUnavailable(const QString& name, const QString& caption);
+    bool contains(const QString& name) const;
+    bool isAvailable(const QString& name) const;
+    QString caption(const QString& name) const;
+    QStringList names() const;
+
+    // Makes the window; nullptr when it is unavailable or unknown.
+    QWidget* create(const QString& name, QWidget* parent = nullptr) const;
+    // Shows a dialog window modally (through the scripted modal service) and
+    // deletes it afterwards; -1 when the window is unavailable.
+    int showModal(const QString& name, QWidget* parent = nullptr,
+                  const std::function<void(QWidget&)>& prepare = {}) const;
+    // Opens the window as an MDI child (or brings the open one forward).
+    QWidget* showChild(const QString& name, QMdiArea* area) const;
+
+    // Disables an action or button whose window is unavailable. It keeps its
+    // own tooltip; the status tip says the window is not available yet.
+    void bind(QAction* action, const QString& name) const;
+    void bind(QAbstractButton* button, const QString& name) const;
+    // Enables a bound control only when the user's right allows it and its
+    // window is available: a right never enables a control that opens
+    // nothing.
+    void allow(QAction* action, const QString& name, bool granted) const;
+    void allow(QAbstractButton* button, const QString& name, bool granted) const;
+
+private:
+    struct Entry {
+        QString caption;
+        Factory factory;
+    };
+    std::map<QString, Entry> m_entries;
+};
+
+// What the windows of the subsystems ask of the main window without seeing
+// it. The main window installs itself while it lives; with no main window
+// (a window tested on its own) every request does nothing.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // The MDI area child windows open in.
+    virtual QMdiArea* MdiArea() = 0;
+    // The character Bonzi stops what it is doing (StopAll).
+    virtual void StopBonzi() = 0;
+    // The patient list comes forward in the MDI area (opened again if closed).
+    virtual void ShowPatientList() = 0;
+    // After a chart window: on closing, the patient list's three chart links
+    // turn blue, its pointer hides and its link frame is disabled; on the
+    // chart's Exit its procedure links are disabled.
+    virtual void ResetPatientListLinks(bool closing) = 0;
+
+    // The installed shell; nullptr when there is none.
+    static Shell* current();
+    static void install(Shell* shell);
+};
+
+} // namespace shared
