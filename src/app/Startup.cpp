@@ -16,7 +16,6 @@
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
-#include "shared/userlog/clsPatient.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,6 +32,8 @@ ProgramComponents::~ProgramComponents() = default;
 
 namespace {
 
+// The program's title: the name it gives itself on its own boxes, and the
+// title of every box that has none of its own.
 const QString kProgramTitle = QStringLiteral("Rehabilitation Medicine System");
 // The department of the program's users in password.tbPasswordDept.
 const QString kPasswordDeptCode = QStringLiteral("24");
@@ -177,17 +178,26 @@ void EndLogin(his::db::Connection& conn, ProgramComponents& components)
 {
     if (components.loginSequence == 0)
         return;
+    // The user did not exit through the main window (that writes "Exit
+    // program;" and closes the row itself): close the row with no remark.
     if (loginRowOpen(conn, components.loginSequence))
-        shared::LogOut_UserLogFile(conn, components.loginEmployee);
+        his::db::clinical_area::SP_PT_UserLogin_Update(conn, components.loginEmployee);
     components.loginSequence = 0;
+}
+
+void NameTheProgram()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("rehabmed"));
+    // A box without a title of its own carries the application's name, so
+    // the application is named with the program's title. No display name is
+    // set: the windowing system would add it to every window's caption.
+    QCoreApplication::setApplicationName(kProgramTitle);
 }
 
 int RunProgram(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("rehabmed"));
-    QCoreApplication::setApplicationName(QStringLiteral("rehabmed"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rehabilitation Medicine"));
+    NameTheProgram();
     RegisterWindows(shared::WindowRegistry::instance());
 
     OpenedDatabase opened;

@@ -24,6 +24,11 @@ namespace app {
 
 int RunProgram(int argc, char** argv);
 
+// Names the application "Rehabilitation Medicine System", the program's
+// title, which a message or input box without a title of its own carries;
+// window captions stay exactly as each window sets them.
+void NameTheProgram();
+
 // What start-up creates and keeps for the whole run. The program-wide values
 // (shared::Values()) point into it.
 struct ProgramComponents {
@@ -67,12 +72,14 @@ enum class StartupEnd {
 // hospital settings; the patient search (and, when it connects, the second
 // code search); the login record, "LogIn:" at the time the dialog closed;
 // then frmPTMenu through the window registry. Without a main window the
-// login row is closed at once with "Exit program;". Database errors pass to
-// the caller; a login row already written is closed first.
+// login row is closed at once, with no exit remark (the user did not exit).
+// Database errors pass to the caller; a login row already written is closed
+// first.
 StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const StartupHooks& hooks = {});
 
-// At the end of the run: closes the login row start-up opened, with
-// "Exit program;", when the main window's exit has not closed it.
+// At the end of the run: closes the login row start-up opened when the main
+// window's exit has not closed it. Only that exit writes "Exit program;":
+// a run that ends any other way closes the row without a remark.
 void EndLogin(his::db::Connection& conn, ProgramComponents& components);
 
 // A date and time in the workstation's general format: its short date and

@@ -150,12 +150,13 @@ TEST_F(Startup, WithoutAMainWindowTheLoginRowIsWrittenThenClosed)
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
     EXPECT_EQ(start(), StartupEnd::EndedWithoutWindow);
+    // Closed, but with no exit remark: the user did not exit the program.
     const auto row = newestLogin();
-    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Exit program;"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:"));
     EXPECT_FALSE(row.isNull(0, QStringLiteral("LogOutDate")));
     // Ending the run afterwards writes nothing more.
     app::EndLogin(conn(), *components);
-    EXPECT_EQ(newestLogin().text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Exit program;"));
+    EXPECT_EQ(newestLogin().text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:"));
 }
 
 TEST_F(Startup, WhenThePatientSearchCannotConnectNoWindowOpensAndTheRowIsClosed)
@@ -181,7 +182,7 @@ TEST_F(Startup, WhenThePatientSearchCannotConnectNoWindowOpensAndTheRowIsClosed)
     EXPECT_EQ(Values().objCodeSearch2->connection(), nullptr);
     EXPECT_FALSE(Values().objCodeSearch2->SearchMode);
     const auto row = newestLogin();
-    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Exit program;"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:"));
     EXPECT_FALSE(row.isNull(0, QStringLiteral("LogOutDate")));
 }
 
@@ -218,14 +219,14 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
     EXPECT_EQ(search2->CompanyName, QStringLiteral("Demo General Hospital"));
     EXPECT_EQ(Values().objCodeSearch->connection(), &conn());
 
-    // The row stays open while the window lives; at the end of the run it
-    // is closed once, with the exit remark.
+    // The row stays open while the window lives. A run that ends without
+    // the main window's exit closes it once, and claims no exit.
     EXPECT_TRUE(newestLogin().isNull(0, QStringLiteral("LogOutDate")));
     shared::objPatientLog().Update_LogFile(kUser, QStringLiteral("Open Clinical Procedures Form; "));
     app::EndLogin(conn(), *components);
     app::EndLogin(conn(), *components);
     const auto row = newestLogin();
-    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Open Clinical Procedures Form; Exit program;"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Open Clinical Procedures Form; "));
     EXPECT_FALSE(row.isNull(0, QStringLiteral("LogOutDate")));
     delete made.data();
 }
@@ -251,7 +252,7 @@ TEST_F(Startup, AMainWindowThatFailsToLoadStillClosesTheLoginRow)
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
     EXPECT_THROW(start(), his::db::DbError);
     const auto row = newestLogin();
-    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Exit program;"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:"));
     EXPECT_FALSE(row.isNull(0, QStringLiteral("LogOutDate")));
 }
 
@@ -285,7 +286,7 @@ TEST_F(Startup, BothSettingsTablesEmptyGiveEmptyTextsAndEverySwitchOff)
                     v.blnAllowHospitalASocializedPricing, v.blnAllowZeroOnHand})
         EXPECT_FALSE(on);
     // The login and its record go on as usual.
-    EXPECT_EQ(newestLogin().text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:Exit program;"));
+    EXPECT_EQ(newestLogin().text(0, QStringLiteral("Remarks")), QStringLiteral("LogIn:"));
 }
 
 TEST_F(Startup, NullSwitchesStartAsOff)

@@ -54,7 +54,8 @@ MsgBoxResult defaultResultOf(MsgBoxStyles style);
 
 // Shows `text` and returns the button pressed; closing the box counts as
 // its Cancel, else its No, else its default button. Without a title the box
-// carries the application's name.
+// carries the application's name (QCoreApplication::applicationName(), which
+// the program sets to its title).
 MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style = MsgBoxStyle::OKOnly, const QString& title = {});
 
 // Asks for a line of text; "" when cancelled.
