@@ -5,21 +5,35 @@
 
 namespace shared {
 
-std::optional<QString> HospitalGateHash()
+std::optional<HospitalGate> ReadHospitalGate()
 {
     his::db::Connection* conn = Values().cnSQL;
     if (!conn)
         throw his::db::DbError(QStringLiteral("The program is not logged in to the database."));
-    const auto rs = conn->query(
-        QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
+    const auto rs = conn->query(QStringLiteral(
+        "SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
     if (rs.isEmpty())
         return std::nullopt;
-    return rs.text(0, QStringLiteral("OPDPasswordHash"));
+    HospitalGate gate;
+    if (!rs.isNull(0, QStringLiteral("ClientName")))
+        gate.clientName = rs.text(0, QStringLiteral("ClientName"));
+    gate.passwordHash = rs.text(0, QStringLiteral("OPDPasswordHash"));
+    return gate;
 }
 
-bool MatchesHospitalGate(const QString& hash, const QString& typed)
+bool AcceptsPassword(const HospitalGate& gate, const QString& typed)
 {
-    return !hash.isEmpty() && his::db::VerifySecret(hash, typed);
+    if (gate.passwordHash.startsWith(SiteAndPasswordHashMark))
+        return gate.clientName
+               && his::db::VerifySecret(gate.passwordHash.mid(SiteAndPasswordHashMark.size()), *gate.clientName + typed);
+    return his::db::VerifySecret(gate.passwordHash, typed);
+}
+
+bool AcceptsSiteAndPassword(const HospitalGate& gate, const QString& typed)
+{
+    if (!gate.clientName || !typed.startsWith(*gate.clientName, Qt::CaseSensitive))
+        return false;
+    return AcceptsPassword(gate, typed.mid(gate.clientName->size()));
 }
 
 } // namespace shared

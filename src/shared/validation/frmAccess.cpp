@@ -34,9 +34,9 @@ bool frmAccess::Ask(QWidget* parent)
 
 void frmAccess::txtPassword_Enter()
 {
-    const std::optional<QString> hash = HospitalGateHash();
-    if (hash)
-        m_canAccess = MatchesHospitalGate(*hash, txtPassword->text());
+    // The client-site name followed by the password.
+    if (const std::optional<HospitalGate> gate = ReadHospitalGate())
+        m_canAccess = AcceptsSiteAndPassword(*gate, txtPassword->text());
     // One attempt per showing, with no message of its own.
     done(m_canAccess ? QDialog::Accepted : QDialog::Rejected);
 }

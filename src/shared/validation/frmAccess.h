@@ -1,8 +1,9 @@
 #pragma once
 // "ENTER PASSWORD:": the gate before the user-rights and the user
 // audit-trail windows. One attempt per showing: Enter checks what was typed
-// against the hospital's gate text and closes the window; CanAccess is true
-// only after Enter with the matching text in this showing.
+// (the hospital's client-site name followed by the gate password) and closes
+// the window; CanAccess is true only after Enter with the matching text in
+// this showing.
 #include <QDialog>
 
 class QLineEdit;

@@ -44,10 +44,11 @@ frmPassEntry::frmPassEntry(QWidget* parent)
 
 void frmPassEntry::cmdOk_Click()
 {
-    const std::optional<QString> hash = HospitalGateHash();
-    if (!hash)
+    const std::optional<HospitalGate> gate = ReadHospitalGate();
+    if (!gate)
         return;  // no settings row: nothing happens
-    if (MatchesHospitalGate(*hash, txtPassword->text())) {
+    // The gate password alone, without the site name in front.
+    if (AcceptsPassword(*gate, txtPassword->text())) {
         txtPassword->clear();
         accept();
         shared::WindowRegistry::instance().showModal(QStringLiteral("frmTrails"), parentWidget());

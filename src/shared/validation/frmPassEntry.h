@@ -1,7 +1,8 @@
 #pragma once
-// "Password Entry": a second gate to the user audit-trail window. A wrong
-// password says so and lets the user try again; the right one opens
-// frmTrails. (No menu of the program opens this window.)
+// "Password Entry": a second gate to the user audit-trail window, asking for
+// the gate password alone (frmAccess wants the client-site name in front of
+// it). A wrong password says so and lets the user try again; the right one
+// opens frmTrails. (No menu of the program opens this window.)
 #include <QDialog>
 
 class QLineEdit;

@@ -1,5 +1,6 @@
 // The access-code dialog and the two password gates.
 #include "his/db/PasswordHash.h"
+#include "his/db/Schema.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/twips.h"
@@ -10,6 +11,7 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "testkit/TestDatabase.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,15 +204,20 @@ TEST(ReasonOfCancellation, LineBreaksBecomeBlanks)
         EXPECT_EQ(frmTransaction_UserValidation::ReasonOfCancellation(c.typed), c.kept) << c.typed.toStdString();
 }
 
-// The administration gates compare with the hospital's client-site name
-// followed by its password, held only as a salted hash.
+// The administration gates: the hospital's password, held only as a salted
+// hash of the password; frmAccess takes the client-site name in front of it,
+// frmPassEntry the password alone.
 class Gates : public Validation {
 protected:
     void SetUp() override
     {
         Validation::SetUp();
-        conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET ClientName = 'DOV', OPDPasswordHash = ?"),
-                    {his::db::HashSecret(QStringLiteral("DOVGate Pass"), his::db::HashCost::Minimal)});
+        storeGate(QStringLiteral("Gate Pass"));
+    }
+    void storeGate(const QString& hashed, const QVariant& clientName = QStringLiteral("DOV"))
+    {
+        conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET ClientName = ?, OPDPasswordHash = ?"),
+                    {clientName, his::db::HashSecret(hashed, his::db::HashCost::Minimal)});
     }
     bool tryAccess(const QString& typed)
     {
@@ -220,6 +227,17 @@ protected:
         QTest::keyClick(gate.txtPassword, Qt::Key_Return);
         EXPECT_FALSE(gate.isVisible()) << "one attempt per showing";
         return gate.CanAccess();
+    }
+    // Ok in frmPassEntry with `typed`: true when the window let the user in.
+    bool tryPassEntry(const QString& typed)
+    {
+        DialogScript script;
+        script.answer(MsgBoxResult::OK);
+        shared::frmPassEntry entry;
+        entry.show();
+        QTest::keyClicks(entry.txtPassword, typed);
+        entry.cmdOk->click();
+        return !entry.isVisible() && entry.result() == QDialog::Accepted;
     }
 };
 
@@ -239,6 +257,62 @@ TEST_F(Gates, AccessTakesExactlyTheSiteNameFollowedByThePassword)
     };
     for (const auto& c : cases)
         EXPECT_EQ(tryAccess(QString::fromLatin1(c.typed)), c.allowed) << c.typed;
+}
+
+TEST_F(Gates, PassEntryTakesThePasswordAloneExactly)
+{
+    const struct {
+        const char* typed;
+        bool allowed;
+    } cases[] = {
+        {"Gate Pass", true},
+        {"DOVGate Pass", false},  // the site name belongs to frmAccess only
+        {"gate pass", false},
+        {"Gate Pass ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tryPassEntry(QString::fromLatin1(c.typed)), c.allowed) << c.typed;
+}
+
+TEST_F(Gates, AnEmptySiteNameLeavesThePasswordAloneForBothANullOneClosesAccess)
+{
+    storeGate(QStringLiteral("Gate Pass"), QString(""));
+    EXPECT_TRUE(tryAccess(QStringLiteral("Gate Pass")));
+    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
+
+    storeGate(QStringLiteral("Gate Pass"), QVariant());
+    EXPECT_FALSE(tryAccess(QStringLiteral("Gate Pass")));
+    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
+}
+
+TEST_F(Gates, AHashOfTheOlderFormIsMarkedByTheUpgradeAndOpensBothGatesAsBefore)
+{
+    // Stored by the older program: the site name followed by the password.
+    storeGate(QStringLiteral("DOVGate Pass"));
+    QFile migration(QStringLiteral(":/schema/migrations/003_gate_password_hash.sql"));
+    ASSERT_TRUE(migration.open(QIODevice::ReadOnly));
+    const QStringList statements = his::db::ddlStatements(QString::fromUtf8(migration.readAll()), conn().engine());
+    ASSERT_FALSE(statements.isEmpty());
+    for (const QString& statement : statements)
+        conn().exec(statement);
+
+    EXPECT_TRUE(tryAccess(QStringLiteral("DOVGate Pass")));
+    EXPECT_FALSE(tryAccess(QStringLiteral("Gate Pass")));
+    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
+    EXPECT_FALSE(tryPassEntry(QStringLiteral("DOVGate Pass")));
+
+    // Run again, the upgrade marks nothing twice; a hash under an empty site
+    // name (the same in both forms) is left as it is.
+    const QString marked = conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).toString();
+    for (const QString& statement : statements)
+        conn().exec(statement);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).toString(), marked);
+    storeGate(QStringLiteral("Gate Pass"), QString(""));
+    const QString plain = conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).toString();
+    for (const QString& statement : statements)
+        conn().exec(statement);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).toString(), plain);
 }
 
 TEST_F(Gates, AccessIsOnlyGrantedByEnterInThatShowing)
@@ -287,7 +361,7 @@ TEST_F(Gates, PassEntryLetsTheUserTryAgain)
     EXPECT_EQ(script.last()->title, QStringLiteral("Critical Error"));
     EXPECT_EQ(script.last()->buttons, MsgBoxButtons::OKOnly);
 
-    QTest::keyClicks(entry.txtPassword, QStringLiteral("DOVGate Pass"));
+    QTest::keyClicks(entry.txtPassword, QStringLiteral("Gate Pass"));
     entry.cmdOk->click();
     EXPECT_FALSE(entry.isVisible());
     EXPECT_EQ(entry.result(), QDialog::Accepted);

@@ -21,7 +21,7 @@ void BuildDemoHospital(Connection& conn, const DemoOptions& options)
     const HashCost cost = options.fastHashes ? HashCost::Minimal : HashCost::Interactive;
     const QString passwordHash = HashSecret(options.loginPassword, cost);
     const QString accessCodeHash = HashSecret(options.accessCode, cost);
-    const QString gateHash = HashSecret(options.clientName + options.gatePassword, cost);
+    const QString gateHash = HashSecret(options.gatePassword, cost);
     const int scale = EffectiveScale(options);
 
     conn.transaction([&] {

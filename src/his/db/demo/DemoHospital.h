@@ -15,7 +15,8 @@ struct DemoOptions {
     int patients = 0;                    // when set: scale chosen to give about this many patients
     QString loginPassword = QStringLiteral("demo");       // every demo user's login password
     QString accessCode = QStringLiteral("1234");          // every demo user's access code
-    QString gatePassword = QStringLiteral("admin");       // the administration gate (frmAccess)
+    QString gatePassword = QStringLiteral("admin");       // the administration gates' password (frmAccess
+                                                          // takes the client-site name in front of it)
     QString clientName;       // patient_data.tbHospitalInfo.ClientName: '' = no site rule
     bool fastHashes = false;  // test databases: lowest hashing cost
 };

@@ -806,8 +806,9 @@ TEST(DemoBuild, SecretsAreStoredOnlyAsTheirHashes)
     }
     const auto hospital = c.query(QStringLiteral("SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo"));
     EXPECT_EQ(hospital.text(0, 0), QStringLiteral("DOV"));
-    EXPECT_TRUE(VerifySecret(hospital.text(0, 1), QStringLiteral("DOV") + o.gatePassword));
-    EXPECT_FALSE(VerifySecret(hospital.text(0, 1), o.gatePassword));
+    // The gate's hash is of the password alone (frmAccess checks the site name in front).
+    EXPECT_TRUE(VerifySecret(hospital.text(0, 1), o.gatePassword));
+    EXPECT_FALSE(VerifySecret(hospital.text(0, 1), QStringLiteral("DOV") + o.gatePassword));
 
     // No cell of any table, hashes included, holds a secret in clear.
     for (const QString& line : contents(c, true))
