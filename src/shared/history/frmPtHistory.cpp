@@ -1,9 +1,9 @@
 #include "shared/history/frmPtHistory.h"
-#include "his/db/Connection.h"
-#include "his/db/procedures/station/Progress.h"
+#include "his/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/rehab/clsRehabilitation.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -27,38 +27,10 @@ const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 // Room for the grid's four columns (9,300 twips) and the endorsement.
 const QSize kDesignSize(840, 480);
 
-struct PatientHeader {
-    QString patientName, admDate, dischargeDate, hospNum;
-};
-
 QString dateText(const QVariant& v)
 {
     const QDateTime dt = platform::RowSet::toDateTime(v);
     return dt.isValid() ? dt.toString(kDateFormat) : QString();
-}
-
-// The chosen patient's name, dates and hospital number: an admission for
-// type "I", a visit for "O". Empty texts when nothing is found.
-PatientHeader LoadPatientHeader(his::db::Connection& conn, const QString& patientType, const QString& idNum)
-{
-    const QString table = patientType == QLatin1String("O") ? QStringLiteral("patient_data.tbOutPatient")
-                                                            : QStringLiteral("patient_data.tbPatient");
-    const auto rows = conn.query(
-        QStringLiteral("SELECT a.HospNum, a.AdmDate, a.DcrDate, "
-                       "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
-                       "COALESCE(m.MiddleName, '')) AS PatientName "
-                       "FROM %1 a LEFT JOIN patient_data.tbmaster m ON m.HospNum = a.HospNum "
-                       "WHERE a.IdNum = ?")
-            .arg(table),
-        {idNum.trimmed()});
-    PatientHeader h;
-    if (rows.isEmpty())
-        return h;
-    h.hospNum = rows.text(0, QStringLiteral("HospNum"));
-    h.patientName = rows.text(0, QStringLiteral("PatientName"));
-    h.admDate = dateText(rows.value(0, QStringLiteral("AdmDate")));
-    h.dischargeDate = dateText(rows.value(0, QStringLiteral("DcrDate")));
-    return h;
 }
 
 QLineEdit* headerBox(QWidget* parent, const char* name, bool locked)
@@ -181,31 +153,35 @@ void frmPtHistory::Form_Load()
 
     const QString idNum = v.strCurrentIdNum;
     const QString type = PatientListType();
-    PatientHeader patient;
+    clsRehabilitation& rehab = objRehabilitation();
     try {
+        // The header: the class's lookup of the admission ("I") or visit
+        // ("O"); without a patient type it stays empty.
+        QString hospNum, patientName, admDate, dischargeDate;
         if (!type.isEmpty()) {
             v.strCurrentPatientType = type;
-            if (v.cnSQL)
-                patient = LoadPatientHeader(*v.cnSQL, type, idNum);
+            rehab.PTPatients(type, idNum);
+            patientName = rehab.PatientName();
+            admDate = rehab.AdmDate();
+            dischargeDate = rehab.DischargeDate();
+            hospNum = rehab.HospNum();
         }
         txtAdmNum->setText(idNum);
-        txtHospNum->setText(patient.hospNum);
-        txtPatientName->setText(patient.patientName);
-        txtAdmDate->setText(patient.admDate);
-        txtDcrDate->setText(patient.dischargeDate);
+        txtHospNum->setText(hospNum);
+        txtPatientName->setText(patientName);
+        txtAdmDate->setText(admDate);
+        txtDcrDate->setText(dischargeDate);
 
-        if (v.cnSQL) {
-            platform::RowSet rows = his::db::station::sp_Get_RehabPtProgress(*v.cnSQL, txtAdmNum->text());
-            // The date of an entry as the department writes dates.
-            for (auto& row : rows.rows())
-                if (!row.empty())
-                    row[0] = dateText(row[0]);
-            flexHistory->bindRows(std::move(rows));
-            flexHistory->setColWidth(0, 300);
-            flexHistory->setColWidth(1, 2000);
-            flexHistory->setColWidth(2, 3000);
-            flexHistory->setColWidth(3, 4000);
-        }
+        platform::RowSet rows = rehab.LoadPTHistory(txtAdmNum->text());
+        // The date of an entry as the department writes dates.
+        for (auto& row : rows.rows())
+            if (!row.empty())
+                row[0] = dateText(row[0]);
+        flexHistory->bindRows(std::move(rows));
+        flexHistory->setColWidth(0, 300);
+        flexHistory->setColWidth(1, 2000);
+        flexHistory->setColWidth(2, 3000);
+        flexHistory->setColWidth(3, 4000);
     } catch (const his::db::DbError& e) {
         platform::ui::MsgBox(QStringLiteral("The progress history could not be read.\n\n") + e.message(),
                              platform::ui::MsgBoxStyle::Exclamation, windowTitle());

@@ -3,11 +3,13 @@
 // progress entries newest first, and one instance while it is open.
 #include "app/WindowList.h"
 #include "shared/windows/WindowRegistry.h"
+#include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/polling_support.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/history/frmPtHistory.h"
+#include "shared/rehab/clsRehabilitation.h"
 #include "testkit/TestDatabase.h"
 
 #include <QLineEdit>
@@ -40,6 +42,7 @@ protected:
     {
         testkit::DbTest::SetUp();
         shared::ResetValues();
+        shared::ResetRehabilitation();
         Values().cnSQL = &conn();
         polling_fixture::addAdmission(conn(), QStringLiteral("990051"), QStringLiteral("T990051"));
         conn().exec(QStringLiteral("INSERT INTO patient_data.tbmaster (HospNum, LastName, FirstName) VALUES ('T990061', 'D''ANGELO', 'MARIA')"));
@@ -53,6 +56,7 @@ protected:
     void TearDown() override
     {
         shared::ResetValues();
+        shared::ResetRehabilitation();
         testkit::DbTest::TearDown();
     }
     void addProgress(long long id, const QString& idNum, const QDate& day, const QString& progress)
@@ -119,6 +123,26 @@ TEST_F(History, ThePatientTypeFollowsTheListsOptionTheIdTheLastClick)
     again.Form_Load();
     EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("I"));
     EXPECT_EQ(header(again), (QStringList{QStringLiteral("990061B"), QString(), QString(), QString(), QString()}));
+}
+
+TEST_F(History, TheHeaderIsTheRehabilitationClassesLookupWhichLeavesWalkInsOut)
+{
+    PatientListStandIn list;
+    list.out->setChecked(true);
+    Values().strCurrentIdNum = QStringLiteral("990061B");
+    frmPtHistory visit;
+    visit.Form_Load();
+    const shared::clsRehabilitation& rehab = shared::objRehabilitation();
+    EXPECT_EQ(header(visit), (QStringList{QStringLiteral("990061B"), rehab.HospNum(), rehab.PatientName(), rehab.AdmDate(),
+                                          rehab.DischargeDate()}));
+    EXPECT_EQ(rehab.HospNum(), QStringLiteral("T990061"));
+
+    // A walk-in registration is no out-patient visit of the department's lists.
+    Values().strCurrentIdNum = QString::fromLatin1(his::db::demo::cases::WalkIn);
+    frmPtHistory walkIn;
+    walkIn.Form_Load();
+    EXPECT_EQ(header(walkIn), (QStringList{Values().strCurrentIdNum, QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(rehab.PatientName(), QString());
 }
 
 TEST_F(History, WithoutAPatientTypeTheHeaderStaysEmpty)
