@@ -89,7 +89,8 @@ void CodeSearchList::fill()
     grdList->setColWidth(0, 1400);
     grdList->setColAlignment(0, platform::ui::FlexAlignment::Left);
     grdList->setColWidth(1, 4800);
-    lblStatus->setText(QStringLiteral("%1 of %2 item(s)").arg(m_shown.size()).arg(m_items.rowCount()));
+    // The rows the list shows, not the items found before the box narrowed them.
+    lblStatus->setText(QStringLiteral("%1 item(s)").arg(m_shown.size()));
     cmdOK->setEnabled(!m_shown.empty());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "testkit/TestDatabase.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -60,6 +61,7 @@ protected:
             listed.clear();
             for (int r = list.grdList->FixedRows(); r < list.grdList->Rows(); ++r)
                 listed << list.grdList->TextMatrix(r, 0);
+            status = list.lblStatus->text();
             for (int r = list.grdList->FixedRows(); r < list.grdList->Rows(); ++r)
                 if (list.grdList->TextMatrix(r, 0) == code)
                     list.grdList->setRow(r);
@@ -71,6 +73,7 @@ protected:
     testkit::TestDatabase db{false};
     std::unique_ptr<CodeSearch> search;
     QStringList listed;
+    QString status;  // the list's count as it read when the pick was made
 };
 
 TEST_F(CodeSearchTest, AnExactCodeFillsTheKindsRecordWithoutAList)
@@ -131,9 +134,17 @@ TEST_F(CodeSearchTest, ANameShowsTheMatchesToPickFrom)
     ASSERT_TRUE(search->SearchListing(QStringLiteral("sant"), CodeSearch::Doctor));
     // Inactive doctors are not offered.
     EXPECT_EQ(listed, (QStringList{QStringLiteral("D02"), QStringLiteral("D01")}));
+    EXPECT_EQ(status, QStringLiteral("2 item(s)"));
     EXPECT_EQ(search->DoctorRecord.ResultCode, QStringLiteral("D01"));
     EXPECT_EQ(search->DoctorRecord.MiddleName, QString());
     EXPECT_EQ(script.last()->title, QStringLiteral("Demo General Hospital - Doctors"));
+
+    // Narrowed in the list's own box to one row, it counts the one row it shows.
+    script.answerModal(choose(QStringLiteral("D02"), QStringLiteral("santi")));
+    ASSERT_TRUE(search->SearchListing(QStringLiteral("sant"), CodeSearch::Doctor));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("D02")});
+    EXPECT_EQ(status, QStringLiteral("1 item(s)"));
+    EXPECT_EQ(search->DoctorRecord.ResultCode, QStringLiteral("D02"));
 }
 
 TEST_F(CodeSearchTest, OneMatchIsTakenAtOnceOnlyInSearchMode)
