@@ -33,7 +33,7 @@ Character::Character(const QString& name, Look look, QWidget* parent)
       m_look(look),
       m_requestTimer(new QTimer(this)),
       m_frameTimer(new QTimer(this)),
-      m_balloon(new SpeechBalloon(parent))
+      m_balloon(new SpeechBalloon(this))
 {
     setObjectName(QStringLiteral("Character(%1)").arg(name));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -98,6 +98,8 @@ QString Character::balloonText() const
     return (m_current && m_current->kind == Request::Speak) ? m_current->text : QString();
 }
 
+bool Character::balloonShown() const { return m_balloon && m_balloon->isVisible(); }
+
 void Character::enqueue(Request r)
 {
     m_queue << std::move(r);
@@ -148,12 +150,7 @@ void Character::startNext()
             break;
         case Request::Speak:
             m_balloon->setText(r.text);
-            m_balloon->placeNear(frameGeometry());
-            if (m_shown) {
-                m_balloon->show();
-                if (windowingSystem())
-                    m_balloon->raise();
-            }
+            showBalloon();
             break;
         }
         update();
@@ -248,6 +245,33 @@ void Character::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updateMask();
+}
+
+void Character::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_balloon)
+        m_balloon->hide();
+}
+
+void Character::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Back on screen in the middle of a speech: the balloon with it.
+    if (m_current && m_current->kind == Request::Speak)
+        showBalloon();
+}
+
+void Character::showBalloon()
+{
+    // Only beside a figure that is on screen: a character shown while its
+    // window is minimised speaks without a balloon of its own on the desktop.
+    if (!m_balloon || !m_shown || !isVisible() || isMinimized())
+        return;
+    m_balloon->placeNear(frameGeometry());
+    m_balloon->show();
+    if (windowingSystem())
+        m_balloon->raise();
 }
 
 void Character::placeBalloon()

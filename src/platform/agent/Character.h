@@ -68,6 +68,8 @@ public:
     QList<Request> requests() const;
     bool isBusy() const { return m_current.has_value() || !m_queue.isEmpty(); }
     QString balloonText() const;
+    // The speech balloon is on screen.
+    bool balloonShown() const;
     QString currentAnimation() const { return m_animation; }
     QPoint place() const { return m_place; }
 
@@ -94,6 +96,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The balloon is a window of its own: it goes and comes back with the
+    // figure, however the figure's window was hidden (its Hide request, the
+    // window manager minimising it with the main window, a close).
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void enqueue(Request r);
@@ -101,6 +108,7 @@ private:
     void finishCurrent();
     void tick();
     void placeBalloon();
+    void showBalloon();
     void updateMask();
     int duration(const Request& r) const;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The speech balloon of a character: a pale yellow rounded box with a tail
-// that points at the speaker, always on top, word-wrapped.
+// that points at the speaker, always on top, word-wrapped. A window of its
+// own that belongs to the speaker's window, so a window manager keeps the two
+// together (minimised, stacked) and it goes when the speaker is destroyed.
 #include <QPainterPath>
 #include <QWidget>
 

@@ -86,6 +86,43 @@ TEST(Character, HideQueuedBehindSpeechWaitsForIt)
     EXPECT_FALSE(c.isBusy());
 }
 
+TEST(Character, TheBalloonNeverStaysOnScreenWithoutTheFigure)
+{
+    Character c(QStringLiteral("merlin"), Look::Wizard);
+    c.Show();
+    c.Speak(QStringLiteral("You have discharge notice."));
+    ASSERT_TRUE(c.advance());  // Show done, Speak starts
+    EXPECT_TRUE(c.balloonShown());
+
+    // The figure's window hidden another way than by its Hide request (a
+    // close), then shown again in the middle of the speech.
+    c.hide();
+    EXPECT_FALSE(c.balloonShown());
+    c.show();
+    EXPECT_TRUE(c.balloonShown());
+
+    // Minimised with the main window by the window manager, and restored.
+    c.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(c.balloonShown());
+    c.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(c.balloonShown());
+
+    // A speech that starts while the figure is minimised shows no balloon
+    // until the figure is back.
+    c.finishAll();
+    c.setWindowState(Qt::WindowMinimized);
+    c.Show();
+    c.Speak(QStringLiteral("You have discharge notice."));
+    ASSERT_TRUE(c.advance());
+    EXPECT_EQ(c.balloonText(), QStringLiteral("You have discharge notice."));
+    EXPECT_FALSE(c.balloonShown());
+    c.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(c.balloonShown());
+
+    c.finishAll();
+    EXPECT_FALSE(c.balloonShown());
+}
+
 TEST(Character, AtPaceZeroEveryRequestFinishesAtOnce)
 {
     Character c(QStringLiteral("Bonzi"), Look::Monkey);
