@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -158,6 +159,14 @@ QString SaveFileDialog(const QString& title, const QString& filters, const QStri
 
 int showModal(QDialog& dialog)
 {
+    // A dialog that opens maximised covers the screen's work area also where
+    // no window manager maximises it (or one refuses to maximise a dialog).
+    if (const Qt::WindowStates state = dialog.windowState(); state & Qt::WindowMaximized) {
+        if (const QScreen* screen = dialog.screen()) {
+            dialog.setGeometry(screen->availableGeometry());
+            dialog.setWindowState(state);  // a new geometry ends the maximised state
+        }
+    }
     if (DialogScript* script = DialogScript::current())
         return script->modal(dialog);
     return dialog.exec();

@@ -66,7 +66,9 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 QString SaveFileDialog(const QString& title, const QString& filters, const QString& suggestedName = {});
 
 // Shows `dialog` modally and returns its result (QDialog::Accepted/Rejected
-// or the code the dialog ended with).
+// or the code the dialog ended with). A dialog set to open maximised is first
+// given the screen's work area, so it fills the screen even where no window
+// manager maximises it.
 int showModal(QDialog& dialog);
 
 } // namespace platform::ui

@@ -103,7 +103,8 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     resize(1000, 760);
 
     m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);

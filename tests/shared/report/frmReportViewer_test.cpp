@@ -16,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -229,6 +230,9 @@ TEST(PreviewReport, APreviewShowsTheReportAndClosingItLetsTheReportGo)
         EXPECT_TRUE(viewer.ShowGroupTree);
         EXPECT_FALSE(viewer.DirectPrint);
         seen = viewer.document()->pageLines(0);
+        // Maximised, and the whole work area even where nothing maximises it.
+        EXPECT_TRUE(viewer.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(viewer.normalGeometry(), viewer.screen()->availableGeometry());
         return int(QDialog::Accepted);
     });
     PreviewReport(true, QStringLiteral("Income Report"), false);
