@@ -228,16 +228,22 @@ protected:
         EXPECT_FALSE(gate.isVisible()) << "one attempt per showing";
         return gate.CanAccess();
     }
-    // Ok in frmPassEntry with `typed`: true when the window let the user in.
-    bool tryPassEntry(const QString& typed)
+    // Ok in frmPassEntry with `typed`: let in (the window closes, nothing
+    // said) or refused ("Invalid Password!", the window stays).
+    void expectPassEntry(const QString& typed, bool allowed)
     {
+        SCOPED_TRACE(typed.toStdString());
         DialogScript script;
-        script.answer(MsgBoxResult::OK);
+        if (!allowed)
+            script.answer(MsgBoxResult::OK);
         shared::frmPassEntry entry;
         entry.show();
         QTest::keyClicks(entry.txtPassword, typed);
         entry.cmdOk->click();
-        return !entry.isVisible() && entry.result() == QDialog::Accepted;
+        EXPECT_EQ(entry.isVisible(), !allowed);
+        EXPECT_EQ(script.texts(), allowed ? QStringList() : QStringList{QStringLiteral("Invalid Password!")});
+        if (allowed)
+            EXPECT_EQ(entry.result(), QDialog::Accepted);
     }
 };
 
@@ -272,18 +278,18 @@ TEST_F(Gates, PassEntryTakesThePasswordAloneExactly)
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tryPassEntry(QString::fromLatin1(c.typed)), c.allowed) << c.typed;
+        expectPassEntry(QString::fromLatin1(c.typed), c.allowed);
 }
 
 TEST_F(Gates, AnEmptySiteNameLeavesThePasswordAloneForBothANullOneClosesAccess)
 {
     storeGate(QStringLiteral("Gate Pass"), QString(""));
     EXPECT_TRUE(tryAccess(QStringLiteral("Gate Pass")));
-    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
+    expectPassEntry(QStringLiteral("Gate Pass"), true);
 
     storeGate(QStringLiteral("Gate Pass"), QVariant());
     EXPECT_FALSE(tryAccess(QStringLiteral("Gate Pass")));
-    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
+    expectPassEntry(QStringLiteral("Gate Pass"), true);
 }
 
 TEST_F(Gates, AHashOfTheOlderFormIsMarkedByTheUpgradeAndOpensBothGatesAsBefore)
@@ -299,8 +305,8 @@ TEST_F(Gates, AHashOfTheOlderFormIsMarkedByTheUpgradeAndOpensBothGatesAsBefore)
 
     EXPECT_TRUE(tryAccess(QStringLiteral("DOVGate Pass")));
     EXPECT_FALSE(tryAccess(QStringLiteral("Gate Pass")));
-    EXPECT_TRUE(tryPassEntry(QStringLiteral("Gate Pass")));
-    EXPECT_FALSE(tryPassEntry(QStringLiteral("DOVGate Pass")));
+    expectPassEntry(QStringLiteral("Gate Pass"), true);
+    expectPassEntry(QStringLiteral("DOVGate Pass"), false);
 
     // Run again, the upgrade marks nothing twice; a hash under an empty site
     // name (the same in both forms) is left as it is.
