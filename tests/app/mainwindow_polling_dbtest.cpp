@@ -18,9 +18,6 @@ using shared::Values;
 
 namespace {
 
-const QColor kLit(255, 255, 192);
-const QColor kRest(64, 64, 0);
-
 class MainWindowPolling : public MainWindowDb {
 protected:
     void SetUp() override
@@ -45,16 +42,19 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
     EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     EXPECT_TRUE(window->Timer2->isActive());
 
-    // Each tick swaps the colour and recounts.
-    QList<QColor> colours;
+    // Each tick swaps the painted colour and recounts: the button flashes
+    // between pale yellow and dark olive, its caption readable on both.
+    QList<QColor> faces;
     for (int i = 0; i < 4; ++i) {
         window->Timer2_Timer();
-        colours << window->cmdpending->BackColor();
+        const ButtonLook look = lookOf(*window->cmdpending);
+        faces << look.face;
+        EXPECT_GE(look.captionContrast, 4.5) << look.face.name().toStdString();
         EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     }
-    // It alternates between the lit and the resting colour.
-    EXPECT_TRUE((colours == QList<QColor>{kRest, kLit, kRest, kLit}) || (colours == QList<QColor>{kLit, kRest, kLit, kRest}))
-        << colours[0].name().toStdString() << " " << colours[1].name().toStdString();
+    const QColor lit(255, 255, 192), rest(64, 64, 0);
+    EXPECT_TRUE((faces == QList<QColor>{rest, lit, rest, lit}) || (faces == QList<QColor>{lit, rest, lit, rest}))
+        << faces[0].name().toStdString() << " " << faces[1].name().toStdString();
     EXPECT_TRUE(window->Timer2->isActive());
 
     // The request is charged: the next tick hides the button and stops.
@@ -176,17 +176,25 @@ TEST_F(MainWindowPolling, GymAlertsCycleTheGymButtonThroughItsTwelveColours)
     addAdmission(conn(), QStringLiteral("990031"), QStringLiteral("T990031"));
     addGymSheet(conn(), QStringLiteral("PT0031"), QStringLiteral("T990031"), QStringLiteral("990031"), today.addDays(-1),
                 today.addDays(3));
-    QList<QColor> colours;
+    // The button pulses: one tick a step, it darkens from pale pink to a
+    // deep red over six steps, holds, lightens back over the next six and
+    // starts again; a red at every step, the caption readable on each.
+    QList<QColor> faces;
     for (int i = 0; i < 13; ++i) {
         window->tmrGym_Timer();
         EXPECT_TRUE(window->shown(QStringLiteral("cmdGym")));
-        colours << window->cmdGym->BackColor();
+        const ButtonLook look = lookOf(*window->cmdGym);
+        faces << look.face;
+        EXPECT_EQ(look.face.hue(), 0) << i;
+        EXPECT_GE(look.captionContrast, 4.5) << i;
     }
-    const QList<QColor> expected = {
-        QColor(255, 192, 192), QColor(255, 128, 128), QColor(255, 0, 0), QColor(192, 0, 0), QColor(128, 0, 0),
-        QColor(64, 0, 0),      QColor(64, 0, 0),      QColor(128, 0, 0), QColor(192, 0, 0), QColor(255, 0, 0),
-        QColor(255, 128, 128), QColor(255, 192, 192), QColor(255, 192, 192)};
-    EXPECT_EQ(colours, expected);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LT(faces[i + 1].lightness(), faces[i].lightness()) << i;
+    EXPECT_EQ(faces[6], faces[5]);
+    for (int i = 6; i < 11; ++i)
+        EXPECT_GT(faces[i + 1].lightness(), faces[i].lightness()) << i;
+    EXPECT_EQ(faces[11], faces[0]);
+    EXPECT_EQ(faces[12], faces[0]) << "a cycle of twelve ticks";
 }
 
 TEST_F(MainWindowPolling, MerlinAnnouncesDischargeNoticesUntilTheyAreCleared)

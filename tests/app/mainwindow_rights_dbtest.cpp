@@ -9,28 +9,108 @@ using namespace mainwindow_test;
 
 namespace {
 
-QStringList words(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
+QStringList words(const char* text)
+{
+    QStringList out = QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+    out.sort();
+    return out;
+}
 
-const QStringList kGoverned = words(
-    "mnuAssessmentEntry mnuAssessmentStatus mnuRehabNotes Toolbar1.Buttons(2) mnuResult mnuReport mnuModalities "
-    "mnuSoftGoods mnuInterpretation");
-
+// The main window as a user sees it: which menus and buttons show enabled,
+// and which of them the user's rights open beyond what a user without any
+// right sees. Site "DOV", where the modalities and soft-goods menus show.
 class MainWindowRights : public MainWindowDb {
 protected:
-    // The governed controls the rights leave enabled. A control that can be
-    // seen is enabled exactly then (a hidden one reads disabled whatever).
-    QStringList enabledGoverned()
+    void SetUp() override
+    {
+        MainWindowDb::SetUp();
+        shared::Values().strClientName = QStringLiteral("DOV");
+        conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserRights SET EmployeeRights = '' WHERE EmployeeID = '0005'"));
+        m_none = usableWithoutRights();
+    }
+    // Every control that shows and is enabled, by name.
+    QStringList usable() const
     {
         QStringList out;
-        for (const QString& name : kGoverned) {
-            if (window->granted(name))
+        for (const QString& name : window->controlNames())
+            if (window->shown(name) && window->control(name)->isEnabled())
                 out << name;
-            if (window->shown(name))
-                EXPECT_EQ(window->control(name)->isEnabled(), window->granted(name)) << name.toStdString();
-        }
+        out.sort();
         return out;
     }
+    // What the current user can use that a user without rights cannot, and
+    // checks that the rights take nothing away.
+    QStringList openedByRights()
+    {
+        const QStringList now = usable();
+        QStringList opened, closed;
+        for (const QString& name : now)
+            if (!m_none.contains(name))
+                opened << name;
+        for (const QString& name : m_none)
+            if (!now.contains(name))
+                closed << name;
+        EXPECT_EQ(closed, QStringList()) << "a right never disables a control";
+        return opened;
+    }
+    // Loads the window afresh and uses Build Interpretation, which applies
+    // the rights again (the load alone leaves Notes disabled).
+    void loadAndReapply()
+    {
+        load();
+        script->answerModal(QDialog::Rejected);  // the interpretation build window
+        window->mnuInterpretation_Click();
+    }
+
+private:
+    // What a window of its own shows employee 0005, who holds no right.
+    QStringList usableWithoutRights()
+    {
+        const QString employee = shared::Values().strCurrentEmployeeCode;
+        auto currentUser = std::move(user);
+        logIn(QStringLiteral("0005"));
+        loadAndReapply();
+        const QStringList none = usable();
+        window.reset();
+        user = std::move(currentUser);
+        shared::Values().objCurrentUser = user.get();
+        shared::Values().strCurrentEmployeeCode = employee;
+        return none;
+    }
+    QStringList m_none;  // seen once, before the test changes any right
 };
+
+TEST_F(MainWindowRights, EachRightOpensItsOwnControlsAndNoOther)
+{
+    const struct {
+        const char* right;
+        const char* opens;
+    } cases[] = {
+        {"1", "mnuAssessmentEntry"},
+        {"2", "mnuAssessmentStatus"},
+        {"3", ""},  // the patient list's charging right only
+        {"4", ""},  // its menu, "Rehab. Notes", never shows
+        {"5", ""},
+        {"6", "Toolbar1.Buttons(2)"},
+        {"7", "mnuResult"},
+        {"8", "mnuReport"},
+        {"9", ""},
+        {"10", ""},
+        {"11", "mnuInterpretation"},
+        {"12", "mnuModalities"},
+        {"13", "mnuSoftGoods"},
+        {"14", ""},
+    };
+    logIn(QStringLiteral("0005"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserRights SET EmployeeRights = ? WHERE EmployeeID = '0005'"),
+                    {QStringLiteral("|") + QString::fromLatin1(c.right)});
+        loadAndReapply();
+        EXPECT_EQ(openedByRights(), words(c.opens));
+        window.reset();
+    }
+}
 
 TEST_F(MainWindowRights, EachDemoUserGetsTheMenusOfTheirRights)
 {
@@ -40,26 +120,24 @@ TEST_F(MainWindowRights, EachDemoUserGetsTheMenusOfTheirRights)
         const char* afterInterpretation;
     } cases[] = {
         {"0001",
-         "mnuAssessmentEntry mnuAssessmentStatus mnuRehabNotes mnuResult mnuReport mnuModalities mnuSoftGoods "
-         "mnuInterpretation",
-         "mnuAssessmentEntry mnuAssessmentStatus mnuRehabNotes Toolbar1.Buttons(2) mnuResult mnuReport mnuModalities "
-         "mnuSoftGoods mnuInterpretation"},
-        {"0002", "mnuRehabNotes mnuResult mnuModalities mnuSoftGoods",
-         "mnuRehabNotes Toolbar1.Buttons(2) mnuResult mnuModalities mnuSoftGoods"},
+         "mnuAssessmentEntry mnuAssessmentStatus mnuResult mnuReport mnuModalities mnuSoftGoods mnuInterpretation",
+         "mnuAssessmentEntry mnuAssessmentStatus Toolbar1.Buttons(2) mnuResult mnuReport mnuModalities mnuSoftGoods "
+         "mnuInterpretation"},
+        {"0002", "mnuResult mnuModalities mnuSoftGoods", "Toolbar1.Buttons(2) mnuResult mnuModalities mnuSoftGoods"},
         {"0003", "mnuAssessmentEntry mnuAssessmentStatus", "mnuAssessmentEntry mnuAssessmentStatus"},
         {"0004", "mnuReport", "mnuReport"},
         {"0005", "", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.employee);
         logIn(QString::fromLatin1(c.employee));
         load();
-        EXPECT_EQ(enabledGoverned(), words(c.afterLoad)) << c.employee;
+        EXPECT_EQ(openedByRights(), words(c.afterLoad));
         script->answerModal(QDialog::Rejected);  // the interpretation build window
         window->mnuInterpretation_Click();
-        EXPECT_EQ(enabledGoverned(), words(c.afterInterpretation)) << c.employee;
+        EXPECT_EQ(openedByRights(), words(c.afterInterpretation));
         // A menu hidden by the load stays hidden when a right enables it.
-        EXPECT_FALSE(window->shown(QStringLiteral("mnuRehabNotes"))) << c.employee;
-        EXPECT_FALSE(window->shown(QStringLiteral("mnuModalities"))) << c.employee;
+        EXPECT_FALSE(window->shown(QStringLiteral("mnuRehabNotes")));
         window.reset();
     }
 }
@@ -68,12 +146,12 @@ TEST_F(MainWindowRights, RightsEditedMeanwhileTakeEffectAtBuildInterpretation)
 {
     logIn(QStringLiteral("0003"));
     load();
-    EXPECT_EQ(enabledGoverned(), words("mnuAssessmentEntry mnuAssessmentStatus"));
+    EXPECT_EQ(openedByRights(), words("mnuAssessmentEntry mnuAssessmentStatus"));
     conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserRights SET EmployeeRights = '| 7 |12' WHERE EmployeeID = '0003'"));
-    EXPECT_EQ(enabledGoverned(), words("mnuAssessmentEntry mnuAssessmentStatus"));
+    EXPECT_EQ(openedByRights(), words("mnuAssessmentEntry mnuAssessmentStatus"));
     script->answerModal(QDialog::Rejected);
     window->mnuInterpretation_Click();
-    EXPECT_EQ(enabledGoverned(), words("mnuResult mnuModalities"));
+    EXPECT_EQ(openedByRights(), words("mnuResult mnuModalities"));
     // The interpretation build window opened after the rights were applied.
     EXPECT_EQ(modals(*script).last(), QStringLiteral("frmBuildPTNotes"));
 }
@@ -90,10 +168,10 @@ TEST_F(MainWindowRights, AGrantedItemWhoseWindowIsNotBuiltStaysDisabled)
 TEST_F(MainWindowRights, AFailedReadLeavesTheGovernedItemsDisabledAndSaysSo)
 {
     conn().exec(QStringLiteral("DROP TABLE clinical_area.tbPT_DumpUserRights"));
-    script = std::make_unique<platform::ui::DialogScript>();
+    newScript();
     script->answer(platform::ui::MsgBoxResult::OK);
     load();
-    EXPECT_TRUE(enabledGoverned().isEmpty());
+    EXPECT_EQ(openedByRights(), QStringList());
     ASSERT_EQ(script->texts().size(), 1);
     EXPECT_TRUE(script->texts().first().startsWith(QStringLiteral("Your rights could not be read")));
 }

@@ -5,6 +5,9 @@
 #include "shared/ProgramValues.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QWidget>
+#include <cmath>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -44,6 +47,28 @@ QStringList modals(const platform::ui::DialogScript& script)
     for (const auto& r : script.shown(platform::ui::DialogKind::Modal))
         out << r.text;
     return out;
+}
+
+namespace {
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+ButtonLook lookOf(QWidget& button)
+{
+    button.ensurePolished();
+    const QImage painted = button.grab().toImage();
+    ButtonLook look;
+    // Beside the left edge, half-way down: inside the border, clear of the
+    // icon and the caption.
+    look.face = painted.pixelColor(3, painted.height() / 2);
+    const double face = luminance(look.face);
+    const double caption = luminance(button.palette().color(QPalette::ButtonText));
+    look.captionContrast = (std::max(face, caption) + 0.05) / (std::min(face, caption) + 0.05);
+    return look;
 }
 
 void MainWindowDb::SetUp()

@@ -33,6 +33,15 @@ QStringList children(const app::frmPTMenu& window);
 // The objectNames of the modal windows shown so far (the splash included).
 QStringList modals(const platform::ui::DialogScript& script);
 
+// A toolbar button as the user sees it: the colour its face is painted in,
+// and how far its caption stands out from that face (a contrast ratio from
+// 1, unreadable, to 21; 4.5 reads well).
+struct ButtonLook {
+    QColor face;
+    double captionContrast = 1;
+};
+ButtonLook lookOf(QWidget& button);
+
 } // namespace mainwindow_test
 
 #include "his/components/CurrentUser.h"

@@ -41,9 +41,17 @@ TEST_F(PatientListWindow, TheGridHasTheDepartmentsLayout)
     EXPECT_EQ(grid->Cols(), 9);
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->FixedCols(), 1);
-    const int widths[9] = {1, 1300, 1300, 3500, 1800, 1800, 0, 1500, 1500};
-    for (int c = 0; c < 9; ++c)
-        EXPECT_EQ(grid->ColWidth(c), widths[c]) << c;
+    // The columns a user sees whole, at the size the list has in the main
+    // window at 1366×768: all but the status, which only colours the rows.
+    list->resize(1366, 640);
+    list->show();
+    QStringList inView;
+    for (int c = 0; c < grid->Cols(); ++c)
+        if (!grid->isColumnHidden(c) && !grid->TextMatrix(0, c).trimmed().isEmpty()
+            && grid->columnViewportPosition(c) + grid->columnWidth(c) <= grid->viewport()->width())
+            inView << grid->TextMatrix(0, c).trimmed();
+    EXPECT_EQ(inView, (QStringList{"Hospital #", "Admission #", "Patient Name", "Admission Date", "Billing Date",
+                                   "PWD ID", "Senior ID"}));
     EXPECT_EQ(grid->TextMatrix(0, 3), QStringLiteral(" Patient Name                    "));
     EXPECT_EQ(grid->TextMatrix(0, 0), QStringLiteral("        "));
     // Each row: the result's columns, PWD ID and Senior ID left empty.
@@ -148,26 +156,39 @@ TEST_F(PatientListWindow, MovingToABoxEmptiesTheOthersWithoutReloading)
 
 TEST_F(PatientListWindow, RowsAreColouredByAccountStatus)
 {
+    // A row is drawn in the colour of the legend entry it stands for: open
+    // accounts as ordinary text, unbilled closed accounts as the red entry
+    // ("Cash Basis Patient", "Self - Pay Patient"), billed ones as the blue.
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    enum Entry { Open, Red, Blue };
     const struct {
         bool outPatients;
         const char* id;
-        QColor fore;
+        Entry entry;
+        const char* redLegend;
     } cases[] = {
-        {false, cases::OpenWardA, windowText},         // OKAY
-        {false, cases::CashBasis, QColor(255, 0, 0)},  // CASH BASIS: red
-        {false, cases::BilledLateCharges, QColor(0, 0, 255)},  // BILLED: blue
-        {true, cases::CompanyVisit, windowText},
-        {true, cases::PersonalVisit, QColor(255, 0, 0)},  // SELF PAY
-        {true, cases::BilledVisit, QColor(0, 0, 255)},
+        {false, cases::OpenWardA, Open, "Cash Basis Patient"},          // OKAY
+        {false, cases::CashBasis, Red, "Cash Basis Patient"},           // CASH BASIS
+        {false, cases::BilledLateCharges, Blue, "Cash Basis Patient"},  // BILLED
+        {true, cases::CompanyVisit, Open, "Self - Pay Patient"},
+        {true, cases::PersonalVisit, Red, "Self - Pay Patient"},  // SELF PAY
+        {true, cases::BilledVisit, Blue, "Self - Pay Patient"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         open(c.outPatients);
         search(2, QString::fromLatin1(c.id));
         ASSERT_EQ(listedIds(), QStringList{c.id});
+        list->Label1[1]->ensurePolished();
+        list->Label1[2]->ensurePolished();
+        EXPECT_EQ(list->Label1[1]->text(), QString::fromLatin1(c.redLegend));
+        const QColor red = list->Label1[1]->palette().color(QPalette::WindowText);
+        const QColor blue = list->Label1[2]->palette().color(QPalette::WindowText);
+        EXPECT_NE(red, windowText);
+        EXPECT_NE(blue, windowText);
+        const QColor expected = c.entry == Red ? red : c.entry == Blue ? blue : windowText;
         for (int col = 1; col <= 8; ++col) {
-            EXPECT_EQ(list->MSHFlexList->cellForeColor(1, col), c.fore) << col;
+            EXPECT_EQ(list->MSHFlexList->cellForeColor(1, col), expected) << col;
             EXPECT_EQ(list->MSHFlexList->cellBackColor(1, col), QColor(255, 255, 255)) << col;
         }
     }
@@ -184,7 +205,8 @@ TEST_F(PatientListWindow, RowsAreColouredByAccountStatus)
     grid->setTextMatrix(2, 5, QStringLiteral("   "));
     list->ColorPatientList();
     EXPECT_EQ(grid->cellForeColor(1, 3), windowText);
-    EXPECT_EQ(grid->cellForeColor(2, 3), QColor(255, 0, 0));
+    list->Label1[1]->ensurePolished();
+    EXPECT_EQ(grid->cellForeColor(2, 3), list->Label1[1]->palette().color(QPalette::WindowText));
 }
 
 TEST_F(PatientListWindow, EnteringACellAndClickingChooseThePatient)

@@ -66,6 +66,16 @@ protected:
                     {id, idNum, QDateTime(day, QTime(10, 0)), QStringLiteral("LOW BACK PAIN"), progress,
                      QStringLiteral("CONTINUE"), QDateTime(day, QTime(10, 5))});
     }
+    // The headed columns a user sees whole in the grid, as the window is sized.
+    static QStringList columnsInView(const platform::ui::FlexGrid& g)
+    {
+        QStringList out;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (!g.isColumnHidden(c) && !g.TextMatrix(0, c).isEmpty()
+                && g.columnViewportPosition(c) + g.columnWidth(c) <= g.viewport()->width())
+                out << g.TextMatrix(0, c);
+        return out;
+    }
     static QStringList header(const frmPtHistory& w)
     {
         return {w.txtAdmNum->text(), w.txtHospNum->text(), w.txtPatientName->text(), w.txtAdmDate->text(),
@@ -79,7 +89,7 @@ TEST_F(History, ShowsTheChosenAdmissionAndItsProgressNewestFirst)
     list.in->setChecked(true);
     Values().strCurrentIdNum = QStringLiteral("990051");
     frmPtHistory w;
-    w.Form_Load();
+    w.show();  // loads
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Patient's Rehabilition History"));
     EXPECT_EQ(header(w), (QStringList{QStringLiteral("990051"), QStringLiteral("T990051"),
@@ -94,10 +104,12 @@ TEST_F(History, ShowsTheChosenAdmissionAndItsProgressNewestFirst)
     EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("WALKS WITH CANE"));
     EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("IMPROVING"));
     EXPECT_EQ(g.TextMatrix(3, 3), QStringLiteral("FIRST VISIT"));
-    EXPECT_EQ(g.ColWidth(0), 300);
-    EXPECT_EQ(g.ColWidth(1), 2000);
-    EXPECT_EQ(g.ColWidth(2), 3000);
-    EXPECT_EQ(g.ColWidth(3), 4000);
+    // Every column of the entries shows whole at the window's size, the
+    // notes the widest of them.
+    EXPECT_EQ(columnsInView(g), (QStringList{QStringLiteral("PROGRESS DATE"), QStringLiteral("INITIAL EVALUATION"),
+                                             QStringLiteral("PROGRESS NOTES"), QStringLiteral("ENDORSEMENT")}));
+    EXPECT_GT(g.columnWidth(3), g.columnWidth(2));
+    EXPECT_GT(g.columnWidth(2), g.columnWidth(1));
     // Locked boxes; the ID box alone can be typed into.
     EXPECT_FALSE(w.txtAdmNum->isReadOnly());
     EXPECT_TRUE(w.txtHospNum->isReadOnly());

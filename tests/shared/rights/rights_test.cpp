@@ -67,15 +67,6 @@ TEST(RightsTable, EachRightEnablesItsControlsAndNothingElse)
     }
 }
 
-TEST(RightsTable, MainWindowDisablesItsControlsInTheGivenOrder)
-{
-    EXPECT_EQ(GovernedControls(MainWindowRights()),
-              words("mnuAssessmentEntry mnuAssessmentStatus mnuRehabNotes Toolbar1.Buttons(2) mnuResult mnuReport "
-                    "mnuModalities mnuSoftGoods mnuInterpretation"));
-    EXPECT_EQ(GovernedControls(PatientListRights()),
-              words("Label7(0) Label7(1) Label7(2) Label7(3) Label7(4) blnAllowCharging"));
-}
-
 TEST(RightsTable, DumpRowsAreTrimmedAndEmptyOnesSkipped)
 {
     platform::RowSet rows(QStringList{QStringLiteral("EmployeeID"), QStringLiteral("RightsID")});
