@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -23,6 +26,21 @@ constexpr unsigned kDefaultMask = 0xF00;
 QString shownTitle(const QString& title)
 {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+// A short message under a long title would leave the title cut short in a
+// narrow title bar: the box is made wide enough to show the whole title
+// (with room for the window manager's buttons).
+void keepTitleReadable(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::StandardButton standardButtonOf(MsgBoxResult result)
@@ -127,6 +145,7 @@ MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style, const QString& titl
     for (MsgBoxResult r : results)
         box.addButton(standardButtonOf(r));
     box.setDefaultButton(standardButtonOf(defaultResultOf(style)));
+    keepTitleReadable(box);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (MsgBoxResult r : results)
