@@ -11,6 +11,7 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -296,7 +297,10 @@ TEST_F(Gates, AHashOfTheOlderFormIsMarkedByTheUpgradeAndOpensBothGatesAsBefore)
 {
     // Stored by the older program: the site name followed by the password.
     storeGate(QStringLiteral("DOVGate Pass"));
-    QFile migration(QStringLiteral(":/schema/migrations/003_gate_password_hash.sql"));
+    // The upgrade step, whatever its number.
+    QDirIterator steps(QStringLiteral(":/schema/migrations"), {QStringLiteral("*_gate_password_hash.sql")});
+    ASSERT_TRUE(steps.hasNext());
+    QFile migration(steps.next());
     ASSERT_TRUE(migration.open(QIODevice::ReadOnly));
     const QStringList statements = his::db::ddlStatements(QString::fromUtf8(migration.readAll()), conn().engine());
     ASSERT_FALSE(statements.isEmpty());
