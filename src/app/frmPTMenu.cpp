@@ -1228,6 +1228,20 @@ void frmPTMenu::StopBonzi()
         Bonzi->StopAll();
 }
 
+void frmPTMenu::HideMerlin()
+{
+    if (platform::agent::Character* m = merlin())
+        m->Hide();
+}
+
+void frmPTMenu::StopNoticePolling()
+{
+    tmrMerlin->stop();
+    tmrNotice->stop();
+}
+
+void frmPTMenu::StartNoticePolling() { tmrNotice->start(); }
+
 void frmPTMenu::ShowPatientList()
 {
     openChild(QStringLiteral("frmSearch"));

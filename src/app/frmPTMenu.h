@@ -118,6 +118,9 @@ public:
     void StopBonzi() override;
     void ShowPatientList() override;
     void ResetPatientListLinks(bool closing) override;
+    void HideMerlin() override;
+    void StopNoticePolling() override;
+    void StartNoticePolling() override;
 
 public slots:
     // --- toolbar and buttons

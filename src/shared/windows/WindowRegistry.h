@@ -77,6 +77,13 @@ public:
     // turn blue, its pointer hides and its link frame is disabled; on the
     // chart's Exit its procedure links are disabled.
     virtual void ResetPatientListLinks(bool closing) = 0;
+    // While the discharge notices are being dealt with: the character Merlin
+    // hides and the notice count and Merlin's announcements stop; afterwards
+    // the notice count starts again (it brings Merlin back while notices
+    // wait). Without a main window nothing happens.
+    virtual void HideMerlin() {}
+    virtual void StopNoticePolling() {}
+    virtual void StartNoticePolling() {}
 
     // The installed shell; nullptr when there is none.
     static Shell* current();

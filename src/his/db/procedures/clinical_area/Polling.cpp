@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/Polling.h"
+#include "his/db/procedures/clinical_area/DischargeNotices.h"
 
 namespace his::db::clinical_area {
 
@@ -11,11 +12,7 @@ RowSet spPT_LoadDischargeNoticeCount(Connection& conn)
         "SELECT COUNT(*) AS recCount "
         "FROM station.tbNurseDischargeNotice n "
         "JOIN patient_data.tbPatient p ON p.IdNum = n.IdNum "
-        "WHERE p.DcrDate IS NULL AND n.PTClearDate IS NULL "
-        "AND NOT EXISTS (SELECT 1 FROM station.tbNurseDischargeNotice m "
-        "                WHERE m.IdNum = n.IdNum "
-        "                AND (m.noticedate > n.noticedate "
-        "                     OR (m.noticedate = n.noticedate AND m.NoticeID > n.NoticeID)))"));
+        "WHERE p.DcrDate IS NULL AND n.PTClearDate IS NULL AND %1").arg(detail::NewestNotice(QStringLiteral("n"))));
 }
 
 RowSet spPT_AlertGym(Connection& conn)

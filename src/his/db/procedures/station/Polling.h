@@ -11,4 +11,11 @@ namespace his::db::station {
 // Columns: RequestNum, IdNum, HospNum, RequestDate, total.
 RowSet sp_PTCommunication(Connection& conn);
 
+namespace detail {
+// The condition that a line of tbNurseCommunicationFile (under `alias`) is a
+// pending ward request: RecordStatus '', not a cash communication, with a
+// patient. The department is told by the request number's prefix.
+QString PendingWardLine(const QString& alias);
+} // namespace detail
+
 } // namespace his::db::station

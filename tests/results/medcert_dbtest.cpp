@@ -1,0 +1,331 @@
+// The medical certificate: its number (a preview at opening, taken by the
+// save), its physiatrist (only one found by this certificate's search), its
+// texts as typed, the patient picker, the log remarks of closing it, and
+// the printed certificate.
+#include "results_support.h"
+
+#include "his/db/demo/DemoCases.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/frmMedCert.h"
+#include "results/frmSearchPatient.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/frmReportViewer.h"
+
+#include <QDateTimeEdit>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace results_test;
+using namespace platform::ui;
+using results::frmMedCert;
+using results::frmSearchPatient;
+namespace cases = his::db::demo::cases;
+
+namespace {
+
+const QString kRequestingDoctor = QStringLiteral("Please enter requesting doctor");
+const QString kAttendingPhysiatrist = QStringLiteral("Please enter attending physiatrist");
+const QString kSaved = QStringLiteral("Data Successfully Saved!");
+
+class MedicalCertificate : public ResultsDb {
+protected:
+    void setCounter(long long last)
+    {
+        conn().exec(QStringLiteral("UPDATE clinical_area.tbPTrequestnum SET REQUESTNUM = ?"), {last});
+    }
+    long long counter()
+    {
+        return conn().scalar(QStringLiteral("SELECT REQUESTNUM FROM clinical_area.tbPTrequestnum")).toLongLong();
+    }
+    int certificates()
+    {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTMedCert")).toInt();
+    }
+    // A certificate window as the menu opens it: shown, so its load has run.
+    std::unique_ptr<frmMedCert> open()
+    {
+        auto w = std::make_unique<frmMedCert>();
+        w->show();
+        return w;
+    }
+    // The physiatrist found by the search, from the code typed in the box.
+    static void findPhysiatrist(frmMedCert& w, const QString& typed = QString::fromLatin1(cases::DefaultPhysiatrist))
+    {
+        w.txtPhysiatrist->setText(typed);
+        w.SearchPhysiatrist();
+    }
+    static void typeInto(QWidget* box, const QString& text) { QTest::keyClicks(box, text); }
+    // The number printed on the viewer's first page by the next Print / Save.
+    void answerViewer(QStringList& printedNumbers)
+    {
+        script->answerModal([&printedNumbers](QDialog& d) {
+            auto& viewer = dynamic_cast<shared::frmReportViewer&>(d);
+            if (viewer.document())
+                for (const QString& line : viewer.document()->pageLines(0))
+                    if (line.startsWith(QStringLiteral("No. ")))
+                        printedNumbers << line.mid(4).section(u' ', 0, 0);  // the date follows on the line
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(MedicalCertificate, TheNumberShownIsAPreviewAndEachSaveTakesItsOwn)
+{
+    conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTMedCert"));
+    setCounter(41);
+    auto first = open();
+    auto second = open();
+    EXPECT_EQ(first->txtRequestNum->text(), QStringLiteral("PT42"));
+    EXPECT_EQ(second->txtRequestNum->text(), QStringLiteral("PT42"));
+    EXPECT_EQ(first->txtUserID->text(), QStringLiteral("0001"));
+    EXPECT_FALSE(first->txtUserName->text().isEmpty());
+    EXPECT_EQ(counter(), 41);  // opening takes nothing
+
+    // Both are printed and saved, the second window first.
+    QStringList printed;
+    for (frmMedCert* w : {second.get(), first.get()}) {
+        findPhysiatrist(*w);
+        script->answer(MsgBoxResult::OK);
+        answerViewer(printed);
+        w->cmdPrint_Click();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(script->texts(), (QStringList{kSaved, kSaved}));
+    EXPECT_EQ(second->PatRequestNum(), QStringLiteral("PT42"));
+    EXPECT_EQ(first->PatRequestNum(), QStringLiteral("PT43"));
+    EXPECT_EQ(first->txtRequestNum->text(), QStringLiteral("PT43"));
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("PT42"), QStringLiteral("PT43")}));
+    EXPECT_EQ(counter(), 43);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTMedCert WHERE requestnum IN "
+                                           "('PT42', 'PT43')")).toInt(), 2);
+    // The next window previews the number after them.
+    EXPECT_EQ(open()->txtRequestNum->text(), QStringLiteral("PT44"));
+}
+
+TEST_F(MedicalCertificate, OnlyAPhysiatristFoundByThisCertificatesSearchMaySaveIt)
+{
+    // An earlier certificate of the run found a physiatrist and was closed.
+    {
+        auto earlier = open();
+        findPhysiatrist(*earlier, QStringLiteral("MAGSAYSAY"));
+        ASSERT_EQ(earlier->strPhysiatristCode(), QLatin1String(cases::DefaultPhysiatrist));
+        earlier->cmdCancel_Click();
+    }
+    const struct {
+        const char* what;
+        std::function<void(frmMedCert&)> fill;
+        bool allowed;
+    } cases[] = {
+        {"found by the search", [](frmMedCert& w) { findPhysiatrist(w, QStringLiteral("MAGSAYSAY")); }, true},
+        {"typed by hand", [](frmMedCert& w) { typeInto(w.txtPhysiatrist, QStringLiteral("DR. LEONORA MAGSAYSAY")); }, false},
+        {"edited after a search",
+         [](frmMedCert& w) {
+             findPhysiatrist(w);
+             QTest::keyClick(w.txtPhysiatrist, Qt::Key_Backspace);
+         },
+         false},
+        {"left from the earlier certificate", [](frmMedCert& w) { w.txtPhysiatrist->setText(QStringLiteral("DR. LEONORA MAGSAYSAY")); },
+         false},
+        {"blank after a search",
+         [](frmMedCert& w) {
+             findPhysiatrist(w);
+             w.txtPhysiatrist->setText(QStringLiteral("  "));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool print : {false, true}) {
+            auto w = open();
+            c.fill(*w);
+            const int before = certificates();
+            script->clearShown();
+            if (c.allowed) {
+                EXPECT_EQ(w->txtPhysiatrist->text(), QStringLiteral("DR. LEONORA MAGSAYSAY"));
+                script->answer(MsgBoxResult::OK);
+                if (print)
+                    script->answerModal(QDialog::Rejected);
+            } else {
+                script->answer(MsgBoxResult::OK);
+            }
+            print ? w->cmdPrint_Click() : w->cmdSave_Click();
+            if (c.allowed) {
+                EXPECT_EQ(script->texts(), QStringList{kSaved});
+                EXPECT_EQ(certificates(), before + 1);
+                EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Physiatrist FROM clinical_area.tbPTMedCert WHERE requestnum = ?"),
+                                        {w->PatRequestNum()}).toString(),
+                          QLatin1String(cases::DefaultPhysiatrist));
+                EXPECT_FALSE(w->isVisible());
+            } else {
+                EXPECT_EQ(script->texts(), QStringList{print ? kAttendingPhysiatrist : kRequestingDoctor});
+                EXPECT_EQ(script->last()->icon, MsgBoxIcon::Critical);
+                EXPECT_EQ(certificates(), before);
+                EXPECT_TRUE(w->isVisible());
+                w->cmdCancel_Click();
+            }
+        }
+    }
+}
+
+TEST_F(MedicalCertificate, TheCertificateIsStoredAsTypedForThePatientPicked)
+{
+    auto w = open();
+    // The picker lists the name typed in the certificate and the row is picked.
+    typeInto(w->txtPatientName, QStringLiteral("o'neill"));
+    EXPECT_EQ(w->txtPatientName->text(), QStringLiteral("O'NEILL"));
+    script->answerModal([](QDialog& d) {
+        auto& picker = dynamic_cast<frmSearchPatient&>(d);
+        EXPECT_EQ(picker.MSHFlexCash->TextMatrix(1, 1), QLatin1String(cases::ApostrophePatient));
+        picker.MSHFlexCash->setRow(1);
+        picker.MSHFlexCash_DblClick();
+        return picker.result();
+    });
+    QTest::keyClick(w->txtPatientName, Qt::Key_Return);
+    EXPECT_EQ(w->txtHospNum->text(), QLatin1String(cases::ApostrophePatient));
+    EXPECT_TRUE(w->txtPatientName->text().startsWith(QStringLiteral("O'NEILL, ")));
+    EXPECT_FALSE(w->txtSex->text().isEmpty());
+
+    const QDateTime resultDate(QDate(2026, 12, 14), QTime(10, 30));
+    w->txtResultDate->setDateTime(resultDate);
+    typeInto(w->txtFileNum, QStringLiteral("F-0022"));
+    findPhysiatrist(*w);
+    w->txtCertify->setPlainText(QStringLiteral("This certifies that the patient's therapy was completed."));
+    w->txtFollowup->setPlainText(QStringLiteral("Follow-up on Dec. 28 ('as needed')"));
+    w->txtResult->setPlainText(QStringLiteral("Home exercises; don't lift heavy objects."));
+    typeInto(w->txtPreparedBy, QStringLiteral("Ma. Theresa O'Brien, PTRP"));
+    typeInto(w->txtPosition, QStringLiteral("Therapist's Aide"));
+    script->answer(MsgBoxResult::OK);
+    w->cmdSave_Click();
+
+    const auto row = conn().query(QStringLiteral("SELECT * FROM clinical_area.tbPTMedCert WHERE requestnum = ?"),
+                                  {w->PatRequestNum()});
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_EQ(row.text(0, QStringLiteral("HospNum")), QLatin1String(cases::ApostrophePatient));
+    EXPECT_EQ(row.dateTime(0, QStringLiteral("RESULTDATE")), resultDate);
+    EXPECT_EQ(row.text(0, QStringLiteral("Filenum")), QStringLiteral("F-0022"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Certify")), w->txtCertify->toPlainText());
+    EXPECT_EQ(row.text(0, QStringLiteral("Followup")), w->txtFollowup->toPlainText());
+    EXPECT_EQ(row.text(0, QStringLiteral("result")), w->txtResult->toPlainText());
+    EXPECT_EQ(row.text(0, QStringLiteral("Preparedby")), QStringLiteral("Ma. Theresa O'Brien, PTRP"));
+    EXPECT_EQ(row.text(0, QStringLiteral("Position")), QStringLiteral("Therapist's Aide"));
+    EXPECT_EQ(row.text(0, QStringLiteral("UserID")), QStringLiteral("0001"));
+    for (const char* empty : {"Underwent", "Diagnosis", "PT", "OT", "ST"})
+        EXPECT_EQ(row.text(0, QString::fromLatin1(empty)), QString()) << empty;
+}
+
+TEST_F(MedicalCertificate, ThePickerPicksByDoubleClickOrAnyKeyAndCloseWritesNothing)
+{
+    enum class How { DoubleClick, Key, Close };
+    for (const How how : {How::DoubleClick, How::Key, How::Close}) {
+        auto w = open();
+        w->txtPatientName->setText(QStringLiteral("O'NEILL"));
+        script->answerModal([how](QDialog& d) {
+            auto& picker = dynamic_cast<frmSearchPatient&>(d);
+            EXPECT_TRUE(picker.MSHFlexCash->isEnabled());
+            EXPECT_FALSE(picker.cmdRegister->isEnabled());  // someone was found
+            picker.MSHFlexCash->setRow(1);
+            if (how == How::DoubleClick)
+                picker.MSHFlexCash_DblClick();
+            else if (how == How::Key)
+                QTest::keyClick(picker.MSHFlexCash, Qt::Key_X);
+            else
+                picker.Command1->click();
+            return picker.result();
+        });
+        w->cmdSearch->click();
+        EXPECT_EQ(w->txtHospNum->text(), how == How::Close ? QString() : QString::fromLatin1(cases::ApostrophePatient));
+        w->cmdCancel_Click();
+    }
+}
+
+TEST_F(MedicalCertificate, APickerSearchThatFindsNobodyLeavesOneBlankDisabledRow)
+{
+    shared::Values().strSearchPatientName = QStringLiteral("ZZZNOBODY");
+    frmSearchPatient picker;
+    picker.show();
+    EXPECT_EQ(picker.SearchName(), QStringLiteral("ZZZNOBODY"));
+    EXPECT_EQ(picker.MSHFlexCash->Rows(), 2);
+    EXPECT_EQ(picker.MSHFlexCash->TextMatrix(1, 1), QString());
+    EXPECT_FALSE(picker.MSHFlexCash->isEnabled());
+    // The walk-in registration is not part of the program yet.
+    EXPECT_FALSE(picker.cmdRegister->isEnabled());
+
+    // A name typed in the search box, then Enter, searches again.
+    QTest::keyClicks(picker.txtCash, QStringLiteral("o'n"));
+    EXPECT_EQ(picker.txtCash->text(), QStringLiteral("O'N"));
+    QTest::keyClick(picker.txtCash, Qt::Key_Return);
+    EXPECT_TRUE(picker.MSHFlexCash->isEnabled());
+    EXPECT_EQ(picker.MSHFlexCash->TextMatrix(1, 1), QLatin1String(cases::ApostrophePatient));
+    // A double-click on nothing picks nothing; Close leaves.
+    picker.Command1->click();
+    EXPECT_FALSE(picker.Picked());
+}
+
+TEST_F(MedicalCertificate, ClosingUnsavedWithAdviceTextIsLogged)
+{
+    const struct {
+        const char* what;
+        std::function<void(frmMedCert&)> act;
+        QString remarks;
+    } cases[] = {
+        {"Cancel with advice", [](frmMedCert& w) {
+             typeInto(w.txtResult, QStringLiteral("Rest"));
+             w.cmdCancel_Click();
+         }, QStringLiteral("Click Cancel; Exit Result Entry Form; ")},
+        {"Cancel without advice", [](frmMedCert& w) { w.cmdCancel_Click(); },
+         QStringLiteral("Click Cancel; ")},
+        {"Cancel with the advice typed and erased", [](frmMedCert& w) {
+             typeInto(w.txtResult, QStringLiteral("R"));
+             QTest::keyClick(w.txtResult, Qt::Key_Backspace);
+             w.cmdCancel_Click();
+         }, QStringLiteral("Click Cancel; ")},
+        {"the close box with advice", [](frmMedCert& w) {
+             typeInto(w.txtResult, QStringLiteral("Rest"));
+             w.close();
+         }, QStringLiteral("Exit Result Entry Form; ")},
+        {"saved with advice", [this](frmMedCert& w) {
+             typeInto(w.txtResult, QStringLiteral("Rest"));
+             findPhysiatrist(w);
+             script->answer(MsgBoxResult::OK);
+             w.cmdSave_Click();
+         }, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = logRemarks();
+        auto w = open();
+        c.act(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(logRemarks().mid(before.size()), c.remarks);
+    }
+    // The first case left advice unsaved in its own window only: a new
+    // certificate cancelled with an empty box says just that.
+    const QString before = logRemarks();
+    open()->cmdCancel_Click();
+    EXPECT_EQ(logRemarks().mid(before.size()), QStringLiteral("Click Cancel; "));
+}
+
+TEST_F(MedicalCertificate, AFailedSaveKeepsTheWindowAndItsTexts)
+{
+    conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTrequestnum"));
+    auto w = open();
+    EXPECT_EQ(w->txtRequestNum->text(), QString());  // no counter: no number to show
+    findPhysiatrist(*w);
+    w->txtCertify->setPlainText(QStringLiteral("Fit to return to work."));
+    const int before = certificates();
+    script->answer(MsgBoxResult::OK);
+    w->cmdPrint_Click();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The certificate was not saved.")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtCertify->toPlainText(), QStringLiteral("Fit to return to work."));
+    EXPECT_EQ(certificates(), before);
+    w->cmdCancel_Click();
+}
+
+} // namespace
