@@ -1,22 +1,11 @@
 #include "results/PatientClearance.h"
+#include "results/ResultsSupport.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/DischargeNotices.h"
 #include "his/db/procedures/radiology/PendingRequests.h"
-#include "shared/ProgramValues.h"
 #include "shared/userlog/clsGlobal.h"
 
 namespace results {
-
-namespace {
-
-his::db::Connection& connection()
-{
-    if (!shared::Values().cnSQL)
-        throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-    return *shared::Values().cnSQL;
-}
-
-} // namespace
 
 QString PendingRequestsMessage()
 {
@@ -26,7 +15,7 @@ QString PendingRequestsMessage()
 
 bool HasPendingRequests(const QString& idNum, const QString& deptCode)
 {
-    return !his::db::radiology::spRadio_PendingRequestPatient(connection(), idNum, deptCode).isEmpty();
+    return !his::db::radiology::spRadio_PendingRequestPatient(ProgramConnection(), idNum, deptCode).isEmpty();
 }
 
 QString ClearanceAuditText(const QString& lastName, const QString& firstName)
@@ -36,7 +25,7 @@ QString ClearanceAuditText(const QString& lastName, const QString& firstName)
 
 void ClearPatientForDischarge(const Clearance& c)
 {
-    his::db::Connection& conn = connection();
+    his::db::Connection& conn = ProgramConnection();
     conn.transaction([&] {
         his::db::clinical_area::spPT_ClearPatientForDischarge(conn, c.IdNum, c.EmployeeCode, c.Remarks);
         shared::objGlobal().SaveAuditTrail_UserLogFile(QStringLiteral("PT"), c.AuditEmployee, c.AuditText);

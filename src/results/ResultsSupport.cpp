@@ -1,5 +1,6 @@
 #include "results/ResultsSupport.h"
 #include "his/components/KeyPress.h"
+#include "his/db/Connection.h"
 #include "platform/data/RowSet.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
@@ -14,6 +15,13 @@ const his::components::KeyPress& KeyFilter()
     static const his::components::KeyPress standIn;
     const his::components::KeyPress* program = shared::Values().objKeyPress;
     return program ? *program : standIn;
+}
+
+his::db::Connection& ProgramConnection()
+{
+    if (!shared::Values().cnSQL)
+        throw his::db::DbError(QStringLiteral("There is no connection to the database."));
+    return *shared::Values().cnSQL;
 }
 
 void WriteLogRemark(const QString& remark)

@@ -5,12 +5,16 @@
 #include <QVariant>
 
 namespace his::components { class KeyPress; }
+namespace his::db { class Connection; }
 
 namespace results {
 
 // The program's key-filter component (objKeyPress), or a stand-in with the
 // same rules when the program has not created one (a window on its own).
 const his::components::KeyPress& KeyFilter();
+
+// The program's connection (cnSQL); a DbError when there is none.
+his::db::Connection& ProgramConnection();
 
 // Appends a LogRemark to the user's open login record; a failure to write it
 // is shown and the window goes on.

@@ -158,9 +158,7 @@ void frmClearPatient::Form_Load()
     m_loaded = true;
     platform::RowSet rows;
     try {
-        if (!Values().cnSQL)
-            throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-        rows = his::db::clinical_area::spPT_LoadDischargeNoticePatient(*Values().cnSQL, m_idNum);
+        rows = his::db::clinical_area::spPT_LoadDischargeNoticePatient(ProgramConnection(), m_idNum);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -126,9 +126,7 @@ void frmDischargeNotice::Form_Load()
     platform::RowSet rows;
     QString failure;
     try {
-        if (!Values().cnSQL)
-            throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-        rows = his::db::clinical_area::spPT_LoadDischargeNotice(*Values().cnSQL);
+        rows = his::db::clinical_area::spPT_LoadDischargeNotice(ProgramConnection());
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -77,13 +77,6 @@ bool isEnter(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-his::db::Connection& connection()
-{
-    if (!Values().cnSQL)
-        throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-    return *Values().cnSQL;
-}
-
 } // namespace
 
 frmMedCert::frmMedCert(QWidget* parent) : QDialog(parent)
@@ -234,7 +227,7 @@ void frmMedCert::Form_Load()
     }
     txtPatientName->setReadOnly(false);
     try {
-        const platform::RowSet counter = his::db::clinical_area::MedCertCounterPreview(connection());
+        const platform::RowSet counter = his::db::clinical_area::MedCertCounterPreview(ProgramConnection());
         m_patRequestNum = PreviewRequestNum(counter);
         txtRequestNum->setText(m_patRequestNum);
         if (!counter.isEmpty())
@@ -281,7 +274,7 @@ void frmMedCert::SearchPhysiatrist()
     bool found = false;
     try {
         if (!search) {
-            own = std::make_unique<his::components::CodeSearch>(&connection());
+            own = std::make_unique<his::components::CodeSearch>(&ProgramConnection());
             search = own.get();
         }
         search->SearchMode = true;
@@ -321,7 +314,7 @@ bool frmMedCert::SaveMedCert()
     c.Certify = txtCertify->toPlainText();
     QString number;
     try {
-        number = results::SaveMedCert(connection(), c);
+        number = results::SaveMedCert(ProgramConnection(), c);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The certificate was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
                QStringLiteral("Message"));

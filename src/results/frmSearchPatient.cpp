@@ -31,7 +31,7 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(platform::ui::twipsToPixels(QSize(7500, 5490)));
-    setStyleSheet(QStringLiteral("frmSearchPatient { border: 2px solid #404040; }"));
+    setStyleSheet(QStringLiteral("QDialog#frmSearchPatient { border: 2px solid #404040; }"));
 
     lblHeading = new QLabel(QStringLiteral("PATIENT'S LIST"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));

@@ -54,9 +54,7 @@ void frmViewDischargeNotice::Form_Load()
     m_loaded = true;
     platform::RowSet rows;
     try {
-        if (!shared::Values().cnSQL)
-            throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-        rows = his::db::clinical_area::spPTComDisplayDischarges(*shared::Values().cnSQL);
+        rows = his::db::clinical_area::spPTComDisplayDischarges(ProgramConnection());
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -9,6 +9,8 @@
 #include "results/ResultsSupport.h"
 #include "results/frmClearPatient.h"
 #include "results/frmDischargeNotice.h"
+#include "results/frmViewDischargeNotice.h"
+#include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
@@ -326,6 +328,28 @@ TEST_F(DischargeNotices, ARefusedOrFailedClearanceWritesNothingAndKeepsTheWindow
         shared::Values().strCurrentEmployeeCode = employee;
         w->cmdIgnore->click();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DischargeNotices, TheDaysDischargesListTodaysNoticesAndCancelCloses)
+{
+    // The demo's notices of today; the cleared admission's newest notice was yesterday's.
+    results::frmViewDischargeNotice w;
+    w.show();
+    QStringList ids;
+    for (int r = 1; r < w.grdList->Rows(); ++r)
+        ids << w.grdList->TextMatrix(r, 3);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QLatin1String(cases::UnclearedNotice), QLatin1String(cases::NoticeWithPending)}));
+    EXPECT_EQ(w.grdList->ColWidth(2), 4000);
+    // REHABMED_WINDOW_PNG=/tmp/frmViewDischargeNotice.png: the window as an image, to look at.
+    if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty())
+        EXPECT_TRUE(w.grab().save(png));
+    w.cmdCancel->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
