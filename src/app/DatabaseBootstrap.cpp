@@ -1,28 +1,75 @@
 #include "app/DatabaseBootstrap.h"
+#include "his/db/ColumnCatalogue.h"
+#include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 
 #include <QDate>
+#include <QDir>
 #include <cstdio>
 
 namespace app {
 
 using namespace his::db;
 
+namespace {
+
+QString named(const ConnectionSetting& setting)
+{
+    if (setting.isDefault())
+        return QStringLiteral("The default database (%1)").arg(setting.text);
+    return QStringLiteral("The database named by the setting %1 (%2)").arg(setting.source, setting.text);
+}
+
+// Every table of the schema this program made must be there.
+void requireEveryTable(Connection& conn, const ConnectionSetting& setting)
+{
+    const QStringList present = existingTables(conn);
+    QStringList missing;
+    for (const QString& table : ColumnCatalogue::instance().tables())
+        if (!present.contains(table))
+            missing << table;
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("%1 lacks tables of the hospital database: %2. Restore it from a backup or "
+                                     "correct the setting.")
+                          .arg(named(setting), missing.mid(0, 5).join(QStringLiteral(", "))
+                                                   + (missing.size() > 5 ? QStringLiteral(" …") : QString())));
+}
+
+} // namespace
+
 OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
 {
     OpenedDatabase out;
+    bool makeDemo = false;
+    if (setting.engine == Engine::SQLite) {
+        const FolderCheck check = CheckDatabaseFolder(setting.folder);
+        const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
+        if (setting.isDefault() && firstStart) {
+            if (!QDir().mkpath(setting.folder))
+                throw DbError(QStringLiteral("The default database folder %1 cannot be made.")
+                                  .arg(QDir::toNativeSeparators(setting.folder)));
+            makeDemo = true;
+        } else if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty()) {
+            throw DbError(refusal);
+        }
+    }
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;
     const int version = schemaVersion(conn);
     if (version > latestSchemaVersion())
-        throw DbError(QStringLiteral("The database named by %1 was made by a newer version of this program "
-                                     "(schema %2; this program knows %3).")
-                          .arg(setting.source)
+        throw DbError(QStringLiteral("%1 was made by a newer version of this program (schema %2; this program knows "
+                                     "%3). Use the newer program.")
+                          .arg(named(setting))
                           .arg(version)
                           .arg(latestSchemaVersion()));
+    if (version == 0 && !existingTables(conn).isEmpty())
+        throw DbError(QStringLiteral("%1 holds tables but no schema version of this program: it is not a hospital "
+                                     "database this program made, or it lacks clinical_area. Nothing was changed.")
+                          .arg(named(setting)));
     upgradeSchema(conn);
-    if (version == 0 && setting.engine == Engine::SQLite) {
+    requireEveryTable(conn, setting);
+    if (version == 0 && makeDemo) {
         demo::DemoOptions options;
         options.today = QDate::currentDate();
         demo::BuildDemoHospital(conn, options);
@@ -30,6 +77,11 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         std::printf("A new demo database was made in %s.\n"
                     "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n",
                     qPrintable(setting.folder), qPrintable(options.loginPassword), qPrintable(options.accessCode));
+        std::fflush(stdout);
+    } else if (version == 0) {
+        out.createdEmpty = true;
+        std::printf("The hospital database's tables were made in %s; it holds no data yet.\n",
+                    qPrintable(conn.describe()));
         std::fflush(stdout);
     }
     return out;

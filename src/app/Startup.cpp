@@ -199,12 +199,20 @@ int RunProgram(int argc, char** argv)
     QApplication application(argc, argv);
     NameTheProgram();
     RegisterWindows(shared::WindowRegistry::instance());
+    return Run();
+}
 
+int Run()
+{
+    // The database first: a setting that names no usable database ends the
+    // run here, before the login, with nothing made or written (the settings
+    // file's cipher included).
     OpenedDatabase opened;
     try {
-        InstallAccessCodeCipher(his::db::ConnectionSetting::settingsFilePath());
         opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve());
+        InstallAccessCodeCipher(his::db::ConnectionSetting::settingsFilePath());
     } catch (const his::db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, kProgramTitle);
         return 1;
     }

@@ -22,7 +22,12 @@ class ListDrugs;
 
 namespace app {
 
+// The program: the application object, then Run().
 int RunProgram(int argc, char** argv);
+// The run on the application object there is: opens the database the setting
+// names (ending with a message and status 1 when it cannot be used), installs
+// the access-code cipher, then Main and the event loop. Returns the exit status.
+int Run();
 
 // Names the application "Rehabilitation Medicine System", the program's
 // title, which a message or input box without a title of its own carries;

@@ -1,7 +1,11 @@
 #include "his/db/Connection.h"
+#include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
+#include "his/db/WriteCheck.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,10 +61,14 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
     if (setting.engine == Engine::SQLite) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
             throw DbError(QStringLiteral("The SQLite driver of Qt is not installed."));
-        if (!QDir().mkpath(setting.folder))
+        if (!QFileInfo::exists(setting.folder) && !QDir().mkpath(setting.folder))
             throw DbError(QStringLiteral("Cannot create the folder %1 named by %2.").arg(setting.folder, where));
+        // A folder that holds part of a database, or that cannot be written,
+        // is refused before SQLite makes or touches any file in it.
+        if (const QString refusal = FolderRefusal(CheckDatabaseFolder(setting.folder), setting); !refusal.isEmpty())
+            throw DbError(refusal);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QDir(setting.folder).filePath(QStringLiteral("rehabmed.db")));
+        db.setDatabaseName(QDir(setting.folder).filePath(MainFileName()));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
@@ -68,9 +76,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
         c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         for (const QString& schema : schemaNames()) {
             c->exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
-                    {QDir(setting.folder).filePath(schema + QStringLiteral(".db"))});
+                    {QDir(setting.folder).filePath(DatabaseFileName(schema))});
             c->query(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
         }
+        c->recoverAfterCrash();
         return c;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
@@ -90,6 +99,22 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
     c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
     c->exec(QStringLiteral("SET client_min_messages TO warning"));
     return c;
+}
+
+void Connection::recoverAfterCrash()
+{
+    // BEGIN IMMEDIATE locks every attached file for writing; SQLite rolls
+    // back a hot journal a crash left as it locks that file. Holding every
+    // lock, no other program is in the middle of a save, so a super-journal
+    // that no journal names any more is a leftover nobody will read.
+    try {
+        begin();
+    } catch (const DbError& e) {
+        qWarning().noquote() << QStringLiteral("Leftover journals in %1 were not checked: %2").arg(m_setting.folder, e.message());
+        return;
+    }
+    RemoveLeftoverSuperJournals(m_setting.folder);
+    commit();
 }
 
 QVariant Connection::toSqlValue(const QVariant& v)
@@ -125,15 +150,12 @@ void bindAll(QSqlQuery& q, const QVariantList& params)
 
 void Connection::fail(const QSqlQuery& q, const QString& sql) const
 {
-    const QSqlError e = q.lastError();
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    throw DbError(text + QStringLiteral("\n[") + sql.simplified().left(300) + u']', e.nativeErrorCode());
+    throw DbError::fromEngine(q.lastError(), sql, m_setting.engine == Engine::PostgreSQL);
 }
 
 void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
 {
+    CheckWrite(sql, params);
     q.setForwardOnly(true);
     // A statement without values runs as it is: PostgreSQL cannot prepare
     // utility statements (SET, DDL).
@@ -193,6 +215,7 @@ Connection::Statement::Statement(Statement&&) noexcept = default;
 
 int Connection::Statement::exec(const QVariantList& params)
 {
+    CheckWrite(m_sql, params);
     bindAll(*m_query, params);
     if (!m_query->exec())
         m_conn->fail(*m_query, m_sql);
@@ -203,6 +226,7 @@ int Connection::Statement::exec(const QVariantList& params)
 
 RowSet Connection::Statement::query(const QVariantList& params)
 {
+    CheckWrite(m_sql, params);
     bindAll(*m_query, params);
     if (!m_query->exec())
         m_conn->fail(*m_query, m_sql);

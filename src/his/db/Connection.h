@@ -118,6 +118,9 @@ private:
         Connection& c;
     };
     Connection(ConnectionSetting setting, QString name);
+    // SQLite, at open: rolls back what a crash left and removes leftover
+    // super-journals (his/db/DatabaseFolder.h).
+    void recoverAfterCrash();
     void begin();
     void commit();
     void rollback();

@@ -2,10 +2,12 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace his::db {
 
 // A database failure or a refusal raised by a procedure. The saving
-// transaction rolls back and the window shows what() to the user.
+// transaction rolls back and the window shows message() to the user.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, QString nativeCode = {})
@@ -14,9 +16,23 @@ public:
     // The engine's error code (SQLSTATE on PostgreSQL), when there is one.
     const QString& nativeCode() const { return m_code; }
 
+    // A statement the engine refused. The message says what failed, in the
+    // user's words ("Could not save to billing.tbBillCharges"), and a short
+    // cause ("another workstation holds the database; try again"); the
+    // statement and the engine's own text go to the log (stderr), never into
+    // a message box.
+    static DbError fromEngine(const QSqlError& error, const QString& sql, bool postgresql);
+
 private:
     QString m_message;
     QString m_code;
 };
+
+// The action a statement performs, as a message names it: "Could not read
+// patient_data.tbmaster", "Could not save to billing.tbBillCharges" …
+QString FailedAction(const QString& sql);
+// The short cause of an engine's error in plain words, from its code (SQLSTATE
+// on PostgreSQL, the result code on SQLite) or else the first line of its text.
+QString ShortCause(const QString& nativeCode, const QString& engineText, bool postgresql);
 
 } // namespace his::db

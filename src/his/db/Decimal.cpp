@@ -1,6 +1,7 @@
 #include "his/db/Decimal.h"
 
 #include <cmath>
+#include <limits>
 
 namespace his::db {
 
@@ -37,7 +38,7 @@ std::optional<Decimal<Scale>> Decimal<Scale>::parse(const QString& input)
     if (frac.size() > Scale)
         return std::nullopt;
     for (QChar c : digits + frac)
-        if (!c.isDigit())
+        if (!IsAsciiDigit(c))
             return std::nullopt;
     if (digits.size() > 15)
         return std::nullopt;
@@ -81,7 +82,7 @@ Decimal<Scale> Decimal<Scale>::fromVariant(const QVariant& v)
         const QString rest = s.mid(dot + 1 + Scale);
         bool allDigits = !rest.isEmpty();
         for (QChar c : rest)
-            allDigits = allDigits && c.isDigit();
+            allDigits = allDigits && IsAsciiDigit(c);
         if (allDigits) {
             if (auto d = parse(head)) {
                 const bool up = rest[0].unicode() >= u'5';
@@ -133,7 +134,35 @@ Money multiply(Money price, Quantity qty)
         ++result;
     else if (r <= -500)
         --result;
+    if (result > std::numeric_limits<int64_t>::max())
+        result = std::numeric_limits<int64_t>::max();
+    if (result < -std::numeric_limits<int64_t>::max())
+        result = -std::numeric_limits<int64_t>::max();
     return Money::fromUnits(int64_t(result));
+}
+
+namespace {
+template <int Scale>
+QString rangeRefusal(Decimal<Scale> value, const QString& field, const QString& kind, const QString& kinds,
+                     const QString& unnamed)
+{
+    if (value.inRange())
+        return {};
+    const QString what = field.isEmpty() ? unnamed : QStringLiteral("The %1 for \"%2\"").arg(kind, field);
+    return QStringLiteral("%1 is out of range: %2. The database holds %3 from -%4 to %4.")
+        .arg(what, value.toGroupedString(), kinds, Decimal<Scale>::max().toGroupedString());
+}
+} // namespace
+
+QString RangeRefusal(Money value, const QString& field)
+{
+    return rangeRefusal(value, field, QStringLiteral("amount"), QStringLiteral("amounts"), QStringLiteral("An amount"));
+}
+
+QString RangeRefusal(Quantity value, const QString& field)
+{
+    return rangeRefusal(value, field, QStringLiteral("quantity"), QStringLiteral("quantities"),
+                        QStringLiteral("A quantity"));
 }
 
 template class Decimal<2>;

@@ -9,9 +9,17 @@
 
 namespace his::db {
 
+// The digits a keyboard filter lets through: ASCII 0-9 only. Other scripts'
+// digits (full-width, Arabic-Indic, Persian …) are not numbers here.
+constexpr bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
 template <int Scale>
 class Decimal {
 public:
+    // Digits in all that the database column holds: money is NUMERIC(14,2),
+    // quantities NUMERIC(12,3) (a test holds this to the schema).
+    static constexpr int kPrecision = Scale == 2 ? 14 : 12;
+
     static constexpr int64_t unit()
     {
         int64_t u = 1;
@@ -25,8 +33,9 @@ public:
     static constexpr Decimal fromWhole(int64_t whole) { return fromUnits(whole * unit()); }
 
     // Parses "1500", "1,500.5", "-0.10", " 12.345 ". Grouping commas are
-    // accepted only in groups of three. More decimals than the scale, or any
-    // other character, is refused (nullopt) rather than read as something else.
+    // accepted only in groups of three. More decimals than the scale, a digit
+    // that is not ASCII, or any other character, is refused (nullopt) rather
+    // than read as something else. The range is not checked here: see inRange().
     static std::optional<Decimal> parse(const QString& text);
     // Reads a database value: exact from text and integers; a double (SQLite
     // keeps NUMERIC with a fraction as REAL) is rounded to the nearest unit.
@@ -35,6 +44,17 @@ public:
     constexpr int64_t units() const { return m_units; }
     constexpr bool isZero() const { return m_units == 0; }
     constexpr bool isNegative() const { return m_units < 0; }
+
+    // The largest value the database column holds (999,999,999,999.99 for
+    // money, 999,999,999.999 for quantities); the smallest is -max().
+    static constexpr Decimal max()
+    {
+        int64_t u = 1;
+        for (int i = 0; i < kPrecision; ++i)
+            u *= 10;
+        return fromUnits(u - 1);
+    }
+    constexpr bool inRange() const { return m_units >= -max().m_units && m_units <= max().m_units; }
 
     // "1234.50" (always Scale decimals, no grouping) — the "0.00" form.
     QString toString() const;
@@ -57,8 +77,16 @@ private:
 using Money = Decimal<2>;
 using Quantity = Decimal<3>;
 
-// price × quantity, rounded half away from zero to the cent.
+// price × quantity, rounded half away from zero to the cent. A product
+// beyond what a Money can count saturates, so it is never in range.
 Money multiply(Money price, Quantity qty);
+
+// The refusal for a value beyond the column's range, naming the field
+// ("The amount for "Professional fee" is out of range: …"), or an empty text
+// when the value is in range. Windows may call it as the value is typed; every
+// write checks it again before the statement.
+QString RangeRefusal(Money value, const QString& field);
+QString RangeRefusal(Quantity value, const QString& field);
 
 extern template class Decimal<2>;
 extern template class Decimal<3>;

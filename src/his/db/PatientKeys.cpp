@@ -1,4 +1,5 @@
 #include "his/db/PatientKeys.h"
+#include "his/db/Decimal.h"
 
 namespace his::db {
 
@@ -7,7 +8,7 @@ bool IsAllDigits(const QString& text)
     if (text.isEmpty())
         return false;
     for (QChar c : text)
-        if (!c.isDigit())
+        if (!IsAsciiDigit(c))
             return false;
     return true;
 }

@@ -5,7 +5,7 @@
 
 namespace his::db {
 
-// True for a non-empty text of digits only (the old "is numeric" test).
+// True for a non-empty text of ASCII digits only (the old "is numeric" test).
 bool IsAllDigits(const QString& text);
 // An admission number (trimmed, all digits); anything else is a visit or a walk-in.
 bool IsAdmissionNumber(const QString& idNum);

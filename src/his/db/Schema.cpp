@@ -9,14 +9,6 @@ namespace his::db {
 
 namespace {
 
-QString readResource(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The schema file %1 is missing from the program.").arg(path));
-    return QString::fromUtf8(f.readAll());
-}
-
 // version -> resource path of each migration above 1
 std::map<int, QString> migrations()
 {
@@ -43,7 +35,32 @@ bool versionTableExists(Connection& conn)
                 .isEmpty();
 }
 
+QStringList versionOneFiles()
+{
+    QStringList files;
+    files << QStringLiteral(":/schema/version.sql");
+    for (const QString& s : schemaNames())
+        files << QStringLiteral(":/schema/%1.sql").arg(s);
+    return files;
+}
+
 } // namespace
+
+QString readSchemaFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("The schema file %1 is missing from the program.").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList schemaFiles()
+{
+    QStringList files = versionOneFiles();
+    for (const auto& [v, path] : migrations())
+        files << path;
+    return files;
+}
 
 QStringList ddlStatements(const QString& text, Engine engine)
 {
@@ -87,7 +104,7 @@ int upgradeSchema(Connection& conn)
     const auto apply = [&](int to, const QStringList& files) {
         conn.transaction([&] {
             for (const QString& file : files)
-                for (const QString& stmt : ddlStatements(readResource(file), conn.engine()))
+                for (const QString& stmt : ddlStatements(readSchemaFile(file), conn.engine()))
                     conn.exec(stmt);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (?, ")
                           + conn.dialect().now() + u')',
@@ -99,11 +116,7 @@ int upgradeSchema(Connection& conn)
         if (!conn.dialect().isSQLite())
             for (const QString& s : schemaNames())
                 conn.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + s);
-        QStringList files;
-        files << QStringLiteral(":/schema/version.sql");
-        for (const QString& s : schemaNames())
-            files << QStringLiteral(":/schema/%1.sql").arg(s);
-        apply(1, files);
+        apply(1, versionOneFiles());
     }
     for (const auto& [v, path] : migrations())
         if (v > version)

@@ -12,6 +12,11 @@ int latestSchemaVersion();
 // Creates what is missing and applies every migration above the recorded
 // version, each in one transaction. Returns the version reached.
 int upgradeSchema(Connection& conn);
+// The DDL files in the order they are applied: version 1 (version.sql, then
+// one file per schema), then every migration in its number's order.
+QStringList schemaFiles();
+// The text of one of those files (compiled into the program).
+QString readSchemaFile(const QString& path);
 // Splits a DDL file into statements and rewrites the index form for SQLite.
 QStringList ddlStatements(const QString& text, Engine engine);
 // Every table that exists, as "schema.table" in lower case.

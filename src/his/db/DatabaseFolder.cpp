@@ -1,0 +1,155 @@
+#include "his/db/DatabaseFolder.h"
+#include "his/db/Connection.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace his::db {
+
+namespace {
+
+// Whether this process (its effective user) may read and write the path.
+bool mayWrite(const QString& path, bool folder)
+{
+    const int mode = R_OK | W_OK | (folder ? X_OK : 0);
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+QString listed(const QStringList& names)
+{
+    if (names.size() <= 1)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+} // namespace
+
+QString DatabaseFileName(const QString& schema) { return schema + QStringLiteral(".db"); }
+
+QString MainFileName() { return QStringLiteral("rehabmed.db"); }
+
+FolderCheck CheckDatabaseFolder(const QString& folder)
+{
+    FolderCheck check;
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        check.state = FolderCheck::State::Missing;
+        return check;
+    }
+    if (!info.isDir()) {
+        check.state = FolderCheck::State::NotAFolder;
+        return check;
+    }
+    const QDir dir(folder);
+    int whole = 0;
+    for (const QString& schema : schemaNames()) {
+        const QFileInfo f(dir.filePath(DatabaseFileName(schema)));
+        if (!f.exists())
+            check.missing << f.fileName();
+        else if (f.size() == 0)
+            check.empty << f.fileName();
+        else
+            ++whole;
+    }
+    const bool nothingThere =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    if (whole == 0 && !nothingThere) {
+        // Only empty hospital files (or none) beside whatever else is there.
+        check.state = check.empty.isEmpty() ? FolderCheck::State::Foreign : FolderCheck::State::Partial;
+        return check;
+    }
+    if (whole > 0 && whole < int(schemaNames().size())) {
+        check.state = FolderCheck::State::Partial;
+        return check;
+    }
+    check.state = nothingThere ? FolderCheck::State::Empty : FolderCheck::State::Whole;
+    if (!mayWrite(folder, true)) {
+        check.unwritable = QStringLiteral("the folder");
+    } else {
+        QStringList files{MainFileName()};
+        for (const QString& schema : schemaNames())
+            files << DatabaseFileName(schema);
+        QStringList locked;
+        for (const QString& name : files)
+            if (QFileInfo::exists(dir.filePath(name)) && !mayWrite(dir.filePath(name), false))
+                locked << name;
+        check.unwritable = listed(locked);
+    }
+    if (!check.unwritable.isEmpty())
+        check.state = FolderCheck::State::Unwritable;
+    return check;
+}
+
+QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting)
+{
+    const QString folder = QDir::toNativeSeparators(setting.folder);
+    const QString head = setting.isDefault()
+                             ? QStringLiteral("The default database folder %1 ").arg(folder)
+                             : QStringLiteral("The database folder %1 named by the setting %2 ").arg(folder, setting.source);
+    switch (check.state) {
+    case FolderCheck::State::Empty:
+    case FolderCheck::State::Whole:
+        return {};
+    case FolderCheck::State::Missing:
+        return head + QStringLiteral("does not exist. Correct the setting; an existing empty folder is set up as a new "
+                                     "hospital database.");
+    case FolderCheck::State::NotAFolder:
+        return head + QStringLiteral("is a file, not a folder. Correct the setting.");
+    case FolderCheck::State::Foreign:
+        return head + QStringLiteral("holds other files but no hospital database. Correct the setting, or name an "
+                                     "empty folder for a new hospital database.");
+    case FolderCheck::State::Partial: {
+        QStringList what;
+        if (!check.missing.isEmpty())
+            what << listed(check.missing) + (check.missing.size() == 1 ? QStringLiteral(" is missing")
+                                                                        : QStringLiteral(" are missing"));
+        if (!check.empty.isEmpty())
+            what << listed(check.empty) + (check.empty.size() == 1 ? QStringLiteral(" is empty")
+                                                                    : QStringLiteral(" are empty"));
+        return head + QStringLiteral("holds only part of a hospital database: %1. Nothing was changed; restore the "
+                                     "files from a backup or correct the setting.")
+                          .arg(what.join(QStringLiteral("; ")));
+    }
+    case FolderCheck::State::Unwritable:
+        return head + QStringLiteral("cannot be written: %1 %2 read-only for this user. The program saves into it; "
+                                     "give the user the right to write there or correct the setting.")
+                          .arg(check.unwritable,
+                               check.unwritable.contains(QLatin1String(" and ")) ? QStringLiteral("are")
+                                                                                   : QStringLiteral("is"));
+    }
+    return {};
+}
+
+QStringList RemoveLeftoverSuperJournals(const QString& folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList superJournals =
+        dir.entryList({MainFileName() + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : superJournals) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // The journals of the files that took part, each name ending in a NUL.
+        bool stillNeeded = false;
+        for (const QByteArray& journal : f.readAll().split('\0'))
+            stillNeeded = stillNeeded || (!journal.isEmpty() && QFileInfo::exists(QFile::decodeName(journal)));
+        f.close();
+        if (stillNeeded)
+            continue;
+        if (QFile::remove(dir.filePath(name))) {
+            removed << name;
+            qWarning().noquote() << QStringLiteral("Removed %1, left in %2 by a save that was stopped before any "
+                                                   "file's journal named it.")
+                                        .arg(name, folder);
+        }
+    }
+    return removed;
+}
+
+} // namespace his::db

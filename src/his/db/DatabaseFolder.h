@@ -1,0 +1,52 @@
+#pragma once
+// The folder of an embedded (SQLite) hospital database: rehabmed.db, the
+// connection's main file, and one file per hospital database
+// (clinical_area.db, patient_data.db, billing.db …). What the folder holds is
+// read without changing anything, so a folder that cannot be used is refused
+// before a single file is made or written.
+#include "his/db/ConnectionSetting.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace his::db {
+
+struct FolderCheck {
+    enum class State {
+        Missing,     // no such folder
+        NotAFolder,  // the name is a file
+        Empty,       // an existing folder with nothing in it: a new database
+        Whole,       // every hospital file is there and holds data
+        Partial,     // some hospital files are there, others missing or empty
+        Foreign,     // other files, but none of the hospital's
+        Unwritable   // whole, or empty, but the program cannot write there
+    };
+    State state = State::Missing;
+    QStringList missing;  // hospital files that are not there ("billing.db")
+    QStringList empty;    // hospital files of zero length
+    QString unwritable;   // what cannot be written ("the folder", "billing.db")
+};
+
+// The file of each hospital database in the folder ("billing.db").
+QString DatabaseFileName(const QString& schema);
+// The connection's main file ("rehabmed.db"): it holds no table, but a
+// commit is atomic across the attached files only when it is a real file.
+QString MainFileName();
+
+FolderCheck CheckDatabaseFolder(const QString& folder);
+
+// The message for the setting's folder when it cannot be opened ("" for
+// Empty and Whole), naming the setting and what is wrong.
+QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting);
+
+// After a crash. SQLite rolls a file back from its hot journal when it first
+// locks the file; a save across several files also leaves a super-journal
+// (rehabmed.db-mj…) that SQLite deletes once no file's journal names it. A
+// save killed before any file's journal named its super-journal leaves one
+// that nobody will ever read. Call this only while holding the write lock of
+// every attached file (so no save of another program is on its way and every
+// hot journal has been rolled back): it removes each super-journal whose
+// listed journals are all gone, and keeps any other. Returns the names removed.
+QStringList RemoveLeftoverSuperJournals(const QString& folder);
+
+} // namespace his::db

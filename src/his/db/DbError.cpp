@@ -1,0 +1,142 @@
+#include "his/db/DbError.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QtGlobal>
+
+namespace his::db {
+
+namespace {
+
+QString firstWord(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
+    return re.match(sql).captured(1).toUpper();
+}
+
+QString tableAfter(const QString& sql, const QString& keyword)
+{
+    const QRegularExpression re(QStringLiteral("\\b%1\\s+(\\w+(?:\\.\\w+)?)").arg(keyword),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).captured(1);
+}
+
+QString postgresCause(const QString& state)
+{
+    static const QHash<QString, QString> causes{
+        {QStringLiteral("22001"), QStringLiteral("a text is longer than its field")},
+        {QStringLiteral("22003"), QStringLiteral("a number is larger than its field holds")},
+        {QStringLiteral("22P02"), QStringLiteral("a value is not of the kind its field holds")},
+        {QStringLiteral("23502"), QStringLiteral("a required value is missing")},
+        {QStringLiteral("23503"), QStringLiteral("it refers to a record that does not exist")},
+        {QStringLiteral("23505"), QStringLiteral("a record with the same number already exists")},
+        {QStringLiteral("23514"), QStringLiteral("a value is not one its field allows")},
+        {QStringLiteral("25006"), QStringLiteral("the database is read-only")},
+        {QStringLiteral("40001"), QStringLiteral("another workstation changed the same records; try again")},
+        {QStringLiteral("40P01"), QStringLiteral("another workstation changed the same records; try again")},
+        {QStringLiteral("42501"), QStringLiteral("the database user lacks the right to do this")},
+        {QStringLiteral("42P01"), QStringLiteral("a table of the hospital database is missing")},
+        {QStringLiteral("42703"), QStringLiteral("a column of the hospital database is missing")},
+        {QStringLiteral("53100"), QStringLiteral("the database server's disk is full")},
+        {QStringLiteral("55P03"), QStringLiteral("another workstation holds the records; try again")},
+        {QStringLiteral("57014"), QStringLiteral("the database took too long to answer")},
+        {QStringLiteral("57P01"), QStringLiteral("the database server is shutting down")},
+    };
+    if (const auto it = causes.constFind(state); it != causes.constEnd())
+        return *it;
+    if (state.startsWith(QLatin1String("08")))
+        return QStringLiteral("the connection to the database server was lost");
+    return {};
+}
+
+QString sqliteCause(int code, const QString& text)
+{
+    if (text.contains(QLatin1String("no such table")))
+        return QStringLiteral("a table of the hospital database is missing");
+    if (text.contains(QLatin1String("no such column")))
+        return QStringLiteral("a column of the hospital database is missing");
+    if (text.contains(QLatin1String("UNIQUE constraint failed")))
+        return QStringLiteral("a record with the same number already exists");
+    if (text.contains(QLatin1String("NOT NULL constraint failed")))
+        return QStringLiteral("a required value is missing");
+    if (text.contains(QLatin1String("CHECK constraint failed")))
+        return QStringLiteral("a value is not one its field allows");
+    switch (code & 0xff) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return QStringLiteral("another workstation holds the database; try again in a moment");
+    case 8:  // SQLITE_READONLY
+        return QStringLiteral("the database cannot be written (read-only)");
+    case 10:  // SQLITE_IOERR
+        return QStringLiteral("the database files could not be read or written");
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+        return QStringLiteral("a database file is damaged or is not a database");
+    case 13:  // SQLITE_FULL
+        return QStringLiteral("the disk is full");
+    case 14:  // SQLITE_CANTOPEN
+        return QStringLiteral("a database file cannot be opened");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString FailedAction(const QString& sql)
+{
+    const QString verb = firstWord(sql);
+    if (verb == QLatin1String("SELECT") || verb == QLatin1String("WITH")) {
+        const QString target = tableAfter(sql, QStringLiteral("INTO"));
+        if (verb == QLatin1String("WITH") && !target.isEmpty())
+            return QStringLiteral("Could not save to ") + target;
+        const QString table = tableAfter(sql, QStringLiteral("FROM"));
+        return table.isEmpty() ? QStringLiteral("Could not read from the database") : QStringLiteral("Could not read ") + table;
+    }
+    if (verb == QLatin1String("INSERT"))
+        return QStringLiteral("Could not save to ") + tableAfter(sql, QStringLiteral("INTO"));
+    if (verb == QLatin1String("UPDATE"))
+        return QStringLiteral("Could not save to ") + tableAfter(sql, QStringLiteral("UPDATE"));
+    if (verb == QLatin1String("DELETE"))
+        return QStringLiteral("Could not delete from ") + tableAfter(sql, QStringLiteral("FROM"));
+    if (verb == QLatin1String("BEGIN"))
+        return QStringLiteral("Could not start the save");
+    if (verb == QLatin1String("COMMIT"))
+        return QStringLiteral("Could not complete the save");
+    if (verb == QLatin1String("CREATE") || verb == QLatin1String("ALTER") || verb == QLatin1String("DROP"))
+        return QStringLiteral("Could not set up the hospital database's tables");
+    if (verb == QLatin1String("ATTACH") || verb == QLatin1String("PRAGMA") || verb == QLatin1String("SET"))
+        return QStringLiteral("Could not set up the connection to the database");
+    return QStringLiteral("The database could not do what was asked");
+}
+
+QString ShortCause(const QString& nativeCode, const QString& engineText, bool postgresql)
+{
+    QString cause = postgresql ? postgresCause(nativeCode) : sqliteCause(nativeCode.toInt(), engineText);
+    if (!cause.isEmpty())
+        return cause;
+    // The engine's own words, first line only ("LINE 1: …" and the statement
+    // that may follow are for the log).
+    QString line = engineText.trimmed().section(u'\n', 0, 0).trimmed();
+    static const QRegularExpression prefix(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    line.remove(prefix);
+    if (line.isEmpty())
+        return QStringLiteral("the database gave no reason");
+    return line.size() > 160 ? line.left(157) + QStringLiteral("...") : line;
+}
+
+DbError DbError::fromEngine(const QSqlError& error, const QString& sql, bool postgresql)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    qWarning().noquote() << QStringLiteral("Database error %1: %2\n  in: %3")
+                                .arg(error.nativeErrorCode(), text, sql.simplified());
+    return DbError(FailedAction(sql) + QStringLiteral(": ") + ShortCause(error.nativeErrorCode(), text, postgresql)
+                       + u'.',
+                   error.nativeErrorCode());
+}
+
+} // namespace his::db
