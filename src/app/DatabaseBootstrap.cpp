@@ -65,7 +65,7 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
                           .arg(latestSchemaVersion()));
     if (version == 0 && !existingTables(conn).isEmpty())
         throw DbError(QStringLiteral("%1 holds tables but no schema version of this program: it is not a hospital "
-                                     "database this program made, or it lacks clinical_area. Nothing was changed.")
+                                     "database this program made. Nothing was changed; correct the setting.")
                           .arg(named(setting)));
     upgradeSchema(conn);
     requireEveryTable(conn, setting);

@@ -138,18 +138,47 @@ QStringList RemoveLeftoverSuperJournals(const QString& folder)
         // The journals of the files that took part, each name ending in a NUL.
         bool stillNeeded = false;
         for (const QByteArray& journal : f.readAll().split('\0'))
-            stillNeeded = stillNeeded || (!journal.isEmpty() && QFileInfo::exists(QFile::decodeName(journal)));
+            stillNeeded = stillNeeded || (!journal.isEmpty() && JournalNeedsSuperJournal(QFile::decodeName(journal), name));
         f.close();
         if (stillNeeded)
             continue;
         if (QFile::remove(dir.filePath(name))) {
             removed << name;
-            qWarning().noquote() << QStringLiteral("Removed %1, left in %2 by a save that was stopped before any "
-                                                   "file's journal named it.")
+            qWarning().noquote() << QStringLiteral("Removed %1 from %2: a save stopped by a crash left it, and no "
+                                                   "journal that would roll back needs it.")
                                         .arg(name, folder);
         }
     }
     return removed;
+}
+
+bool JournalNeedsSuperJournal(const QString& journalPath, const QString& superJournalName)
+{
+    QFile j(journalPath);
+    if (!j.exists())
+        return false;
+    if (!j.open(QIODevice::ReadOnly))
+        return true;  // cannot tell: keep the super-journal
+    // A journal whose header was never completed (first byte zero) is not
+    // hot: SQLite never rolls it back, so it never reads a super-journal.
+    char first = 0;
+    if (!j.getChar(&first) || first == 0)
+        return false;
+    // The super-journal a hot journal names sits at its end: the name, its
+    // length and checksum (4 bytes each, big-endian), then the 8-byte magic.
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const qint64 size = j.size();
+    if (size < 16 || !j.seek(size - 16))
+        return false;
+    const QByteArray tail = j.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return false;
+    const quint32 length = (quint32(quint8(tail[0])) << 24) | (quint32(quint8(tail[1])) << 16)
+                           | (quint32(quint8(tail[2])) << 8) | quint32(quint8(tail[3]));
+    if (length == 0 || qint64(length) > size - 16 || !j.seek(size - 16 - length))
+        return false;
+    const QString named = QFile::decodeName(j.read(length));
+    return QFileInfo(named).fileName() == superJournalName;
 }
 
 } // namespace his::db

@@ -41,12 +41,16 @@ QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting
 
 // After a crash. SQLite rolls a file back from its hot journal when it first
 // locks the file; a save across several files also leaves a super-journal
-// (rehabmed.db-mj…) that SQLite deletes once no file's journal names it. A
-// save killed before any file's journal named its super-journal leaves one
-// that nobody will ever read. Call this only while holding the write lock of
-// every attached file (so no save of another program is on its way and every
-// hot journal has been rolled back): it removes each super-journal whose
-// listed journals are all gone, and keeps any other. Returns the names removed.
+// (rehabmed.db-mj…) that SQLite deletes once no hot journal names it. A save
+// killed before its journals were complete leaves one that nobody will ever
+// read. Call this only while holding the write lock of every attached file
+// (so no save of another program is on its way and every hot journal has been
+// rolled back): it removes each super-journal that no journal it lists still
+// needs, and keeps any other. Returns the names removed.
 QStringList RemoveLeftoverSuperJournals(const QString& folder);
+
+// Whether SQLite would still read the super-journal from this journal: the
+// journal exists, is hot (its header was completed) and names it at its end.
+bool JournalNeedsSuperJournal(const QString& journalPath, const QString& superJournalName);
 
 } // namespace his::db

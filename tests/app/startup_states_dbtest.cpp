@@ -1,0 +1,311 @@
+// The program started on a database that cannot be used: a setting that
+// names a missing folder, a folder holding part of a hospital database, a
+// folder that cannot be written, a database of a newer program. Each ends the
+// run before the login with a message naming the setting and what is wrong,
+// a non-zero status, and every file as it was. And the good states: the
+// default folder is made with the demo hospital, an existing empty folder or
+// an empty PostgreSQL database gets the schema only.
+#include "app/Startup.h"
+#include "his/db/Connection.h"
+#include "his/db/DatabaseFolder.h"
+#include "his/db/Schema.h"
+#include "platform/ui/DialogScript.h"
+#include "shared/ProgramValues.h"
+#include "testkit/TestDatabase.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace his::db;
+using platform::ui::DialogKind;
+using platform::ui::DialogScript;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Sets an environment value for a scope; restores the old one after.
+class EnvValue {
+public:
+    EnvValue(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~EnvValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// Every file under a folder with its bytes; a folder maps to "<folder>".
+using Snapshot = std::map<QString, QByteArray>;
+Snapshot snapshot(const QString& root)
+{
+    Snapshot out;
+    if (!QFileInfo::exists(root))
+        return out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out[QDir(root).relativeFilePath(path)] =
+            it.fileInfo().isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return out;
+}
+
+// A hospital database of the program's schema in `folder`.
+void makeHospital(const QString& folder)
+{
+    QDir().mkpath(folder);
+    auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + folder, QStringLiteral("test")));
+    upgradeSchema(*c);
+}
+
+// Runs the start-up as the program does, with the dialogs scripted: a
+// refusal is a message box; a login dialog that shows is left unanswered,
+// which cancels it.
+struct Outcome {
+    int status = -1;
+    QStringList messages;
+    int modals = 0;
+};
+Outcome runProgram()
+{
+    DialogScript script;
+    Outcome out;
+    out.status = app::Run();
+    out.messages = script.texts();
+    out.modals = int(script.shown(DialogKind::Modal).size());
+    shared::ResetValues();
+    return out;
+}
+
+// Runs with the effective user "nobody" while it lives (when the test runs
+// as root, for whom every folder is writable).
+class AsAnotherUser {
+public:
+    AsAnotherUser()
+    {
+        if (geteuid() == 0) {
+            m_switched = setegid(65534) == 0 && seteuid(65534) == 0;
+        }
+    }
+    ~AsAnotherUser()
+    {
+        if (m_switched) {
+            if (seteuid(0) != 0 || setegid(0) != 0)
+                std::abort();
+        }
+    }
+
+private:
+    bool m_switched = false;
+};
+
+class StartupStates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        // Readable by another user (the read-only case runs as one).
+        QFile::setPermissions(m_home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                 | QFileDevice::ExeOther);
+        // The settings file and the default folder live under the home folder
+        // (in the test paths of QStandardPaths).
+        m_homeValue.emplace("HOME", m_home.path());
+        ASSERT_EQ(ConnectionSetting::settingsFilePath(), settingsFile());
+        ASSERT_EQ(ConnectionSetting::defaultFolder(), defaultFolder());
+    }
+    QString path(const QString& name) const { return m_home.filePath(name); }
+    QString settingsFile() const { return path(QStringLiteral(".qttest/config/rehabmed/rehabmed.ini")); }
+    QString defaultFolder() const { return path(QStringLiteral(".qttest/share/rehabmed/database")); }
+
+    QTemporaryDir m_home;
+    std::optional<EnvValue> m_homeValue;
+};
+
+} // namespace
+
+TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    const QString hospital = path(QStringLiteral("hospital"));
+    makeHospital(hospital);
+    struct Case {
+        const char* name;
+        // Prepares the state; returns the setting's text.
+        std::function<QString()> prepare;
+        bool inSettingsFile;
+        QStringList mentions;
+        bool asAnotherUser = false;
+    };
+    const auto copy = [&](const QString& to, const QStringList& leaveOut, const QStringList& empty) {
+        QDir().mkpath(to);
+        for (const QFileInfo& f : QDir(hospital).entryInfoList(QDir::Files)) {
+            if (leaveOut.contains(f.fileName()))
+                continue;
+            if (empty.contains(f.fileName())) {
+                QFile e(to + u'/' + f.fileName());
+                e.open(QIODevice::WriteOnly);
+                continue;
+            }
+            QFile::copy(f.absoluteFilePath(), to + u'/' + f.fileName());
+        }
+        return QStringLiteral("sqlite:") + to;
+    };
+    const Case cases[] = {
+        {"missing folder, environment", [&] { return QStringLiteral("sqlite:") + path(QStringLiteral("typo")); }, false,
+         {QStringLiteral("REHABMED_DATABASE"), path(QStringLiteral("typo")), QStringLiteral("does not exist")}},
+        {"missing folder, settings file", [&] { return QStringLiteral("sqlite:") + path(QStringLiteral("typo")); }, true,
+         {QStringLiteral("\"connection\" in ") + settingsFile(), QStringLiteral("does not exist")}},
+        {"billing.db missing", [&] { return copy(path(QStringLiteral("c1")), {QStringLiteral("billing.db")}, {}); }, false,
+         {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("billing.db is missing")}},
+        {"billing.db empty", [&] { return copy(path(QStringLiteral("c2")), {}, {QStringLiteral("billing.db")}); }, true,
+         {QStringLiteral("\"connection\" in "), QStringLiteral("billing.db is empty")}},
+        {"clinical_area.db missing",
+         [&] { return copy(path(QStringLiteral("c3")), {QStringLiteral("clinical_area.db")}, {}); }, false,
+         {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("clinical_area.db is missing")}},
+        {"other files only",
+         [&] {
+             QDir().mkpath(path(QStringLiteral("c4")));
+             QFile f(path(QStringLiteral("c4/notes.txt")));
+             f.open(QIODevice::WriteOnly);
+             f.write("my notes");
+             return QStringLiteral("sqlite:") + path(QStringLiteral("c4"));
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("holds other files but no hospital database")}},
+        {"read-only folder",
+         [&] {
+             const QString s = copy(path(QStringLiteral("c5")), {}, {});
+             if (geteuid() != 0)
+                 QFile::setPermissions(path(QStringLiteral("c5")), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+             return s;
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("cannot be written")}, true},
+        {"newer schema",
+         [&] {
+             const QString s = copy(path(QStringLiteral("c6")), {}, {});
+             auto c = Connection::open(ConnectionSetting::parse(s, QStringLiteral("test")));
+             c->exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (99, ")
+                     + c->dialect().now() + u')');
+             return s;
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("newer version"), QStringLiteral("schema 99")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString setting = c.prepare();
+        QFile::remove(settingsFile());
+        if (c.inSettingsFile) {
+            QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+            QFile ini(settingsFile());
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[database]\nconnection=" + setting.toUtf8() + "\n");
+        }
+        EnvValue env("REHABMED_DATABASE", c.inSettingsFile ? QString() : setting);
+        const Snapshot before = snapshot(m_home.path());
+        Outcome out;
+        {
+            std::optional<AsAnotherUser> user;
+            if (c.asAnotherUser)
+                user.emplace();
+            out = runProgram();
+        }
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.modals, 0) << "no login dialog";
+        ASSERT_EQ(out.messages.size(), 1);
+        for (const QString& m : c.mentions)
+            EXPECT_TRUE(out.messages[0].contains(m)) << out.messages[0].toStdString() << "\nlacks: " << m.toStdString();
+        EXPECT_FALSE(out.messages[0].contains(QStringLiteral("CREATE"))) << out.messages[0].toStdString();
+        const Snapshot after = snapshot(m_home.path());
+        EXPECT_TRUE(before == after) << "a file changed";
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
+    }
+}
+
+TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    {
+        EnvValue env("REHABMED_DATABASE", QString());
+        const Outcome out = runProgram();
+        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.messages, QStringList());
+        EXPECT_EQ(out.modals, 1) << "the login dialog showed";
+        auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("test")));
+        EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0) << "demo users";
+        EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0) << "demo patients";
+    }
+    // An existing empty folder named by the setting: the schema, no data.
+    const QString empty = path(QStringLiteral("new-hospital"));
+    QDir().mkpath(empty);
+    EnvValue env("REHABMED_DATABASE", QStringLiteral("sqlite:") + empty);
+    const Outcome out = runProgram();
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.modals, 1);
+    auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + empty, QStringLiteral("test")));
+    EXPECT_EQ(schemaVersion(*c), latestSchemaVersion());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0);
+}
+
+// The same states on the shared server: an empty database gets the schema
+// only; a newer schema, or tables without this program's schema version, are
+// refused with nothing changed.
+TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "runs on PostgreSQL";
+    testkit::TestDatabase db(false);
+    Connection& conn = db.conn();
+    const auto refused = [&](const QString& mentions) {
+        const QStringList tables = existingTables(conn);
+        EnvValue env("REHABMED_DATABASE", db.settingText());
+        const Outcome out = runProgram();
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.modals, 0);
+        EXPECT_TRUE(out.messages.size() == 1 && out.messages[0].contains(mentions)
+                    && out.messages[0].contains(QStringLiteral("REHABMED_DATABASE")))
+            << out.messages.join(u'\n').toStdString();
+        EXPECT_EQ(existingTables(conn), tables);
+    };
+    conn.exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (99, ")
+              + conn.dialect().now() + u')');
+    refused(QStringLiteral("newer version"));
+    conn.exec(QStringLiteral("DROP TABLE clinical_area.tbSchemaVersion"));
+    refused(QStringLiteral("holds tables but no schema version"));
+
+    for (const QString& s : schemaNames())
+        conn.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(s));
+    EnvValue env("REHABMED_DATABASE", db.settingText());
+    const Outcome out = runProgram();
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.modals, 1);
+    EXPECT_EQ(schemaVersion(conn), latestSchemaVersion());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0);
+}
