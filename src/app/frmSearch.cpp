@@ -1,4 +1,5 @@
 #include "app/frmSearch.h"
+#include "his/components/ColumnLimit.h"
 #include "app/PatientContext.h"
 #include "app/PatientListChecks.h"
 #include "app/frmPTMenu.h"
@@ -193,6 +194,10 @@ frmSearch::frmSearch(QWidget* parent, shared::WindowRegistry& registry) : QWidge
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, i] { txtSearch_Change(i); });
     }
+    // Each box takes what its column holds.
+    his::components::LimitToColumn(*txtSearch[0], QStringLiteral("patient_data.tbmaster"), QStringLiteral("LastName"));
+    his::components::LimitToColumn(*txtSearch[1], QStringLiteral("patient_data.tbmaster"), QStringLiteral("HospNum"));
+    his::components::LimitToColumn(*txtSearch[2], QStringLiteral("patient_data.tbPatient"), QStringLiteral("IdNum"));
     // The last-name box drops digits and types letters in capitals.
     platform::ui::KeyAsciiFilter::install(txtSearch[0], [](int keyAscii) {
         static const his::components::KeyPress fallback;

@@ -1,4 +1,5 @@
 #include "his/components/LoginDialog.h"
+#include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "platform/ui/MsgBox.h"
@@ -41,7 +42,7 @@ LoginDialog::LoginDialog(CurrentUser& user, QWidget* parent) : QDialog(parent), 
     lblUserID->setObjectName(QStringLiteral("lblUserID"));
     txtUserID = new QLineEdit(this);
     txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(10);
+    LimitToColumn(*txtUserID, QStringLiteral("password.tbpasswordmain"), QStringLiteral("employeeid"));
     lblUserID->setBuddy(txtUserID);
     lblPassword = new QLabel(QStringLiteral("&Password:"), this);
     lblPassword->setObjectName(QStringLiteral("lblPassword"));

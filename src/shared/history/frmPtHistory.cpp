@@ -1,4 +1,5 @@
 #include "shared/history/frmPtHistory.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -114,6 +115,7 @@ frmPtHistory::frmPtHistory(QWidget* parent)
             txtAdmNum->setCursorPosition(at);
         }
     });
+    his::components::LimitToColumn(*txtAdmNum, QStringLiteral("patient_data.tbPatient"), QStringLiteral("IdNum"));
     txtAdmNum->installEventFilter(this);
     connect(cmdClose, &QPushButton::clicked, this, &frmPtHistory::cmdClose_Click);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -1,4 +1,5 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
@@ -73,6 +74,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent)
     QPalette idPalette = txtUserID->palette();
     idPalette.setColor(QPalette::Text, QColor(0, 0, 255));
     txtUserID->setPalette(idPalette);
+    his::components::LimitToColumn(*txtUserID, QStringLiteral("password.tbpasswordmain"), QStringLiteral("employeeid"));
 
     txtAccessCode = new QLineEdit(this);
     txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));

@@ -140,6 +140,10 @@ TEST_F(Login, TheDialogShowsTheDatabaseInUseAndHidesThePassword)
     QTest::keyClick(dialog.txtUserID, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(user->Connected());
+    // The user ID takes what an employee ID holds.
+    dialog.txtUserID->clear();
+    QTest::keyClicks(dialog.txtUserID, QStringLiteral("0001234567890"));
+    EXPECT_EQ(dialog.txtUserID->text(), QStringLiteral("0001234567"));
 }
 
 } // namespace
