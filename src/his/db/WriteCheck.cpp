@@ -320,13 +320,12 @@ std::optional<Decimal<Scale>> asDecimal(const QVariant& v)
 
 QString numericRefusal(const Column& column, const QVariant& v)
 {
-    const QString label = FieldLabel(column.table, column.name);
     if (column.scale == 3) {
         const auto q = asDecimal<3>(v);
-        return q ? RangeRefusal(*q, label) : QString();
+        return q && !q->inRange() ? RangeRefusal(*q, FieldLabel(column.table, column.name)) : QString();
     }
     const auto m = asDecimal<2>(v);
-    return m ? RangeRefusal(*m, label) : QString();
+    return m && !m->inRange() ? RangeRefusal(*m, FieldLabel(column.table, column.name)) : QString();
 }
 
 QString textOf(const QVariant& v)
@@ -349,21 +348,27 @@ void CheckWrite(const QString& sql, const QVariantList& params)
         const QVariant& v = params[i];
         if (v.isNull())
             continue;
-        const Target target = plan && size_t(i) < plan->size() ? (*plan)[size_t(i)] : Target{};
-        const QString label = target.column ? FieldLabel(target.column->table, target.column->name) : QString();
-        QString refusal;
-        if (v.userType() == qMetaTypeId<Money>())
-            refusal = RangeRefusal(v.value<Money>(), label);
-        else if (v.userType() == qMetaTypeId<Quantity>())
-            refusal = RangeRefusal(v.value<Quantity>(), label);
-        if (refusal.isEmpty() && target.column) {
-            if (target.column->kind == Column::Kind::Numeric)
-                refusal = numericRefusal(*target.column, v);
-            else if (!target.numberOnly)
-                refusal = LengthRefusal(*target.column, textOf(v));
+        const Column* column = plan && size_t(i) < plan->size() ? (*plan)[size_t(i)].column : nullptr;
+        const int type = v.userType();
+        // The field's name is worked out only for a refusal.
+        const auto label = [&] { return column ? FieldLabel(column->table, column->name) : QString(); };
+        if (type == qMetaTypeId<Money>() && !v.value<Money>().inRange())
+            throw DbError(RangeRefusal(v.value<Money>(), label()));
+        if (type == qMetaTypeId<Quantity>() && !v.value<Quantity>().inRange())
+            throw DbError(RangeRefusal(v.value<Quantity>(), label()));
+        if (!column)
+            continue;
+        if (column->kind == Column::Kind::Numeric) {
+            if (QString refusal = numericRefusal(*column, v); !refusal.isEmpty())
+                throw DbError(refusal);
+        } else if (column->kind == Column::Kind::Text && !(*plan)[size_t(i)].numberOnly) {
+            // Quick for the usual short text: a QString of no more UTF-16
+            // units than the width always fits.
+            if (type == QMetaType::QString && v.toString().size() <= column->width)
+                continue;
+            if (QString refusal = LengthRefusal(*column, textOf(v)); !refusal.isEmpty())
+                throw DbError(refusal);
         }
-        if (!refusal.isEmpty())
-            throw DbError(refusal);
     }
 }
 
