@@ -114,7 +114,8 @@ void Connection::recoverAfterCrash()
         return;
     }
     RemoveLeftoverSuperJournals(m_setting.folder);
-    commit();
+    // Nothing was written: ending without a commit makes no super-journal.
+    rollback();
 }
 
 QVariant Connection::toSqlValue(const QVariant& v)
