@@ -13,6 +13,7 @@
 #include "shared/ProgramValues.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -83,16 +84,21 @@ void makeHospital(const QString& folder)
 }
 
 // Runs the start-up as the program does, with the dialogs scripted: a
-// refusal is a message box; a login dialog that shows is left unanswered,
-// which cancels it.
+// refusal is one message box, answered OK; otherwise the login dialog shows
+// and is cancelled.
 struct Outcome {
     int status = -1;
     QStringList messages;
     int modals = 0;
 };
-Outcome runProgram()
+enum class Expect { Refusal, Login };
+Outcome runProgram(Expect expect)
 {
     DialogScript script;
+    if (expect == Expect::Refusal)
+        script.answer(platform::ui::MsgBoxResult::OK);
+    else
+        script.answerModal(QDialog::Rejected);
     Outcome out;
     out.status = app::Run();
     out.messages = script.texts();
@@ -233,7 +239,7 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
             std::optional<AsAnotherUser> user;
             if (c.asAnotherUser)
                 user.emplace();
-            out = runProgram();
+            out = runProgram(Expect::Refusal);
         }
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.modals, 0) << "no login dialog";
@@ -253,7 +259,7 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
         GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
     {
         EnvValue env("REHABMED_DATABASE", QString());
-        const Outcome out = runProgram();
+        const Outcome out = runProgram(Expect::Login);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.messages, QStringList());
         EXPECT_EQ(out.modals, 1) << "the login dialog showed";
@@ -265,7 +271,7 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     const QString empty = path(QStringLiteral("new-hospital"));
     QDir().mkpath(empty);
     EnvValue env("REHABMED_DATABASE", QStringLiteral("sqlite:") + empty);
-    const Outcome out = runProgram();
+    const Outcome out = runProgram(Expect::Login);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.modals, 1);
     auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + empty, QStringLiteral("test")));
@@ -286,7 +292,7 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
     const auto refused = [&](const QString& mentions) {
         const QStringList tables = existingTables(conn);
         EnvValue env("REHABMED_DATABASE", db.settingText());
-        const Outcome out = runProgram();
+        const Outcome out = runProgram(Expect::Refusal);
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.modals, 0);
         EXPECT_TRUE(out.messages.size() == 1 && out.messages[0].contains(mentions)
@@ -303,7 +309,7 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
     for (const QString& s : schemaNames())
         conn.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(s));
     EnvValue env("REHABMED_DATABASE", db.settingText());
-    const Outcome out = runProgram();
+    const Outcome out = runProgram(Expect::Login);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.modals, 1);
     EXPECT_EQ(schemaVersion(conn), latestSchemaVersion());
