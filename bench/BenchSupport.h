@@ -1,65 +1,82 @@
 #pragma once
 // What every benchmark program shares: the benchmark hospital named by
-// REHABMED_BENCH_DATABASE (./dev bench makes it), and a reporter that keeps
-// each benchmark's time so a program can print its ratio at the end.
+// REHABMED_BENCH_DATABASE (./dev bench makes it, on SQLite and on
+// PostgreSQL), the bare client on the same database, the interleaved timing
+// (kit/Compare.h) and the capture of the statements the program runs.
 #include "his/db/Connection.h"
 #include "his/db/Schema.h"
+#include "kit/BareClient.h"
+#include "kit/Compare.h"
 
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace bench {
+
+inline his::db::ConnectionSetting BenchSetting()
+{
+    const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
+    if (setting.isEmpty()) {
+        std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
+        std::exit(2);
+    }
+    return his::db::ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE"));
+}
 
 // Opened once; a hospital made by an older program gets this program's schema.
 inline his::db::Connection& BenchDatabase()
 {
     static std::unique_ptr<his::db::Connection> conn = [] {
-        const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
-        if (setting.isEmpty()) {
-            std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
-            std::exit(2);
-        }
-        auto c = his::db::Connection::open(
-            his::db::ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE")));
+        auto c = his::db::Connection::open(BenchSetting());
         his::db::upgradeSchema(*c);
+        if (!c->dialect().isSQLite())
+            c->exec(QStringLiteral("ANALYZE"));
         return c;
     }();
     return *conn;
 }
 
-// Keeps the real time of each benchmark by name: the median of its
-// repetitions when it has them (a busy machine slows single runs), else its
-// one run.
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (median || (r.run_type == Run::RT_Iteration && r.repetitions <= 1))
-                m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // 0 when the benchmark did not run.
-    double time(const std::string& benchmark) const
-    {
-        const auto it = m_times.find(benchmark);
-        return it == m_times.end() ? 0 : it->second;
-    }
-    // Prints "<what>: N.NNx" when both ran.
-    void printRatio(const char* what, const std::string& measured, const std::string& baseline) const
-    {
-        if (time(baseline) > 0 && time(measured) > 0)
-            std::printf("%s: %.2fx\n", what, time(measured) / time(baseline));
-    }
+// The bare client on the benchmark hospital.
+inline BareClient& Bare()
+{
+    static std::unique_ptr<BareClient> bare = std::make_unique<BareClient>(BenchSetting());
+    return *bare;
+}
 
-private:
-    std::map<std::string, double> m_times;
+struct Statement {
+    QString sql;
+    QVariantList params;
 };
+
+// The statements work() runs on the benchmark connection, with their values.
+inline std::vector<Statement> Capture(const std::function<void()>& work)
+{
+    std::vector<Statement> seen;
+    BenchDatabase().setStatementObserver(
+        [&](const QString& sql, const QVariantList& params) { seen.push_back({sql, params}); });
+    work();
+    BenchDatabase().setStatementObserver({});
+    return seen;
+}
+
+// Runs the statements through the bare client; returns the rows they read.
+inline long long RunBare(const std::vector<Statement>& statements)
+{
+    long long rows = 0;
+    for (const Statement& s : statements)
+        rows += Bare().run(s.sql, s.params);
+    return rows;
+}
+
+// Prints the engine's plan of a statement under a heading.
+inline void PrintPlan(const std::string& what, const Statement& s)
+{
+    std::printf("  plan of %s:\n", what.c_str());
+    for (const QString& line : Bare().explain(s.sql, s.params))
+        std::printf("    %s\n", qPrintable(line));
+}
 
 } // namespace bench

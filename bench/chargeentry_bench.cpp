@@ -1,8 +1,8 @@
 // Typing a PT exam's code and Enter in the charge grid until the row is
-// priced, against running the bare look-up queries that pricing needs for
-// the same patient. ./dev bench sets REHABMED_BENCH_DATABASE to a large demo
-// hospital (the price lists keep their size; the ledger and patients grow);
-// the ratio is printed at the end.
+// priced, for an exam not yet charged today and for one charged earlier
+// today (the user is told), against the distinct statements the look-up ran
+// (each once) through the engine's own client. The plan of the today's-charge
+// check is printed.
 #include "app/HospitalInfo.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "his/components/CodeSearch.h"
@@ -19,7 +19,7 @@
 #include <QTest>
 #include "BenchSupport.h"
 
-#include <benchmark/benchmark.h>
+#include <QSet>
 #include <cstdio>
 #include <memory>
 
@@ -28,11 +28,13 @@ using charging::panel::ChargeHostKind;
 
 namespace {
 
-Connection& bench() { return ::bench::BenchDatabase(); }
+Connection& db() { return ::bench::BenchDatabase(); }
+using namespace ::bench;
 
 const QString kIdNum = QString::fromLatin1(his::db::demo::cases::OpenWardC);
 const QString kHospNum = QStringLiteral("0000003");
-const QString kExam = QStringLiteral("1001");
+const QString kExam = QStringLiteral("1001");        // charged earlier today (the bench adds the charge)
+const QString kFreshExam = QStringLiteral("1002");   // not charged today
 
 // The chart window as far as the panel sees it.
 class Host : public charging::panel::ChargeHost {
@@ -48,8 +50,8 @@ public:
 void prepareProgram(his::components::CodeSearch& search)
 {
     shared::ProgramValues& v = shared::Values();
-    v.cnSQL = &bench();
-    app::ReadHospitalInfo(bench(), v);  // the demo's switches: HMO, ER and ICU rates on
+    v.cnSQL = &db();
+    app::ReadHospitalInfo(db(), v);  // the demo's switches: HMO, ER and ICU rates on
     v.objCodeSearch = &search;
     v.strCurrentIdNum = kIdNum;
     v.strCurrentHospNum = kHospNum;
@@ -63,7 +65,7 @@ void prepareProgram(his::components::CodeSearch& search)
 // two entries both let the event loop run (repaint, layout) as the program
 // does between keystrokes, so both meet the same caches.
 struct Scene {
-    Scene() : search(&bench()), panel(host, &window)
+    Scene() : search(&db()), panel(host, &window)
     {
         prepareProgram(search);
         window.resize(1100, 500);
@@ -92,68 +94,65 @@ struct Scene {
     charging::panel::ChargeGridRow department;
 };
 
-// What the look-up asks for this patient under the demo's switches: the
-// exam by its code, its restriction, today's charges, HMO, room class, ER
-// and ICU.
-void BM_BareLookupQueries(benchmark::State& state)
+// The distinct statements, each once: what a bare client would need to ask.
+std::vector<Statement> distinct(const std::vector<Statement>& all)
 {
-    Scene scene;
-    Connection& c = bench();
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.nextEntry();
-        state.ResumeTiming();
-        RowSet exam = c.query(QStringLiteral("SELECT PTExamID AS Code, PTExam AS Name, RateA, RateB, RateC, RateD, RateE, "
-                                             "RateF, RateG, RateH, RateI, RateJ, Fixrate FROM build_file.tbcoPTExam "
-                                             "WHERE Status = 'A' AND UPPER(PTExamID) = ? ORDER BY PTExam, PTExamID"),
-                              {kExam});
-        benchmark::DoNotOptimize(exam);
-        benchmark::DoNotOptimize(shared::IsExamRestricted(kExam));
-        RowSet daily = clinical_area::sp_PT_SearchDailyCharges(c, kHospNum, kExam);
-        benchmark::DoNotOptimize(daily);
-        benchmark::DoNotOptimize(shared::IsHMO(kIdNum));
-        benchmark::DoNotOptimize(shared::GetRoomClass(kIdNum));
-        RowSet er = c.query(QStringLiteral("SELECT ERNum FROM patient_data.tbOutPatient WHERE IdNum = ?"), {kIdNum});
-        benchmark::DoNotOptimize(er);
-        RowSet icu = c.query(QStringLiteral("SELECT b.StationID FROM patient_data.tbPatient a "
-                                            "INNER JOIN build_file.TbCoRoom b ON a.RoomID = b.RoomID WHERE a.IdNum = ?"),
-                             {kIdNum});
-        benchmark::DoNotOptimize(icu);
+    std::vector<Statement> out;
+    QSet<QString> seen;
+    for (const Statement& st : all) {
+        QString key = st.sql;
+        for (const QVariant& v : st.params)
+            key += u'\x1f' + v.toString();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            out.push_back(st);
+        }
     }
+    return out;
 }
-BENCHMARK(BM_BareLookupQueries)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_TypeCodeToPricedRow(benchmark::State& state)
+void typeCode(Scene& scene, const QString& code, const char* what)
 {
-    Scene scene;
     charging::panel::ChargeEntryPanel& panel = scene.panel;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.nextEntry();
-        state.ResumeTiming();
-
-        QTest::keyClicks(panel.txtEntry, kExam);
+    const auto enter = [&] {
+        QTest::keyClicks(panel.txtEntry, code);
         QTest::keyClick(panel.txtEntry, Qt::Key_Return);
-
-        state.PauseTiming();
-        if (panel.grdTable->TextMatrix(1, charging::panel::colPrice).isEmpty())
-            state.SkipWithError("the row was not priced");
-        state.ResumeTiming();
-    }
+    };
+    scene.nextEntry();
+    const auto all = Capture(enter);
+    if (panel.grdTable->TextMatrix(1, charging::panel::colPrice).isEmpty())
+        std::printf("the row of %s was not priced\n", qPrintable(code));
+    const auto bare = distinct(all);
+    const Figure f = Compare(what, enter, [&] { RunBare(bare); }, {}, [&] { scene.nextEntry(); });
+    Print(f, {1.5, 0}, std::to_string(all.size()) + " statements, " + std::to_string(bare.size()) + " distinct");
+    for (const Statement& st : all)
+        if (st.sql.contains(QLatin1String("ReversalOf")))
+            PrintPlan("the today's-charge check", st);
 }
-BENCHMARK(BM_TypeCodeToPricedRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A charge of kExam today for the patient, as a posting leaves it.
+void chargeToday()
+{
+    Connection& c = db();
+    c.exec(QStringLiteral("DELETE FROM billing.tbBillCharges WHERE ChargeSlip = 'BENCH-TODAY'"));
+    c.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, ItemID, "
+                          "Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, PostingDept, Source) "
+                          "VALUES ((SELECT MAX(ChargeID) + 1 FROM billing.tbBillCharges), ?, ?, 'I', 'PT', ?, 'HOT PACK', 1, "
+                          "150, 'D', 'BENCH-TODAY', ?, '0001', 'PT', 'D')"),
+           {kHospNum, kIdNum, kExam, c.serverNow()});
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    ::bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("code and Enter to a priced row / bare look-up queries (medians)", "BM_TypeCodeToPricedRow",
-                        "BM_BareLookupQueries");
-    benchmark::Shutdown();
+    chargeToday();
+    {
+        Scene scene;
+        typeCode(scene, kFreshExam, "typed code to priced row, no earlier charge today");
+        typeCode(scene, kExam, "typed code to priced row, charged earlier today");
+    }
+    db().exec(QStringLiteral("DELETE FROM billing.tbBillCharges WHERE ChargeSlip = 'BENCH-TODAY'"));
     return 0;
 }

@@ -1,9 +1,8 @@
 // Saving a 20-row charge grid (14 procedures and 6 supplies) through the
-// posting, against inserting the same rows bare (ledger, logbook, stock
-// card, on-hand and audit rows with keys already known) in one
-// transaction. ./dev bench sets REHABMED_BENCH_DATABASE to a large demo
-// hospital; the ratio is printed at the end. Both benchmarks add rows to
-// the benchmark hospital of one patient that no other benchmark reads.
+// posting, against the bare inserts of the same rows (ledger, logbook, stock
+// card, on-hand and audit rows with keys already known) in one transaction
+// through the engine's own client. Wall and CPU time are printed. Both sides
+// add rows for one patient that no other benchmark reads.
 #include "charging/chart/ChargePosting.h"
 #include "his/db/Connection.h"
 #include "his/db/Counter.h"
@@ -12,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
@@ -20,7 +18,8 @@ using namespace his::db;
 
 namespace {
 
-Connection& bench() { return ::bench::BenchDatabase(); }
+Connection& db() { return ::bench::BenchDatabase(); }
+using namespace ::bench;
 
 const QString kIdNum = QString::fromLatin1(his::db::demo::cases::OpenWardD);
 
@@ -42,7 +41,7 @@ charging::panel::ChargeGridRow row(const QString& dept, const QString& code, con
 charging::chart::PostingInput twentyRows()
 {
     charging::chart::PostingInput in;
-    in.HospNum = bench().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"), {kIdNum}).toString();
+    in.HospNum = db().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"), {kIdNum}).toString();
     in.IdNum = kIdNum;
     in.RoomID = QStringLiteral("401");
     in.PatientName = QStringLiteral("BENCH, PATIENT");
@@ -63,74 +62,61 @@ charging::chart::PostingInput twentyRows()
 }
 
 
-void BM_BareInserts(benchmark::State& state)
+// The same rows inserted bare in one transaction, with keys far above
+// anything the program hands out so the two never meet.
+void bareInserts(const charging::chart::PostingInput& in)
 {
-    Connection& c = bench();
-    const auto in = twentyRows();
-    // Keys far above anything the program hands out, so the bare rows never
-    // meet the posted ones.
     static long long key = 9'000'000'000'000LL + QDateTime::currentMSecsSinceEpoch() % 1'000'000'000LL * 1000;
-    for (auto _ : state) {
-        c.transaction([&] {
-            const QDateTime now = QDateTime::currentDateTime();
-            const QString slip = QStringLiteral("B%1").arg(++key % 100000000000LL);
-            for (const auto& r : in.Rows) {
-                const long long k = ++key;
-                const QString req = QStringLiteral("BR%1").arg(k % 1000000000000000LL);
-                c.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
-                                      "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, "
-                                      "UserID, RoomID, DoctorID, DoctorName, PostingDept, Source) "
-                                      "VALUES (?, ?, ?, 'I', ?, ?, ?, ?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, 'PT', 'D')"),
-                       {k, in.HospNum, in.IdNum, r.Department, r.Code, r.Particular, r.Quantity, r.Amount, slip, req, now,
-                        in.PostingUserID, in.RoomID, in.DoctorID, in.DoctorName});
-                c.exec(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
-                                      "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
-                                      "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'I', ?, ?, ?, ?, ?, ?, ?, ?, 'D', '', '')"),
-                       {req, slip, r.Code, r.Department, r.Particular, in.HospNum, in.IdNum, r.Quantity, r.Amount, now,
-                        in.PostingUserID, in.DoctorID, in.Therapist, in.ReferringDocID, in.RoomID});
-                if (r.Department == QLatin1String("CS")) {
-                    c.exec(QStringLiteral("INSERT INTO inventory.tbStockCard (MovementID, HospNum, IdNum, ItemID, MoveDate, "
-                                          "RefNum, Quantity, Amount, UserID, DosageText, LocationID, RoomID, InventoryCode, "
-                                          "MoveKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'PRN', ?, ?, ?, 'O')"),
-                           {k, in.HospNum, in.IdNum, r.Code, now, slip, r.Quantity, r.Amount, in.StockCardUserID,
-                            r.LocationID, in.RoomID, r.InventoryCode});
-                    c.exec(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
-                           {r.Quantity, r.Code, r.LocationID});
-                } else {
-                    c.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_AuditTrail (AuditID, TRANSDATE, DeptCode, EmployeeID, "
-                                          "Remarks) VALUES (?, ?, 'PT', ?, ?)"),
-                           {k, now, in.PostingUserID, QStringLiteral("bench")});
-                }
-            }
-        });
+    BareClient& b = Bare();
+    b.begin();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString slip = QStringLiteral("B%1").arg(++key % 100000000000LL);
+    for (const auto& r : in.Rows) {
+        const long long k = ++key;
+        const QString req = QStringLiteral("BR%1").arg(k % 1000000000000000LL);
+        b.run(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
+                             "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, "
+                             "UserID, RoomID, DoctorID, DoctorName, PostingDept, Source) "
+                             "VALUES (?, ?, ?, 'I', ?, ?, ?, ?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, 'PT', 'D')"),
+              {k, in.HospNum, in.IdNum, r.Department, r.Code, r.Particular, r.Quantity, r.Amount, slip, req, now,
+               in.PostingUserID, in.RoomID, in.DoctorID, in.DoctorName});
+        b.run(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
+                             "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
+                             "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, 'I', ?, ?, ?, ?, ?, ?, ?, ?, 'D', '', '')"),
+              {req, slip, r.Code, r.Department, r.Particular, in.HospNum, in.IdNum, r.Quantity, r.Amount, now,
+               in.PostingUserID, in.DoctorID, in.Therapist, in.ReferringDocID, in.RoomID});
+        if (r.Department == QLatin1String("CS")) {
+            b.run(QStringLiteral("INSERT INTO inventory.tbStockCard (MovementID, HospNum, IdNum, ItemID, MoveDate, "
+                                 "RefNum, Quantity, Amount, UserID, DosageText, LocationID, RoomID, InventoryCode, "
+                                 "MoveKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'PRN', ?, ?, ?, 'O')"),
+                  {k, in.HospNum, in.IdNum, r.Code, now, slip, r.Quantity, r.Amount, in.StockCardUserID,
+                   r.LocationID, in.RoomID, r.InventoryCode});
+            b.run(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
+                  {r.Quantity, r.Code, r.LocationID});
+        } else {
+            b.run(QStringLiteral("INSERT INTO clinical_area.tbPT_AuditTrail (AuditID, TRANSDATE, DeptCode, EmployeeID, "
+                                 "Remarks) VALUES (?, ?, 'PT', ?, ?)"),
+                  {k, now, in.PostingUserID, QStringLiteral("bench")});
+        }
     }
+    b.commit();
 }
-BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_SaveTwentyRows(benchmark::State& state)
-{
-    Connection& c = bench();
-    const auto in = twentyRows();
-    if (auto refusal = charging::chart::CheckPosting(in)) {
-        state.SkipWithError(refusal->Text.toStdString().c_str());
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(charging::chart::PostCharges(c, in));
-}
-BENCHMARK(BM_SaveTwentyRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    ::bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("20-row save / the same rows inserted bare (medians)", "BM_SaveTwentyRows", "BM_BareInserts");
-    benchmark::Shutdown();
+    Connection& c = db();
+    const auto in = twentyRows();
+    if (auto refusal = charging::chart::CheckPosting(in)) {
+        std::printf("the save is refused: %s\n", qPrintable(refusal->Text));
+        return 1;
+    }
+    const auto seen = Capture([&] { charging::chart::PostCharges(c, in); });
+    const Figure f = Compare(
+        "20-row charge save", [&] { charging::chart::PostCharges(c, in); }, [&] { bareInserts(in); }, {2, 7, 20, 1.0});
+    Print(f, {1.5, 0}, std::to_string(seen.size()) + " statements in the program's save, 66 bare");
     return 0;
 }

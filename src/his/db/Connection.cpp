@@ -1,6 +1,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
+#include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
 
 #include <QDebug>
@@ -26,12 +27,14 @@ const QStringList& schemaNames()
 }
 
 Connection::Connection(ConnectionSetting setting, QString name)
-    : m_setting(std::move(setting)), m_dialect(m_setting.engine), m_name(std::move(name))
+    : m_setting(std::move(setting)), m_dialect(m_setting.engine), m_name(std::move(name)),
+      m_statements(std::make_unique<StatementCache>())
 {
 }
 
 Connection::~Connection()
 {
+    m_statements->clear();  // the prepared statements go before their connection
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -156,7 +159,6 @@ void Connection::fail(const QSqlQuery& q, const QString& sql) const
 
 void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
 {
-    CheckWrite(sql, params);
     q.setForwardOnly(true);
     // A statement without values runs as it is: PostgreSQL cannot prepare
     // utility statements (SET, DDL).
@@ -172,11 +174,68 @@ void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& param
         fail(q, sql);
 }
 
+void Connection::observe(const QString& sql, const QVariantList& params)
+{
+    CheckWrite(sql, params);
+    ++m_statementsRun;
+    if (!m_observer)
+        return;
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params)
+        bound << toSqlValue(v);
+    m_observer(sql, bound);
+}
+
+int Connection::preparedStatements() const { return m_statements->size(); }
+
+template <class Use>
+auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use&& use)
+{
+    observe(sql, params);
+    QSqlQuery* q = nullptr;
+    if (StatementCache::isReusable(sql)) {
+        if (m_statements->holds(sql)) {
+            q = m_statements->borrow(sql);  // null while it runs further up: then one of its own
+        } else {
+            auto fresh = std::make_unique<QSqlQuery>(database());
+            fresh->setForwardOnly(true);
+            if (!fresh->prepare(sql))
+                fail(*fresh, sql);
+            q = m_statements->keep(sql, std::move(fresh));
+        }
+    }
+    if (!q) {
+        QSqlQuery one(database());
+        run(one, sql, params);
+        return use(one);
+    }
+    struct GiveBack {
+        StatementCache& cache;
+        QSqlQuery* q;
+        ~GiveBack() { cache.giveBack(q); }
+    } giveBack{*m_statements, q};
+    bindAll(*q, params);
+    if (!q->exec()) {
+        // PostgreSQL re-plans a kept statement when a table it reads changed,
+        // but refuses it when the columns it returns changed: that statement
+        // is prepared anew, and run again at once outside a transaction
+        // (inside one the failure has already spoiled the transaction).
+        if (q->lastError().nativeErrorCode() != QLatin1String("0A000") || m_setting.engine != Engine::PostgreSQL)
+            fail(*q, sql);
+        m_statements->forget(sql);
+        if (inTransaction())
+            fail(*q, sql);
+        QSqlQuery again(database());
+        run(again, sql, params);
+        return use(again);
+    }
+    return use(*q);
+}
+
 RowSet Connection::query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(database());
-    run(q, sql, params);
-    return collect(q, sql, *this);
+    return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
 }
 
 RowSet Connection::collect(QSqlQuery& q, const QString& sql, const Connection& conn)
@@ -216,7 +275,7 @@ Connection::Statement::Statement(Statement&&) noexcept = default;
 
 int Connection::Statement::exec(const QVariantList& params)
 {
-    CheckWrite(m_sql, params);
+    m_conn->observe(m_sql, params);
     bindAll(*m_query, params);
     if (!m_query->exec())
         m_conn->fail(*m_query, m_sql);
@@ -227,7 +286,7 @@ int Connection::Statement::exec(const QVariantList& params)
 
 RowSet Connection::Statement::query(const QVariantList& params)
 {
-    CheckWrite(m_sql, params);
+    m_conn->observe(m_sql, params);
     bindAll(*m_query, params);
     if (!m_query->exec())
         m_conn->fail(*m_query, m_sql);
@@ -238,9 +297,7 @@ RowSet Connection::Statement::query(const QVariantList& params)
 
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(database());
-    run(q, sql, params);
-    return q.numRowsAffected();
+    return runPrepared(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -110,6 +111,17 @@ public:
     // text, dates as ISO text). Exposed for the report engine's queries.
     static QVariant toSqlValue(const QVariant& v);
 
+    // Every statement run on this connection, with the values it was given
+    // as bound: a benchmark replays them through the engine's own client, a
+    // test counts them. One observer at a time; an empty one removes it.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& boundValues)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    // How many statements ran on this connection (transaction control
+    // statements not counted).
+    quint64 statementsRun() const { return m_statementsRun; }
+    // How many statements the connection holds prepared for reuse.
+    int preparedStatements() const;
+
 private:
     static constexpr int kMaxAttempts = 5;
     struct Depth {
@@ -128,12 +140,21 @@ private:
     [[noreturn]] void fail(const class QSqlQuery& q, const QString& sql) const;
     void run(class QSqlQuery& q, const QString& sql, const QVariantList& params) const;
     static RowSet collect(class QSqlQuery& q, const QString& sql, const Connection& conn);
+    void observe(const QString& sql, const QVariantList& params);
+    // Runs sql with its values on the connection's prepared statement for
+    // that text (preparing it the first time), and hands the executed query
+    // to use(); the statement is reset afterwards for its next use.
+    template <class Use>
+    auto runPrepared(const QString& sql, const QVariantList& params, Use&& use);
 
     ConnectionSetting m_setting;
     Dialect m_dialect;
     QString m_name;
     QString m_employeeCode;
     int m_depth = 0;
+    std::unique_ptr<class StatementCache> m_statements;
+    StatementObserver m_observer;
+    quint64 m_statementsRun = 0;
 };
 
 } // namespace his::db
