@@ -34,9 +34,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     his::db::Connection& c = BenchDatabase();
     int sink = 0;
-    poll("pending ward requests poll (6 s)", [&] { sink += app::PendingCommunications(c); });
-    poll("free-typed requests poll (6 s)", [&] { sink += app::PendingFreeTypedRequests(c); });
-    poll("package requests poll (6 s)", [&] { sink += app::UnprintedPackageLines(c); });
+    poll("pending ward requests poll (6 s)", [&] { sink += app::PendingCommunicationsWaiting(c); });
+    poll("free-typed requests poll (6 s)", [&] { sink += app::FreeTypedRequestsWaiting(c); });
+    poll("package requests poll (6 s)", [&] { sink += app::UnprintedPackagesWaiting(c); });
     poll("gym alert poll (200 ms)", [&] { sink += app::GymAlertsDue(c); });
     poll("discharge-notice poll (5 s)", [&] { sink += app::DischargeNoticesWaiting(c); });
     const QString employee = c.scalar(QStringLiteral("SELECT MIN(EmployeeID) FROM clinical_area.tbPT_UserRights")).toString();

@@ -45,6 +45,7 @@ BareClient::BareClient(const his::db::ConnectionSetting& s) : m_sqlite(s.engine 
             const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS %2")
                                     .arg(QDir(s.folder).filePath(schema + QStringLiteral(".db")), schema);
             plain(sql.toUtf8().constData());
+            plain(QStringLiteral("PRAGMA %1.mmap_size=%2").arg(schema).arg(his::db::kSqliteMapBytes).toUtf8().constData());
         }
         return;
     }

@@ -6,33 +6,11 @@
 
 namespace app {
 
-int PendingCommunications(his::db::Connection& conn)
-{
-    const auto rows = his::db::station::sp_PTCommunication(conn);
-    return rows.isEmpty() ? 0 : int(rows.integer(0, QStringLiteral("total")));
-}
-
-int PendingFreeTypedRequests(his::db::Connection& conn)
-{
-    return conn.scalar(QStringLiteral("SELECT COUNT(IDNum) AS Total FROM station.tbNursePTRequestLink WHERE Status = 'P'"))
-        .toInt();
-}
-
-int UnprintedPackageLines(his::db::Connection& conn)
-{
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM station.tbNurseLogBook A "
-                                      "WHERE COALESCE(A.Packageid, '') <> '' AND A.RevenueID = 'PT' "
-                                      "AND A.RecordStatus = 'X' AND A.RequestPrintDate IS NULL"))
-        .toInt();
-}
-
-bool GymAlertsDue(his::db::Connection& conn) { return !his::db::clinical_area::spPT_AlertGym(conn).isEmpty(); }
-
-int DischargeNoticesWaiting(his::db::Connection& conn)
-{
-    const auto rows = his::db::clinical_area::spPT_LoadDischargeNoticeCount(conn);
-    return rows.isEmpty() ? 0 : int(rows.integer(0, QStringLiteral("recCount")));
-}
+bool PendingCommunicationsWaiting(his::db::Connection& conn) { return his::db::station::PTCommunicationWaiting(conn); }
+bool FreeTypedRequestsWaiting(his::db::Connection& conn) { return his::db::station::FreeTypedRequestWaiting(conn); }
+bool UnprintedPackagesWaiting(his::db::Connection& conn) { return his::db::station::UnprintedPackageWaiting(conn); }
+bool GymAlertsDue(his::db::Connection& conn) { return his::db::clinical_area::GymAlertDue(conn); }
+bool DischargeNoticesWaiting(his::db::Connection& conn) { return his::db::clinical_area::DischargeNoticeWaiting(conn); }
 
 namespace {
 // Steps 0..5; steps 6..11 run back the other way.

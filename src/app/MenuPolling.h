@@ -6,16 +6,16 @@
 
 namespace app {
 
-// Pending ward requests to the department (the rule of sp_PTCommunication).
-int PendingCommunications(his::db::Connection& conn);
-// Free-typed requests waiting ("P").
-int PendingFreeTypedRequests(his::db::Connection& conn);
-// Package lines of the department processed but whose slip is not printed.
-int UnprintedPackageLines(his::db::Connection& conn);
-// Gym sheets whose alert is due today.
+// What the timers show, each asked as "is there one", the query stopping at
+// the first: a pending ward request to the department (the rule of
+// sp_PTCommunication), a free-typed request waiting ("P"), a package line
+// processed but whose slip is not printed, a gym sheet whose alert is due
+// today, an admission whose newest discharge notice waits for the department.
+bool PendingCommunicationsWaiting(his::db::Connection& conn);
+bool FreeTypedRequestsWaiting(his::db::Connection& conn);
+bool UnprintedPackagesWaiting(his::db::Connection& conn);
 bool GymAlertsDue(his::db::Connection& conn);
-// Admissions whose newest discharge notice waits for the department.
-int DischargeNoticesWaiting(his::db::Connection& conn);
+bool DischargeNoticesWaiting(his::db::Connection& conn);
 
 // The ramp of the request buttons (steps 0 to 11) and their resting colour.
 QColor RequestRampColour(int step);

@@ -583,12 +583,19 @@ void frmPTMenu::Form_Load()
     }
     // 2. The characters.
     loadCharacters();
-    // 3. The polling timers.
+    // 3. The polling timers. The blink timers only blink: each poll runs
+    // once now, so the buttons show what waits from the start.
     Timer2->start();
     Timer1->start();
     tmrGym->start();
     Timer8->start();
     Timer7->start();
+    bool pending = false;
+    if (poll(kPollPending, [&] { pending = PendingCommunicationsWaiting(*connection()); }) && !pending) {
+        cmdpending->hide();
+        Timer2->stop();
+    }
+    Timer7_Timer();
     // 4. The background by client site.
     setBackground();
     // 5. The status bar.
@@ -668,6 +675,7 @@ void frmPTMenu::applySiteSwitches()
     if (v.blnAllowToProcessFreeTypingRequest) {
         show({"cmdRequest"});
         Timer5->start();
+        Timer5_Timer();
     }
     if (site != QLatin1String("DOV")) {
         hide({"mnuDailyPatientCensus", "cmdGym", "mnuPTReport", "mnuGymReport", "mnuPTModReport", "mnuModalities",
@@ -1018,10 +1026,10 @@ void frmPTMenu::blink(ToolbarButton* button, bool& toggle)
 
 void frmPTMenu::Timer1_Timer()
 {
-    int total = 0;
-    if (!poll(kPollPending, [&] { total = PendingCommunications(*connection()); }))
+    bool waiting = false;
+    if (!poll(kPollPending, [&] { waiting = PendingCommunicationsWaiting(*connection()); }))
         return;
-    if (total > 0) {
+    if (waiting) {
         Timer2->start();
         cmdpending->show();
         if (Values().blnIsAllowBonzi)
@@ -1036,33 +1044,15 @@ void frmPTMenu::Timer1_Timer()
     }
 }
 
-void frmPTMenu::blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* timer, const QString& what,
-                                const std::function<int(his::db::Connection&)>& count)
-{
-    blink(button, toggle);
-    int waiting = 0;
-    if (!poll(what, [&] { waiting = count(*connection()); }))
-        return;
-    if (waiting > 0) {
-        button->show();
-    } else {
-        button->hide();
-        timer->stop();
-    }
-}
+void frmPTMenu::Timer2_Timer() { blink(cmdpending, m_pendingToggle); }
 
-void frmPTMenu::Timer2_Timer()
+void frmPTMenu::pollAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
+                             const std::function<bool(his::db::Connection&)>& waiting)
 {
-    blinkAndRecount(cmdpending, m_pendingToggle, Timer2, kPollPending, PendingCommunications);
-}
-
-void frmPTMenu::countAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
-                              const std::function<int(his::db::Connection&)>& count)
-{
-    int waiting = 0;
-    if (!poll(what, [&] { waiting = count(*connection()); }))
+    bool any = false;
+    if (!poll(what, [&] { any = waiting(*connection()); }))
         return;
-    if (waiting > 0) {
+    if (any) {
         blinkTimer->start();
         button->show();
     } else {
@@ -1071,25 +1061,13 @@ void frmPTMenu::countAndBlink(ToolbarButton* button, QTimer* blinkTimer, const Q
     }
 }
 
-void frmPTMenu::Timer5_Timer()
-{
-    countAndBlink(cmdRequest, Timer6, kPollFreeTyped, PendingFreeTypedRequests);
-}
+void frmPTMenu::Timer5_Timer() { pollAndBlink(cmdRequest, Timer6, kPollFreeTyped, FreeTypedRequestsWaiting); }
 
-void frmPTMenu::Timer6_Timer()
-{
-    blinkAndRecount(cmdRequest, m_requestToggle, Timer6, kPollFreeTyped, PendingFreeTypedRequests);
-}
+void frmPTMenu::Timer6_Timer() { blink(cmdRequest, m_requestToggle); }
 
-void frmPTMenu::Timer7_Timer()
-{
-    countAndBlink(cmdPackage, Timer8, kPollPackages, UnprintedPackageLines);
-}
+void frmPTMenu::Timer7_Timer() { pollAndBlink(cmdPackage, Timer8, kPollPackages, UnprintedPackagesWaiting); }
 
-void frmPTMenu::Timer8_Timer()
-{
-    blinkAndRecount(cmdPackage, m_packageToggle, Timer8, kPollPackages, UnprintedPackageLines);
-}
+void frmPTMenu::Timer8_Timer() { blink(cmdPackage, m_packageToggle); }
 
 void frmPTMenu::tmrGym_Timer()
 {
@@ -1108,9 +1086,9 @@ void frmPTMenu::tmrGym_Timer()
 void frmPTMenu::tmrNotice_Timer()
 {
     tmrNotice->stop();
-    int count = 0;
-    if (poll(kPollNotices, [&] { count = DischargeNoticesWaiting(*connection()); })) {
-        if (count > 0) {
+    bool waiting = false;
+    if (poll(kPollNotices, [&] { waiting = DischargeNoticesWaiting(*connection()); })) {
+        if (waiting) {
             tmrMerlin->stop();
             announceMerlin();
             tmrMerlin->start();

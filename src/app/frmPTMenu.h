@@ -215,15 +215,13 @@ private:
     bool poll(const QString& what, const std::function<void()>& work);
     his::db::Connection* connection() const;
 
+    // One tick of a blinking button: its colour alternates; nothing is asked
+    // of the database (the six-second poll shows and hides the button).
     void blink(ToolbarButton* button, bool& toggle);
     // A poll that shows a button and starts its blinking while anything
-    // waits, and hides it when nothing does.
-    void countAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
-                       const std::function<int(his::db::Connection&)>& count);
-    // One tick of a blinking button: alternate its colour, count again, and
-    // hide it (stopping its timer) when nothing is left.
-    void blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* timer, const QString& what,
-                         const std::function<int(his::db::Connection&)>& count);
+    // waits, and hides it and stops the blinking when nothing does.
+    void pollAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
+                      const std::function<bool(his::db::Connection&)>& waiting);
     void announceMerlin();
     void announceBonzi();
 

@@ -1,5 +1,5 @@
 // The main window's polling: a waiting item shows its button, which blinks
-// and is recounted at every tick and goes when nothing is left; the
+// without asking the database and goes at the next poll that finds nothing; the
 // characters announce requests and discharge notices; a failed poll is
 // shown once and polling goes on. Timers are driven by calling their ticks.
 #include "app/MenuPolling.h"
@@ -30,9 +30,7 @@ protected:
 TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHidesIt)
 {
     load();
-    // Nothing waits: the first recount hides the button shown at open.
-    ASSERT_TRUE(window->shown(QStringLiteral("cmdpending")));
-    window->Timer2_Timer();
+    // Nothing waits: the load's own poll hides the button.
     EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
     EXPECT_FALSE(window->Timer2->isActive());
 
@@ -42,8 +40,9 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
     EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     EXPECT_TRUE(window->Timer2->isActive());
 
-    // Each tick swaps the painted colour and recounts: the button flashes
-    // between pale yellow and dark olive, its caption readable on both.
+    // Each tick swaps the painted colour, and asks the database nothing: the
+    // button flashes between pale yellow and dark olive, its caption readable on both.
+    const quint64 statements = conn().statementsRun();
     QList<QColor> faces;
     for (int i = 0; i < 4; ++i) {
         window->Timer2_Timer();
@@ -52,20 +51,17 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
         EXPECT_GE(look.captionContrast, 4.5) << look.face.name().toStdString();
         EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     }
+    EXPECT_EQ(conn().statementsRun(), statements);
     const QColor lit(255, 255, 192), rest(64, 64, 0);
     EXPECT_TRUE((faces == QList<QColor>{rest, lit, rest, lit}) || (faces == QList<QColor>{lit, rest, lit, rest}))
         << faces[0].name().toStdString() << " " << faces[1].name().toStdString();
     EXPECT_TRUE(window->Timer2->isActive());
 
-    // The request is charged: the next tick hides the button and stops.
+    // The request is charged: the next poll hides the button and stops the blinking.
     setCommunicationStatus(conn(), QStringLiteral("PTC0001"), QStringLiteral("X"));
-    window->Timer2_Timer();
-    EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
-    EXPECT_FALSE(window->Timer2->isActive());
-
-    // And the next six-second poll leaves it hidden.
     window->Timer1_Timer();
     EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
+    EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_TRUE(script->texts().isEmpty());
 }
 
@@ -133,7 +129,7 @@ TEST_F(MainWindowPolling, FreeTypedRequestsShowViewRequestWhenTheHospitalTakesTh
     EXPECT_NE(window->cmdRequest->BackColor(), first);
 
     conn().exec(QStringLiteral("UPDATE station.tbNursePTRequestLink SET Status = 'R' WHERE RequestNum = 'MR0002'"));
-    window->Timer6_Timer();
+    window->Timer5_Timer();
     EXPECT_FALSE(window->shown(QStringLiteral("cmdRequest")));
     EXPECT_FALSE(window->Timer6->isActive());
 }
@@ -145,7 +141,7 @@ TEST_F(MainWindowPolling, UnprintedPackageLinesShowThePackageButton)
     addPackageLine(conn(), QStringLiteral("PT0002"), QString(), false);
     addPackageLine(conn(), QStringLiteral("LB0001"), QStringLiteral("X"), false, QStringLiteral("LB"));
     addPackageLine(conn(), QStringLiteral("PT0003"), QStringLiteral("X"), false, QStringLiteral("PT"), QString());
-    EXPECT_EQ(app::UnprintedPackageLines(conn()), 0);
+    EXPECT_FALSE(app::UnprintedPackagesWaiting(conn()));
     load();
     window->Timer7_Timer();
     EXPECT_FALSE(window->shown(QStringLiteral("cmdPackage")));
@@ -159,7 +155,7 @@ TEST_F(MainWindowPolling, UnprintedPackageLinesShowThePackageButton)
     EXPECT_TRUE(window->shown(QStringLiteral("cmdPackage")));
 
     conn().exec(QStringLiteral("UPDATE station.tbNurseLogBook SET RequestPrintDate = Requestdate WHERE RequestNum = 'PT0004'"));
-    window->Timer8_Timer();
+    window->Timer7_Timer();
     EXPECT_FALSE(window->shown(QStringLiteral("cmdPackage")));
     EXPECT_FALSE(window->Timer8->isActive());
 }

@@ -21,6 +21,8 @@ using platform::RowSet;
 
 // The hospital's databases, each one schema.
 const QStringList& schemaNames();
+// How much of each SQLite file is read through memory mapping.
+extern const long long kSqliteMapBytes;
 
 class Connection {
 public:

@@ -12,6 +12,16 @@ QString Dialect::today() const
     return isSQLite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE");
 }
 
+QString Dialect::tomorrow() const
+{
+    return isSQLite() ? QStringLiteral("date('now','localtime','+1 day')") : QStringLiteral("(CURRENT_DATE + 1)");
+}
+
+QString Dialect::byteOrder(const QString& expr) const
+{
+    return isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");
+}
+
 QString Dialect::dateOf(const QString& expr) const
 {
     return isSQLite() ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);

@@ -39,6 +39,12 @@ public:
     static QString likePrefix(const QString& column);
     // Upper-cases a typed text, escapes % _ \ and appends %.
     static QString prefixPattern(const QString& typed);
+    // The expression compared and sorted in byte order: SQLite's own order,
+    // and on PostgreSQL the "C" collation that the name and code indexes use
+    // (the database's language order would keep those indexes out).
+    QString byteOrder(const QString& expr) const;
+    // The start of the server's next day (a date expression).
+    QString tomorrow() const;
     // A quoted column alias that keeps blanks and "#": AS "Hospital #".
     static QString alias(const QString& name);
 

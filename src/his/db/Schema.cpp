@@ -73,13 +73,17 @@ QStringList ddlStatements(const QString& text, Engine engine)
     static const QRegularExpression index(
         QStringLiteral("CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\.(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression byteOrder(QStringLiteral("\\s+COLLATE\\s+\"C\""),
+                                              QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (QString stmt : lines.join(u'\n').split(u';')) {
         stmt = stmt.trimmed();
         if (stmt.isEmpty())
             continue;
-        if (engine == Engine::SQLite)
+        if (engine == Engine::SQLite) {
             stmt.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
+            stmt.replace(byteOrder, QString());  // SQLite's own order is byte order
+        }
         out << stmt;
     }
     return out;

@@ -23,6 +23,11 @@ QStringList RightsFromDumpRows(const platform::RowSet& rows)
 QStringList LoadSavedUserRights(his::db::Connection& conn, const QString& employeeCode)
 {
     const QString code = employeeCode.trimmed();
+    // The usual case: the dump already holds the saved rights, and reading
+    // them is one read that writes nothing.
+    if (!conn.inTransaction())
+        if (const auto current = his::db::clinical_area::DumpIfCurrent(conn, code))
+            return *current;
     return conn.transaction([&] {
         // The saved-rights row is the employee's lock: a second session of
         // the same employee waits here until this one has read its rows.

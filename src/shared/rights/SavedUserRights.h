@@ -2,7 +2,8 @@
 // What a user may do is stored per employee as numbered rights (RightsID).
 // A window that has governed controls first disables them all, then enables
 // each one whose right the user holds. The rights are read afresh at each
-// load: the employee's rows of the working table tbPT_DumpUserRights are
+// load from the working table tbPT_DumpUserRights. When its rows already are
+// the saved rights (the usual case) that is one read; otherwise they are
 // deleted, refilled from the saved rights and selected, in one transaction,
 // so two sessions of one employee never read each other's half-written rows.
 #include "his/db/Connection.h"
@@ -17,8 +18,8 @@ namespace shared {
 // one skipped, the rest trimmed. A repeated right comes as often as stored.
 QStringList RightsFromDumpRows(const platform::RowSet& rows);
 
-// Deletes, refills and selects the employee's rows of tbPT_DumpUserRights
-// (the employee code is trimmed) and gives their rights.
+// The rights of the employee's rows of tbPT_DumpUserRights (the employee
+// code is trimmed), refilled first from the saved rights when they differ.
 QStringList LoadSavedUserRights(his::db::Connection& conn, const QString& employeeCode);
 
 // One row of a window's rights table: the right that enables a control.

@@ -1,5 +1,6 @@
 // Reading a user's saved rights: the working table is rewritten from the
-// saved rights text each time, in one transaction, and two sessions of one
+// saved rights text in one transaction when it differs from it, left alone
+// (one read, no write) when it already matches, and two sessions of one
 // employee never trip over each other's rows.
 #include "shared/rights/SavedUserRights.h"
 #include "testkit/TestDatabase.h"
@@ -74,6 +75,28 @@ TEST_F(SavedRights, EachReadRewritesTheDumpFromTheSavedText)
     save(QStringLiteral("0003"), QStringLiteral(""));
     EXPECT_TRUE(LoadSavedUserRights(conn(), QStringLiteral("0003")).isEmpty());
     EXPECT_TRUE(dump(QStringLiteral("0003")).isEmpty());
+}
+
+TEST_F(SavedRights, RightsAlreadyInTheWorkingTableAreReadWithoutWriting)
+{
+    save(QStringLiteral("0003"), QStringLiteral("|1|2|1"));
+    QStringList statements;
+    conn().setStatementObserver([&](const QString& sql, const QVariantList&) { statements << sql.simplified(); });
+    EXPECT_EQ(sorted(LoadSavedUserRights(conn(), QStringLiteral("0003"))), words("1 2"));
+    EXPECT_GT(statements.size(), 1) << "the first read refills the table";
+
+    for (const char* employee : {"0003", "0005", "9999"}) {  // rights, none saved, nobody
+        LoadSavedUserRights(conn(), QString::fromLatin1(employee));
+        statements.clear();
+        const QStringList again = LoadSavedUserRights(conn(), QString::fromLatin1(employee));
+        EXPECT_EQ(statements.size(), 1) << employee << ": " << statements.join(u'|').toStdString();
+        for (const QString& sql : statements)
+            EXPECT_TRUE(sql.startsWith(QLatin1String("SELECT")) && !sql.contains(QLatin1String("FOR UPDATE")))
+                << sql.toStdString();
+        EXPECT_EQ(sorted(again), sorted(dump(QString::fromLatin1(employee)))) << employee;
+    }
+    conn().setStatementObserver({});
+    EXPECT_EQ(sorted(LoadSavedUserRights(conn(), QStringLiteral("0003"))), words("1 2"));
 }
 
 TEST_F(SavedRights, AnotherEmployeesRowsAreLeftAlone)

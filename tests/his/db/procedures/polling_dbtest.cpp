@@ -44,6 +44,7 @@ TEST_F(Polled, PendingCommunicationsCountRequestsNotLines)
     addCommunication(conn(), 8, QStringLiteral("LBC0001"), QStringLiteral("T900003"));         // another department
 
     RowSet rows = station::sp_PTCommunication(conn());
+    EXPECT_TRUE(station::PTCommunicationWaiting(conn()));
     EXPECT_EQ(column(rows, QStringLiteral("RequestNum")), (QStringList{QStringLiteral("PTC0001"), QStringLiteral("PTC0002")}));
     EXPECT_EQ(column(rows, QStringLiteral("total")), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
     EXPECT_EQ(rows.text(0, QStringLiteral("HospNum")), QStringLiteral("T900002"));
@@ -55,6 +56,7 @@ TEST_F(Polled, PendingCommunicationsCountRequestsNotLines)
 
     setCommunicationStatus(conn(), QStringLiteral("PTC0002"), QStringLiteral("X"));
     EXPECT_TRUE(station::sp_PTCommunication(conn()).isEmpty());
+    EXPECT_FALSE(station::PTCommunicationWaiting(conn())) << "the lines left are not pending for the department";
 }
 
 TEST_F(Polled, DischargeNoticesCountAdmissionsByTheirNewestNotice)
@@ -67,9 +69,12 @@ TEST_F(Polled, DischargeNoticesCountAdmissionsByTheirNewestNotice)
     addAdmission(conn(), QStringLiteral("990004"), QStringLiteral("T990004"), true);
     addAdmission(conn(), QStringLiteral("990005"), QStringLiteral("T990005"));
 
+    // The poll's "is there one" always agrees with the count.
     const auto count = [&] {
         const RowSet rows = clinical_area::spPT_LoadDischargeNoticeCount(conn());
-        return rows.isEmpty() ? -1 : rows.integer(0, QStringLiteral("recCount"));
+        const long long n = rows.isEmpty() ? -1 : rows.integer(0, QStringLiteral("recCount"));
+        EXPECT_EQ(clinical_area::DischargeNoticeWaiting(conn()), n > 0);
+        return n;
     };
     EXPECT_EQ(count(), 0);
 
@@ -101,6 +106,7 @@ TEST_F(Polled, GymAlertsAreTheSheetsBetweenTheirAlertAndDueDates)
 
     const RowSet rows = clinical_area::spPT_AlertGym(conn());
     ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(clinical_area::GymAlertDue(conn()));
     // Columns are read by name, whatever case the engine gives them.
     EXPECT_EQ(rows.columns().join(u'|').toLower(), QStringLiteral("hospnum|idnum|patient name|alert date|due date"));
     // Earliest due date first.
@@ -110,6 +116,7 @@ TEST_F(Polled, GymAlertsAreTheSheetsBetweenTheirAlertAndDueDates)
 
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPT_Gym WHERE RequestNum IN ('PT0001', 'PT0002')"));
     EXPECT_TRUE(clinical_area::spPT_AlertGym(conn()).isEmpty());
+    EXPECT_FALSE(clinical_area::GymAlertDue(conn())) << "a sheet not yet due and one past due";
 }
 
 TEST_F(Polled, ProgressEntriesOfOnePatientNewestFirst)

@@ -47,10 +47,11 @@ RowSet sp_PT_SearchDailyCharges(Connection& conn, const QString& hospNum, const 
     const Dialect& d = conn.dialect();
     const RowSet charges = conn.query(
         QStringLiteral("SELECT c.ItemID, c.Description, c.ChargeSlip, c.TransDate FROM billing.tbBillCharges c "
-                       "WHERE c.HospNum = ? AND c.ItemID = ? AND c.TransType = 'D' AND %1 = %2 "
+                       "WHERE c.HospNum = ? AND c.TransDate >= %1 AND c.TransDate < %2 "
+                       "AND c.ItemID = ? AND c.TransType = 'D' "
                        "AND NOT EXISTS (SELECT 1 FROM billing.tbBillCharges r WHERE r.ReversalOf = c.ChargeID) "
                        "ORDER BY c.TransDate DESC, c.ChargeID DESC LIMIT 1")
-            .arg(d.dateOf(QStringLiteral("c.TransDate")), d.today()),
+            .arg(d.today(), d.tomorrow()),
         {hospNum.trimmed(), itemId.trimmed()});
     RowSet out(QStringList{QStringLiteral("Remarks")});
     if (charges.isEmpty())

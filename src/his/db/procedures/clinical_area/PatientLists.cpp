@@ -29,7 +29,7 @@ Condition startsWith(const Connection& conn, const QString& expr, const QString&
     Condition c;
     c.sql = Dialect::likePrefix(likeExpr);
     c.params << Dialect::prefixPattern(typed);
-    const QString ordered = conn.dialect().isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");
+    const QString ordered = conn.dialect().byteOrder(expr);
     c.sql += QStringLiteral(" AND %1 >= ?").arg(ordered);
     c.params << text;
     // The first text after every text that starts with `text`: its last
@@ -43,6 +43,18 @@ Condition startsWith(const Connection& conn, const QString& expr, const QString&
         c.params << above;
     }
     return c;
+}
+
+// Patients in the order the lists show them: upper-cased last name, first
+// and middle name, compared in byte order as the name index (migration 003)
+// holds them, then the patient; followed by `then`.
+QString nameOrder(const Connection& conn, const QString& then)
+{
+    const Dialect& d = conn.dialect();
+    return QStringLiteral("ORDER BY %1, %2, %3, m.HospNum")
+               .arg(d.byteOrder(QStringLiteral("UPPER(m.LastName)")), d.byteOrder(QStringLiteral("m.FirstName")),
+                    d.byteOrder(QStringLiteral("COALESCE(m.MiddleName, '')")))
+        + (then.isEmpty() ? QString() : QStringLiteral(", ") + then);
 }
 
 void add(QStringList& where, QVariantList& params, const Condition& c)
@@ -126,11 +138,10 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
         sql += QStringLiteral("LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum ");
     if (!where.isEmpty())
         sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
-    // The leading UPPER(LastName), FirstName follow the index on them, so the
-    // first rows come without sorting every match.
-    sql += QStringLiteral("ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), p.AdmDate DESC, p.IdNum "
-                          "LIMIT %1")
-               .arg(RehabMedsRowLimit);
+    // The order is the name index's, then each patient's admissions newest
+    // first as their own index holds them: the rows come in the order shown
+    // and the walk stops at the limit, with or without a text.
+    sql += nameOrder(conn, QStringLiteral("p.AdmDate DESC, p.IdNum")) + QStringLiteral(" LIMIT %1").arg(RehabMedsRowLimit);
     return conn.query(sql, params);
 }
 
@@ -194,7 +205,7 @@ RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
                       .arg(kPatientName);
     if (!where.isEmpty())
         sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
-    sql += QStringLiteral("ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), m.HospNum");
+    sql += nameOrder(conn, {});
     const RowSet found = conn.query(sql, params);
 
     const QDate today = conn.serverNow().date();
@@ -263,7 +274,7 @@ RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString
                           "WHERE ")
                .arg(as(QStringLiteral("Doctor")), from, doctorId);
     sql += where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY UPPER(m.LastName), m.FirstName, COALESCE(m.MiddleName, ''), p.AdmDate DESC");
+    sql += u' ' + nameOrder(conn, QStringLiteral("p.AdmDate DESC, p.IdNum"));
     return conn.query(sql, params);
 }
 

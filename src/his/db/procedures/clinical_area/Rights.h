@@ -3,14 +3,25 @@
 // working table tbPT_DumpUserRights.
 #include "his/db/Connection.h"
 
+#include <QStringList>
+#include <optional>
+
 namespace his::db::clinical_area {
 
-// Rewrites the employee's rows of tbPT_DumpUserRights from the saved rights
-// text of tbPT_UserRights ("|1|3|12"): one row per non-empty code, a
-// repeated code once, none when nothing is saved. Runs in one transaction
-// (or joins the caller's) and locks the employee's saved-rights row first,
-// so two sessions of one employee refill the table one after the other.
-// Gives no rows.
+// The right codes of a saved rights text ("|1|3|12"): each non-empty code of
+// one or two characters, trimmed, a repeated one once, in the text's order.
+QStringList SavedRightCodes(const QString& employeeRights);
+
+// The employee's dump rows (RightsID, sorted) when they already are exactly
+// the saved rights; nullopt when the dump must be written again. One read.
+std::optional<QStringList> DumpIfCurrent(Connection& conn, const QString& employeeID);
+
+// Makes the employee's rows of tbPT_DumpUserRights the saved rights text of
+// tbPT_UserRights: one row per code (SavedRightCodes), none when nothing is
+// saved. When the rows already match, nothing is written. Otherwise they are
+// rewritten in one transaction (or the caller's) that locks the employee's
+// saved-rights row first, so two sessions of one employee refill the table
+// one after the other. Gives no rows.
 RowSet spPT_GetSavedUserRights(Connection& conn, const QString& employeeID);
 
 } // namespace his::db::clinical_area

@@ -18,4 +18,12 @@ namespace detail {
 QString PendingWardLine(const QString& alias);
 } // namespace detail
 
+// What the main window's buttons show, each asked as "is there one" and
+// stopping at the first: a pending ward request (the rule above), a
+// free-typed request waiting (Status "P"), a package line of the department
+// processed ("X") whose slip is not printed.
+bool PTCommunicationWaiting(Connection& conn);
+bool FreeTypedRequestWaiting(Connection& conn);
+bool UnprintedPackageWaiting(Connection& conn);
+
 } // namespace his::db::station
