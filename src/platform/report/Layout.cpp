@@ -348,7 +348,7 @@ struct Context {
 
 class LayoutEngine {
 public:
-    explicit LayoutEngine(Report& root) : m_root(root), m_def(root.definition())
+    LayoutEngine(Report& root, const LayoutWatch& watch) : m_root(root), m_def(root.definition()), m_watch(watch)
     {
         m_doc.title = m_def.title;
         m_doc.page = m_def.page;
@@ -390,6 +390,10 @@ private:
 
     void startPage()
     {
+        if (m_watch.cancel && m_watch.cancel->load(std::memory_order_relaxed))
+            throw ReportCancelled();
+        if (m_watch.progress)
+            m_watch.progress(m_main->cursor, m_main->rowCount());
         m_doc.pages.emplace_back();
         m_y = m_top;
         m_pageHasBody = false;
@@ -944,6 +948,7 @@ private:
 
     Report& m_root;
     const ReportDefinition& m_def;
+    const LayoutWatch& m_watch;
     Document m_doc;
     Section* m_main = nullptr;
     QDateTime m_printTime;
@@ -967,11 +972,11 @@ Document Report::run()
     return layOut(fetch());
 }
 
-Document Report::layOut(platform::RowSet rows)
+Document Report::layOut(platform::RowSet rows, const LayoutWatch& watch)
 {
     if (m_parent)
         throw ReportError(QStringLiteral("The subreport \"%1\" prints inside its report.").arg(name()));
-    LayoutEngine engine(*this);
+    LayoutEngine engine(*this, watch);
     return engine.run(std::move(rows));
 }
 

@@ -248,6 +248,15 @@ Report::BoundQuery Report::boundQuery(const std::map<QString, QVariant>& overrid
     return q;
 }
 
+const QueryRunner& Report::queryRunner() const
+{
+    static const QueryRunner none;
+    const Report* owner = this;
+    while (owner && !owner->m_runner)
+        owner = owner->m_parent;
+    return owner ? owner->m_runner : none;
+}
+
 platform::RowSet Report::fetch(const std::map<QString, QVariant>& overrides) const
 {
     if (m_section->query.trimmed().isEmpty())

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,13 @@ namespace platform::report {
 
 // Runs one statement with "?" placeholders and its bound values.
 using QueryRunner = std::function<platform::RowSet(const QString& sql, const QVariantList& params)>;
+
+// Watches a layout that runs long: told the rows laid out so far at each new
+// page, and asked at each page whether to stop (then ReportCancelled).
+struct LayoutWatch {
+    std::function<void(int rowsDone, int rowsTotal)> progress;
+    const std::atomic<bool>* cancel = nullptr;
+};
 
 class ParameterField {
 public:
@@ -132,7 +140,9 @@ public:
     // Runs the queries and lays out the pages.
     Document run();
     // Lays out the pages over rows already fetched (subreports still query).
-    Document layOut(platform::RowSet rows);
+    Document layOut(platform::RowSet rows, const LayoutWatch& watch = {});
+    // The runner the report's queries go through (a subreport's is its parent's).
+    const QueryRunner& queryRunner() const;
 
 private:
     Report(std::shared_ptr<const ReportDefinition> def, const SectionDef* section, Report* parent);

@@ -17,4 +17,10 @@ private:
     QString m_message;
 };
 
+// The user stopped a report while it was being prepared.
+class ReportCancelled : public ReportError {
+public:
+    ReportCancelled() : ReportError(QStringLiteral("The report was cancelled.")) {}
+};
+
 } // namespace platform::report

@@ -246,7 +246,7 @@ void PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDir
     viewer.ShowGroupTree = blnShowGroupTree;
     viewer.setWindowTitle(strCaption);
     viewer.DirectPrint = false;
-    viewer.setDocument(report.run());
+    viewer.setReport(report);
     platform::ui::showModal(viewer);
 }
 
@@ -257,7 +257,7 @@ void ShowReportViewer(bool blnShowGroupTree, const QString& strCaption, bool bln
     viewer.ShowGroupTree = blnShowGroupTree;
     viewer.setWindowTitle(strCaption);
     viewer.DirectPrint = blnDirectPrint;
-    viewer.setDocument(report.run());
+    viewer.setReport(report);
     platform::ui::showModal(viewer);
 }
 

@@ -1,7 +1,10 @@
 #include "shared/report/frmReportViewer.h"
 #include "shared/report/ReportService.h"
 
+#include "platform/report/BackgroundLayout.h"
+#include "platform/report/PageView.h"
 #include "platform/report/PrinterSource.h"
+#include "platform/report/Report.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/RtfExporter.h"
@@ -17,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -107,13 +109,8 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint);
     resize(1000, 760);
 
-    m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_previewPrinter->setOutputFormat(QPrinter::PdfFormat);
-    m_previewPrinter->setResolution(300);
-
-    rptViewer = new QPrintPreviewWidget(m_previewPrinter.get(), this);
+    rptViewer = new platform::report::PageView(this);
     rptViewer->setObjectName(QStringLiteral("rptViewer"));
-    connect(rptViewer, &QPrintPreviewWidget::paintRequested, this, &frmReportViewer::paintPreview);
 
     tvwGroups = new QTreeWidget(this);
     tvwGroups->setObjectName(QStringLiteral("tvwGroups"));
@@ -168,19 +165,87 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent)
     prgRender->setTextVisible(true);
     prgRender->setFormat(QStringLiteral("Page %v of %m"));
     prgRender->hide();
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, &frmReportViewer::cmdCancel_Click);
 
     Form_Resize();
     setWindowState(Qt::WindowMaximized);
 }
 
-frmReportViewer::~frmReportViewer() { Form_Unload(); }
+frmReportViewer::~frmReportViewer()
+{
+    m_layout.reset();  // a layout still running stops before the report goes
+    Form_Unload();
+}
 
 void frmReportViewer::setDocument(Document doc)
 {
     m_doc = std::move(doc);
     fillGroupTree();
-    if (m_loaded)
-        rptViewer->updatePreview();
+    rptViewer->setDocument(&*m_doc);
+}
+
+void frmReportViewer::setReport(platform::report::Report& report)
+{
+    platform::RowSet rows = report.fetch();
+    if (rows.rowCount() <= kRowsLaidOutAtOnce) {
+        setDocument(report.layOut(std::move(rows)));
+        return;
+    }
+    prgRender->setRange(0, rows.rowCount());
+    prgRender->setValue(0);
+    prgRender->setFormat(QStringLiteral("Preparing the report: %p%"));
+    m_layout = std::make_unique<platform::report::BackgroundLayout>(report, std::move(rows));
+    connect(m_layout.get(), &platform::report::BackgroundLayout::progress, this, [this](int done, int total) {
+        prgRender->setRange(0, total);
+        prgRender->setValue(done);
+    });
+    connect(m_layout.get(), &platform::report::BackgroundLayout::done, this, &frmReportViewer::layoutDone);
+    connect(m_layout.get(), &platform::report::BackgroundLayout::failed, this, &frmReportViewer::layoutFailed);
+    prgRender->show();
+    cmdCancel->show();
+    Form_Resize();
+}
+
+bool frmReportViewer::isPreparing() const { return m_layout && m_layout->isRunning(); }
+
+void frmReportViewer::layoutDone()
+{
+    Document doc = m_layout->takeDocument();
+    m_layout.release()->deleteLater();
+    prgRender->hide();
+    cmdCancel->hide();
+    prgRender->setFormat(QStringLiteral("Page %v of %m"));
+    setDocument(std::move(doc));
+    if (m_loaded && DirectPrint)
+        printDirect();
+}
+
+void frmReportViewer::layoutFailed(const QString& message, bool cancelled)
+{
+    m_layout.release()->deleteLater();
+    prgRender->hide();
+    cmdCancel->hide();
+    if (!cancelled)
+        platform::ui::MsgBox(message, platform::ui::MsgBoxStyle::Critical, QStringLiteral("Report"));
+    close();
+}
+
+void frmReportViewer::cmdCancel_Click()
+{
+    if (m_layout)
+        m_layout->cancel();
+}
+
+void frmReportViewer::printDirect()
+{
+    try {
+        PrintOnDefaultPrinter(*m_doc);
+    } catch (const ReportError& e) {
+        platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Print Report"));
+    }
 }
 
 void frmReportViewer::showEvent(QShowEvent* event)
@@ -194,11 +259,10 @@ void frmReportViewer::showEvent(QShowEvent* event)
 
 void frmReportViewer::Form_Load()
 {
-    if (!m_doc) {
+    if (!m_doc && !m_layout) {
         if (platform::report::Report* report = OpenReport()) {
             try {
-                m_doc = report->run();
-                fillGroupTree();
+                setReport(*report);
             } catch (const ReportError& e) {
                 platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Report"));
             }
@@ -211,14 +275,8 @@ void frmReportViewer::Form_Load()
     cmdMore->raise();
     picMore->raise();
     rptViewer->fitToWidth();
-    if (DirectPrint && m_doc) {
-        try {
-            PrintOnDefaultPrinter(*m_doc);
-        } catch (const ReportError& e) {
-            platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Print Report"));
-        }
-    }
-    rptViewer->updatePreview();
+    if (DirectPrint && m_doc)
+        printDirect();
 }
 
 void frmReportViewer::resizeEvent(QResizeEvent* event)
@@ -236,6 +294,9 @@ void frmReportViewer::Form_Resize()
     cmdMore->setGeometry(left + 96, 8, 84, 28);
     picMore->move(left + 8, 40);
     prgRender->setGeometry(left + (width() - left) / 2 - 160, height() - 44, 320, 24);
+    cmdCancel->setGeometry(prgRender->geometry().right() + 8, height() - 46, 84, 28);
+    prgRender->raise();
+    cmdCancel->raise();
 }
 
 void frmReportViewer::done(int result)
@@ -352,20 +413,6 @@ void frmReportViewer::exportReport(bool excel)
         QApplication::restoreOverrideCursor();
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Export Report to Disk"));
     }
-}
-
-void frmReportViewer::paintPreview(QPrinter* printer)
-{
-    if (!m_doc)
-        return;
-    try {
-        platform::report::printDocument(*m_doc, *printer, progressReporter());
-    } catch (const ReportError& e) {
-        endProgress();
-        platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Report"));
-        return;
-    }
-    endProgress();
 }
 
 std::function<void(int, int)> frmReportViewer::progressReporter()

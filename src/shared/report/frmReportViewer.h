@@ -1,8 +1,9 @@
 #pragma once
-// The report preview window: the laid-out report in Qt's print preview
-// filling the window, "&Print" (prints, then closes), and "&More" with a
+// The report preview window: the laid-out report in a page view filling
+// the window (pages painted as they come into view), "&Print" (prints, then closes), and "&More" with a
 // panel of three actions: print without closing, export to an Excel
 // workbook, export to Rich Text. Closing the window releases the open report.
+#include "platform/data/RowSet.h"
 #include "platform/report/Document.h"
 
 #include <QDialog>
@@ -11,13 +12,18 @@
 
 class QFrame;
 class QLabel;
-class QPrintPreviewWidget;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace platform::report {
+class BackgroundLayout;
+class PageView;
+class Report;
+} // namespace platform::report
 
 namespace shared {
 
@@ -35,8 +41,16 @@ public:
     // it loads.
     void setDocument(platform::report::Document doc);
     const platform::report::Document* document() const { return m_doc ? &*m_doc : nullptr; }
+    // Runs the report: its rows are read at once (on this thread, which owns
+    // the connection); a report of more than a few pages' rows is then laid
+    // out in a thread of its own while the window shows the progress bar and
+    // a Cancel button, and shows the pages when they are ready.
+    void setReport(platform::report::Report& report);
+    bool isPreparing() const;
+    // How many rows a report may have to be laid out at once, on this thread.
+    static constexpr int kRowsLaidOutAtOnce = 400;
 
-    QPrintPreviewWidget* rptViewer;
+    platform::report::PageView* rptViewer;
     QTreeWidget* tvwGroups;
     QPushButton* cmdPrint;
     QPushButton* cmdMore;
@@ -44,6 +58,7 @@ public:
     QToolButton* imgOption[3];
     QLabel* lblOption[3];
     QProgressBar* prgRender;
+    QPushButton* cmdCancel;
 
 public slots:
     void Form_Load();
@@ -53,6 +68,8 @@ public slots:
     void cmdMore_Click();
     // 0: print without closing; 1: Excel; 2: Rich Text.
     void imgOption_Click(int Index);
+    // Stops a report still being prepared and closes the window.
+    void cmdCancel_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,7 +81,9 @@ private:
     // Asks for the printer and prints; true when the report was printed.
     bool printWithDialog();
     void exportReport(bool excel);
-    void paintPreview(QPrinter* printer);
+    void layoutDone();
+    void layoutFailed(const QString& message, bool cancelled);
+    void printDirect();
     void fillGroupTree();
     void groupChosen(QTreeWidgetItem* item);
     // Called per page of a long job: shows the progress bar once the job
@@ -73,7 +92,7 @@ private:
     void endProgress();
 
     std::optional<platform::report::Document> m_doc;
-    std::unique_ptr<QPrinter> m_previewPrinter;
+    std::unique_ptr<platform::report::BackgroundLayout> m_layout;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

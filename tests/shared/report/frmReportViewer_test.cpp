@@ -10,10 +10,13 @@
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QPrintPreviewWidget>
+#include "platform/report/PageView.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -258,4 +261,77 @@ TEST(ShowReportViewer, WithDirectPrintTheWindowPrintsAsItLoads)
     ASSERT_EQ(script.shown().size(), 1u) << "the window, and no print dialog";
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Radiology Test"));
     EXPECT_EQ(Values().objReport, nullptr);
+}
+
+namespace {
+
+// A listing long enough to be prepared in the background.
+std::unique_ptr<platform::report::Report> longListing(int rows)
+{
+    auto r = platform::report::Report::fromText(R"({"format": "rehabmed-report/1", "title": "Listing",
+        "query": "SELECT Item FROM charges",
+        "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "Item", "width": 40}]}}})",
+                                                QStringLiteral("Listing.RPT"));
+    r->setQueryRunner([rows](const QString&, const QVariantList&) {
+        platform::RowSet rs({QStringLiteral("Item")});
+        for (int i = 0; i < rows; ++i)
+            rs.appendRow({QStringLiteral("ITEM %1").arg(i)});
+        return rs;
+    });
+    return r;
+}
+
+void waitWhilePreparing(frmReportViewer& v)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (v.isPreparing() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+} // namespace
+
+TEST(frmReportViewer, ALongReportIsPreparedBehindAProgressBarAndThenShown)
+{
+    reporttest::ServiceFixture fx;
+    auto report = longListing(5000);
+    frmReportViewer v;
+    v.show();
+    DialogScript script;
+    v.setReport(*report);
+    ASSERT_TRUE(v.isPreparing());
+    EXPECT_TRUE(v.prgRender->isVisible());
+    EXPECT_TRUE(v.cmdCancel->isVisible());
+    EXPECT_EQ(v.document(), nullptr);
+    waitWhilePreparing(v);
+    ASSERT_NE(v.document(), nullptr) << script.texts().join(u'|').toStdString();
+    EXPECT_GT(v.document()->pageCount(), 50);
+    EXPECT_EQ(v.document()->pageLines(0).value(0), QStringLiteral("ITEM 0"));
+    EXPECT_EQ(v.rptViewer->pageCount(), v.document()->pageCount());
+    EXPECT_FALSE(v.prgRender->isVisible());
+    EXPECT_FALSE(v.cmdCancel->isVisible());
+    EXPECT_TRUE(v.isVisible());
+
+    // A short one is laid out at once.
+    auto small = longListing(10);
+    frmReportViewer w;
+    w.setReport(*small);
+    EXPECT_FALSE(w.isPreparing());
+    ASSERT_NE(w.document(), nullptr);
+}
+
+TEST(frmReportViewer, CancelStopsAReportBeingPreparedAndClosesTheWindow)
+{
+    reporttest::ServiceFixture fx;
+    auto report = longListing(200000);
+    frmReportViewer v;
+    v.show();
+    DialogScript script;
+    v.setReport(*report);
+    ASSERT_TRUE(v.isPreparing());
+    v.cmdCancel_Click();
+    waitWhilePreparing(v);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.document(), nullptr);
+    EXPECT_TRUE(script.shown().empty()) << "a cancel is not an error";
 }
