@@ -1,4 +1,4 @@
-// Typing a PT exam's code and Enter in the charge grid until the row is
+// A PT exam's code typed in the charge grid, from Enter until the row is
 // priced, for an exam not yet charged today and for one charged earlier
 // today (the user is told), against the distinct statements the look-up ran
 // (each once) through the engine's own client. The plan of the today's-charge
@@ -111,19 +111,22 @@ std::vector<Statement> distinct(const std::vector<Statement>& all)
     return out;
 }
 
+// The code is typed outside the timing (the user's own time); the timing
+// runs from Enter to the priced row.
 void typeCode(Scene& scene, const QString& code, const char* what)
 {
     charging::panel::ChargeEntryPanel& panel = scene.panel;
-    const auto enter = [&] {
+    const auto type = [&] {
+        scene.nextEntry();
         QTest::keyClicks(panel.txtEntry, code);
-        QTest::keyClick(panel.txtEntry, Qt::Key_Return);
     };
-    scene.nextEntry();
+    const auto enter = [&] { QTest::keyClick(panel.txtEntry, Qt::Key_Return); };
+    type();
     const auto all = Capture(enter);
     if (panel.grdTable->TextMatrix(1, charging::panel::colPrice).isEmpty())
         std::printf("the row of %s was not priced\n", qPrintable(code));
     const auto bare = distinct(all);
-    const Figure f = Compare(what, enter, [&] { RunBare(bare); }, {}, [&] { scene.nextEntry(); });
+    const Figure f = Compare(what, enter, [&] { RunBare(bare); }, {}, type);
     Print(f, {1.5, 0}, std::to_string(all.size()) + " statements, " + std::to_string(bare.size()) + " distinct");
     for (const Statement& st : all)
         if (st.sql.contains(QLatin1String("ReversalOf")))

@@ -17,6 +17,7 @@ namespace {
 
 void poll(const char* what, const std::function<void()>& program, bool plan = true)
 {
+    program();  // as it runs at every tick after the first (the rights' working table filled)
     const auto seen = Capture(program);
     const long long rows = RunBare(seen);
     const Figure f = Compare(what, program, [&] { RunBare(seen); });

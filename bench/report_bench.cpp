@@ -7,9 +7,12 @@
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "shared/report/frmReportViewer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 using namespace bench;
@@ -78,6 +81,37 @@ void toPdf(const char* what, Report& r, const QString& pdf, double maxRatio, con
     Print(f, {maxRatio, 0}, std::to_string(rows) + " rows, " + std::to_string(pages) + " pages");
 }
 
+// The listing opened in the viewer: how long until its pages show, and the
+// longest the window went without answering meanwhile (its events are
+// watched by a timer that ticks every 5 ms).
+void inTheViewer(Report& r)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    shared::frmReportViewer viewer;
+    viewer.show();
+    tick.start(5);
+    last = clock.elapsed();
+    viewer.setReport(r);
+    const qint64 fetched = clock.elapsed();
+    longest = std::max(longest, fetched - last);
+    last = fetched;
+    while (viewer.isPreparing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 shown = clock.elapsed();
+    std::printf("[%s] charge listing (30 days) in the viewer: rows read in %lld ms, pages shown after %lld ms "
+                "(%d pages), longest pause of the window %lld ms (the read included)\n",
+                RunLabel().c_str(), fetched, shown, viewer.document() ? viewer.document()->pageCount() : 0, longest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,5 +125,6 @@ int main(int argc, char** argv)
     toPdf("income report (30 days) to PDF", *income, pdf, 3, {1, 5, 5, 0});
     auto listing = chargeListing();
     toPdf("charge listing (30 days) to PDF", *listing, pdf, 0, {0, 1, 1, 0});
+    inTheViewer(*listing);
     return 0;
 }

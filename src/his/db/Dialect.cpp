@@ -17,6 +17,11 @@ QString Dialect::tomorrow() const
     return isSQLite() ? QStringLiteral("date('now','localtime','+1 day')") : QStringLiteral("(CURRENT_DATE + 1)");
 }
 
+QString Dialect::notIndexed(const QString& column) const
+{
+    return isSQLite() ? u'+' + column : column;
+}
+
 QString Dialect::byteOrder(const QString& expr) const
 {
     return isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");

@@ -43,6 +43,10 @@ public:
     // and on PostgreSQL the "C" collation that the name and code indexes use
     // (the database's language order would keep those indexes out).
     QString byteOrder(const QString& expr) const;
+    // A column that the planner must not search by its own index (SQLite's
+    // unary "+"), so that it follows the index of the ORDER BY instead. On
+    // PostgreSQL the column as it is: its planner weighs both with statistics.
+    QString notIndexed(const QString& column) const;
     // The start of the server's next day (a date expression).
     QString tomorrow() const;
     // A quoted column alias that keeps blanks and "#": AS "Hospital #".

@@ -46,7 +46,7 @@ Condition startsWith(const Connection& conn, const QString& expr, const QString&
 }
 
 // Patients in the order the lists show them: upper-cased last name, first
-// and middle name, compared in byte order as the name index (migration 003)
+// and middle name, compared in byte order as the name index (migration 004)
 // holds them, then the patient; followed by `then`.
 QString nameOrder(const Connection& conn, const QString& then)
 {
@@ -110,7 +110,12 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
     if (visits)
         where << QStringLiteral("p.IdNum NOT LIKE 'W%'");
     if (name.isEmpty() && hosp.isEmpty() && id.isEmpty()) {
-        where << QStringLiteral("(p.DcrDate IS NULL OR p.BillingDate >= ?)");
+        // Current admissions come in list order from the name index, the
+        // patient's admissions tested on their covering index; on SQLite the
+        // date indexes are kept out so the walk stops at the 1000th row.
+        const Dialect& d = conn.dialect();
+        where << QStringLiteral("(%1 IS NULL OR %2 >= ?)")
+                     .arg(d.notIndexed(QStringLiteral("p.DcrDate")), d.notIndexed(QStringLiteral("p.BillingDate")));
         params << conn.serverNow().addDays(-30);
     }
     if (!name.isEmpty())
