@@ -7,7 +7,8 @@
 #include "BenchSupport.h"
 
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
+#include "app/WindowList.h"
+#include "shared/windows/WindowRegistry.h"
 #include "his/components/LoginDialog.h"
 #include "his/db/PasswordHash.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     his::db::Connection& c = BenchDatabase();
-    app::RegisterWindows(app::WindowRegistry::instance());
+    app::RegisterWindows(shared::WindowRegistry::instance());
     his::db::clinical_area::SetAccessCodeCipher({QStringLiteral("POIUYTREWQLKJ"), 0x2B, 250});
     const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM password.tbpasswordmain WHERE EmployeeID = ?"), {kUser})
                              .toString();
