@@ -4,13 +4,14 @@
 // (each once) through the engine's own client. The plan of the today's-charge
 // check is printed.
 #include "app/HospitalInfo.h"
+#include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/ChargeGrid.h"
 #include "his/components/CodeSearch.h"
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/Charging.h"
 #include "platform/ui/DialogScript.h"
-#include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
 
@@ -36,27 +37,28 @@ const QString kHospNum = QStringLiteral("0000003");
 const QString kExam = QStringLiteral("1001");        // charged earlier today (the bench adds the charge)
 const QString kFreshExam = QStringLiteral("1002");   // not charged today
 
-// The chart window as far as the panel sees it.
+// The chart window as far as the panel sees it: its context built as the
+// window builds it at load.
 class Host : public charging::panel::ChargeHost {
 public:
     ChargeHostKind HostKind() const override { return ChargeHostKind::Final; }
-    QString HostIdNum() const override { return kIdNum; }
-    QString HostHospNum() const override { return kHospNum; }
-    bool InventorySwitch() const override { return true; }
+    charging::panel::ChargeContext& Context() override { return context; }
     void EnableSaveButtons() override {}
-    void ClearDoctorBoxes() override {}
+    charging::panel::ChargeContext context;
 };
 
-void prepareProgram(his::components::CodeSearch& search)
+void prepareProgram(his::components::CodeSearch& search, Host& host)
 {
     shared::ProgramValues& v = shared::Values();
     v.cnSQL = &db();
     app::ReadHospitalInfo(db(), v);  // the demo's switches: HMO, ER and ICU rates on
     v.objCodeSearch = &search;
-    v.strCurrentIdNum = kIdNum;
-    v.strCurrentHospNum = kHospNum;
-    v.strRoomClass = shared::GetRoomClass(kIdNum);
     shared::Load_StockCardRevenue();
+    host.context = charging::panel::ChargeContext::FromProgramValues();
+    host.context.IdNum = kIdNum;
+    host.context.HospNum = kHospNum;
+    host.context.RoomClass = shared::GetRoomClass(kIdNum);
+    host.context.InventorySwitch = true;
 }
 
 
@@ -67,30 +69,32 @@ void prepareProgram(his::components::CodeSearch& search)
 struct Scene {
     Scene() : search(&db()), panel(host, &window)
     {
-        prepareProgram(search);
+        prepareProgram(search, host);
+        entry = window.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
         window.resize(1100, 500);
         window.show();
-        panel.SetupChargeGrid();
-        panel.grdTable_EnterCell();
-        QTest::keyClicks(panel.txtEntry, QStringLiteral("PT"));
-        QTest::keyClick(panel.txtEntry, Qt::Key_Return);
-        department = panel.GridRow(1);
+        grid().SetupChargeGrid();
+        grid().grdTable_EnterCell();
+        QTest::keyClicks(entry, QStringLiteral("PT"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        department = grid().GridRow(1);
     }
+    charging::panel::ChargeGrid& grid() { return panel.grid(); }
     // A fresh row with its department, the editor on its Code cell.
     void nextEntry()
     {
         QCoreApplication::processEvents();
         script.clearShown();
-        panel.SetGridRow(1, department);
-        panel.grdTable->setRow(1);
-        panel.grdTable->setCol(charging::panel::colCode);
-        panel.grdTable_EnterCell();
+        grid().SetGridRow(1, department);
+        grid().setCurrentCell(1, charging::panel::colCode);
+        grid().grdTable_EnterCell();
     }
     his::components::CodeSearch search;
     platform::ui::DialogScript script;  // answers today's-charge notices
     Host host;
     QWidget window;
     charging::panel::ChargeEntryPanel panel;
+    QLineEdit* entry = nullptr;
     charging::panel::ChargeGridRow department;
 };
 
@@ -115,15 +119,14 @@ std::vector<Statement> distinct(const std::vector<Statement>& all)
 // runs from Enter to the priced row.
 void typeCode(Scene& scene, const QString& code, const char* what)
 {
-    charging::panel::ChargeEntryPanel& panel = scene.panel;
     const auto type = [&] {
         scene.nextEntry();
-        QTest::keyClicks(panel.txtEntry, code);
+        QTest::keyClicks(scene.entry, code);
     };
-    const auto enter = [&] { QTest::keyClick(panel.txtEntry, Qt::Key_Return); };
+    const auto enter = [&] { QTest::keyClick(scene.entry, Qt::Key_Return); };
     type();
     const auto all = Capture(enter);
-    if (panel.grdTable->TextMatrix(1, charging::panel::colPrice).isEmpty())
+    if (!scene.grid().GridRow(1).Price)
         std::printf("the row of %s was not priced\n", qPrintable(code));
     const auto bare = distinct(all);
     const Figure f = Compare(what, enter, [&] { RunBare(bare); }, {}, type);

@@ -30,9 +30,9 @@ charging::panel::ChargeGridRow row(const QString& dept, const QString& code, con
     r.Department = dept;
     r.Code = code;
     r.Particular = particular;
-    r.Quantity = QStringLiteral("1");
-    r.Price = amount;
-    r.Amount = amount;
+    r.Quantity = Quantity::fromWhole(1);
+    r.Price = Money::parse(amount);
+    r.Amount = r.Price;
     r.LocationID = location;
     r.InventoryCode = location.isEmpty() ? QString() : code;
     return r;
@@ -72,28 +72,30 @@ void bareInserts(const charging::chart::PostingInput& in)
     const QDateTime now = QDateTime::currentDateTime();
     const QString slip = QStringLiteral("B%1").arg(++key % 100000000000LL);
     for (const auto& r : in.Rows) {
+        const QVariant quantity = QVariant::fromValue(*r.Quantity);
+        const QVariant amount = QVariant::fromValue(*r.Amount);
         const long long k = ++key;
         const QString req = QStringLiteral("BR%1").arg(k % 1000000000000000LL);
         b.run(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
                              "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, "
                              "UserID, RoomID, DoctorID, DoctorName, PostingDept, Source) "
                              "VALUES (?, ?, ?, 'I', ?, ?, ?, ?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, 'PT', 'D')"),
-              {k, in.HospNum, in.IdNum, r.Department, r.Code, r.Particular, r.Quantity, r.Amount, slip, req, now,
+              {k, in.HospNum, in.IdNum, r.Department, r.Code, r.Particular, quantity, amount, slip, req, now,
                in.PostingUserID, in.RoomID, in.DoctorID, in.DoctorName});
         b.run(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
                              "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
                              "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, 'I', ?, ?, ?, ?, ?, ?, ?, ?, 'D', '', '')"),
-              {req, slip, r.Code, r.Department, r.Particular, in.HospNum, in.IdNum, r.Quantity, r.Amount, now,
+              {req, slip, r.Code, r.Department, r.Particular, in.HospNum, in.IdNum, quantity, amount, now,
                in.PostingUserID, in.DoctorID, in.Therapist, in.ReferringDocID, in.RoomID});
         if (r.Department == QLatin1String("CS")) {
             b.run(QStringLiteral("INSERT INTO inventory.tbStockCard (MovementID, HospNum, IdNum, ItemID, MoveDate, "
                                  "RefNum, Quantity, Amount, UserID, DosageText, LocationID, RoomID, InventoryCode, "
                                  "MoveKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'PRN', ?, ?, ?, 'O')"),
-                  {k, in.HospNum, in.IdNum, r.Code, now, slip, r.Quantity, r.Amount, in.StockCardUserID,
+                  {k, in.HospNum, in.IdNum, r.Code, now, slip, quantity, amount, in.StockCardUserID,
                    r.LocationID, in.RoomID, r.InventoryCode});
             b.run(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
-                  {r.Quantity, r.Code, r.LocationID});
+                  {quantity, r.Code, r.LocationID});
         } else {
             b.run(QStringLiteral("INSERT INTO clinical_area.tbPT_AuditTrail (AuditID, TRANSDATE, DeptCode, EmployeeID, "
                                  "Remarks) VALUES (?, ?, 'PT', ?, ?)"),

@@ -132,6 +132,13 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
 
 void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(twipsRect(left, top, width, height)); }
 
+// A window loads when it is shown; one whose page the list chooses before
+// showing it loads first, so its load does not turn the page back.
+void loadBeforeShowing(QWidget* window)
+{
+    QMetaObject::invokeMethod(window, "Form_Load");
+}
+
 } // namespace
 
 frmSearch::frmSearch(QWidget* parent, shared::WindowRegistry& registry) : QWidget(parent), m_registry(registry)
@@ -653,6 +660,7 @@ void frmSearch::MSHFlexList_DblClick()
         return;
     // The chart window opens on its results page; the list waits for it.
     m_registry.showModal(QStringLiteral("frmFinal"), this, [](QWidget& chart) {
+        loadBeforeShowing(&chart);
         if (auto* tabs = chart.findChild<QTabWidget*>(QStringLiteral("tabSSTab1")))
             tabs->setCurrentIndex(0);
     });
@@ -865,6 +873,7 @@ void frmSearch::Label7_Click(int index)
         // The chart window on its results (0) or clinical results (1) page.
         if (QWidget* chart = m_registry.create(QStringLiteral("frmFinal"), window())) {
             chart->setAttribute(Qt::WA_DeleteOnClose);
+            loadBeforeShowing(chart);
             if (auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
                 tabs->setCurrentIndex(index);
                 tabs->setTabEnabled(1 - index, false);
@@ -895,6 +904,7 @@ void frmSearch::lblProcedures_Click(int index)
     v.blnLoadPulmoResults = true;
     if (QWidget* chart = m_registry.create(QStringLiteral("frmFinal"), window())) {
         chart->setAttribute(Qt::WA_DeleteOnClose);
+        loadBeforeShowing(chart);
         if (auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("tabSSTab1")))
             tabs->setCurrentIndex(index);
         chart->show();

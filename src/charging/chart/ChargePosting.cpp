@@ -1,4 +1,5 @@
 #include "charging/chart/ChargePosting.h"
+#include "charging/panel/ChargeContext.h"
 #include "his/db/PatientKeys.h"
 #include "his/components/Drug.h"
 #include "his/db/Counter.h"
@@ -20,13 +21,19 @@ namespace {
 
 const QString kDept = QStringLiteral("PT");
 
-Money amountOf(const QString& text)
-{
-    const auto m = Money::parse(text);
-    return m ? *m : Money();
-}
-
 } // namespace
+
+PostingInput PostingInput::ForContext(const charging::panel::ChargeContext& context)
+{
+    PostingInput in;
+    in.HospNum = context.HospNum;
+    in.IdNum = context.IdNum;
+    in.StockCardUserID = context.EmployeeCode;
+    in.StockRevenueCS = context.StockCardRevenueCS;
+    in.StockRevenuePH = context.StockCardRevenuePH;
+    in.RequestMode = context.RequestMode;
+    return in;
+}
 
 PostingClass ClassOfDepartment(const QString& department, const QString& cs, const QString& ph)
 {
@@ -60,12 +67,23 @@ QString SavePrintAuditText(const QString& patientName, const QString& chargeSlip
            + QStringLiteral(" ) ");
 }
 
+std::optional<PostingRefusal> ZeroAmountRefusal(const QVector<charging::panel::ChargeGridRow>& rows)
+{
+    for (const auto& r : rows)
+        if (!r.Code.isEmpty() && (!r.Amount || r.Amount->isZero()))
+            return PostingRefusal{QStringLiteral("You cannot post zero amount. Please check your entry."),
+                                  MsgBoxStyle::Information, QStringLiteral("Message")};
+    return std::nullopt;
+}
+
 std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
 {
     const PostingRefusal blank{QStringLiteral("Can't Save Blank Charges!."), MsgBoxStyle::Critical,
                                QStringLiteral("Message")};
     if (in.Rows.isEmpty() || (in.Rows.size() == 1 && in.Rows[0].Department.isEmpty()))
         return blank;
+    if (auto zero = ZeroAmountRefusal(in.Rows))
+        return zero;
     bool anyCoded = false;
     for (const auto& r : in.Rows) {
         if (r.Code.isEmpty())
@@ -74,7 +92,7 @@ std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
         const PostingRefusal quantity{QStringLiteral("Please enter the quantity for the exam ") + r.Particular
                                           + QStringLiteral("."),
                                       MsgBoxStyle::Exclamation, QStringLiteral("Assessment")};
-        if (!r.Department.isEmpty() && !(amountOf(r.Amount) > Money()))
+        if (!r.Department.isEmpty() && !(r.Amount.value_or(Money()) > Money()))
             return quantity;
         const PostingClass cls = ClassOfDepartment(r.Department, in.StockRevenueCS, in.StockRevenuePH);
         if (cls == PostingClass::Other)
@@ -83,8 +101,7 @@ std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
                                       + QStringLiteral("\", which cannot be posted here. Nothing was saved; remove "
                                                        "the row or change its department."),
                                   MsgBoxStyle::Exclamation, QStringLiteral("Message")};
-        const auto q = Quantity::parse(r.Quantity);
-        if (!q || !(*q > Quantity()))
+        if (!(r.Quantity.value_or(Quantity()) > Quantity()))
             return quantity;
     }
     if (!anyCoded)
@@ -135,20 +152,28 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
             const PostingClass cls = ClassOfDepartment(r.Department, in.StockRevenueCS, in.StockRevenuePH);
             if (cls == PostingClass::Other)
                 throw his::db::DbError(QStringLiteral("The department \"%1\" cannot be posted.").arg(r.Department));
-            const Money amount = amountOf(r.Amount);
-            const Quantity qty = Quantity::parse(r.Quantity).value_or(Quantity());
+            const Money amount = r.Amount.value_or(Money());
+            const Quantity qty = r.Quantity.value_or(Quantity());
             QString req;
             if (cls == PostingClass::Procedure) {
+                ca::ChargeLine line;
+                line.HospNum = in.HospNum;
+                line.IdNum = in.IdNum;
+                line.ItemID = r.Code;
+                line.Amount = amount;
+                line.Qty = qty;
+                line.TransDate = serverNow;
+                line.RevenueID = r.Department;
+                line.UserID = in.PostingUserID;
+                line.Description = r.Particular;
+                line.PatientType = patientClass;
+                line.RoomID = in.RoomID;
+                line.PostingDept = kDept;
+                line.DoctorID = in.DoctorID;
+                line.ChargeSlip = out.ChargeSlipNo;
                 const auto rows = in.RequestMode
-                    ? st::sp_GetPt_Com_AppendCharging(conn, in.HospNum, in.IdNum, r.Code, amount, qty, serverNow,
-                                                      r.Department, QStringLiteral(" "), in.PostingUserID,
-                                                      r.Particular, patientClass, QStringLiteral("D"), in.RoomID,
-                                                      kDept, in.DoctorID, out.ChargeSlipNo, QString(), in.Therapist,
-                                                      in.ReferringDocID)
-                    : ca::sp_GetPt_AppendCharging(conn, in.HospNum, in.IdNum, r.Code, amount, qty, serverNow,
-                                                  r.Department, QStringLiteral(" "), in.PostingUserID, r.Particular,
-                                                  patientClass, QStringLiteral("D"), in.RoomID, kDept, in.DoctorID,
-                                                  out.ChargeSlipNo, QString(), amount, in.DoctorName);
+                    ? st::sp_GetPt_Com_AppendCharging(conn, {line, in.Therapist, in.ReferringDocID})
+                    : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName});
                 req = rows.text(0, QStringLiteral("RequestNum"));
                 if (in.RequestMode) {
                     st::sp_PT_UpdateRecordstatus(conn, in.IdNum);

@@ -6,7 +6,7 @@
 // refusal writes nothing and takes no number; a database error rolls the
 // whole save back.
 #include "charging/panel/ChargeGridRow.h"
-#include "platform/ui/MsgBox.h"
+#include "charging/panel/ChargeMessage.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace his::db { class Connection; }
+namespace charging::panel { struct ChargeContext; }
 
 namespace charging::chart {
 
@@ -31,8 +32,8 @@ QString ChargeSlipText(long long counter);
 QString PatientClassOf(const QString& idNum);
 
 struct PostingInput {
-    QString HospNum;        // txtPno
-    QString IdNum;          // txtId
+    QString HospNum;        // the patient charged
+    QString IdNum;
     QString RoomID;         // txtRoom
     QString PatientName;    // txtPatient, for the audit entries
     QString DoctorID;       // requesting doctor
@@ -50,13 +51,14 @@ struct PostingInput {
     bool AuditSavePrint = false;
     // Every data row of the grid, in grid order (empty ones too).
     QVector<charging::panel::ChargeGridRow> Rows;
+
+    // The patient, the stock-card revenues, the employee who stamps the
+    // stock card and the request mode of a window's charge context; the
+    // window adds the rest.
+    static PostingInput ForContext(const charging::panel::ChargeContext& context);
 };
 
-struct PostingRefusal {
-    QString Text;
-    platform::ui::MsgBoxStyles Style;
-    QString Title;
-};
+using PostingRefusal = charging::panel::ChargeMessage;
 
 struct PostedLine {
     QString Department;
@@ -71,9 +73,16 @@ struct PostingOutcome {
     QVector<PostedLine> Lines;
 };
 
+// A coded row whose amount is zero or missing: "You cannot post zero amount.
+// Please check your entry." The save buttons ask it first, before the
+// posting user is validated; CheckPosting asks it again, so a posting is
+// never made of a zero amount. nullopt when no such row.
+std::optional<PostingRefusal> ZeroAmountRefusal(const QVector<charging::panel::ChargeGridRow>& rows);
+
 // The checks of the posting, before any number is taken: a blank grid, a
-// coded row whose amount or quantity is not above zero, a coded row of a
-// department that cannot be posted. nullopt when the grid may be posted.
+// zero amount (above), a coded row whose amount is below zero or whose
+// quantity is not above zero, a coded row of a department that cannot be
+// posted. nullopt when the grid may be posted.
 std::optional<PostingRefusal> CheckPosting(const PostingInput& input);
 
 // Posts the rows in one transaction on conn (joining one already open).

@@ -1,10 +1,10 @@
 #pragma once
 // PatientChartContext: everything an opener hands to the chart window
 // (frmFinal), taken in one piece when the window is made. The window shows
-// and charges only this patient: its header boxes, the program-wide patient
-// values that the charge-entry panel reads, and the charges all come from
-// the one object, so a window can never show one patient while charging
-// another.
+// and charges only this patient: its header boxes and the charge context it
+// hands its charge-entry panel come from the one object, so a window can
+// never show one patient while charging another, nor charge the patient of
+// another window.
 #include <QString>
 
 namespace charging::chart {

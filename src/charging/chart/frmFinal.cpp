@@ -8,9 +8,14 @@
 #include <QMdiArea>
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/ChargeGrid.h"
+#include "charging/panel/DoctorPickers.h"
+#include "charging/panel/PTDiagnosisFrame.h"
+#include "charging/panel/TherapistFrame.h"
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -75,8 +80,6 @@ QString dateText(const QDateTime& when)
 
 } // namespace
 
-int frmFinal::intPrecautionBlinkStep = 0;
-
 frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmFinal"));
@@ -134,7 +137,6 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     if (const QScreen* shown = screen())
         size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
     resize(size);
-    Form_Load();
 }
 
 frmFinal::~frmFinal() = default;
@@ -277,10 +279,8 @@ QWidget* frmFinal::buildPostCharges()
 
     // The panel's frames beside the grid: doctors, fee, PT diagnosis, therapist.
     auto* frames = new QVBoxLayout;
-    for (QWidget* frame : std::initializer_list<QWidget*>{panel->fraRequestingDoctor, panel->fraReferringDoctor,
-                                                          panel->fmeProfFee, panel->fraPTDiagnosis, panel->fraTechnician})
-        if (frame)
-            frames->addWidget(frame);
+    for (QWidget* frame : panel->SideFrames())
+        frames->addWidget(frame);
     frames->addStretch(1);
     layout->addLayout(frames, 0, 2, 2, 1);
 
@@ -346,40 +346,23 @@ QWidget* frmFinal::buildVitalSigns()
 
 // ------------------------------------------------------------------ host
 
-QString frmFinal::HostIdNum() const
-{
-    return txtId->text();
-}
-
-QString frmFinal::HostHospNum() const
-{
-    return txtPno->text();
-}
-
 void frmFinal::EnableSaveButtons()
 {
     cmdSave->setEnabled(true);
     Command1->setEnabled(true);
 }
 
-void frmFinal::ClearDoctorBoxes()
-{
-    // The requesting doctor's boxes live with the panel.
-    if (panel && panel->txtDoctor)
-        panel->txtDoctor->clear();
-    if (panel && panel->txtDoctorID)
-        panel->txtDoctorID->clear();
-}
-
 his::db::Connection& frmFinal::conn() const
 {
-    return *Values().cnSQL;
+    if (!m_charge.Connection)
+        throw his::db::DbError(QStringLiteral("The program is not connected to the database."));
+    return *m_charge.Connection;
 }
 
 void frmFinal::logRemark(const QString& remark)
 {
     try {
-        shared::objPatientLog().Update_LogFile(Values().strCurrentEmployeeCode, remark);
+        shared::objPatientLog().Update_LogFile(m_charge.EmployeeCode, remark);
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
@@ -393,28 +376,54 @@ void frmFinal::reportError(const QString& description)
 
 // ------------------------------------------------------------------ load
 
-void frmFinal::Form_Load()
+void frmFinal::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Load();
+}
+
+void frmFinal::buildChargeContext()
 {
     auto& v = Values();
-    // The program-wide patient values follow this window's patient, so the
-    // charge-entry panel prices and checks exactly the patient shown.
-    v.strCurrentHospNum = m_context.HospNum;
-    v.strCurrentIdNum = m_context.IdNum;
-    if (!m_context.PatientType.isEmpty())
-        v.strCurrentPatientType = m_context.PatientType;
-    v.strRoomClass = m_context.RoomClass;
-    v.strRoomID = m_context.RoomID;
-    v.strAdmissionDate = m_context.AdmissionDate;
-    v.strDischargeDate = m_context.DischargeDate;
-    v.blnRequestMode = m_context.RequestMode;
+    m_charge = charging::panel::ChargeContext::FromProgramValues();
+    m_charge.IdNum = m_context.IdNum;
+    m_charge.HospNum = m_context.HospNum;
+    m_charge.PatientType = m_context.PatientType;
+    m_charge.RoomClass = m_context.RoomClass;
+    m_charge.RequestMode = m_context.RequestMode;
+    m_settings.EmployeeName = v.objCurrentUser ? v.objCurrentUser->employeename() : QString();
+    m_settings.IsAllowValidate = v.blnIsAllowValidate;
+    m_settings.IsForBIR = v.blnIsForBIR;
+    m_settings.IsDirectPrint = v.blnIsDirectPrint;
+    m_settings.CompanyName = v.strCompanyName;
+    m_settings.CompanyAddress = v.strCompanyAddress;
+}
+
+void frmFinal::setRoomClass(const QString& roomClass)
+{
+    // The program-wide value as the chart window leaves it, and this
+    // window's own for its charges.
+    Values().strRoomClass = roomClass;
+    m_charge.RoomClass = roomClass;
+}
+
+void frmFinal::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    auto& v = Values();
+    buildChargeContext();
 
     try {
         blnInventorySwitchOn = shared::IsInventorySwitchOn();
+        m_charge.InventorySwitch = blnInventorySwitchOn;
         SSTab1->setTabEnabled(0, false);
         SSTab1->setTabEnabled(1, false);
         shared::Load_StockCardRevenue();
-        panel->SetupChargeGrid();
-        panel->txtEntry->clear();
+        m_charge.StockCardRevenueCS = v.strStockCardRevenueCS;
+        m_charge.StockCardRevenuePH = v.strStockCardRevenuePH;
+        panel->grid().SetupChargeGrid();
         const QDateTime now = QDateTime::currentDateTime();
         dtpVitalSignsDate[0]->setDate(now.date());
         dtpVitalSignsTime[0]->setTime(now.time());
@@ -425,7 +434,7 @@ void frmFinal::Form_Load()
         // The patient context of a visit or an admission.
         if (m_context.IsVisit()) {
             if (auto visit = pd::LoadChartVisit(conn(), m_context.IdNum, m_context.HospNum)) {
-                v.strRoomClass = QStringLiteral("A");
+                setRoomClass(QStringLiteral("A"));
                 v.strAdmissionDate = visit->AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
                 v.strDischargeDate = visit->DischargeDate.isValid()
                                          ? visit->DischargeDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
@@ -433,7 +442,7 @@ void frmFinal::Form_Load()
                 v.strRoomID = QStringLiteral("OPD");
             }
         } else if (auto admission = pd::LoadChartAdmission(conn(), m_context.IdNum)) {
-            v.strRoomClass = admission->RoomClassID;
+            setRoomClass(admission->RoomClassID);
         }
 
         Load_AccountCompany();
@@ -489,26 +498,20 @@ void frmFinal::Form_Load()
 
 void frmFinal::fillTherapists()
 {
-    if (!panel->cboTechnician)
-        return;
-    panel->LoadTechnicians();
+    panel->therapist().LoadTechnicians();
 }
 
 void frmFinal::fillPTDiagnosis()
 {
-    if (!panel->txtPTDiagnosisID)
-        return;
-    panel->ApplyDiagnosisSwitch();
-    if (Values().blnIsAllowDiagnosis)
-        panel->FillPTDiagnosis(txtId->text());
+    panel->diagnosis().ApplyDiagnosisSwitch();
+    if (m_charge.IsAllowDiagnosis)
+        panel->diagnosis().FillPTDiagnosis(txtId->text());
 }
 
 void frmFinal::placeEditor()
 {
-    panel->grdTable->setRow(1);
-    panel->grdTable->setCol(1);
-    panel->grdTable_EnterCell();
-    panel->txtEntry->selectAll();
+    panel->grid().setCurrentCell(1, 1);
+    panel->grid().grdTable_EnterCell();
 }
 
 void frmFinal::Timer1_Timer()
@@ -519,10 +522,10 @@ void frmFinal::Timer1_Timer()
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
-    panel->ComputeTotalCharges();
-    if (Values().blnRequestMode) {
+    panel->grid().ComputeTotalCharges();
+    if (m_charge.RequestMode) {
         EnableSaveButtons();
-        panel->grdTable_LeaveCell();
+        panel->grid().grdTable_LeaveCell();
     }
     tabSSTab2->setCurrentIndex(0);
 }
@@ -547,7 +550,7 @@ void frmFinal::Load_PatientInformation()
             txtPno->setText(a->HospNum);
             txtId->setText(a->IdNum);
             txtRoom->setText(a->RoomID);
-            v.strRoomClass = a->RoomClassID;
+            setRoomClass(a->RoomClassID);
             txtDateAdmitted->setText(dateText(a->AdmissionDate));
             txtMannerOfAdmission->setText(a->HowAdmitted);
             v.strAttendingDoctorCode = a->AttendingDoctor1Code;
@@ -561,7 +564,7 @@ void frmFinal::Load_PatientInformation()
             txtAdiet->setText(pd::DietOf(conn(), a->IdNum));
         }
     } else if (auto o = pd::LoadChartVisit(conn(), id, txtPno->text())) {
-        v.strRoomClass = QStringLiteral("A");
+        setRoomClass(QStringLiteral("A"));
         v.strAdmissionDate = o->AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         v.strDischargeDate =
             o->DischargeDate.isValid() ? o->DischargeDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();
@@ -624,9 +627,7 @@ QString frmFinal::getMasterInformation(const QString&)
 
 void frmFinal::Apply_ChartRights()
 {
-    auto& v = Values();
-    const QString code = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
-    m_rights = shared::LoadSavedUserRights(conn(), code.trimmed());
+    m_rights = shared::LoadSavedUserRights(conn(), m_charge.EmployeeCode.trimmed());
     for (const QString& right : m_rights) {
         if (right == QLatin1String("7")) {
             SSTab1->setTabEnabled(1, true);
@@ -742,7 +743,8 @@ bool frmFinal::Form_Unload()
     auto& v = Values();
     logRemark(shared::LogRemark::Exit(kWindowName));
     bool closing = true;
-    if (v.blnOpenedFromRequestList) {
+    if (m_context.OpenedFromRequestList) {
+        m_context.OpenedFromRequestList = false;
         v.blnOpenedFromRequestList = false;
     } else {
         closing = MsgBox(QStringLiteral("Are You Sure To Exit Program?"), MsgBoxStyle::Question | MsgBoxStyle::OKCancel,
@@ -755,6 +757,7 @@ bool frmFinal::Form_Unload()
         Timer3->stop();
     }
     v.blnRequestMode = false;
+    m_charge.RequestMode = false;
     if (auto* shell = shared::Shell::current())
         shell->StopBonzi();
     return closing;
@@ -783,53 +786,46 @@ void frmFinal::reject()
 
 // ------------------------------------------------------------ saving
 
-QString frmFinal::strChargeSlipNo;
-QString frmFinal::strRequestNum;
-
 bool frmFinal::checkBeforeSave()
 {
     auto& v = Values();
-    auto* grid = panel->grdTable;
     // 1. zero amounts
-    for (int r = 1; r < grid->Rows(); ++r) {
-        if (grid->TextMatrix(r, 2).isEmpty())
-            continue;
-        const auto amount = his::db::Money::parse(grid->TextMatrix(r, 6));
-        if (!amount || amount->isZero()) {
-            MsgBox(QStringLiteral("You cannot post zero amount. Please check your entry."), MsgBoxStyle::Information,
-                   QStringLiteral("Message"));
-            return false;
-        }
+    if (const auto zero = ZeroAmountRefusal(panel->grid().Rows())) {
+        MsgBox(zero->Text, zero->Style, zero->Title);
+        return false;
     }
     // 2. the posting user
-    if (v.blnIsAllowValidate) {
+    if (m_settings.IsAllowValidate) {
         v.strValidatedUserID.clear();
         v.strValidatedUserName.clear();
         shared::frmTransaction_UserValidation dialog(this);
         platform::ui::showModal(dialog);
+        // The dialog's answer (ValidatedUser).
         if (v.strValidatedUserID.trimmed().isEmpty())
             return false;
         strPostingUserID = v.strValidatedUserID;
         strPostingUserName = v.strValidatedUserName;
     } else {
-        strPostingUserID = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
-        strPostingUserName = v.objCurrentUser ? v.objCurrentUser->employeename() : QString();
+        strPostingUserID = m_charge.EmployeeCode;
+        strPostingUserName = m_settings.EmployeeName;
     }
     // 3. the requesting doctor
-    if (panel->txtDoctor->text().isEmpty() || panel->txtDoctorID->text().isEmpty()) {
+    const charging::panel::DoctorPickers& doctors = panel->doctors();
+    if (doctors.RequestingDoctorName().isEmpty() || doctors.RequestingDoctorID().isEmpty()) {
         MsgBox(QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
                QStringLiteral("MEssage"));
         return false;
     }
     // 4. the PT diagnosis
-    if (v.blnIsAllowDiagnosis) {
-        if (panel->txtPTDiagnosisID->text().isEmpty() || panel->txtPTDiagnosis->text().isEmpty()) {
+    if (m_charge.IsAllowDiagnosis) {
+        const charging::panel::PTDiagnosisFrame& diagnosis = panel->diagnosis();
+        if (diagnosis.Code().isEmpty() || diagnosis.Description().isEmpty()) {
             MsgBox(QStringLiteral("Enter PT Diagnosis before saving."), MsgBoxStyle::Information,
                    QStringLiteral("Message"));
             return false;
         }
         try {
-            if (!panel->HasStoredPTDiagnosis(txtId->text())) {
+            if (!pd::HasStoredPTDiagnosis(conn(), txtId->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;
@@ -852,34 +848,25 @@ bool frmFinal::checkBeforeSave()
 bool frmFinal::Save_Request()
 {
     auto& v = Values();
-    PostingInput in;
-    in.HospNum = txtPno->text();
-    in.IdNum = txtId->text();
+    PostingInput in = PostingInput::ForContext(m_charge);
     in.RoomID = txtRoom->text();
     in.PatientName = txtPatient->text();
-    in.DoctorID = panel->txtDoctorID->text();
-    in.DoctorName = panel->txtDoctor->text();
-    in.ReferringDocID = panel->txtReferringDocID->text();
-    in.Therapist = panel->cboTechnician->currentText();
+    in.DoctorID = panel->doctors().RequestingDoctorID();
+    in.DoctorName = panel->doctors().RequestingDoctorName();
+    in.ReferringDocID = panel->doctors().ReferringDoctorID();
+    in.Therapist = panel->therapist().Therapist();
     in.PostingUserID = strPostingUserID;
-    in.StockCardUserID = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
     if (in.StockCardUserID.isEmpty())
         in.StockCardUserID = strPostingUserID;
-    in.StockRevenueCS = v.strStockCardRevenueCS;
-    in.StockRevenuePH = v.strStockCardRevenuePH;
-    in.RequestMode = v.blnRequestMode;
-    in.ForBIR = v.blnIsForBIR;
+    in.ForBIR = m_settings.IsForBIR;
     in.AuditSavePrint = m_auditSavePrint;
-    for (int r = 1; r <= panel->DataRows(); ++r)
-        in.Rows.push_back(panel->GridRow(r));
+    in.Rows = panel->grid().Rows();
     if (const auto refusal = CheckPosting(in)) {
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return false;
     }
-    panel->grdTable->setUpdatesEnabled(false);
     try {
         const PostingOutcome out = PostCharges(conn(), in);
-        panel->grdTable->setUpdatesEnabled(true);
         v.strSectionCode = out.Lines.isEmpty() ? v.strSectionCode : out.Lines.last().Department;
         v.strCurrentPatientType = PatientClassOf(in.IdNum);
         strChargeSlipNo = out.ChargeSlipNo;
@@ -891,7 +878,6 @@ bool frmFinal::Save_Request()
             strRequestNum = out.LastRequestNum;
         return true;
     } catch (const std::exception& e) {
-        panel->grdTable->setUpdatesEnabled(true);
         MsgBox(QStringLiteral("The charges were not saved; nothing of this save was written and the grid is as you "
                               "entered it.\n\n")
                    + QString::fromUtf8(e.what()),
@@ -902,18 +888,14 @@ bool frmFinal::Save_Request()
 
 QVariantList frmFinal::ChargeSlipParams() const
 {
-    auto& v = Values();
-    const QString diagnosis = panel->txtPTDiagnosis->text() == QLatin1String("OTHERS")
-                                  ? panel->txtDiagnosisOthers->text()
-                                  : panel->txtPTDiagnosis->text();
     return {strChargeSlipNo,
             txtId->text(),
             QStringLiteral("PT"),
             strPostingUserName,
-            v.strCompanyName,
-            v.strCompanyAddress,
-            panel->cboTechnician->currentText(),
-            diagnosis,
+            m_settings.CompanyName,
+            m_settings.CompanyAddress,
+            panel->therapist().Therapist(),
+            panel->diagnosis().SlipText(),
             QStringLiteral("ORIGINAL COPY")};
 }
 
@@ -921,7 +903,7 @@ void frmFinal::PrintChargeSlip()
 {
     try {
         shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("Chargeslip.RPT")), ChargeSlipParams());
-        shared::PreviewReport(false, QStringLiteral("Print ChargeSlip"), Values().blnIsDirectPrint);
+        shared::PreviewReport(false, QStringLiteral("Print ChargeSlip"), m_settings.IsDirectPrint);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The charges were saved, but the charge slip could not be printed: ")
                    + QString::fromUtf8(e.what()) + QStringLiteral("\nReprint it with Reprint Charge Slip."),
@@ -931,8 +913,8 @@ void frmFinal::PrintChargeSlip()
 
 void frmFinal::saveButton(bool print)
 {
-    auto& v = Values();
-    panel->EndEdit();
+    charging::panel::ChargeGrid& grid = panel->grid();
+    grid.EndEdit();
     if (!checkBeforeSave())
         return;
     m_auditSavePrint = print;
@@ -941,16 +923,16 @@ void frmFinal::saveButton(bool print)
     if (!saved)
         return;
     logRemark(shared::LogRemark::Click(QStringLiteral("Save and Print")));
-    v.blnRequestMode = false;
-    panel->ClearGridText();
+    Values().blnRequestMode = false;
+    m_charge.RequestMode = false;
+    grid.ClearGridText();
     if (print)
         PrintChargeSlip();
-    panel->SetupChargeGrid();
+    grid.SetupChargeGrid();
     MsgBox(QStringLiteral("Transactions Successfully Saved!"), MsgBoxStyle::OKOnly, QStringLiteral("Message"));
-    panel->grdTable->setRow(1);
-    panel->grdTable->setCol(1);
-    panel->grdTable_EnterCell();
-    if (v.blnOpenedFromRequestList) {
+    grid.setCurrentCell(1, 1);
+    grid.grdTable_EnterCell();
+    if (m_context.OpenedFromRequestList) {
         close();
         if (auto* shell = shared::Shell::current())
             shell->ShowPatientList();

@@ -6,11 +6,18 @@
 // "Post Charges" (the charge-entry panel, the company, the emergency
 // contact, the precautions button and the charge buttons) and "Vital Signs".
 //
-// The window is made for one PatientChartContext and loads at once
-// (Form_Load); the slow part of the load (the header from the patient's
-// records, the latest vital signs, the total) runs at the first tick of
-// Timer1 after the window shows, or when Timer1_Timer is called.
+// The window is made for one PatientChartContext and is built cheaply: its
+// load (Form_Load: settings, rights, the therapists, the PT diagnosis, the
+// precautions) runs when it is first shown, or when an opener that sets a
+// page before showing it calls Form_Load first. The slow part of the load
+// (the header from the patient's records, the latest vital signs, the total)
+// runs at the first tick of Timer1 after that, or when Timer1_Timer is called.
+//
+// The window hands its charge-entry panel a ChargeContext of its own patient
+// and the settings read at load, so its prices and postings never follow the
+// patient of another window.
 #include "charging/chart/PatientChartContext.h"
+#include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeHost.h"
 
 #include <QColor>
@@ -47,11 +54,8 @@ public:
 
     // ---- ChargeHost
     charging::panel::ChargeHostKind HostKind() const override { return charging::panel::ChargeHostKind::Final; }
-    QString HostIdNum() const override;
-    QString HostHospNum() const override;
-    bool InventorySwitch() const override { return blnInventorySwitchOn; }
+    charging::panel::ChargeContext& Context() override { return m_charge; }
     void EnableSaveButtons() override;
-    void ClearDoctorBoxes() override;
 
     // ---- header: "Patient's Information"
     QGroupBox* fraPatientInfo;
@@ -125,8 +129,8 @@ public:
     QString strAccountNumber;
     bool blnLoadCTResults = false;
     bool blnLoadPTResults = false;
-    // The blink step; kept for the whole run, not reset by a load.
-    static int intPrecautionBlinkStep;
+    // The blink step (0 .. 11); a load does not reset it.
+    int intPrecautionBlinkStep = 0;
     // The precautions button's two colour settings as the blink left them.
     QColor PrecautionColor(int setting) const { return m_precautionColor[size_t(setting)]; }
 
@@ -135,10 +139,9 @@ public:
     // The precautions text the last look-up gave.
     const QString& precautions() const { return m_precautions; }
 
-    // The blink colours by step: (setting 0 or 1, colour).
-    static std::pair<int, QColor> BlinkColorOf(int step);
 
 public slots:
+    // The load; runs once, at the first show or when an opener calls it.
     void Form_Load();
     void Timer1_Timer();
     void Timer3_Timer();
@@ -167,10 +170,9 @@ public:
     // The nine values of Chargeslip.RPT for the current save.
     QVariantList ChargeSlipParams() const;
 
-    // The numbers of the latest save; kept from one opening of the window
-    // to the next.
-    static QString strChargeSlipNo;
-    static QString strRequestNum;
+    // The numbers of this window's latest save.
+    QString strChargeSlipNo;
+    QString strRequestNum;
     // Who the latest save posted as, and the name printed on its slip.
     QString strPostingUserID;
     QString strPostingUserName;
@@ -182,6 +184,7 @@ public:
     bool Form_Unload();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -195,6 +198,10 @@ private:
     void fillPTDiagnosis();
     void showPrecautions();
     void placeEditor();
+    void buildChargeContext();
+    // The blink colours by step: (setting 0 or 1, colour).
+    static std::pair<int, QColor> BlinkColorOf(int step);
+    void setRoomClass(const QString& roomClass);
     void logRemark(const QString& remark);
     // Steps 1 to 5 of the save buttons; false when one refused.
     bool checkBeforeSave();
@@ -203,7 +210,20 @@ private:
     void resetPatientListLinks(bool closing);
     his::db::Connection& conn() const;
 
+    // The settings the save buttons and the slip read, taken at load.
+    struct SaveSettings {
+        QString EmployeeName;
+        bool IsAllowValidate = false;
+        bool IsForBIR = false;
+        bool IsDirectPrint = false;
+        QString CompanyName;
+        QString CompanyAddress;
+    };
+
     PatientChartContext m_context;
+    charging::panel::ChargeContext m_charge;
+    SaveSettings m_settings;
+    bool m_loaded = false;
     QStringList m_rights;
     QString m_precautions;
     std::array<QColor, 2> m_precautionColor;

@@ -1,7 +1,10 @@
 #pragma once
-// One data row of the charge grid, as the hosts' save code reads it. Every
-// cell is text; Price and Amount are held as "0.00" texts.
+// One data row of the charge grid, typed. The panel keeps its rows as these
+// and the grid draws them; the hosts' save code reads them as they are.
+#include "his/db/Decimal.h"
+
 #include <QString>
+#include <optional>
 
 namespace charging::panel {
 
@@ -10,12 +13,12 @@ enum ChargeColumn {
     colDepartment = 1,      // department (revenue) code: "PT", "MD", a stock or other revenue
     colCode = 2,            // exam, drug, supply, other revenue or doctor code
     colParticular = 3,      // description
-    colPrice = 4,           // unit price "0.00"
+    colPrice = 4,           // unit price
     colQuantity = 5,        // quantity
-    colAmount = 6,          // amount "0.00"
-    colWithItems = 7,       // hidden: the department's WithItems
-    colOpenPrice = 8,       // hidden: "Y" when the item has no fixed price
-    colSearchInventory = 9, // hidden: "Y" when the department searches the inventory
+    colAmount = 6,          // amount
+    colWithItems = 7,       // hidden: the department charges stock items
+    colOpenPrice = 8,       // hidden: the item has no fixed price
+    colSearchInventory = 9, // hidden: the department searches the inventory
     colLocationID = 10,     // hidden: the department's inventory location
     colInventoryCode = 11,  // hidden: the department's inventory code
     ChargeGridCols = 12
@@ -25,21 +28,25 @@ struct ChargeGridRow {
     QString Department;
     QString Code;
     QString Particular;
-    QString Price;
-    QString Quantity;
-    QString Amount;
-    QString WithItems;
-    QString OpenPrice;
-    QString SearchInventory;
+    std::optional<his::db::Money> Price;        // none until a look-up prices the row
+    std::optional<his::db::Quantity> Quantity;  // none until one is entered
+    std::optional<his::db::Money> Amount;       // none until computed or typed
+    bool WithItems = false;
+    bool OpenPrice = false;  // Amount opens for typing on this row
+    bool SearchInventory = false;
     QString LocationID;
     QString InventoryCode;
 
-    bool isEmpty() const
-    {
-        return Department.trimmed().isEmpty() && Code.trimmed().isEmpty() && Particular.trimmed().isEmpty()
-               && Amount.trimmed().isEmpty();
-    }
+    // Nothing to charge: no department, code, particular or amount.
+    bool isEmpty() const;
+    // The text the grid shows in column `col`: money as "0.00", a quantity
+    // as typed ("2", "2.5"), a flag as "Y" or "N" once the row has a
+    // department.
+    QString cellText(int col) const;
     bool operator==(const ChargeGridRow&) const = default;
 };
+
+// "1500.000" -> "1500", "2.500" -> "2.5": a quantity as a user types it.
+QString QuantityText(his::db::Quantity quantity);
 
 } // namespace charging::panel

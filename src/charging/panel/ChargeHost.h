@@ -6,6 +6,8 @@
 
 namespace charging::panel {
 
+struct ChargeContext;
+
 enum class ChargeHostKind {
     Final,           // frmFinal, "Clinical Procedures"
     Assessment,      // frmAssessment, "Cash Assessment Entry"
@@ -17,19 +19,13 @@ public:
     virtual ~ChargeHost() = default;
 
     virtual ChargeHostKind HostKind() const = 0;
-    // The text of the patient's admission or visit number box, as it stands
-    // (frmFinal and frmReceivableEntry: txtId; frmAssessment: txtIdnum).
-    virtual QString HostIdNum() const = 0;
-    // The text of the hospital-number box (txtPno; frmAssessment: txtHospNum).
-    virtual QString HostHospNum() const = 0;
-    // The window's blnInventorySwitch, read once when it loaded.
-    virtual bool InventorySwitch() const = 0;
+    // The patient and the settings this window charges under. The panel
+    // reads it at every look-up and writes back only the room class the
+    // rate rule finds; it lives as long as the window.
+    virtual ChargeContext& Context() = 0;
     // Enables the window's two save buttons (cmdSave and Command1;
     // frmAssessment: cmdSave and cmdSavePrint). The panel never disables them.
     virtual void EnableSaveButtons() = 0;
-    // Empties txtDoctor, then txtDoctorID (the requesting doctor; in
-    // frmAssessment the fee doctor of fmeProfFee).
-    virtual void ClearDoctorBoxes() = 0;
 };
 
 } // namespace charging::panel

@@ -1,27 +1,12 @@
 #include "charging/panel/RateRule.h"
-#include "shared/ProgramValues.h"
 
 namespace charging::panel {
 
-std::optional<Money> LetterRates::of(const QString& letter) const
+std::optional<Money> RateOfLetter(const std::array<Money, 10>& rates, const QString& letter)
 {
     if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'J')
         return std::nullopt;
-    return rate[size_t(letter[0].unicode() - u'A')];
-}
-
-RateSwitches RateSwitches::FromProgramValues()
-{
-    const shared::ProgramValues& v = shared::Values();
-    RateSwitches s;
-    s.IsAllowHMORate = v.blnIsAllowHMORate;
-    s.IsOPDInpatientRate = v.blnIsOPDInpatientRate;
-    s.isAllowERRate = v.blnIsAllowERRate;
-    s.isAllowICURate = v.blnIsAllowICURate;
-    s.AllowHMOSocializedPricing = v.blnAllowHMOSocializedPricing;
-    s.IsAllowAssessmentRateG = v.blnIsAllowAssessmentRateG;
-    s.AllowHospitalASocializedPricing = v.blnAllowHospitalASocializedPricing;
-    return s;
+    return rates[size_t(letter[0].unicode() - u'A')];
 }
 
 namespace {
@@ -70,41 +55,13 @@ Money byClassAtoGorI(const LetterRates& rates, const QString& rc)
     return Money();
 }
 
-// Socialized pricing: the whole step of the chart window, also the
-// receivable entry's when that switch is on. `roomClass()` gives the
-// room-class letter, asked only by the steps that price by it.
-template <class RoomClass>
-void socializedStep(const RateRequest& q, Asked& ask, RoomClass&& roomClass, Money& price)
+// The chart window's base step (A): by the HMO rate switch, the out-patient
+// test of the process value and the room class, which it looks up for an
+// admission that the HMO rate does not price.
+void baseStep(const RateRequest& q, Asked& ask, RateAnswer& a)
 {
-    const bool outByBox = endsInB(q.boxIdNum.trimmed());
-    if (outByBox) {
-        if (ask.hmo())
-            price = *ask.exam().HMORate.of(ask.er() ? QStringLiteral("I") : QStringLiteral("H"));
-        else
-            price = q.rates.A();
-        return;
-    }
-    if (ask.hmo()) {
-        if (ask.icu())
-            price = ask.exam().HMOICURATE;
-        else if (auto r = ask.exam().HMORate.of(roomClass()))
-            price = *r;
-        return;
-    }
-    if (ask.icu())
-        price = ask.exam().IcuRate;
-    else if (auto r = q.rates.of(roomClass()))
-        price = *r;
-}
-
-RateAnswer chartWindow(const RateRequest& q, Asked& ask)
-{
-    RateAnswer a;
-    a.roomClass = q.roomClass;
     const RateSwitches& s = q.switches;
     const bool outByProcess = endsInB(q.currentIdNum);
-
-    // A: the base price.
     if (s.IsAllowHMORate) {
         if (outByProcess) {
             a.price = ask.hmo() ? q.rates.H() : q.rates.A();
@@ -121,6 +78,42 @@ RateAnswer chartWindow(const RateRequest& q, Asked& ask)
         a.roomClass = ask.roomClass();
         a.price = byClassAtoGorI(q.rates, a.roomClass.trimmed());
     }
+}
+
+// Socialized pricing: the whole step of the chart window, also the
+// receivable entry's when that switch is on. `roomClass()` gives the
+// room-class letter, asked only by the steps that price by it.
+template <class RoomClass>
+void socializedStep(const RateRequest& q, Asked& ask, RoomClass&& roomClass, Money& price)
+{
+    const bool outByBox = endsInB(q.boxIdNum.trimmed());
+    if (outByBox) {
+        if (ask.hmo())
+            price = *RateOfLetter(ask.exam().HMORate, ask.er() ? QStringLiteral("I") : QStringLiteral("H"));
+        else
+            price = q.rates.A();
+        return;
+    }
+    if (ask.hmo()) {
+        if (ask.icu())
+            price = ask.exam().HMOICURATE;
+        else if (auto r = RateOfLetter(ask.exam().HMORate, roomClass()))
+            price = *r;
+        return;
+    }
+    if (ask.icu())
+        price = ask.exam().IcuRate;
+    else if (auto r = q.rates.of(roomClass()))
+        price = *r;
+}
+
+RateAnswer chartWindow(const RateRequest& q, Asked& ask)
+{
+    RateAnswer a;
+    a.roomClass = q.roomClass;
+    const RateSwitches& s = q.switches;
+    // A: the base price.
+    baseStep(q, ask, a);
     // B: the emergency room.
     if (s.isAllowERRate && ask.er())
         a.price = ask.exam().ERRate;
@@ -194,7 +187,7 @@ RateAnswer receivableEntry(const RateRequest& q, Asked& ask)
     // R2.
     if (endsInB(q.currentIdNum)) {
         if (ask.hmo())
-            a.price = *ask.exam().HMORate.of(ask.er() ? QStringLiteral("I") : QStringLiteral("H"));
+            a.price = *RateOfLetter(ask.exam().HMORate, ask.er() ? QStringLiteral("I") : QStringLiteral("H"));
         else
             a.price = q.rates.A();
     } else if (ask.icu()) {
@@ -209,6 +202,31 @@ RateAnswer receivableEntry(const RateRequest& q, Asked& ask)
 }
 
 } // namespace
+
+RateAnswer PriceOtherRevenue(const RateRequest& q, RateFacts& facts)
+{
+    Asked ask(facts);
+    RateAnswer a;
+    a.roomClass = q.roomClass;
+    baseStep(q, ask, a);
+    // Socialized pricing, never for an out-patient of the IdNum box; a
+    // letter outside "A" to "J" keeps the base rate.
+    if (q.switches.AllowHMOSocializedPricing && !endsInB(q.boxIdNum.trimmed())) {
+        const QString rc = a.roomClass.trimmed();
+        if (ask.hmo()) {
+            if (ask.icu())
+                a.price = ask.exam().HMOICURATE;
+            else if (q.rates.of(rc))
+                a.price = RateOfLetter(ask.exam().HMORate, rc).value_or(Money());
+        } else if (ask.icu()) {
+            a.price = ask.exam().IcuRate;
+        } else if (auto r = q.rates.of(rc)) {
+            a.price = *r;
+        }
+    }
+    a.openPrice = q.fixrate == QLatin1String("N");
+    return a;
+}
 
 RateAnswer PriceByRateRule(const RateRequest& request, RateFacts& facts)
 {

@@ -58,7 +58,9 @@ std::optional<KindInfo> kindInfo(int kind)
                         QStringLiteral("ItemID"), QStringLiteral("OtherRevenue"), QStringLiteral("OtherRevenue, ItemID"),
                         {}};
     case CodeSearch::PTExam:
-        return KindInfo{QStringLiteral("PT Procedures"), QStringLiteral("PTExamID AS Code, PTExam AS Name") + kRates,
+        return KindInfo{QStringLiteral("PT Procedures"),
+                        QStringLiteral("PTExamID AS Code, PTExam AS Name") + kRates + QStringLiteral(", ")
+                            + db::build_file::PTExamBuildRateColumns() + QStringLiteral(", Unrestricted"),
                         QStringLiteral("build_file.tbcoPTExam WHERE Status = 'A'"), QStringLiteral("PTExamID"),
                         QStringLiteral("PTExam"), QStringLiteral("PTExam, PTExamID"),
                         {}};
@@ -204,6 +206,8 @@ void CodeSearch::fillRecord(int kind, const RowSet& rs, int row)
         readRates(PTExamRecord, rs, row);
         PTExamRecord.ResultCode = code;
         PTExamRecord.PTExam = rs.text(row, QStringLiteral("Name"));
+        PTExamRecord.BuildRates = db::build_file::PTExamBuildRatesOf(rs, row);
+        PTExamRecord.Restricted = db::build_file::IsRestrictedRow(rs, row);
         break;
     case XRayExam:
         XRayExamRecord = {code, rs.text(row, QStringLiteral("Name"))};

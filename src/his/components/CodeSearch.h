@@ -4,6 +4,7 @@
 // instances (objCodeSearch, objCodeSearch2); a caller reads the kind's
 // record from the instance it searched on, right after SearchListing.
 #include "his/db/Decimal.h"
+#include "his/db/procedures/build_file/PTExam.h"
 #include "platform/data/RowSet.h"
 
 #include <QString>
@@ -38,8 +39,12 @@ struct RatedItem {
 struct OtherRevenueItem : RatedItem {
     QString ResultCode, OtherRevenue;
 };
+// A PT exam comes with the rest of its build-file row that pricing reads,
+// so the exam found is never read again.
 struct PTExamItem : RatedItem {
     QString ResultCode, PTExam;
+    db::build_file::PTExamBuildRates BuildRates;
+    bool Restricted = false;  // only the cash assessment may charge it
 };
 struct XRayExamItem {
     QString ResultCode, XrayExam;

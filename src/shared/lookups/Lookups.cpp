@@ -2,6 +2,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/Drug.h"
 #include "his/db/Connection.h"
+#include "his/db/procedures/build_file/PTExam.h"
 #include "his/db/procedures/clinical_area/Charging.h"
 #include "his/db/procedures/hemodialysis/Classification.h"
 #include "his/db/procedures/station/Pricing.h"
@@ -22,10 +23,10 @@ Connection& cn()
 }
 
 // A restriction flag of a build-file row: only 0 restricts.
-bool restricted(const QString& sql, const QString& code)
+bool restricted(Connection& conn, const QString& sql, const QString& code)
 {
-    const platform::RowSet rs = cn().query(sql, {code.trimmed()});
-    return !rs.isEmpty() && rs.text(0, QStringLiteral("Unrestricted")).trimmed() == QLatin1String("0");
+    const platform::RowSet rs = conn.query(sql, {code.trimmed()});
+    return !rs.isEmpty() && his::db::build_file::IsRestrictedRow(rs, 0);
 }
 
 QString stockCardRevenue(const QString& type)
@@ -49,10 +50,15 @@ QString loggedInEmployee()
 
 } // namespace
 
+QString GetRoomClass(Connection& conn, const QString& idNum)
+{
+    const platform::RowSet rs = his::db::clinical_area::PT_GetRoomClass(conn, idNum);
+    return rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("RoomClassID"));
+}
+
 QString GetRoomClass(const QString& idNum)
 {
-    const platform::RowSet rs = his::db::clinical_area::PT_GetRoomClass(cn(), idNum);
-    return rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("RoomClassID"));
+    return GetRoomClass(cn(), idNum);
 }
 
 void Load_StockCardRevenue()
@@ -61,24 +67,44 @@ void Load_StockCardRevenue()
     Values().strStockCardRevenuePH = stockCardRevenue(QStringLiteral("PH"));
 }
 
+bool IsHMO(Connection& conn, const QString& idNum)
+{
+    return his::db::clinical_area::fn_IsHMO(conn, idNum.trimmed()) == QLatin1String("Y");
+}
+
 bool IsHMO(const QString& idNum)
 {
-    return his::db::clinical_area::fn_IsHMO(cn(), idNum.trimmed()) == QLatin1String("Y");
+    return IsHMO(cn(), idNum);
+}
+
+bool IsPNFItem(Connection& conn, const QString& itemCode)
+{
+    return !his::db::station::CheckIfPNF(conn, itemCode).isEmpty();
 }
 
 bool IsPNFItem(const QString& itemCode)
 {
-    return !his::db::station::CheckIfPNF(cn(), itemCode).isEmpty();
+    return IsPNFItem(cn(), itemCode);
+}
+
+bool IsValidPHICPatient(Connection& conn, const QString& idNum)
+{
+    return !his::db::station::CheckIfValidPHICPatient(conn, idNum).isEmpty();
 }
 
 bool IsValidPHICPatient(const QString& idNum)
 {
-    return !his::db::station::CheckIfValidPHICPatient(cn(), idNum).isEmpty();
+    return IsValidPHICPatient(cn(), idNum);
+}
+
+bool IsClassificationType(Connection& conn, const QString& itemCode)
+{
+    return !his::db::hemodialysis::CheckClassificationType(conn, itemCode.trimmed()).isEmpty();
 }
 
 bool IsClassificationType(const QString& itemCode)
 {
-    return !his::db::hemodialysis::CheckClassificationType(cn(), itemCode.trimmed()).isEmpty();
+    return IsClassificationType(cn(), itemCode);
 }
 
 void Get_ChargeSlipFormat(const QString& departmentCode, const QString& patientType)
@@ -103,22 +129,30 @@ bool IsInventorySwitchOn()
 
 bool IsExamRestricted(const QString& examCode)
 {
-    return restricted(QStringLiteral("SELECT Unrestricted FROM build_file.tbcoPTExam WHERE PTExamID = ?"), examCode);
+    return restricted(cn(), QStringLiteral("SELECT Unrestricted FROM build_file.tbcoPTExam WHERE PTExamID = ?"), examCode);
+}
+
+bool IsItemRestricted(Connection& conn, const QString& itemCode)
+{
+    return restricted(conn, QStringLiteral("SELECT Unrestricted FROM inventory.tbInvMaster WHERE ItemID = ?"), itemCode);
 }
 
 bool IsItemRestricted(const QString& itemCode)
 {
-    return restricted(QStringLiteral("SELECT Unrestricted FROM inventory.tbInvMaster WHERE ItemID = ?"), itemCode);
+    return IsItemRestricted(cn(), itemCode);
+}
+
+his::db::Quantity OnHandOf(Connection& conn, const QString& itemCode, const QString& locationId)
+{
+    const platform::RowSet rs = conn.query(
+        QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand FROM inventory.tbinvent WHERE ItemID = ? AND LocationID = ?"),
+        {itemCode.trimmed(), locationId.trimmed()});
+    return rs.isEmpty() ? his::db::Quantity() : his::db::Quantity::fromVariant(rs.value(0, QStringLiteral("OnHand")));
 }
 
 void Get_OnHand(const QString& itemCode, const QString& locationId)
 {
-    Values().strOnHand = his::db::Quantity().toString();
-    const platform::RowSet rs = cn().query(
-        QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand FROM inventory.tbinvent WHERE ItemID = ? AND LocationID = ?"),
-        {itemCode.trimmed(), locationId.trimmed()});
-    if (!rs.isEmpty())
-        Values().strOnHand = his::db::Quantity::fromVariant(rs.value(0, QStringLiteral("OnHand"))).toString();
+    Values().strOnHand = OnHandOf(cn(), itemCode, locationId).toString();
 }
 
 void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& idNum, const QString& itemCode,

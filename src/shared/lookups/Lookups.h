@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace his::db { class Connection; }
+
 namespace shared {
 
 // The room-class letter of an admission; "" for a visit, an unknown number
@@ -62,5 +64,16 @@ void Get_OnHand(const QString& itemCode, const QString& locationId);
 void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& idNum, const QString& itemCode,
                    const QString& refNum, his::db::Quantity quantity, his::db::Money amount, const QString& unused,
                    const QString& locationId, const QString& roomId);
+
+// The look-ups the charge pricing asks, on the connection its host hands it
+// (the forms above run these on cnSQL).
+QString GetRoomClass(his::db::Connection& conn, const QString& idNum);
+bool IsHMO(his::db::Connection& conn, const QString& idNum);
+bool IsPNFItem(his::db::Connection& conn, const QString& itemCode);
+bool IsValidPHICPatient(his::db::Connection& conn, const QString& idNum);
+bool IsClassificationType(his::db::Connection& conn, const QString& itemCode);
+bool IsItemRestricted(his::db::Connection& conn, const QString& itemCode);
+// The item's on-hand quantity at the location; 0 when the location holds no row.
+his::db::Quantity OnHandOf(his::db::Connection& conn, const QString& itemCode, const QString& locationId);
 
 } // namespace shared

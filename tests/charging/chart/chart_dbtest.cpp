@@ -1,6 +1,8 @@
 #include "chart_support.h"
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/ChargeGrid.h"
+#include "charging/panel/TherapistFrame.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "his/db/procedures/patient_data/Precautions.h"
@@ -100,11 +102,12 @@ TEST_F(ChartDb, UnknownAdmissionLeavesTheHeaderBlankAndTheGridWorking)
     ctx.IdNum = QStringLiteral("200001b");
     ctx.HospNum = QStringLiteral("0000026");
     chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Form_Load();
     chart->Timer1_Timer();
     EXPECT_EQ(chart->txtPatient->text(), QStringLiteral(" "));
     EXPECT_EQ(chart->txtRoom->text(), QString());
     EXPECT_EQ(chart->txtId->text(), QStringLiteral("200001b"));
-    EXPECT_EQ(chart->HostIdNum(), QStringLiteral("200001b"));
+    EXPECT_EQ(chart->Context().IdNum, QStringLiteral("200001b"));
     EXPECT_TRUE(script->texts().isEmpty()) << script->texts().join('|').toStdString();
 }
 
@@ -142,6 +145,7 @@ TEST_F(ChartDb, AccountCompanyComesFromTheAccountTheListFound)
     auto ctx = contextFor(QString::fromLatin1(cases::OpenWardA));
     ctx.PatientsAccount = company.text(0, "AccountNum");
     chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Form_Load();
     EXPECT_EQ(chart->txtCompany->text(), company.text(0, "Company"));
 }
 
@@ -156,12 +160,35 @@ TEST_F(ChartDb, TheWindowChargesThePatientOfItsOwnContext)
     Values().strCurrentIdNum = QString::fromLatin1(cases::OpenWardB);
     Values().strCurrentHospNum = QStringLiteral("0000002");
     chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Form_Load();
     chart->Timer1_Timer();
     EXPECT_EQ(chart->txtId->text(), QString::fromLatin1(cases::OpenWardA));
-    EXPECT_EQ(chart->HostIdNum(), QString::fromLatin1(cases::OpenWardA));
-    EXPECT_EQ(chart->HostHospNum(), QStringLiteral("0000001"));
-    EXPECT_EQ(Values().strCurrentIdNum, QString::fromLatin1(cases::OpenWardA));
-    EXPECT_EQ(Values().strCurrentHospNum, QStringLiteral("0000001"));
+    EXPECT_EQ(chart->Context().IdNum, QString::fromLatin1(cases::OpenWardA));
+    EXPECT_EQ(chart->Context().HospNum, QStringLiteral("0000001"));
+    EXPECT_EQ(chart->Context().RoomClass, QStringLiteral("A"));  // ward A's class
+    // The window does not hand its patient on through the program-wide values.
+    EXPECT_EQ(Values().strCurrentIdNum, QString::fromLatin1(cases::OpenWardB));
+    EXPECT_EQ(Values().strCurrentHospNum, QStringLiteral("0000002"));
+}
+
+TEST_F(ChartDb, TheWindowIsBuiltWithoutItsLoadAndLoadsOnceWhenShown)
+{
+    chart = std::make_unique<charging::chart::frmFinal>(contextFor(QString::fromLatin1(cases::OpenWardA)));
+    // Built: nothing read, nothing logged, nothing asked.
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:"));
+    EXPECT_TRUE(chart->txtId->text().isEmpty());
+    EXPECT_FALSE(chart->Timer1->isActive());
+    EXPECT_EQ(chart->panel->therapist().findChild<QComboBox*>()->count(), 0);
+    // Shown: loaded, once.
+    chart->show();
+    EXPECT_EQ(chart->txtId->text(), QString::fromLatin1(cases::OpenWardA));
+    EXPECT_TRUE(chart->Timer1->isActive());
+    EXPECT_GT(chart->panel->therapist().findChild<QComboBox*>()->count(), 0);
+    chart->hide();
+    chart->show();
+    chart->Form_Load();
+    EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:Open Clinical Procedures Form; "));
+    EXPECT_TRUE(script->shown().empty());
 }
 
 // ------------------------------------------------------------ load
@@ -169,9 +196,12 @@ TEST_F(ChartDb, TheWindowChargesThePatientOfItsOwnContext)
 TEST_F(ChartDb, LoadLaysOutTheGridAndLocksTheSaveButtons)
 {
     auto& w = open(QString::fromLatin1(cases::OpenWardA));
-    EXPECT_EQ(w.panel->grdTable->Rows(), 2);
-    EXPECT_EQ(w.panel->grdTable->Row(), 1);
-    EXPECT_EQ(w.panel->grdTable->Col(), 1);
+    auto* grid = w.findChild<platform::ui::FlexGrid*>(QStringLiteral("grdTable"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(w.panel->grid().DataRows(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_FALSE(w.findChild<QLineEdit*>(QStringLiteral("txtEntry"))->isHidden());
     EXPECT_FALSE(w.cmdSave->isEnabled());
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_TRUE(w.cmdIgnore->isEnabled());
@@ -189,6 +219,7 @@ TEST_F(ChartDb, RequestModeEnablesTheSaveButtonsAfterTheDeferredLoad)
     auto ctx = contextFor(QString::fromLatin1(cases::OpenWardA));
     ctx.RequestMode = true;
     chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Form_Load();
     EXPECT_FALSE(chart->cmdSave->isEnabled());
     EXPECT_TRUE(chart->Timer1->isActive());
     chart->Timer1_Timer();
@@ -280,11 +311,19 @@ TEST_F(ChartDb, CloseEventFollowsTheAnswer)
 
 TEST_F(ChartDb, RequestListRoadClosesWithoutTheQuestion)
 {
-    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    // As the main window's pending-request road leaves it before the list
+    // opens the window.
     Values().blnOpenedFromRequestList = true;
-    EXPECT_TRUE(w.Form_Unload());
+    auto ctx = contextFor(QString::fromLatin1(cases::OpenWardA));
+    ctx.OpenedFromRequestList = true;
+    chart = std::make_unique<charging::chart::frmFinal>(ctx);
+    chart->Form_Load();
+    EXPECT_TRUE(chart->Form_Unload());
     EXPECT_TRUE(script->shown(DialogKind::Message).empty());
     EXPECT_FALSE(Values().blnOpenedFromRequestList);
+    // The next close asks.
+    script->answer(MsgBoxResult::Cancel);
+    EXPECT_FALSE(chart->Form_Unload());
 }
 
 TEST_F(ChartDb, PostChargesExitLogsItsClickBeforeClosing)
@@ -479,8 +518,9 @@ TEST_F(ChartDb, TherapistListNamesEveryoneFully)
 {
     auto& w = open(QString::fromLatin1(cases::OpenWardA));
     QStringList entries;
-    for (int i = 0; i < w.panel->cboTechnician->count(); ++i)
-        entries << w.panel->cboTechnician->itemText(i);
+    auto* therapists = w.findChild<QComboBox*>(QStringLiteral("cboTechnician"));
+    for (int i = 0; i < therapists->count(); ++i)
+        entries << therapists->itemText(i);
     EXPECT_TRUE(entries.contains(QStringLiteral("KRISTINE FLORES, PTRP"))) << entries.join('|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO"))) << entries.join('|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("MARICEL RAMOS SALAZAR, PTRP")));
@@ -499,10 +539,10 @@ TEST_F(ChartDb, StoredPTDiagnosisFillsThePanelWhenTheSwitchIsOn)
 {
     Values().blnIsAllowDiagnosis = true;
     auto& others = open(QString::fromLatin1(cases::DiagnosisOthers), false);
-    EXPECT_EQ(others.panel->txtPTDiagnosisID->text(), QStringLiteral("00"));
-    EXPECT_EQ(others.panel->txtPTDiagnosis->text(), QStringLiteral("OTHERS"));
-    EXPECT_TRUE(others.panel->chkDiagnosisOthers->isChecked());
-    EXPECT_FALSE(others.panel->txtDiagnosisOthers->text().isEmpty());
+    EXPECT_EQ(others.findChild<QLineEdit*>(QStringLiteral("txtPTDiagnosisID"))->text(), QStringLiteral("00"));
+    EXPECT_EQ(others.findChild<QLineEdit*>(QStringLiteral("txtPTDiagnosis"))->text(), QStringLiteral("OTHERS"));
+    EXPECT_TRUE(others.findChild<QCheckBox*>(QStringLiteral("chkDiagnosisOthers"))->isChecked());
+    EXPECT_FALSE(others.findChild<QLineEdit*>(QStringLiteral("txtDiagnosisOthers"))->text().isEmpty());
 
     const auto stored = conn().query(QStringLiteral("SELECT a.PTDiagnosisID, b.Diagnosis FROM patient_data.tbPatient a "
                                                     "JOIN clinical_area.tbcoPTDiagnosis b ON b.Code = a.PTDiagnosisID "
@@ -510,25 +550,25 @@ TEST_F(ChartDb, StoredPTDiagnosisFillsThePanelWhenTheSwitchIsOn)
                                      {QString::fromLatin1(cases::OpenWardA)});
     ASSERT_EQ(stored.rowCount(), 1);
     auto& coded = open(QString::fromLatin1(cases::OpenWardA), false);
-    EXPECT_EQ(coded.panel->txtPTDiagnosisID->text(), stored.text(0, "PTDiagnosisID"));
-    EXPECT_EQ(coded.panel->txtPTDiagnosis->text(), stored.text(0, "Diagnosis"));
-    EXPECT_FALSE(coded.panel->chkDiagnosisOthers->isChecked());
-    EXPECT_TRUE(coded.panel->fraPTDiagnosis->isVisibleTo(&coded));
+    EXPECT_EQ(coded.findChild<QLineEdit*>(QStringLiteral("txtPTDiagnosisID"))->text(), stored.text(0, "PTDiagnosisID"));
+    EXPECT_EQ(coded.findChild<QLineEdit*>(QStringLiteral("txtPTDiagnosis"))->text(), stored.text(0, "Diagnosis"));
+    EXPECT_FALSE(coded.findChild<QCheckBox*>(QStringLiteral("chkDiagnosisOthers"))->isChecked());
+    EXPECT_TRUE(coded.findChild<QGroupBox*>(QStringLiteral("fraPTDiagnosis"))->isVisibleTo(&coded));
 }
 
 TEST_F(ChartDb, DiagnosisFrameIsHiddenWhenTheSwitchIsOff)
 {
     Values().blnIsAllowDiagnosis = false;
     auto& w = open(QString::fromLatin1(cases::DiagnosisOthers), false);
-    EXPECT_FALSE(w.panel->fraPTDiagnosis->isVisibleTo(&w));
-    EXPECT_FALSE(w.panel->txtDiagnosisOthers->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QGroupBox*>(QStringLiteral("fraPTDiagnosis"))->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QLineEdit*>(QStringLiteral("txtDiagnosisOthers"))->isVisibleTo(&w));
 }
 
 TEST_F(ChartDb, TherapistComboListsTheNullMiddleNameTherapistWhole)
 {
     auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
-    ASSERT_NE(w.panel->cboTechnician, nullptr);
-    EXPECT_GE(w.panel->cboTechnician->findText(QStringLiteral("KRISTINE FLORES, PTRP")), 0);
+    ASSERT_NE(w.findChild<QComboBox*>(QStringLiteral("cboTechnician")), nullptr);
+    EXPECT_GE(w.findChild<QComboBox*>(QStringLiteral("cboTechnician"))->findText(QStringLiteral("KRISTINE FLORES, PTRP")), 0);
 }
 
 } // namespace
@@ -584,14 +624,16 @@ using charging::chart::frmFinal;
 
 TEST_F(ChartDb, BlinkWrapsAfterElevenAndSurvivesAReload)
 {
-    frmFinal::intPrecautionBlinkStep = 11;
-    auto& w = open(QString::fromLatin1(cases::OpenWardA), false);
-    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 11);  // the load leaves the step alone
+    chart = std::make_unique<frmFinal>(contextFor(QString::fromLatin1(cases::OpenWardA)));
+    chart->intPrecautionBlinkStep = 11;
+    chart->Form_Load();
+    auto& w = *chart;
+    EXPECT_EQ(w.intPrecautionBlinkStep, 11);  // the load leaves the step alone
     w.Timer3_Timer();
-    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 0);
+    EXPECT_EQ(w.intPrecautionBlinkStep, 0);
     EXPECT_EQ(w.PrecautionColor(1), QColor(255, 255, 192));
     w.Timer3_Timer();
-    EXPECT_EQ(frmFinal::intPrecautionBlinkStep, 1);
+    EXPECT_EQ(w.intPrecautionBlinkStep, 1);
     EXPECT_EQ(w.PrecautionColor(0), QColor(255, 255, 192));
     EXPECT_EQ(w.cmdPrecaution->palette().color(QPalette::Button), QColor(255, 255, 192));
 }

@@ -62,8 +62,14 @@ charging::chart::PatientChartContext ChartDb::contextFor(const QString& idNum)
 
 charging::chart::frmFinal& ChartDb::open(const QString& idNum, bool deferred)
 {
+    return open(contextFor(idNum), deferred);
+}
+
+charging::chart::frmFinal& ChartDb::open(const charging::chart::PatientChartContext& context, bool deferred)
+{
     chart.reset();
-    chart = std::make_unique<charging::chart::frmFinal>(contextFor(idNum));
+    chart = std::make_unique<charging::chart::frmFinal>(context);
+    chart->Form_Load();  // as an opener that chooses a page first
     if (deferred)
         chart->Timer1_Timer();
     return *chart;

@@ -29,8 +29,18 @@ protected:
     void logIn(const QString& employee);
     // The context the patient list hands over for this admission or visit.
     charging::chart::PatientChartContext contextFor(const QString& idNum);
-    // A chart window for the patient, loaded; `deferred` runs the deferred load too.
+    // A chart window for the patient, loaded as an opener loads it before
+    // choosing its page; `deferred` runs the deferred load too.
     charging::chart::frmFinal& open(const QString& idNum, bool deferred = true);
+    charging::chart::frmFinal& open(const charging::chart::PatientChartContext& context, bool deferred = true);
+    // A control of the chart window (the panel's included) by object name.
+    template <class T>
+    T* control(const char* name)
+    {
+        T* found = chart ? chart->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     // The remarks of the user's open login record.
     QString logRemarks();
     // The hospital number of an admission or visit.

@@ -1,7 +1,9 @@
 #include "charging/chart/frmFinal.h"
-#include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/TherapistFrame.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
+#include "shared/ProgramValues.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +21,7 @@ TEST(TherapistEntry, NamesEveryPartThatIsThere)
         {"NOEL", " ", "RIVERA", " PTRP ", "NOEL RIVERA, PTRP"},
     };
     for (const Case& c : table)
-        EXPECT_EQ(charging::panel::ChargeEntryPanel::TherapistEntry(QString::fromLatin1(c.first), QString::fromLatin1(c.middle),
+        EXPECT_EQ(charging::panel::TherapistFrame::TherapistEntry(QString::fromLatin1(c.first), QString::fromLatin1(c.middle),
                                      QString::fromLatin1(c.last), QString::fromLatin1(c.title)),
                   QString::fromLatin1(c.entry))
             << c.entry;
@@ -58,19 +60,44 @@ TEST(ChartPatient, AgeCountsWholeYears)
     }
 }
 
-TEST(PrecautionBlink, TwelveStepsOverTwoSettings)
+// The chart window is built without a database (its load runs when it is
+// shown); its precautions button blinks by Timer3's ticks.
+TEST(PrecautionBlink, TheButtonDarkensAndLightensInTwelveTicksOverItsTwoSettings)
 {
-    struct Case { int step, setting; QColor color; };
-    const Case table[] = {
-        {0, 0, QColor(255, 255, 192)}, {1, 0, QColor(255, 255, 128)}, {2, 0, QColor(255, 255, 0)},
-        {3, 0, QColor(192, 192, 0)},   {4, 0, QColor(128, 128, 0)},   {5, 1, QColor(64, 64, 0)},
-        {6, 1, QColor(64, 64, 0)},     {7, 1, QColor(128, 128, 0)},   {8, 1, QColor(192, 192, 0)},
-        {9, 1, QColor(255, 255, 0)},   {10, 1, QColor(255, 255, 128)}, {11, 1, QColor(255, 255, 192)},
-    };
-    for (const Case& c : table) {
-        const auto [setting, color] = frmFinal::BlinkColorOf(c.step);
-        EXPECT_EQ(setting, c.setting) << c.step;
-        EXPECT_EQ(color, c.color) << c.step;
+    shared::ResetValues();  // no connection: building the window reads nothing
+    frmFinal w(charging::chart::PatientChartContext{});
+    QVector<QColor> faces, settings[2];
+    for (int tick = 0; tick < 24; ++tick) {
+        w.Timer3_Timer();
+        const QPalette pal = w.cmdPrecaution->palette();
+        faces << pal.color(QPalette::Button);
+        settings[0] << w.PrecautionColor(0);
+        settings[1] << w.PrecautionColor(1);
+        // The caption stays readable on the face.
+        EXPECT_GT(qAbs(pal.color(QPalette::ButtonText).lightness() - pal.color(QPalette::Button).lightness()), 100)
+            << "tick " << tick;
+    }
+    // One blink is twelve ticks, from the lightest face down to the darkest
+    // and back.
+    for (int tick = 0; tick < 12; ++tick)
+        EXPECT_EQ(faces[tick], faces[tick + 12]) << "tick " << tick;
+    int darkest = 0;
+    for (int tick = 1; tick < 12; ++tick)
+        if (faces[tick].lightness() < faces[darkest].lightness())
+            darkest = tick;
+    for (int tick = 1; tick <= darkest; ++tick)
+        EXPECT_LE(faces[tick].lightness(), faces[tick - 1].lightness()) << "tick " << tick;
+    for (int tick = darkest + 1; tick < 12; ++tick)
+        EXPECT_GE(faces[tick].lightness(), faces[tick - 1].lightness()) << "tick " << tick;
+    EXPECT_GT(faces[0].lightness(), faces[darkest].lightness());
+    EXPECT_EQ(faces[11], faces[0]);
+    // The darkening half sets the first setting, the lightening half the
+    // second: each tick changes exactly the setting it draws.
+    for (int tick = 1; tick < 12; ++tick) {
+        const int drawn = settings[0][tick] == faces[tick] && settings[0][tick] != settings[0][tick - 1] ? 0 : 1;
+        EXPECT_EQ(settings[drawn][tick], faces[tick]) << "tick " << tick;
+        EXPECT_EQ(settings[1 - drawn][tick], settings[1 - drawn][tick - 1]) << "tick " << tick;
+        EXPECT_EQ(drawn, tick < darkest ? 0 : 1) << "tick " << tick;
     }
 }
 

@@ -141,6 +141,8 @@ TEST_F(PostingDb, RefusalsAreFoundBeforeAnythingIsWritten)
         {"negative amount on the second row",
          {Row("PT", "1001", "HOT PACK", "1", "150.00"), Row("PT", "1002", "TENS", "1", "-200.00")},
          QStringLiteral("Please enter the quantity for the exam TENS."), QStringLiteral("Assessment")},
+        {"zero amount", {Row("PT", "1001", "HOT PACK", "1", "150.00"), Row("PT", "1002", "TENS", "1", "0.00")},
+         QStringLiteral("You cannot post zero amount. Please check your entry."), QStringLiteral("Message")},
         {"zero quantity", {Row("PT", "1001", "HOT PACK", "0", "150.00")},
          QStringLiteral("Please enter the quantity for the exam HOT PACK."), QStringLiteral("Assessment")},
         {"department that cannot be posted", {Row("PT", "1001", "HOT PACK", "1", "150.00"), Row("MS", "MS01", "MEDICAL CERTIFICATE", "1", "50.00")},
@@ -243,15 +245,19 @@ TEST(PostingSource, BilledAccountsGetLateCharges)
             c.scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"), {QString::fromLatin1(k.idNum)})
                 .toString();
         const QString slipNo = QStringLiteral("C%1P").arg(++slip);
-        const QString req = c.transaction([&] {
-            return his::db::clinical_area::sp_GetPt_AppendCharging(
-                       c, hospNum, QString::fromLatin1(k.idNum), QStringLiteral("1001"),
-                       his::db::Money::fromWhole(300), his::db::Quantity::fromWhole(1), c.serverNow(),
-                       QStringLiteral("PT"), QStringLiteral(" "), QStringLiteral("0001"), QStringLiteral("ULTRASOUND"),
-                       QStringLiteral("I"), QStringLiteral("D"), QString(), QStringLiteral("PT"), QString(), slipNo,
-                       QString(), his::db::Money::fromWhole(300), QString())
-                .text(0, 0);
-        });
+        his::db::clinical_area::DirectChargeLine line;
+        line.HospNum = hospNum;
+        line.IdNum = QString::fromLatin1(k.idNum);
+        line.ItemID = QStringLiteral("1001");
+        line.Amount = his::db::Money::fromWhole(300);
+        line.Qty = his::db::Quantity::fromWhole(1);
+        line.TransDate = c.serverNow();
+        line.RevenueID = QStringLiteral("PT");
+        line.UserID = QStringLiteral("0001");
+        line.Description = QStringLiteral("ULTRASOUND");
+        line.PatientType = QStringLiteral("I");
+        line.ChargeSlip = slipNo;
+        const QString req = c.transaction([&] { return his::db::clinical_area::sp_GetPt_AppendCharging(c, line).text(0, 0); });
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT Source FROM billing.tbBillCharges WHERE ChargeSlip = ?"), {slipNo}).toString(),
                   QString::fromLatin1(k.source))
             << k.idNum;

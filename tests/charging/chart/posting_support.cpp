@@ -9,8 +9,9 @@ charging::panel::ChargeGridRow Row(const char* dept, const char* code, const cha
     r.Department = QString::fromUtf8(dept);
     r.Code = QString::fromUtf8(code);
     r.Particular = QString::fromUtf8(particular);
-    r.Quantity = QString::fromUtf8(qty);
-    r.Amount = QString::fromUtf8(amount);
+    // As the grid holds them: nothing where nothing was entered.
+    r.Quantity = his::db::Quantity::parse(QString::fromUtf8(qty));
+    r.Amount = his::db::Money::parse(QString::fromUtf8(amount));
     r.Price = r.Amount;
     r.LocationID = QString::fromUtf8(location);
     r.InventoryCode = QString::fromUtf8(invCode);

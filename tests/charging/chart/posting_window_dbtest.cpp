@@ -3,6 +3,7 @@
 #include "chart_support.h"
 #include "posting_support.h"
 #include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/ChargeGrid.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
@@ -35,12 +36,16 @@ protected:
 
     frmFinal& fill(const QString& id, QVector<charging::panel::ChargeGridRow> rows)
     {
-        auto& w = open(id);
+        return fill(contextFor(id), std::move(rows));
+    }
+    frmFinal& fill(const charging::chart::PatientChartContext& context, QVector<charging::panel::ChargeGridRow> rows)
+    {
+        auto& w = open(context);
         for (int i = 0; i < rows.size(); ++i)
-            w.panel->SetGridRow(i + 1, rows[i]);
-        w.panel->txtDoctorID->setText(QStringLiteral("295"));
-        w.panel->txtDoctor->setText(QStringLiteral("DR. D'ANGELO"));
-        w.panel->txtReferringDocID->setText(QStringLiteral("296"));
+            w.panel->grid().SetGridRow(i + 1, rows[i]);
+        box("txtDoctorID")->setText(QStringLiteral("295"));
+        box("txtDoctor")->setText(QStringLiteral("DR. D'ANGELO"));
+        box("txtReferringDocID")->setText(QStringLiteral("296"));
         w.EnableSaveButtons();  // as the panel does once a row has a price
         script->clearShown();
         return w;
@@ -53,10 +58,11 @@ protected:
     QStringList gridRows(frmFinal& w)
     {
         QStringList out;
-        for (int r = 1; r < w.panel->grdTable->Rows(); ++r)
-            out << w.panel->grdTable->TextMatrix(r, 1) + QLatin1Char('|') + w.panel->grdTable->TextMatrix(r, 2);
+        for (const auto& row : w.panel->grid().Rows())
+            out << row.Department + QLatin1Char('|') + row.Code;
         return out;
     }
+    QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
     int modalCount() { return int(script->shown(DialogKind::Modal).size()); }
     long long slipRows(const QString& slip)
     {
@@ -69,11 +75,11 @@ TEST_F(SaveButtons, SavePrintPostsPrintsInTheViewerAndThenSaysSaved)
     Values().blnIsDirectPrint = false;
     SetCounters(conn(), 5000, 100);
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
-    w.panel->ComputeTotalCharges();
-    ASSERT_NE(w.panel->txtGross->text(), QStringLiteral("0.00"));
+    w.panel->grid().ComputeTotalCharges();
+    ASSERT_NE(box("txtGross")->text(), QStringLiteral("0.00"));
     script->answerModal(QDialog::Accepted).answer(MsgBoxResult::OK);  // the slip viewer, then "saved"
     w.cmdSave_Click();
-    EXPECT_EQ(frmFinal::strChargeSlipNo, QStringLiteral("C5000P"));
+    EXPECT_EQ(w.strChargeSlipNo, QStringLiteral("C5000P"));
     EXPECT_EQ(slipRows(QStringLiteral("C5000P")), 3);
     const auto modals = script->shown(DialogKind::Modal);
     ASSERT_EQ(modals.size(), 1u);
@@ -82,8 +88,8 @@ TEST_F(SaveButtons, SavePrintPostsPrintsInTheViewerAndThenSaysSaved)
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
     EXPECT_EQ(script->shown().back().title, QStringLiteral("Message"));
     EXPECT_EQ(gridRows(w), QStringList{QStringLiteral("|")});
-    EXPECT_EQ(w.panel->txtGross->text(), QStringLiteral("0.00")) << "the emptied grid totals nothing";
-    EXPECT_TRUE(w.panel->txtDoctorID->text().isEmpty());
+    EXPECT_EQ(box("txtGross")->text(), QStringLiteral("0.00")) << "the emptied grid totals nothing";
+    EXPECT_TRUE(box("txtDoctorID")->text().isEmpty());
     EXPECT_TRUE(logRemarks().contains(QStringLiteral("Click Save and Print; ")));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"),
                             {QStringLiteral("Save / Print Charges for Patient: ") + w.txtPatient->text()
@@ -105,7 +111,7 @@ TEST_F(SaveButtons, DirectPrintOpensNoViewer)
     w.cmdSave_Click();
     EXPECT_EQ(modalCount(), 0);
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
-    EXPECT_EQ(slipRows(frmFinal::strChargeSlipNo), 3);
+    EXPECT_EQ(slipRows(w.strChargeSlipNo), 3);
 }
 
 TEST_F(SaveButtons, SaveNeitherPrintsNorWritesTheSavePrintEntry)
@@ -115,7 +121,7 @@ TEST_F(SaveButtons, SaveNeitherPrintsNorWritesTheSavePrintEntry)
     w.Command1_Click();
     EXPECT_EQ(modalCount(), 0);
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
-    EXPECT_EQ(slipRows(frmFinal::strChargeSlipNo), 3);
+    EXPECT_EQ(slipRows(w.strChargeSlipNo), 3);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks LIKE 'Save / Print%'")).toInt(), 0);
     EXPECT_TRUE(logRemarks().contains(QStringLiteral("Click Save and Print; ")));
 }
@@ -139,7 +145,7 @@ TEST_F(SaveButtons, AFailedSaveKeepsTheGridSaysWhatFailedAndNeverSaysSaved)
     EXPECT_TRUE(script->shown().back().text.startsWith(QStringLiteral("The charges were not saved;")));
     EXPECT_TRUE(script->shown().back().text.contains(QStringLiteral("inventory location")));
     EXPECT_FALSE(logRemarks().contains(QStringLiteral("Click Save and Print; ")));
-    EXPECT_EQ(w.panel->txtDoctorID->text(), QStringLiteral("295"));
+    EXPECT_EQ(box("txtDoctorID")->text(), QStringLiteral("295"));
 }
 
 TEST_F(SaveButtons, ChecksRunInOrderAndARefusalUsesNoNumber)
@@ -168,12 +174,12 @@ TEST_F(SaveButtons, ChecksRunInOrderAndARefusalUsesNoNumber)
         Values().blnIsAllowDiagnosis = c.diagnosisSwitch;
         auto& w = fill(QString::fromLatin1(cases::OpenWardA), c.rows);
         if (!c.doctor) {
-            w.panel->txtDoctorID->clear();
-            w.panel->txtDoctor->clear();
+            box("txtDoctorID")->clear();
+            box("txtDoctor")->clear();
         }
         if (c.diagnosisSwitch) {
-            w.panel->txtPTDiagnosisID->clear();
-            w.panel->txtPTDiagnosis->clear();
+            box("txtPTDiagnosisID")->clear();
+            box("txtPTDiagnosis")->clear();
         }
         script->answer(MsgBoxResult::OK);
         w.cmdSave_Click();
@@ -182,7 +188,7 @@ TEST_F(SaveButtons, ChecksRunInOrderAndARefusalUsesNoNumber)
         EXPECT_EQ(script->shown()[0].title, c.title) << c.name;
         EXPECT_EQ(ReadCounters(conn()), counters) << c.name;
         EXPECT_EQ(ReadWritten(conn()), written) << c.name;
-        EXPECT_EQ(w.panel->grdTable->TextMatrix(1, 2), QStringLiteral("1001")) << c.name;
+        EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001")) << c.name;
     }
 }
 
@@ -191,8 +197,8 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
     Values().blnIsAllowDiagnosis = true;
     for (int button = 0; button < 2; ++button) {
         auto& w = fill(QString::fromLatin1(cases::NoDiagnosis), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
-        w.panel->txtPTDiagnosisID->setText(QStringLiteral("01"));
-        w.panel->txtPTDiagnosis->setText(QStringLiteral("LOW BACK PAIN"));
+        box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+        box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
         script->answer(MsgBoxResult::OK);
         button == 0 ? w.cmdSave_Click() : w.Command1_Click();
         EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Enter PT Diagnosis and click OK before saving.")}) << button;
@@ -208,7 +214,7 @@ TEST_F(SaveButtons, CancelledValidationPostsNothingAndSaysNothing)
     w.cmdSave_Click();
     EXPECT_EQ(script->shown(DialogKind::Message).size(), 0u);
     EXPECT_EQ(ReadWritten(conn()), written);
-    EXPECT_EQ(w.panel->grdTable->TextMatrix(1, 2), QStringLiteral("1001"));
+    EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001"));
 }
 
 TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
@@ -217,12 +223,12 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
     Values().strCompanyAddress = QStringLiteral("12 MABINI ST., QUEZON CITY");
     SetCounters(conn(), 7000, 300);
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
-    w.panel->cboTechnician->setEditText(QStringLiteral("MARIA REYES, PTRP"));
-    w.panel->txtPTDiagnosis->setText(QStringLiteral("LOW BACK PAIN"));
+    control<QComboBox>("cboTechnician")->setEditText(QStringLiteral("MARIA REYES, PTRP"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
     script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     w.strPostingUserName = QStringLiteral("PREPARED BY CLERK");
-    ASSERT_EQ(frmFinal::strChargeSlipNo, QStringLiteral("C7000P"));
+    ASSERT_EQ(w.strChargeSlipNo, QStringLiteral("C7000P"));
     shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("Chargeslip.RPT")), w.ChargeSlipParams());
     auto* report = shared::OpenReport();
     ASSERT_NE(report, nullptr);
@@ -260,19 +266,22 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
 TEST_F(SaveButtons, TheSlipShowsTheOtherDiagnosisText)
 {
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
-    w.panel->txtPTDiagnosis->setText(QStringLiteral("OTHERS"));
-    w.panel->txtDiagnosisOthers->setText(QStringLiteral("POST-STROKE WEAKNESS"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("OTHERS"));
+    box("txtDiagnosisOthers")->setText(QStringLiteral("POST-STROKE WEAKNESS"));
     EXPECT_EQ(w.ChargeSlipParams()[7].toString(), QStringLiteral("POST-STROKE WEAKNESS"));
-    w.panel->txtPTDiagnosis->setText(QStringLiteral("Others"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("Others"));
     EXPECT_EQ(w.ChargeSlipParams()[7].toString(), QStringLiteral("Others"));
 }
 
 TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking)
 {
-    auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
     // As the pending-request list leaves them when it opens the window.
     Values().blnOpenedFromRequestList = true;
     Values().blnRequestMode = true;
+    auto context = contextFor(QString::fromLatin1(cases::OpenWardA));
+    context.OpenedFromRequestList = true;
+    context.RequestMode = true;
+    auto& w = fill(context, twoProceduresAndASupply());
     script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     EXPECT_FALSE(Values().blnRequestMode);
@@ -280,7 +289,7 @@ TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking
     EXPECT_FALSE(script->texts().contains(QStringLiteral("Are You Sure To Exit Program?")));
     EXPECT_TRUE(script->texts().contains(QStringLiteral("Transactions Successfully Saved!")));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND Source = 'R'"),
-                            {frmFinal::strChargeSlipNo}).toInt(), 2);
+                            {w.strChargeSlipNo}).toInt(), 2);
 }
 
 TEST_F(SaveButtons, IgnoreKeepsEveryRow)

@@ -1,7 +1,10 @@
 // The PT diagnosis frame: filled from the patient's record, stored on the
 // admission or the out-patient visit, and the therapist combo.
 #include "panel_support.h"
+#include "charging/panel/PTDiagnosisFrame.h"
+#include "charging/panel/TherapistFrame.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "shared/ProgramValues.h"
 
 #include <QCheckBox>
@@ -43,16 +46,16 @@ TEST_F(Diagnosis, ChartStoresACodeOnTheAdmissionWithTheDate)
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
     const QString code = firstCode();
-    panel().txtPTDiagnosisID->setText(code);
+    box("txtPTDiagnosisID")->setText(code);
     answerOk();
-    EXPECT_TRUE(panel().cmdDiagnosis_Click());
+    EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_EQ(script->lastText(), QStringLiteral("PT Diagnosis Successfully Saved!"));
     EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
     const Stored s = stored(QStringLiteral("patient_data.tbPatient"), id);
     EXPECT_EQ(s.id.toString(), code);
     EXPECT_EQ(s.others.toString(), QString());
     EXPECT_FALSE(s.date.isNull());
-    EXPECT_TRUE(panel().HasStoredPTDiagnosis(id));
+    EXPECT_TRUE(his::db::patient_data::HasStoredPTDiagnosis(conn(), id));
 }
 
 TEST_F(Diagnosis, ReceivableStoresOthersOnTheVisitWithoutTheDate)
@@ -60,39 +63,39 @@ TEST_F(Diagnosis, ReceivableStoresOthersOnTheVisitWithoutTheDate)
     const QString visit = QString::fromLatin1(cases::PersonalVisit);  // ends in "B"
     open(ChargeHostKind::ReceivableEntry, visit, QStringLiteral("0000027"));
     conn().exec(QStringLiteral("UPDATE patient_data.tbOutPatient SET PTDiagnosisDate = NULL WHERE IdNum = ?"), {visit});
-    panel().chkDiagnosisOthers->setChecked(true);
-    EXPECT_EQ(panel().txtPTDiagnosisID->text(), QStringLiteral("00"));
-    EXPECT_EQ(panel().txtPTDiagnosis->text(), QStringLiteral("OTHERS"));
-    EXPECT_FALSE(panel().cmdPTDiagnosis->isEnabled());
-    panel().txtDiagnosisOthers->setText(QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
+    host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(true);
+    EXPECT_EQ(box("txtPTDiagnosisID")->text(), QStringLiteral("00"));
+    EXPECT_EQ(box("txtPTDiagnosis")->text(), QStringLiteral("OTHERS"));
+    EXPECT_FALSE(button("cmdPTDiagnosis")->isEnabled());
+    box("txtDiagnosisOthers")->setText(QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
     answerOk();
-    EXPECT_TRUE(panel().cmdDiagnosis_Click());
+    EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
     const Stored s = stored(QStringLiteral("patient_data.tbOutPatient"), visit);
     EXPECT_EQ(s.id.toString(), QStringLiteral("00"));
     EXPECT_EQ(s.others.toString(), QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
     EXPECT_TRUE(s.date.isNull());
 
     // Clearing the tick empties the three boxes.
-    panel().chkDiagnosisOthers->setChecked(false);
-    EXPECT_EQ(panel().txtPTDiagnosisID->text(), QString());
-    EXPECT_EQ(panel().txtPTDiagnosis->text(), QString());
-    EXPECT_EQ(panel().txtDiagnosisOthers->text(), QString());
+    host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(false);
+    EXPECT_EQ(box("txtPTDiagnosisID")->text(), QString());
+    EXPECT_EQ(box("txtPTDiagnosis")->text(), QString());
+    EXPECT_EQ(box("txtDiagnosisOthers")->text(), QString());
 
     // Read back as the hosts fill the frame.
-    panel().FillPTDiagnosis(visit);
-    EXPECT_TRUE(panel().chkDiagnosisOthers->isChecked());
-    EXPECT_EQ(panel().txtPTDiagnosisID->text(), QStringLiteral("00"));
-    EXPECT_EQ(panel().txtPTDiagnosis->text(), QStringLiteral("OTHERS"));
-    EXPECT_EQ(panel().txtDiagnosisOthers->text(), QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
+    panel().diagnosis().FillPTDiagnosis(visit);
+    EXPECT_TRUE(host->control<QCheckBox>("chkDiagnosisOthers")->isChecked());
+    EXPECT_EQ(box("txtPTDiagnosisID")->text(), QStringLiteral("00"));
+    EXPECT_EQ(box("txtPTDiagnosis")->text(), QStringLiteral("OTHERS"));
+    EXPECT_EQ(box("txtDiagnosisOthers")->text(), QStringLiteral("POST-COVID DECONDITIONING, PATIENT'S REQUEST"));
 }
 
 TEST_F(Diagnosis, AssessmentTitleAndNoDate)
 {
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Assessment, id, QStringLiteral("0000019"));
-    panel().txtPTDiagnosisID->setText(firstCode());
+    box("txtPTDiagnosisID")->setText(firstCode());
     answerOk();
-    EXPECT_TRUE(panel().cmdDiagnosis_Click());
+    EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_EQ(script->last()->title, QStringLiteral("Messag"));
     EXPECT_TRUE(stored(QStringLiteral("patient_data.tbPatient"), id).date.isNull());
 }
@@ -103,16 +106,16 @@ TEST_F(Diagnosis, RefusalsStoreNothingAndNeverReportSuccess)
     open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
     answerOk(3);
     // No code.
-    EXPECT_FALSE(panel().cmdDiagnosis_Click());
+    EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
     // OTHERS without its text.
-    panel().chkDiagnosisOthers->setChecked(true);
-    EXPECT_FALSE(panel().cmdDiagnosis_Click());
+    host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(true);
+    EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_TRUE(stored(QStringLiteral("patient_data.tbPatient"), id).id.isNull());
     // No such patient: nothing was updated.
-    panel().chkDiagnosisOthers->setChecked(false);
-    panel().txtPTDiagnosisID->setText(firstCode());
-    host->txtId->setText(QStringLiteral("999999"));
-    EXPECT_FALSE(panel().cmdDiagnosis_Click());
+    host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(false);
+    box("txtPTDiagnosisID")->setText(firstCode());
+    host->context.IdNum = QStringLiteral("999999");
+    EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_FALSE(script->texts().contains(QStringLiteral("PT Diagnosis Successfully Saved!")));
     EXPECT_EQ(script->texts().size(), 3);
 }
@@ -123,20 +126,20 @@ TEST_F(Diagnosis, FillsACodedDiagnosisAndClearsTheTick)
     open(ChargeHostKind::Final, id, QStringLiteral("0000003"));
     const QString code = firstCode();
     conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = ? WHERE IdNum = ?"), {code, id});
-    panel().chkDiagnosisOthers->setChecked(true);
-    panel().FillPTDiagnosis(id);
-    EXPECT_FALSE(panel().chkDiagnosisOthers->isChecked());
-    EXPECT_EQ(panel().txtPTDiagnosisID->text(), code);
-    EXPECT_EQ(panel().txtPTDiagnosis->text(),
+    host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(true);
+    panel().diagnosis().FillPTDiagnosis(id);
+    EXPECT_FALSE(host->control<QCheckBox>("chkDiagnosisOthers")->isChecked());
+    EXPECT_EQ(box("txtPTDiagnosisID")->text(), code);
+    EXPECT_EQ(box("txtPTDiagnosis")->text(),
               conn().query(QStringLiteral("SELECT Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?"), {code}).text(0, 0));
 }
 
 TEST_F(Diagnosis, SearchWithNoMatchSaysSo)
 {
     open(ChargeHostKind::Final, QString::fromLatin1(cases::OpenWardC), QStringLiteral("0000003"));
-    panel().txtPTDiagnosisID->setText(QStringLiteral("ZZZ"));
+    box("txtPTDiagnosisID")->setText(QStringLiteral("ZZZ"));
     answerOk();
-    panel().cmdPTDiagnosis_Click();
+    panel().diagnosis().cmdPTDiagnosis_Click();
     EXPECT_EQ(script->lastText(), QStringLiteral("Item does not exists."));
     EXPECT_TRUE(script->shown(platform::ui::DialogKind::Modal).empty());
 }
@@ -144,20 +147,20 @@ TEST_F(Diagnosis, SearchWithNoMatchSaysSo)
 TEST_F(Diagnosis, TherapistListAndItsLock)
 {
     open(ChargeHostKind::Final, QString::fromLatin1(cases::OpenWardC), QStringLiteral("0000003"));
-    panel().LoadTechnicians();
+    panel().therapist().LoadTechnicians();
     const int therapists = conn().query(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbcoPTTechnician")).value(0, 0).toInt();
-    ASSERT_EQ(panel().cboTechnician->count(), therapists);
+    ASSERT_EQ(host->control<QComboBox>("cboTechnician")->count(), therapists);
     QStringList items;
     for (int i = 0; i < therapists; ++i)
-        items << panel().cboTechnician->itemText(i);
+        items << host->control<QComboBox>("cboTechnician")->itemText(i);
     EXPECT_TRUE(items.contains(QStringLiteral("KRISTINE FLORES, PTRP")));  // no middle name
     EXPECT_TRUE(items.contains(QStringLiteral("MARK ANTHONY LIM CASTILLO")));  // no title, no dangling comma
 
-    panel().cboTechnician_KeyDown(Qt::Key_Down);
-    panel().cboTechnician_KeyDown(Qt::Key_Up);
-    EXPECT_FALSE(panel().TechnicianLocked());
-    panel().cboTechnician_KeyDown(Qt::Key_A);
-    EXPECT_TRUE(panel().TechnicianLocked());
+    panel().therapist().cboTechnician_KeyDown(Qt::Key_Down);
+    panel().therapist().cboTechnician_KeyDown(Qt::Key_Up);
+    EXPECT_FALSE(panel().therapist().TechnicianLocked());
+    panel().therapist().cboTechnician_KeyDown(Qt::Key_A);
+    EXPECT_TRUE(panel().therapist().TechnicianLocked());
 }
 
 } // namespace

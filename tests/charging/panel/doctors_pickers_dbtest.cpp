@@ -1,6 +1,7 @@
 // The doctor pickers: requesting and referring doctors by code, by name and
 // typed by hand, and the cash assessment's physiatrist.
 #include "panel_support.h"
+#include "charging/panel/DoctorPickers.h"
 #include "his/db/demo/DemoCases.h"
 #include "shared/ProgramValues.h"
 
@@ -23,34 +24,34 @@ class Doctors : public PanelDb {};
 TEST_F(Doctors, ChartRequestingCodeLooksTheDoctorUpInGivenNameForm)
 {
     open(ChargeHostKind::Final, kWard, kWardPatient);
-    panel().txtDoctorID->setText(QString::fromLatin1(cases::ApostropheDoctor));
-    EXPECT_EQ(panel().txtDoctor->text(), QStringLiteral("DR. FRANCESCA D'ANGELO"));
+    box("txtDoctorID")->setText(QString::fromLatin1(cases::ApostropheDoctor));
+    EXPECT_EQ(box("txtDoctor")->text(), QStringLiteral("DR. FRANCESCA D'ANGELO"));
     // Emptying the code empties the name.
-    panel().txtDoctorID->clear();
-    EXPECT_EQ(panel().txtDoctor->text(), QString());
+    box("txtDoctorID")->clear();
+    EXPECT_EQ(box("txtDoctor")->text(), QString());
 }
 
 TEST_F(Doctors, ReceivableButtonSearchesByNameInSurnameCommaForm)
 {
     open(ChargeHostKind::ReceivableEntry, kWard, kWardPatient);
     search->SearchMode = true;
-    panel().txtDoctor->setText(QStringLiteral("D'ANGELO"));
-    panel().cmdDoctor_Click();
-    EXPECT_EQ(panel().txtDoctor->text(), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
-    EXPECT_EQ(panel().txtDoctorID->text(), QStringLiteral("313"));
+    box("txtDoctor")->setText(QStringLiteral("D'ANGELO"));
+    panel().doctors().cmdDoctor_Click();
+    EXPECT_EQ(box("txtDoctor")->text(), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
+    EXPECT_EQ(box("txtDoctorID")->text(), QStringLiteral("313"));
     // This window's code box has no change handler: emptying it keeps the name.
-    panel().txtDoctorID->clear();
-    EXPECT_EQ(panel().txtDoctor->text(), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
+    box("txtDoctorID")->clear();
+    EXPECT_EQ(box("txtDoctor")->text(), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
 }
 
 TEST_F(Doctors, ReferringDoctorByCode)
 {
     for (ChargeHostKind kind : {ChargeHostKind::Final, ChargeHostKind::ReceivableEntry}) {
         open(kind, kWard, kWardPatient);
-        panel().txtReferringDocID->setText(QStringLiteral("301"));
-        panel().cmdReferring_Click();
-        EXPECT_EQ(panel().txtReferringDoc->text(), QStringLiteral("DR. BENJAMIN LACSON"));
-        EXPECT_EQ(panel().txtReferringDocID->text(), QStringLiteral("301"));
+        box("txtReferringDocID")->setText(QStringLiteral("301"));
+        panel().doctors().cmdReferring_Click();
+        EXPECT_EQ(box("txtReferringDoc")->text(), QStringLiteral("DR. BENJAMIN LACSON"));
+        EXPECT_EQ(box("txtReferringDocID")->text(), QStringLiteral("301"));
     }
 }
 
@@ -58,41 +59,40 @@ TEST_F(Doctors, CodeZeroOpensTheNameBoxAndAnApostropheStaysAsTyped)
 {
     open(ChargeHostKind::Final, kWard, kWardPatient);
     host->show();
-    EXPECT_TRUE(panel().txtDoctor->isReadOnly());
-    panel().txtDoctorID->setText(QStringLiteral("0"));
+    EXPECT_TRUE(box("txtDoctor")->isReadOnly());
+    box("txtDoctorID")->setText(QStringLiteral("0"));
     int enter = 13;
-    panel().txtDoctorID_KeyPress(enter);
-    EXPECT_FALSE(panel().txtDoctor->isReadOnly());
-    EXPECT_EQ(panel().txtDoctorID->text(), QStringLiteral("0"));
-    QTest::keyClicks(panel().txtDoctor, QStringLiteral("DR. O'HARA"));
-    EXPECT_EQ(panel().txtDoctor->text(), QStringLiteral("DR. O'HARA"));
+    panel().doctors().txtDoctorID_KeyPress(enter);
+    EXPECT_FALSE(box("txtDoctor")->isReadOnly());
+    EXPECT_EQ(box("txtDoctorID")->text(), QStringLiteral("0"));
+    QTest::keyClicks(box("txtDoctor"), QStringLiteral("DR. O'HARA"));
+    EXPECT_EQ(box("txtDoctor")->text(), QStringLiteral("DR. O'HARA"));
 }
 
 TEST_F(Doctors, PhysiatristSearchAndAHandTypedNameNeverKeepsTheFoundCode)
 {
     open(ChargeHostKind::Assessment, kWard, kWardPatient);
-    ASSERT_NE(panel().txtInfo1, nullptr);
-    EXPECT_EQ(panel().txtInfo1->objectName(), QStringLiteral("txtInfo(1)"));
-    EXPECT_EQ(panel().txtReferringDocID, nullptr);
-    panel().txtInfo1->setText(QStringLiteral("295"));
-    panel().cmdDoctor_Click();
-    EXPECT_EQ(panel().txtInfo1->text(), QStringLiteral("MAGSAYSAY ,LEONORA UY"));
+    ASSERT_NE(box("txtInfo(1)"), nullptr);
+    EXPECT_EQ(host->findChild<QLineEdit*>(QStringLiteral("txtReferringDocID")), nullptr);
+    box("txtInfo(1)")->setText(QStringLiteral("295"));
+    panel().doctors().cmdDoctor_Click();
+    EXPECT_EQ(box("txtInfo(1)")->text(), QStringLiteral("MAGSAYSAY ,LEONORA UY"));
     EXPECT_EQ(Values().strDoctorCode, QStringLiteral("295"));
-    EXPECT_EQ(panel().PhysiatristCode(), QStringLiteral("295"));
+    EXPECT_EQ(panel().doctors().PhysiatristCode(), QStringLiteral("295"));
 
     // The user types over the name: it is no longer doctor 295's.
-    panel().txtInfo1->selectAll();
-    QTest::keyClicks(panel().txtInfo1, QStringLiteral("DR. WALK-IN"));
-    EXPECT_EQ(panel().PhysiatristCode(), QStringLiteral("0"));
+    box("txtInfo(1)")->selectAll();
+    QTest::keyClicks(box("txtInfo(1)"), QStringLiteral("DR. WALK-IN"));
+    EXPECT_EQ(panel().doctors().PhysiatristCode(), QStringLiteral("0"));
 }
 
 TEST(DoctorNameForms, ThreeForms)
 {
     const his::components::DoctorItem d{QStringLiteral("313"), QStringLiteral("D'ANGELO"), QStringLiteral("FRANCESCA"),
                                         QStringLiteral("REYES")};
-    EXPECT_EQ(ChargeEntryPanel::GivenNameForm(d), QStringLiteral("DR. FRANCESCA D'ANGELO"));
-    EXPECT_EQ(ChargeEntryPanel::SurnameCommaForm(d), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
-    EXPECT_EQ(ChargeEntryPanel::FeeForm(d), QStringLiteral("D'ANGELO ,FRANCESCA REYES"));
+    EXPECT_EQ(DoctorPickers::GivenNameForm(d), QStringLiteral("DR. FRANCESCA D'ANGELO"));
+    EXPECT_EQ(DoctorPickers::SurnameCommaForm(d), QStringLiteral("DR. D'ANGELO,FRANCESCA REYES"));
+    EXPECT_EQ(DoctorPickers::FeeForm(d), QStringLiteral("D'ANGELO ,FRANCESCA REYES"));
 }
 
 } // namespace

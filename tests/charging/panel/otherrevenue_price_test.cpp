@@ -1,7 +1,7 @@
 // The price of an other-revenue item for every switch and patient, as one
 // table: RateA .. RateJ 100 .. 550, build-file ICU 625, HMO ICU 660, HMO
 // rates A .. J 105 .. 555, so every step names a different price.
-#include "charging/panel/OtherRevenueLookup.h"
+#include "charging/panel/RateRule.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct Facts : RateFacts {
         b.IcuRate = pesos(625);
         b.HMOICURATE = pesos(660);
         for (int k = 0; k < 10; ++k)
-            b.HMORate.rate[size_t(k)] = pesos(105 + 50 * k);
+            b.HMORate[size_t(k)] = pesos(105 + 50 * k);
         return b;
     }
 };
@@ -63,7 +63,7 @@ class OtherRevenuePrice : public ::testing::TestWithParam<Case> {};
 TEST_P(OtherRevenuePrice, ByTheTable)
 {
     const Case& c = GetParam();
-    OtherRevenueRequest q;
+    RateRequest q;
     q.switches.IsAllowHMORate = c.hmoRate;
     q.switches.IsOPDInpatientRate = c.opdInpatient;
     q.switches.AllowHMOSocializedPricing = c.socialized;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherRevenuePrice, ::testing::ValuesIn(kCases),
 TEST(OtherRevenuePriceOpen, OnlyFixrateNOpensThePrice)
 {
     Facts f;
-    OtherRevenueRequest q;
+    RateRequest q;
     q.currentIdNum = q.boxIdNum = QStringLiteral("200001B");
     for (const char* fix : {"N", "Y", "", "n"}) {
         q.fixrate = QString::fromLatin1(fix);

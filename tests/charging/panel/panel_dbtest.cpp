@@ -2,6 +2,8 @@
 // it: the grid's layout, its keys and walk, the look-ups by department, the
 // PT exam price, and what each host does differently.
 #include "panel_support.h"
+#include "charging/panel/ChargePricing.h"
+#include "charging/panel/DoctorPickers.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
@@ -11,6 +13,8 @@
 
 using namespace charging::panel;
 using namespace panel_test;
+using his::db::Money;
+using his::db::Quantity;
 using platform::ui::DialogKind;
 using platform::ui::MsgBoxIcon;
 using platform::ui::MsgBoxResult;
@@ -26,54 +30,58 @@ const QString kOpenPrice = QString::fromLatin1(cases::OpenPriceExam);
 
 class Panel : public PanelDb {};
 
-TEST_F(Panel, SetupLaysOutTheGridAndClearsTheDoctorBoxes)
+TEST_F(Panel, SetupStartsAnEntryOnOneRowAndEmptiesTheRequestingDoctor)
 {
     open(ChargeHostKind::Final, kWard, kWardPatient);
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
     enter();
     charge(QStringLiteral("PT"), QStringLiteral("1002"));
-    ASSERT_EQ(grid().Rows(), 3);
-    host->txtDoctor->setText(QStringLiteral("DR. SOMEONE"));
-    host->txtDoctorID->setText(QStringLiteral("296"));
-    panel().txtGross->setText(QStringLiteral("12.00"));
+    ASSERT_EQ(chargeGrid().DataRows(), 2);
+    panel().doctors().SetRequestingDoctor(QStringLiteral("0"), QStringLiteral("DR. SOMEONE"));
+    host->control<QLineEdit>("txtGross")->setText(QStringLiteral("12.00"));
 
-    // Setup alone keeps the first row's text; a host that reuses the grid
-    // clears it first.
-    panel().SetupChargeGrid();
+    // Setup alone keeps the first row; a host that reuses the grid clears
+    // it first.
+    chargeGrid().SetupChargeGrid();
     EXPECT_EQ(cell(1, colCode), QStringLiteral("1001"));
-    panel().ClearGridText();
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("0.00")) << "an emptied grid totals nothing";
-    panel().txtGross->setText(QStringLiteral("12.00"));
-    panel().SetupChargeGrid();
-    panel().grdTable_EnterCell();
+    EXPECT_EQ(chargeGrid().DataRows(), 1);
+    chargeGrid().ClearGridText();
+    EXPECT_EQ(gross(), QStringLiteral("0.00")) << "an emptied grid totals nothing";
+    host->control<QLineEdit>("txtGross")->setText(QStringLiteral("12.00"));
+    chargeGrid().SetupChargeGrid();
+    chargeGrid().grdTable_EnterCell();
     EXPECT_EQ(row(), 1);
     EXPECT_EQ(col(), int(colDepartment));
-    EXPECT_TRUE(panel().ChargedRows().isEmpty());
-    EXPECT_EQ(panel().txtEntry->text(), QString());
+    EXPECT_TRUE(chargeGrid().ChargedRows().isEmpty());
+    EXPECT_EQ(entry()->text(), QString());
+    EXPECT_EQ(hint(), QStringLiteral("Type the Charging Code or Press the <Enter> Key "));
+    EXPECT_EQ(gross(), QStringLiteral("12.00")) << "setup leaves the total alone";
+    EXPECT_EQ(panel().doctors().RequestingDoctorID(), QString());
+    EXPECT_EQ(panel().doctors().RequestingDoctorName(), QString());
 
-    EXPECT_EQ(grid().Rows(), 2);
-    EXPECT_EQ(grid().Cols(), 12);
-    EXPECT_EQ(grid().FixedRows(), 1);
-    EXPECT_EQ(grid().FixedCols(), 1);
-    const int widths[] = {400, 1300, 1400, 4500, 1300, 1000, 1300, 0, 0, 0, 0, 0};
-    for (int c = 0; c < 12; ++c)
-        EXPECT_NEAR(grid().ColWidth(c), widths[c], 15) << "column " << c;
+    // What the user sees: the headers; the flags, the location and the
+    // inventory code are hidden; the description has the widest column.
     const QStringList headers{"", "Department", "Code", "Particular", "Price", "Quantity", "Amount", "With Items", "", "", "",
                               "Inventory Code"};
     for (int c = 0; c < 12; ++c)
         EXPECT_EQ(cell(0, c), headers[c]) << "column " << c;
+    for (int c = colWithItems; c <= colInventoryCode; ++c)
+        EXPECT_EQ(grid().ColWidth(c), 0) << "column " << c;
+    for (int c = colDepartment; c <= colAmount; ++c)
+        EXPECT_LE(grid().ColWidth(c), grid().ColWidth(colParticular)) << "column " << c;
+
+    // The editor opens where the user types: Department, Code and
+    // Quantity; never on a description, a price, an amount that is not
+    // open, or a hidden column.
     for (int c = 1; c < 12; ++c) {
+        chargeGrid().grdTable_LeaveCell();
+        chargeGrid().setCurrentCell(1, c);
+        chargeGrid().grdTable_Click();
         const bool open = c == colDepartment || c == colCode || c == colQuantity;
-        EXPECT_EQ(panel().blnLockedCol[size_t(c)], !open) << "column " << c;
-        EXPECT_EQ(panel().blnLookupCol[size_t(c)], c == colCode) << "column " << c;
+        EXPECT_EQ(!entry()->isHidden(), open) << "column " << c;
+        if (open)
+            EXPECT_EQ(hint(), charging::panel::ChargeGrid::HintOf(c)) << "column " << c;
     }
-    EXPECT_EQ(panel().intKeyFilterCol[colDepartment], 1);
-    EXPECT_EQ(panel().intKeyFilterCol[colCode], 1);
-    EXPECT_EQ(panel().intKeyFilterCol[colQuantity], 2);
-    EXPECT_EQ(panel().lblMessage->text(), QStringLiteral("Type the Charging Code or Press the <Enter> Key "));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("12.00"));
-    EXPECT_EQ(host->txtDoctor->text(), QString());
-    EXPECT_EQ(host->txtDoctorID->text(), QString());
 }
 
 TEST_F(Panel, ARowIsTypedFromDepartmentToTheNextRow)
@@ -89,7 +97,7 @@ TEST_F(Panel, ARowIsTypedFromDepartmentToTheNextRow)
     EXPECT_EQ(cell(1, colOpenPrice), QStringLiteral("N"));
     EXPECT_EQ(cell(1, colSearchInventory), QStringLiteral("N"));
     EXPECT_EQ(col(), int(colCode));
-    EXPECT_EQ(panel().lblMessage->text(),
+    EXPECT_EQ(hint(),
               QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key"));
 
     type(QStringLiteral("1001"));
@@ -98,8 +106,8 @@ TEST_F(Panel, ARowIsTypedFromDepartmentToTheNextRow)
     EXPECT_EQ(cell(1, colParticular), QStringLiteral("ULTRASOUND THERAPY"));
     EXPECT_EQ(cell(1, colPrice), QStringLiteral("400.00"));
     EXPECT_EQ(col(), int(colQuantity));
-    EXPECT_EQ(panel().txtEntry->text(), QStringLiteral("1"));  // proposed, selected
-    EXPECT_EQ(panel().txtEntry->selectedText(), QStringLiteral("1"));
+    EXPECT_EQ(entry()->text(), QStringLiteral("1"));  // proposed, selected
+    EXPECT_EQ(entry()->selectedText(), QStringLiteral("1"));
     EXPECT_TRUE(host->cmdSave->isEnabled());
     EXPECT_TRUE(host->secondSave->isEnabled());
 
@@ -107,17 +115,21 @@ TEST_F(Panel, ARowIsTypedFromDepartmentToTheNextRow)
     enter();
     EXPECT_EQ(cell(1, colQuantity), QStringLiteral("2"));
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("800.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(gross(), QStringLiteral("800.00"));
     EXPECT_EQ(grid().Rows(), 3);
     EXPECT_EQ(row(), 2);
     EXPECT_EQ(col(), int(colDepartment));
-    EXPECT_FALSE(panel().txtEntry->isHidden());
+    EXPECT_FALSE(entry()->isHidden());
     EXPECT_TRUE(script->shown().empty()) << script->texts().join(u'|').toStdString();
 
-    const QVector<ChargeGridRow> rows = panel().ChargedRows();
+    const QVector<ChargeGridRow> rows = chargeGrid().ChargedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].Code, QStringLiteral("1001"));
-    EXPECT_EQ(rows[0].Amount, QStringLiteral("800.00"));
+    EXPECT_EQ(rows[0].Price, Money::fromWhole(400));
+    EXPECT_EQ(rows[0].Quantity, Quantity::fromWhole(2));
+    EXPECT_EQ(rows[0].Amount, Money::fromWhole(800));
+    EXPECT_TRUE(rows[0].WithItems);
+    EXPECT_FALSE(rows[0].OpenPrice);
 }
 
 TEST_F(Panel, KeysFilterAndMoveTheEditor)
@@ -130,9 +142,9 @@ TEST_F(Panel, KeysFilterAndMoveTheEditor)
     enter();
     EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Item does not exists.")});
     EXPECT_EQ(col(), int(colDepartment));
-    EXPECT_EQ(panel().txtEntry->text(), QStringLiteral("ZZ"));
+    EXPECT_EQ(entry()->text(), QStringLiteral("ZZ"));
 
-    panel().txtEntry->selectAll();
+    entry()->selectAll();
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
     ASSERT_EQ(col(), int(colQuantity));
     // Quantity takes digits, ".", "+" and "-" only.
@@ -141,21 +153,21 @@ TEST_F(Panel, KeysFilterAndMoveTheEditor)
 
     // Esc hides the editor and leaves the text; a click opens it again.
     key(Qt::Key_Escape);
-    EXPECT_TRUE(panel().txtEntry->isHidden());
+    EXPECT_TRUE(entry()->isHidden());
     EXPECT_EQ(cell(1, colQuantity), QStringLiteral("3.5"));
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("1400.00"));  // left without Enter: still in step
-    panel().grdTable_Click();
-    EXPECT_FALSE(panel().txtEntry->isHidden());
-    EXPECT_EQ(panel().txtEntry->selectedText(), QStringLiteral("3.5"));
+    chargeGrid().grdTable_Click();
+    EXPECT_FALSE(entry()->isHidden());
+    EXPECT_EQ(entry()->selectedText(), QStringLiteral("3.5"));
 
     // A click on a closed cell opens no editor.
     key(Qt::Key_Escape);
     grid().setCol(colPrice);
-    EXPECT_TRUE(panel().txtEntry->isHidden());
+    EXPECT_TRUE(entry()->isHidden());
 
     // Up on row 1 and Down on the last row stay; otherwise the column stays.
     grid().setCol(colQuantity);
-    ASSERT_FALSE(panel().txtEntry->isHidden());
+    ASSERT_FALSE(entry()->isHidden());
     key(Qt::Key_Up);
     EXPECT_EQ(row(), 1);
     key(Qt::Key_Down);
@@ -187,7 +199,7 @@ TEST_F(Panel, QuantitiesAreReadWholeAndMustBeAboveZero)
     for (const Typed& t : refused) {
         SCOPED_TRACE(t.text);
         script->clearShown();
-        panel().txtEntry->setText(QString::fromLatin1(t.text));
+        entry()->setText(QString::fromLatin1(t.text));
         answerOk();
         enter();
         EXPECT_EQ(script->texts(), QStringList{QString::fromLatin1(t.refusal)});
@@ -196,11 +208,11 @@ TEST_F(Panel, QuantitiesAreReadWholeAndMustBeAboveZero)
         EXPECT_EQ(cell(1, colAmount), QString());
     }
     // A grouped figure (pasted: the key filter lets no comma in) counts whole.
-    panel().txtEntry->setText(QStringLiteral("1,500"));
+    entry()->setText(QStringLiteral("1,500"));
     enter();
     EXPECT_EQ(cell(1, colQuantity), QStringLiteral("1500"));
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("600000.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("600,000.00"));
+    EXPECT_EQ(gross(), QStringLiteral("600,000.00"));
 }
 
 TEST_F(Panel, AQuantityLeftWithoutEnterKeepsItsAmount)
@@ -214,14 +226,14 @@ TEST_F(Panel, AQuantityLeftWithoutEnterKeepsItsAmount)
     // Back on the quantity: it shows 3, not a proposed 1.
     grid().setRow(1);
     grid().setCol(colQuantity);
-    EXPECT_EQ(panel().txtEntry->text(), QStringLiteral("3"));
+    EXPECT_EQ(entry()->text(), QStringLiteral("3"));
 
     // A new quantity left by moving away: the amount and total follow.
     type(QStringLiteral("5"));
     key(Qt::Key_Down);
     EXPECT_EQ(cell(1, colQuantity), QStringLiteral("5"));
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("2000.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("2,000.00"));
+    EXPECT_EQ(gross(), QStringLiteral("2,000.00"));
 
     // A quantity that is no quantity, left by Esc: the row goes back.
     grid().setRow(1);
@@ -232,11 +244,11 @@ TEST_F(Panel, AQuantityLeftWithoutEnterKeepsItsAmount)
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("2000.00"));
 
     // The host's save finishes an edit still open.
-    panel().grdTable_Click();
+    chargeGrid().grdTable_Click();
     type(QStringLiteral("2"));
-    panel().EndEdit();
+    chargeGrid().EndEdit();
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("800.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(gross(), QStringLiteral("800.00"));
     EXPECT_TRUE(script->shown().empty());
 }
 
@@ -247,13 +259,13 @@ TEST_F(Panel, AnOpenPriceGoesOnToAmount)
     EXPECT_EQ(cell(1, colOpenPrice), QStringLiteral("Y"));
     enter();  // quantity 1
     EXPECT_EQ(col(), int(colAmount));
-    EXPECT_FALSE(panel().txtEntry->isHidden());
-    EXPECT_EQ(panel().lblMessage->text(), QStringLiteral("Type the total amount to charge....."));
+    EXPECT_FALSE(entry()->isHidden());
+    EXPECT_EQ(hint(), QStringLiteral("Type the total amount to charge....."));
 
-    panel().txtEntry->setText(QStringLiteral("1,500"));
+    entry()->setText(QStringLiteral("1,500"));
     enter();
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("1500.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("1,500.00"));
+    EXPECT_EQ(gross(), QStringLiteral("1,500.00"));
     EXPECT_EQ(row(), 2);
     EXPECT_EQ(col(), int(colDepartment));
 
@@ -262,7 +274,7 @@ TEST_F(Panel, AnOpenPriceGoesOnToAmount)
     grid().setCol(colAmount);
     for (const char* bad : {"abc", "-5", "1,50"}) {
         script->clearShown();
-        panel().txtEntry->setText(QString::fromLatin1(bad));
+        entry()->setText(QString::fromLatin1(bad));
         answerOk();
         enter();
         EXPECT_EQ(script->texts().size(), 1) << bad;
@@ -289,7 +301,7 @@ TEST_F(Panel, AFeeDoctorRowGoesFromCodeToAmount)
     type(QStringLiteral("500"));
     enter();
     EXPECT_EQ(cell(1, colAmount), QStringLiteral("500.00"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(gross(), QStringLiteral("500.00"));
     EXPECT_EQ(row(), 2);
     EXPECT_EQ(col(), int(colDepartment));
     EXPECT_FALSE(host->cmdSave->isEnabled());
@@ -318,16 +330,19 @@ TEST_F(Panel, TheSameExamTwiceIsRefused)
     EXPECT_EQ(row(), 2);
     EXPECT_EQ(col(), int(colCode));
     EXPECT_EQ(cell(2, colCode), QString());
-    EXPECT_EQ(panel().txtEntry->text(), QString());
+    EXPECT_EQ(entry()->text(), QString());
     EXPECT_EQ(cell(2, colPrice), QString());
 
     // The test never matches the row it is asked for, and the department counts.
-    grid().setTextMatrix(2, colDepartment, QStringLiteral("MS"));
-    grid().setTextMatrix(2, colCode, QStringLiteral("1001"));
-    EXPECT_FALSE(panel().IsCodeInGrid(1, QStringLiteral("PT"), QStringLiteral("1001")));
-    EXPECT_TRUE(panel().IsCodeInGrid(2, QStringLiteral("PT"), QStringLiteral("1001")));
-    EXPECT_FALSE(panel().IsCodeInGrid(3, QStringLiteral("CS"), QStringLiteral("1001")));
-    EXPECT_FALSE(panel().IsCodeInGrid(3, QStringLiteral("pt"), QStringLiteral("1001")));
+    ChargeGridRow other = gridRow(2);
+    other.Department = QStringLiteral("MS");
+    other.Code = QStringLiteral("1001");
+    chargeGrid().SetGridRow(2, other);
+    const QVector<ChargeGridRow>& rows = chargeGrid().Rows();
+    EXPECT_FALSE(ChargePricing::IsCodeInGrid(rows, 0, QStringLiteral("PT"), QStringLiteral("1001")));
+    EXPECT_TRUE(ChargePricing::IsCodeInGrid(rows, 1, QStringLiteral("PT"), QStringLiteral("1001")));
+    EXPECT_FALSE(ChargePricing::IsCodeInGrid(rows, 2, QStringLiteral("CS"), QStringLiteral("1001")));
+    EXPECT_FALSE(ChargePricing::IsCodeInGrid(rows, 2, QStringLiteral("pt"), QStringLiteral("1001")));
 }
 
 TEST_F(Panel, TheTotalFollowsRowsAddedChangedAndRemoved)
@@ -338,34 +353,34 @@ TEST_F(Panel, TheTotalFollowsRowsAddedChangedAndRemoved)
     enter();
     charge(QStringLiteral("PT"), QStringLiteral("1002"));  // 420.00
     enter();
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("1,220.00"));
+    EXPECT_EQ(gross(), QStringLiteral("1,220.00"));
 
     grid().setRow(1);
     grid().setCol(colQuantity);
     type(QStringLiteral("3"));
     enter();
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("1,620.00"));
+    EXPECT_EQ(gross(), QStringLiteral("1,620.00"));
 
     // Ctrl+Delete asks first; No keeps the row.
     grid().setRow(1);
     grid().setCol(colDepartment);
     script->answer(MsgBoxResult::No);
-    QTest::keyClick(panel().txtEntry, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("1,620.00"));
+    QTest::keyClick(entry(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(gross(), QStringLiteral("1,620.00"));
     script->answer(MsgBoxResult::Yes);
-    QTest::keyClick(panel().txtEntry, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(entry(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(script->texts().last(), QStringLiteral("Remove this row from the charges?"));
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("420.00"));
+    EXPECT_EQ(gross(), QStringLiteral("420.00"));
     EXPECT_EQ(cell(1, colCode), QStringLiteral("1002"));
     EXPECT_EQ(row(), 1);
     EXPECT_EQ(col(), int(colDepartment));
 
     // The last data row is emptied, never removed.
-    panel().RemoveChargeRow(2);
-    panel().RemoveChargeRow(1);
+    chargeGrid().RemoveChargeRow(2);
+    chargeGrid().RemoveChargeRow(1);
     EXPECT_EQ(grid().Rows(), 2);
-    EXPECT_EQ(panel().txtGross->text(), QStringLiteral("0.00"));
-    EXPECT_TRUE(panel().ChargedRows().isEmpty());
+    EXPECT_EQ(gross(), QStringLiteral("0.00"));
+    EXPECT_TRUE(chargeGrid().ChargedRows().isEmpty());
 }
 
 TEST_F(Panel, TodaysEarlierChargeIsAnnouncedAndTheRowStillFilled)
@@ -425,11 +440,11 @@ TEST_F(Panel, DepartmentsWithoutItemsAreChargedByCodeOrByAmount)
         type(QStringLiteral("RX"));
         enter();
         EXPECT_EQ(col(), int(colAmount));
-        EXPECT_FALSE(panel().txtEntry->isHidden());
+        EXPECT_FALSE(entry()->isHidden());
         type(QStringLiteral("250"));
         enter();
         EXPECT_EQ(cell(1, colAmount), QStringLiteral("250.00"));
-        EXPECT_EQ(panel().txtGross->text(), QStringLiteral("250.00"));
+        EXPECT_EQ(gross(), QStringLiteral("250.00"));
         EXPECT_EQ(row(), 2);
 
         // An other-revenue code does nothing in these two windows.
@@ -447,7 +462,9 @@ TEST_F(Panel, RequestModeKeepsTheRequestedParticularExceptInTheAssessment)
     for (ChargeHostKind kind : {ChargeHostKind::Final, ChargeHostKind::ReceivableEntry, ChargeHostKind::Assessment}) {
         SCOPED_TRACE(int(kind));
         open(kind, kWard, kWardPatient);
-        grid().setTextMatrix(1, colParticular, QStringLiteral("AS REQUESTED BY THE WARD"));
+        ChargeGridRow requested;
+        requested.Particular = QStringLiteral("AS REQUESTED BY THE WARD");
+        chargeGrid().SetGridRow(1, requested);
         type(QStringLiteral("PT"));
         enter();
         EXPECT_EQ(cell(1, colParticular), kind == ChargeHostKind::Assessment ? QStringLiteral("PHYSICAL THERAPY")
@@ -462,7 +479,9 @@ TEST_F(Panel, TheReceivableEntryPricesByItsOwnPatientsRoomClass)
     open(ChargeHostKind::ReceivableEntry, QString::fromLatin1(cases::OpenWardE), QStringLiteral("0000005"));
     charge(QStringLiteral("PT"), QStringLiteral("1001"));
     EXPECT_EQ(cell(1, colPrice), QStringLiteral("500.00"));  // RateE
-    EXPECT_EQ(Values().strRoomClass, QStringLiteral("E"));
+    // The class it found is this window's; the program-wide one stays.
+    EXPECT_EQ(host->context.RoomClass, QStringLiteral("E"));
+    EXPECT_EQ(Values().strRoomClass, QStringLiteral("B"));
 }
 
 TEST_F(Panel, PricesComeFromThePatientsRecords)
@@ -494,13 +513,6 @@ TEST_F(Panel, PricesComeFromThePatientsRecords)
         EXPECT_EQ(cell(1, colPrice), QString::fromLatin1(c.price));
     }
     EXPECT_TRUE(script->shown().empty()) << script->texts().join(u'|').toStdString();
-
-    // A station written in lower case is no ICU station.
-    conn().exec(QStringLiteral("UPDATE build_file.TbCoRoom SET StationID = 'nur' WHERE RoomID = 'NUR1'"));
-    EXPECT_FALSE(panel().IsICUStation(QString::fromLatin1(cases::OpenNur)));
-    EXPECT_EQ(panel().GetInterNationalRate(QStringLiteral("1001"), QStringLiteral("J")).toString(), QStringLiteral("775.00"));
-    EXPECT_TRUE(panel().GetInterNationalRate(QStringLiteral("1001"), QStringLiteral("j")).isZero());
-    EXPECT_TRUE(panel().GetICURate(QStringLiteral("NO-SUCH")).isZero());
 }
 
 TEST_F(Panel, ALookupThatFailsStopsWithAMessageAndLeavesNoHalfRow)

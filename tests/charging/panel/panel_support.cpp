@@ -4,6 +4,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -11,20 +12,12 @@ namespace panel_test {
 
 using shared::Values;
 
-HostWindow::HostWindow(ChargeHostKind kind) : m_kind(kind)
+HostWindow::HostWindow(ChargeHostKind kind, charging::panel::ChargeContext c) : context(std::move(c)), m_kind(kind)
 {
     setObjectName(kind == ChargeHostKind::Final        ? QStringLiteral("frmFinal")
                   : kind == ChargeHostKind::Assessment ? QStringLiteral("frmAssessment")
                                                        : QStringLiteral("frmReceivableEntry"));
     const bool assessment = kind == ChargeHostKind::Assessment;
-    txtId = new QLineEdit(this);
-    txtId->setObjectName(assessment ? QStringLiteral("txtIdnum") : QStringLiteral("txtId"));
-    txtPno = new QLineEdit(this);
-    txtPno->setObjectName(assessment ? QStringLiteral("txtHospNum") : QStringLiteral("txtPno"));
-    txtDoctorID = new QLineEdit(this);
-    txtDoctorID->setObjectName(QStringLiteral("txtDoctorID"));
-    txtDoctor = new QLineEdit(this);
-    txtDoctor->setObjectName(QStringLiteral("txtDoctor"));
     cmdSave = new QPushButton(assessment ? QStringLiteral("&Save") : QStringLiteral("Save/Print"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     secondSave = new QPushButton(assessment ? QStringLiteral("Save/Print") : QStringLiteral("Save"), this);
@@ -35,29 +28,18 @@ HostWindow::HostWindow(ChargeHostKind kind) : m_kind(kind)
 
     panel = new charging::panel::ChargeEntryPanel(*this, this);
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtId, txtPno, txtDoctorID, txtDoctor})
-        layout->addWidget(w);
     layout->addWidget(panel, 1);
+    for (QWidget* frame : panel->SideFrames())
+        layout->addWidget(frame);
     layout->addWidget(cmdSave);
     layout->addWidget(secondSave);
-    resize(1100, 600);
+    resize(1100, 900);
 }
 
 void HostWindow::EnableSaveButtons()
 {
     cmdSave->setEnabled(true);
     secondSave->setEnabled(true);
-}
-
-void HostWindow::ClearDoctorBoxes()
-{
-    txtDoctor->clear();
-    txtDoctorID->clear();
-    // The panel's own doctor boxes, as a real host's are.
-    if (panel && panel->txtDoctor)
-        panel->txtDoctor->clear();
-    if (panel && panel->txtDoctorID)
-        panel->txtDoctorID->clear();
 }
 
 void PanelDb::SetUp()
@@ -90,21 +72,30 @@ HostWindow& PanelDb::open(ChargeHostKind kind, const QString& idNum, const QStri
     // The receivable search sets no room class: whatever is there stays.
     if (kind != ChargeHostKind::ReceivableEntry)
         Values().strRoomClass = idNum.endsWith(u'B') ? QStringLiteral("A") : shared::GetRoomClass(idNum);
-    host = std::make_unique<HostWindow>(kind);
-    host->txtId->setText(idNum);
-    host->txtPno->setText(hospNum);
-    host->show();
-    // The window's load: stock-card revenues, the grid, the editor on row 1.
+    host.reset();
+    // The window's load: stock-card revenues, its context, the grid, the
+    // editor on row 1.
     shared::Load_StockCardRevenue();
-    host->blnInventorySwitch = shared::IsInventorySwitchOn();
-    panel().SetupChargeGrid();
-    panel().grdTable_EnterCell();
+    charging::panel::ChargeContext context = charging::panel::ChargeContext::FromProgramValues();
+    context.IdNum = idNum;
+    context.HospNum = hospNum;
+    context.RoomClass = Values().strRoomClass;
+    context.InventorySwitch = shared::IsInventorySwitchOn();
+    host = std::make_unique<HostWindow>(kind, context);
+    host->show();
+    chargeGrid().SetupChargeGrid();
+    chargeGrid().grdTable_EnterCell();
     return *host;
 }
 
 platform::ui::FlexGrid& PanelDb::grid()
 {
-    return *panel().grdTable;
+    return *host->control<platform::ui::FlexGrid>("grdTable");
+}
+
+QString PanelDb::hint()
+{
+    return host->control<QLabel>("lblMessage")->text();
 }
 
 QString PanelDb::cell(int r, int c)
@@ -124,17 +115,17 @@ int PanelDb::col()
 
 void PanelDb::type(const QString& text)
 {
-    QTest::keyClicks(panel().txtEntry, text);
+    QTest::keyClicks(entry(), text);
 }
 
 void PanelDb::enter()
 {
-    QTest::keyClick(panel().txtEntry, Qt::Key_Return);
+    QTest::keyClick(entry(), Qt::Key_Return);
 }
 
 void PanelDb::key(Qt::Key k)
 {
-    QTest::keyClick(panel().txtEntry, k);
+    QTest::keyClick(entry(), k);
 }
 
 void PanelDb::charge(const QString& department, const QString& code)
@@ -145,15 +136,16 @@ void PanelDb::charge(const QString& department, const QString& code)
     enter();
 }
 
-void PanelDb::postToday(const QString& hospNum, const QString& idNum, const QString& item, const QString& description)
+void PostToday(his::db::Connection& conn, const QString& hospNum, const QString& idNum, const QString& item,
+               const QString& description)
 {
-    conn().transaction([&] {
-        const long long id = his::db::TakeSeries(conn(), QStringLiteral("billing"), QStringLiteral("CHARGE"));
-        conn().exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
-                                   "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, "
-                                   "PostingDept, Source) VALUES (?, ?, ?, 'I', 'PT', ?, ?, 1, 300, 'D', 'C9001P', ?, "
-                                   "'0001', 'PT', 'D')"),
-                    {id, hospNum, idNum, item, description, conn().serverNow()});
+    conn.transaction([&] {
+        const long long id = his::db::TakeSeries(conn, QStringLiteral("billing"), QStringLiteral("CHARGE"));
+        conn.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
+                                 "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, "
+                                 "PostingDept, Source) VALUES (?, ?, ?, 'I', 'PT', ?, ?, 1, 300, 'D', 'C9001P', ?, "
+                                 "'0001', 'PT', 'D')"),
+                  {id, hospNum, idNum, item, description, conn.serverNow()});
     });
 }
 

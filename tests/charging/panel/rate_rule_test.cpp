@@ -29,7 +29,7 @@ ExamBuildRates buildRates()
     b.IcuRate = pesos(825);
     b.HMOICURATE = pesos(860);
     for (int k = 0; k < 10; ++k)
-        b.HMORate.rate[size_t(k)] = pesos(325 + 50 * k);
+        b.HMORate[size_t(k)] = pesos(325 + 50 * k);
     return b;
 }
 

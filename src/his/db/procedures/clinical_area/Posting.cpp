@@ -34,7 +34,7 @@ bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QSt
 
 namespace detail {
 
-QString PostChargeLine(Connection& conn, const ChargeLine& l, QString requestNum)
+QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks& marks, QString requestNum)
 {
     const QString item = l.ItemID.trimmed();
     if (item.isEmpty())
@@ -48,7 +48,7 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, QString requestNum
     return conn.transaction([&] {
         const bool billed = requireVisitOrAdmission(conn, l.HospNum, l.IdNum);
         // A direct charge to an account already billed is a late charge.
-        const QString source = (billed && l.Source == QLatin1String("D")) ? QStringLiteral("L") : l.Source;
+        const QString source = (billed && marks.Source == QLatin1String("D")) ? QStringLiteral("L") : marks.Source;
         QString req = requestNum.trimmed();
         if (req.isEmpty())
             req = QStringLiteral("PT") + QString::number(TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
@@ -63,7 +63,7 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, QString requestNum
                   {chargeId, l.HospNum.trimmed(), l.IdNum.trimmed(), l.PatientType.trimmed(), l.RevenueID.trimmed(), item,
                    textOrNull(l.Description), QVariant::fromValue(l.Qty), QVariant::fromValue(l.Amount),
                    l.TransType.trimmed().isEmpty() ? QStringLiteral("D") : l.TransType.trimmed(), l.ChargeSlip.trimmed(),
-                   req, when, l.UserID.trimmed(), textOrNull(l.RoomID), textOrNull(l.DoctorID), textOrNull(l.DoctorName),
+                   req, when, l.UserID.trimmed(), textOrNull(l.RoomID), textOrNull(l.DoctorID), textOrNull(marks.DoctorName),
                    l.PostingDept.trimmed().isEmpty() ? QStringLiteral("PT") : l.PostingDept.trimmed(), source});
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
                                  "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
@@ -72,42 +72,27 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, QString requestNum
                   {req, l.ChargeSlip.trimmed(), item, l.RevenueID.trimmed(), textOrNull(l.Description),
                    l.HospNum.trimmed(), l.IdNum.trimmed(), l.PatientType.trimmed(), QVariant::fromValue(l.Qty),
                    QVariant::fromValue(l.Amount), when, l.UserID.trimmed(), textOrNull(l.DoctorID),
-                   textOrNull(l.Therapist), textOrNull(l.ReferringDocID), textOrNull(l.RoomID), source,
-                   l.ResultStatus});
+                   textOrNull(marks.Therapist), textOrNull(marks.ReferringDocID), textOrNull(l.RoomID), source,
+                   marks.ResultStatus});
         return req;
     });
 }
 
+RowSet RequestNumRow(const QString& requestNum)
+{
+    RowSet out(QStringList{QStringLiteral("RequestNum")});
+    out.appendRow({requestNum});
+    return out;
+}
+
 } // namespace detail
 
-RowSet sp_GetPt_AppendCharging(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
-                               Money Amount, Quantity Quantity, const QDateTime& TransDate, const QString& RevenueID,
-                               const QString& /*Blank*/, const QString& UserID, const QString& Description,
-                               const QString& PatientType, const QString& TransType, const QString& RoomID,
-                               const QString& PostingDept, const QString& DoctorID, const QString& ChargeSlip,
-                               const QString& /*Empty*/, Money /*AmountAgain*/, const QString& DoctorName)
+RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line)
 {
-    detail::ChargeLine l;
-    l.HospNum = HospNum;
-    l.IdNum = IdNum;
-    l.ItemID = ItemID;
-    l.Amount = Amount;
-    l.Qty = Quantity;
-    l.TransDate = TransDate;
-    l.RevenueID = RevenueID;
-    l.UserID = UserID;
-    l.Description = Description;
-    l.PatientType = PatientType;
-    l.TransType = TransType;
-    l.RoomID = RoomID;
-    l.PostingDept = PostingDept;
-    l.DoctorID = DoctorID;
-    l.DoctorName = DoctorName;
-    l.ChargeSlip = ChargeSlip;
-    l.Source = QStringLiteral("D");
-    RowSet out(QStringList{QStringLiteral("RequestNum")});
-    out.appendRow({detail::PostChargeLine(conn, l, QString())});
-    return out;
+    detail::LedgerMarks marks;
+    marks.Source = QStringLiteral("D");
+    marks.DoctorName = line.DoctorName;
+    return detail::RequestNumRow(detail::PostChargeLine(conn, line, marks, QString()));
 }
 
 void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
@@ -116,7 +101,7 @@ void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& Id
 {
     if (RequestNum.trimmed().isEmpty())
         throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(ItemID.trimmed()));
-    detail::ChargeLine l;
+    ChargeLine l;
     l.HospNum = HospNum;
     l.IdNum = IdNum;
     l.ItemID = ItemID;
@@ -125,16 +110,14 @@ void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& Id
     l.RevenueID = RevenueID;
     l.UserID = UserID;
     l.PatientType = PatientType;
-    l.TransType = QStringLiteral("D");
     l.DoctorID = DoctorID;
     l.ChargeSlip = ChargeSlip;
-    l.Source = QStringLiteral("D");
     l.TransDate = conn.serverNow();
     // The stock line carries the item's name from the inventory master.
     l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"),
                                 {ItemID.trimmed()})
                         .toString();
-    detail::PostChargeLine(conn, l, RequestNum);
+    detail::PostChargeLine(conn, l, {QStringLiteral("D"), {}, {}, {}, {}}, RequestNum);
 }
 
 } // namespace his::db::clinical_area

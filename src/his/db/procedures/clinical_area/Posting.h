@@ -10,19 +10,38 @@
 
 namespace his::db::clinical_area {
 
-// A procedure or professional-fee line of a direct charge. Takes the next
-// PT request number (tbPTChargeSlip.Labnum) in the caller's transaction and
-// returns it as one row, RequestNum ("PT" + n): the caller's logbook step
-// uses that number. The ledger row's Source is "D"; the logbook row starts
-// with ResultStatus ''. An amount not above zero, a quantity not above zero
-// or an admission or visit that does not exist is an error; nothing is
-// written then.
-RowSet sp_GetPt_AppendCharging(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
-                               Money Amount, Quantity Quantity, const QDateTime& TransDate, const QString& RevenueID,
-                               const QString& Blank, const QString& UserID, const QString& Description,
-                               const QString& PatientType, const QString& TransType, const QString& RoomID,
-                               const QString& PostingDept, const QString& DoctorID, const QString& ChargeSlip,
-                               const QString& Empty, Money AmountAgain, const QString& DoctorName);
+// One procedure or professional-fee line as the posting hands it to an
+// append procedure.
+struct ChargeLine {
+    QString HospNum;
+    QString IdNum;
+    QString ItemID;
+    Money Amount;
+    Quantity Qty;
+    QDateTime TransDate;  // invalid: the server's time
+    QString RevenueID;
+    QString UserID;
+    QString Description;
+    QString PatientType;  // "I" admitted, "O" the others
+    QString TransType = QStringLiteral("D");
+    QString RoomID;
+    QString PostingDept = QStringLiteral("PT");
+    QString DoctorID;
+    QString ChargeSlip;
+};
+
+// A line of a direct charge, with the requesting doctor's name.
+struct DirectChargeLine : ChargeLine {
+    QString DoctorName;
+};
+
+// Posts a direct charge line. Takes the next PT request number
+// (tbPTChargeSlip.Labnum) in the caller's transaction and returns it as one
+// row, RequestNum ("PT" + n): the caller's logbook step uses that number. The
+// ledger row's Source is "D"; the logbook row starts with ResultStatus ''. An
+// amount not above zero, a quantity not above zero or an admission or visit
+// that does not exist is an error; nothing is written then.
+RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line);
 
 // A stock line (supply or medicine) under a request number the caller has
 // taken: its ledger row and its logbook row. Same refusals as above; a
@@ -32,16 +51,19 @@ void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& Id
                      const QString& ChargeSlip, const QString& UserID, Quantity Quantity, const QString& RevenueID);
 
 namespace detail {
+// What an append procedure adds to the caller's line.
+struct LedgerMarks {
+    QString Source;         // "D" direct, "R" ward request ("L" replaces "D" on a billed account)
+    QString DoctorName;
+    QString Therapist;
+    QString ReferringDocID;
+    QString ResultStatus;   // of the logbook row
+};
 // The shared writer of the append procedures: takes a request number when
 // requestNum is empty and returns the number used.
-struct ChargeLine {
-    QString HospNum, IdNum, ItemID, RevenueID, Description, PatientType, TransType, RoomID, PostingDept, DoctorID,
-        DoctorName, ChargeSlip, UserID, Source, Therapist, ReferringDocID, ResultStatus;
-    Money Amount;
-    Quantity Qty;
-    QDateTime TransDate;
-};
-QString PostChargeLine(Connection& conn, const ChargeLine& line, QString requestNum);
+QString PostChargeLine(Connection& conn, const ChargeLine& line, const LedgerMarks& marks, QString requestNum);
+// The one-row answer of an append procedure.
+RowSet RequestNumRow(const QString& requestNum);
 } // namespace detail
 
 } // namespace his::db::clinical_area

@@ -2,8 +2,9 @@
 // PATIENT_DATA, BUILD_FILE, STATION, CLINICAL_AREA: what the chart window
 // reads to show one patient: the header of an admission or an out-patient
 // visit, the account's company, the cell number, the emergency contact, the
-// diet, the latest vital signs, the stored PT diagnosis and the therapist
-// list. Every value is bound; a Null column reads "".
+// diet and the latest vital signs (the stored PT diagnosis is PTDiagnosis.h,
+// the therapist list clinical_area/Therapists.h). Every value is bound; a
+// Null column reads "".
 #include "his/db/Connection.h"
 
 #include <QDate>

@@ -3,37 +3,14 @@
 
 namespace his::db::station {
 
-RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const QString& HospNum, const QString& IdNum,
-                                   const QString& ItemID, Money Amount, Quantity Quantity, const QDateTime& TransDate,
-                                   const QString& RevenueID, const QString& /*Blank*/, const QString& UserID,
-                                   const QString& Description, const QString& PatientType, const QString& TransType,
-                                   const QString& RoomID, const QString& PostingDept, const QString& DoctorID,
-                                   const QString& ChargeSlip, const QString& /*Empty*/, const QString& Therapist,
-                                   const QString& ReferringDocID)
+RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& line)
 {
-    clinical_area::detail::ChargeLine l;
-    l.HospNum = HospNum;
-    l.IdNum = IdNum;
-    l.ItemID = ItemID;
-    l.Amount = Amount;
-    l.Qty = Quantity;
-    l.TransDate = TransDate;
-    l.RevenueID = RevenueID;
-    l.UserID = UserID;
-    l.Description = Description;
-    l.PatientType = PatientType;
-    l.TransType = TransType;
-    l.RoomID = RoomID;
-    l.PostingDept = PostingDept;
-    l.DoctorID = DoctorID;
-    l.ChargeSlip = ChargeSlip;
-    l.Source = QStringLiteral("R");
-    l.Therapist = Therapist;
-    l.ReferringDocID = ReferringDocID;
-    l.ResultStatus = QStringLiteral("X");
-    RowSet out(QStringList{QStringLiteral("RequestNum")});
-    out.appendRow({clinical_area::detail::PostChargeLine(conn, l, QString())});
-    return out;
+    clinical_area::detail::LedgerMarks marks;
+    marks.Source = QStringLiteral("R");
+    marks.Therapist = line.Therapist;
+    marks.ReferringDocID = line.ReferringDocID;
+    marks.ResultStatus = QStringLiteral("X");
+    return clinical_area::detail::RequestNumRow(clinical_area::detail::PostChargeLine(conn, line, marks, QString()));
 }
 
 int sp_PT_UpdateRecordstatus(Connection& conn, const QString& IdNum)

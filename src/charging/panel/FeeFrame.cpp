@@ -1,0 +1,189 @@
+#include "charging/panel/FeeFrame.h"
+#include "charging/panel/ChargeGrid.h"
+#include "charging/panel/ChargeServices.h"
+#include "charging/panel/ControlHook.h"
+#include "charging/panel/NamedControls.h"
+#include "charging/panel/DoctorPickers.h"
+#include "his/components/CodeSearch.h"
+#include "his/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace charging::panel {
+
+using his::db::Money;
+using platform::ui::MsgBox;
+using platform::ui::MsgBoxStyle;
+
+FeeFrame::FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& services, DoctorPickers* requesting)
+    : QGroupBox(QStringLiteral("Professional Fee Entry")), m_kind(kind), m_grid(grid), m_services(services),
+      m_requesting(requesting)
+{
+    setObjectName(QStringLiteral("fmeProfFee"));
+    const bool assessment = kind == ChargeHostKind::Assessment;
+    m_code = NamedBox(assessment ? QStringLiteral("txtDoctorID") : QStringLiteral("txtPFID"), this);
+    m_name = NamedBox(assessment ? QStringLiteral("txtDoctor") : QStringLiteral("txtPF"), this);
+    cmdPF = NamedButton(QStringLiteral("cmdPF"), QStringLiteral("..."), this);
+    lblProfFee = new QLabel(QStringLiteral("Prof. Fee : "), this);
+    lblProfFee->setObjectName(QStringLiteral("lblProfFee"));
+    txtProfFee = NamedBox(QStringLiteral("txtProfFee"), this);
+    cmdOk = NamedButton(QStringLiteral("cmdOk"), QStringLiteral("OK"), this);
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(m_code, 0, 0);
+    g->addWidget(cmdPF, 0, 1);
+    g->addWidget(m_name, 0, 2, 1, 2);
+    g->addWidget(lblProfFee, 1, 0, 1, 2, Qt::AlignRight);
+    g->addWidget(txtProfFee, 1, 2);
+    g->addWidget(cmdOk, 1, 3);
+    g->setColumnStretch(2, 1);
+
+    // frmAssessment opens with the frame disabled (its patient pickers
+    // enable it); frmReceivableEntry with OK disabled.
+    setEnabled(!assessment);
+    cmdOk->setEnabled(kind != ChargeHostKind::ReceivableEntry);
+
+    connect(cmdPF, &QPushButton::clicked, this, [this] { cmdPF_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    new ControlHook(this, m_code, [this](int& k, int) { txtPFID_KeyPress(k); },
+                    kind != ChargeHostKind::Final ? ControlHook::LeaveFn([this] { return txtPFID_Validate(); })
+                                                  : ControlHook::LeaveFn());
+    if (kind != ChargeHostKind::Final)
+        new ControlHook(this, txtProfFee, {}, [this] { return txtProfFee_Validate(); });
+}
+
+bool FeeFrame::search(const QString& text)
+{
+    try {
+        his::components::CodeSearch& codes = m_services.codeSearch();
+        codes.SearchMode = true;
+        if (!codes.SearchListing(text, his::components::CodeSearch::Doctor))
+            return false;
+        m_name->setText(DoctorPickers::FeeForm(codes.DoctorRecord));
+        m_code->setText(codes.DoctorRecord.ResultCode);
+        return true;
+    } catch (const his::db::DbError& e) {
+        MsgBox(e.message(), MsgBoxStyle::Critical, QString());
+        return false;
+    }
+}
+
+void FeeFrame::cmdPF_Click()
+{
+    const bool found = search(m_code->text());
+    if (found && m_kind != ChargeHostKind::ReceivableEntry)
+        SendTab();
+    if (found || m_kind != ChargeHostKind::ReceivableEntry)
+        cmdOk->setEnabled(true);
+}
+
+void FeeFrame::txtPFID_KeyPress(int& keyAscii)
+{
+    if (keyAscii == 13)
+        cmdPF_Click();
+}
+
+bool FeeFrame::txtPFID_Validate()
+{
+    if (m_kind == ChargeHostKind::Final)
+        return true;
+    return search(m_code->text()) || search(QString());
+}
+
+bool FeeFrame::txtProfFee_Validate()
+{
+    const std::optional<Money> fee = Money::parse(txtProfFee->text());
+    switch (m_kind) {
+    case ChargeHostKind::Final:
+        return true;
+    case ChargeHostKind::Assessment:
+        if (!fee) {
+            MsgBox(QStringLiteral("Cannot accept non-numeric values."), MsgBoxStyle::Information, QString());
+            return true;
+        }
+        if (fee->isZero() && !m_code->text().trimmed().isEmpty()) {
+            MsgBox(QStringLiteral("Cannot Post Professional Fee with Zero Amount"), MsgBoxStyle::Information, QString());
+            txtProfFee->selectAll();
+            return false;
+        }
+        return true;
+    case ChargeHostKind::ReceivableEntry:
+        if (!fee) {
+            MsgBox(QStringLiteral("Cannot accept non-numeric values."), MsgBoxStyle::Exclamation, QString());
+            txtProfFee->setText(QStringLiteral("0"));
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool FeeFrame::cmdOk_Click()
+{
+    const QString code = m_code->text().trimmed();
+    auto refuseFee = [&](const QString& text) {
+        MsgBox(text, MsgBoxStyle::Information, QString());
+        txtProfFee->setSelection(0, int(txtProfFee->text().size()));
+        if (m_kind == ChargeHostKind::Assessment)
+            txtProfFee->setFocus();
+        return false;
+    };
+    // A fee row always names its doctor.
+    if (code.isEmpty()) {
+        MsgBox(QStringLiteral("Select the doctor of the Professional Fee."), MsgBoxStyle::Information, QString());
+        m_code->setFocus();
+        return false;
+    }
+    const std::optional<Money> fee = Money::parse(txtProfFee->text().trimmed());
+    if (!fee)
+        return refuseFee(QStringLiteral("Cannot accept non-numeric values."));
+    if (fee->isZero() || fee->isNegative())
+        return refuseFee(QStringLiteral("Cannot Post Professional Fee with Zero Amount"));
+
+    // Row 1 when the grid is empty, else the last row when it is empty,
+    // else a new row: a filled row is never overwritten.
+    m_grid.EndEdit();
+    int row = 1;
+    if (!m_grid.GridRow(1).isEmpty()) {
+        row = m_grid.DataRows();
+        if (!m_grid.GridRow(row).isEmpty())
+            row = m_grid.DataRows() + 1;
+    }
+    ChargeGridRow md = m_grid.GridRow(row);
+    md.Department = QStringLiteral("MD");
+    md.Code = code;
+    md.Particular = m_name->text().trimmed();
+    md.Price = *fee;
+    md.Quantity = his::db::Quantity::fromWhole(1);
+    md.Amount = *fee;
+    md.WithItems = false;
+    md.OpenPrice = false;
+    md.SearchInventory = false;
+    m_grid.SetGridRow(row, md);
+
+    // The editor goes to the fee's Amount, open for a change.
+    m_grid.OpenAmount();
+    m_grid.setCurrentCell(row, colAmount);
+    m_grid.grdTable_EnterCell();
+
+    if (m_requesting)  // the fee doctor becomes the requesting doctor
+        m_requesting->SetRequestingDoctor(m_code->text(), m_name->text());
+    m_name->clear();
+    m_code->clear();
+    txtProfFee->setText(QStringLiteral("0"));
+    cmdOk->setEnabled(false);
+    m_grid.ComputeTotalCharges();
+    return true;
+}
+
+void FeeFrame::ClearDoctor()
+{
+    m_name->clear();
+    m_code->clear();
+}
+
+} // namespace charging::panel

@@ -1,0 +1,61 @@
+#pragma once
+// The frame "Professional Fee Entry" (fmeProfFee): a doctor found through the
+// code search and a fee become an "MD" row of the charge grid. In the chart
+// window and the receivable entry the fee doctor's boxes are txtPFID and
+// txtPF, and the fee doctor then becomes the requesting doctor; in the cash
+// assessment they are txtDoctorID and txtDoctor.
+#include "charging/panel/ChargeHost.h"
+
+#include <QGroupBox>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace charging::panel {
+
+class ChargeGrid;
+class ChargeServices;
+class DoctorPickers;
+
+class FeeFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    // `requesting`: the requesting doctor's pickers the fee doctor is copied
+    // into (none in the cash assessment).
+    FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& services, DoctorPickers* requesting);
+
+    void cmdPF_Click();
+    // Enter in the fee doctor's code box runs the search.
+    void txtPFID_KeyPress(int& keyAscii);
+    // Focus leaving the fee doctor's code box (frmAssessment,
+    // frmReceivableEntry): False keeps the focus there.
+    bool txtPFID_Validate();
+    // Focus leaving the fee box (frmAssessment, frmReceivableEntry).
+    bool txtProfFee_Validate();
+    // Adds the fee as an "MD" row; False when refused.
+    bool cmdOk_Click();
+
+    // The fee doctor's boxes of this window (txtPFID/txtPF; frmAssessment:
+    // txtDoctorID/txtDoctor).
+    QLineEdit* feeCodeBox() const { return m_code; }
+    QLineEdit* feeNameBox() const { return m_name; }
+    // Empties the fee doctor's name, then its code (frmAssessment's grid setup).
+    void ClearDoctor();
+
+private:
+    bool search(const QString& text);
+
+    ChargeHostKind m_kind;
+    ChargeGrid& m_grid;
+    ChargeServices& m_services;
+    DoctorPickers* m_requesting;
+    QLineEdit* m_code;
+    QPushButton* cmdPF;
+    QLineEdit* m_name;
+    QLabel* lblProfFee;
+    QLineEdit* txtProfFee;
+    QPushButton* cmdOk;
+};
+
+} // namespace charging::panel

@@ -1,0 +1,165 @@
+#include "charging/panel/PTDiagnosisFrame.h"
+#include "charging/panel/ChargeContext.h"
+#include "charging/panel/ChargeServices.h"
+#include "charging/panel/NamedControls.h"
+#include "his/db/Connection.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
+#include "platform/ui/MsgBox.h"
+#include "shared/codes/frmPTDiagnosis.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace charging::panel {
+
+using platform::ui::MsgBox;
+using platform::ui::MsgBoxStyle;
+namespace pd = his::db::patient_data;
+
+namespace {
+
+const QString kOthersCode = QStringLiteral("00");
+const QString kOthers = QStringLiteral("OTHERS");
+
+} // namespace
+
+PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
+    : QGroupBox(QStringLiteral("PT Diagnosis")), m_host(host), m_services(services)
+{
+    setObjectName(QStringLiteral("fraPTDiagnosis"));
+    txtPTDiagnosisID = NamedBox(QStringLiteral("txtPTDiagnosisID"), this);
+    cmdPTDiagnosis = NamedButton(QStringLiteral("cmdPTDiagnosis"), QStringLiteral("..."), this);
+    txtPTDiagnosis = NamedBox(QStringLiteral("txtPTDiagnosis"), this);
+    txtPTDiagnosis->setReadOnly(true);
+    cmdDiagnosis = NamedButton(QStringLiteral("cmdDiagnosis"), QStringLiteral("OK"), this);
+    chkDiagnosisOthers = new QCheckBox(QStringLiteral("If Others, please specify:"), this);
+    chkDiagnosisOthers->setObjectName(QStringLiteral("chkDiagnosisOthers"));
+    txtDiagnosisOthers = NamedBox(QStringLiteral("txtDiagnosisOthers"), this);
+    txtDiagnosisOthers->setReadOnly(true);
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(txtPTDiagnosisID, 0, 0);
+    g->addWidget(cmdPTDiagnosis, 0, 1);
+    g->addWidget(txtPTDiagnosis, 0, 2);
+    g->addWidget(cmdDiagnosis, 0, 3);
+    g->addWidget(chkDiagnosisOthers, 1, 0, 1, 2);
+    g->addWidget(txtDiagnosisOthers, 1, 2, 1, 2);
+    g->setColumnStretch(2, 1);
+
+    connect(cmdPTDiagnosis, &QPushButton::clicked, this, [this] { cmdPTDiagnosis_Click(); });
+    connect(cmdDiagnosis, &QPushButton::clicked, this, [this] { cmdDiagnosis_Click(); });
+    connect(chkDiagnosisOthers, &QCheckBox::toggled, this, [this] { chkDiagnosisOthers_Click(); });
+}
+
+void PTDiagnosisFrame::cmdPTDiagnosis_Click()
+{
+    try {
+        const QString typed = txtPTDiagnosisID->text();
+        if (shared::frmPTDiagnosis::SearchDiagnoses(typed).isEmpty()) {
+            MsgBox(QStringLiteral("Item does not exists."), MsgBoxStyle::Exclamation, QString());
+            return;
+        }
+        shared::frmPTDiagnosis list(window());
+        list.setSearchCaption(QStringLiteral("PT Diagnosis Codes"));
+        list.setCriteria(typed);
+        platform::ui::showModal(list);
+        if (!list.Valid())
+            return;
+        if (const auto picked = pd::PTDiagnosisByCode(m_services.connection(), list.ResultCode())) {
+            txtPTDiagnosisID->setText(picked->Code);
+            txtPTDiagnosis->setText(picked->Diagnosis);
+        }
+    } catch (const his::db::DbError& e) {
+        MsgBox(e.message(), MsgBoxStyle::Critical, QString());
+    }
+}
+
+void PTDiagnosisFrame::chkDiagnosisOthers_Click()
+{
+    const bool others = chkDiagnosisOthers->isChecked();
+    txtPTDiagnosisID->setReadOnly(others);
+    cmdPTDiagnosis->setEnabled(!others);
+    txtDiagnosisOthers->setReadOnly(!others);
+    if (others) {
+        txtPTDiagnosisID->setText(kOthersCode);
+        txtPTDiagnosis->setText(kOthers);
+    } else {
+        txtPTDiagnosisID->clear();
+        txtPTDiagnosis->clear();
+        txtDiagnosisOthers->clear();
+    }
+}
+
+bool PTDiagnosisFrame::cmdDiagnosis_Click()
+{
+    const QString code = txtPTDiagnosisID->text().trimmed();
+    const QString others = txtDiagnosisOthers->text().trimmed();
+    if (code.isEmpty()) {
+        MsgBox(QStringLiteral("Select a PT Diagnosis first."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+        return false;
+    }
+    if (code == kOthersCode && others.isEmpty()) {
+        MsgBox(QStringLiteral("Please specify the PT Diagnosis."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+        return false;
+    }
+    const bool chart = m_host.HostKind() == ChargeHostKind::Final;
+    int updated = 0;
+    try {
+        his::db::Connection& conn = m_services.connection();
+        // The date of the diagnosis is the chart window's to set.
+        updated = pd::StorePTDiagnosis(conn, m_host.Context().IdNum, code, code == kOthersCode ? others : QString(),
+                                       chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt);
+    } catch (const his::db::DbError& e) {
+        MsgBox(e.message(), MsgBoxStyle::Critical, QString());
+        return false;
+    }
+    if (updated == 0) {
+        MsgBox(QStringLiteral("PT Diagnosis not saved: the patient's record was not found."), MsgBoxStyle::Exclamation,
+               QStringLiteral("Message"));
+        return false;
+    }
+    MsgBox(QStringLiteral("PT Diagnosis Successfully Saved!"), MsgBoxStyle::OKOnly,
+           m_host.HostKind() == ChargeHostKind::Assessment ? QStringLiteral("Messag") : QStringLiteral("Message"));
+    return true;
+}
+
+void PTDiagnosisFrame::FillPTDiagnosis(const QString& idNum)
+{
+    const std::optional<pd::StoredPTDiagnosis> stored = pd::PTDiagnosisOf(m_services.connection(), idNum);
+    const QString code = stored ? stored->Code : QString();
+    const bool others = code == kOthersCode;
+    // The tick box's handler empties the boxes when it clears: the texts
+    // are written after it.
+    chkDiagnosisOthers->setChecked(others);
+    chkDiagnosisOthers_Click();
+    txtPTDiagnosisID->setText(code);
+    txtPTDiagnosis->setText(others ? kOthers : stored ? stored->Description : QString());
+    txtDiagnosisOthers->setText(others ? stored->Others : QString());
+}
+
+void PTDiagnosisFrame::ApplyDiagnosisSwitch()
+{
+    const bool on = m_host.Context().IsAllowDiagnosis;
+    setVisible(on);
+    chkDiagnosisOthers->setVisible(on);
+    txtDiagnosisOthers->setVisible(on);
+}
+
+QString PTDiagnosisFrame::Code() const
+{
+    return txtPTDiagnosisID->text();
+}
+
+QString PTDiagnosisFrame::Description() const
+{
+    return txtPTDiagnosis->text();
+}
+
+QString PTDiagnosisFrame::SlipText() const
+{
+    return txtPTDiagnosis->text() == kOthers ? txtDiagnosisOthers->text() : txtPTDiagnosis->text();
+}
+
+} // namespace charging::panel

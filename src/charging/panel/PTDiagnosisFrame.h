@@ -1,0 +1,52 @@
+#pragma once
+// The frame "PT Diagnosis" (fraPTDiagnosis): the patient's physical-therapy
+// diagnosis, picked from the diagnosis build file or given as "00" OTHERS
+// with a free text, and stored on the admission's or visit's record by the
+// frame's OK.
+#include "charging/panel/ChargeHost.h"
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace charging::panel {
+
+class ChargeServices;
+
+class PTDiagnosisFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    PTDiagnosisFrame(ChargeHost& host, ChargeServices& services);
+
+    void cmdPTDiagnosis_Click();
+    void chkDiagnosisOthers_Click();
+    // Stores the diagnosis on the patient's record; True when a patient row
+    // took it.
+    bool cmdDiagnosis_Click();
+    // Fills the boxes from the patient's stored diagnosis (the hosts' load
+    // and patient search).
+    void FillPTDiagnosis(const QString& idNum);
+    // Shows or hides the frame as the window's IsAllowDiagnosis says.
+    void ApplyDiagnosisSwitch();
+
+    // What the save reads.
+    QString Code() const;
+    QString Description() const;
+    // The diagnosis as the charge slip prints it: the free text of OTHERS,
+    // else the description.
+    QString SlipText() const;
+
+private:
+    ChargeHost& m_host;
+    ChargeServices& m_services;
+    QLineEdit* txtPTDiagnosisID;
+    QPushButton* cmdPTDiagnosis;
+    QLineEdit* txtPTDiagnosis;
+    QPushButton* cmdDiagnosis;
+    QCheckBox* chkDiagnosisOthers;
+    QLineEdit* txtDiagnosisOthers;
+};
+
+} // namespace charging::panel

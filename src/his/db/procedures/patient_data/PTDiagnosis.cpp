@@ -1,0 +1,49 @@
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
+#include "his/db/PatientKeys.h"
+
+namespace his::db::patient_data {
+
+std::optional<StoredPTDiagnosis> PTDiagnosisOf(Connection& conn, const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    const RowSet rs = conn.query(
+        QStringLiteral("SELECT b.Diagnosis AS PTDiagnosis, a.PTDiagnosisID, a.PTDiagnosisOthers FROM ") + PatientTableOf(id)
+            + QStringLiteral(" a LEFT JOIN clinical_area.tbcoPTDiagnosis b ON a.PTDiagnosisID = b.Code WHERE a.IdNum = ?"),
+        {id});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return StoredPTDiagnosis{rs.text(0, QStringLiteral("PTDiagnosisID")), rs.text(0, QStringLiteral("PTDiagnosis")),
+                             rs.text(0, QStringLiteral("PTDiagnosisOthers"))};
+}
+
+bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    const RowSet rs =
+        conn.query(QStringLiteral("SELECT PTDiagnosisID FROM ") + PatientTableOf(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
+    return !rs.isEmpty() && !rs.value(0, 0).isNull() && !rs.text(0, 0).trimmed().isEmpty();
+}
+
+int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
+                     const std::optional<QDateTime>& date)
+{
+    const QString id = idNum.trimmed();
+    if (date)
+        return conn.exec(QStringLiteral("UPDATE ") + PatientTableOf(id)
+                             + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ?, PTDiagnosisDate = ? WHERE IdNum = ?"),
+                         {code, others, *date, id});
+    return conn.exec(QStringLiteral("UPDATE ") + PatientTableOf(id)
+                         + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ? WHERE IdNum = ?"),
+                     {code, others, id});
+}
+
+std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code)
+{
+    const RowSet rs =
+        conn.query(QStringLiteral("SELECT Code, Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?"), {code});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return PTDiagnosisCode{rs.text(0, QStringLiteral("Code")), rs.text(0, QStringLiteral("Diagnosis"))};
+}
+
+} // namespace his::db::patient_data

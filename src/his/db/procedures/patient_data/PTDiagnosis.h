@@ -1,0 +1,37 @@
+#pragma once
+// PATIENT_DATA, CLINICAL_AREA: the PT diagnosis kept on the admission
+// (tbPatient) or the out-patient visit (tbOutPatient, any ID that is not all
+// digits): a code of clinical_area.tbcoPTDiagnosis, or "00" with a free text.
+#include "his/db/Connection.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace his::db::patient_data {
+
+struct StoredPTDiagnosis {
+    QString Code;         // PTDiagnosisID; "" when Null
+    QString Description;  // the code's Diagnosis; "" for no or an unknown code
+    QString Others;       // PTDiagnosisOthers; "" when Null
+};
+
+// The diagnosis of the admission or visit (trimmed); nullopt when it has no row.
+std::optional<StoredPTDiagnosis> PTDiagnosisOf(Connection& conn, const QString& idNum);
+
+// True when the admission's or visit's PTDiagnosisID is neither Null nor blank.
+bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum);
+
+// Stores the code and the free text on the admission or visit; `date` is
+// written as PTDiagnosisDate when given and left as it was otherwise. Gives
+// the number of patient rows changed (0 when the ID has no row).
+int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
+                     const std::optional<QDateTime>& date);
+
+struct PTDiagnosisCode {
+    QString Code;
+    QString Diagnosis;
+};
+// The diagnosis of the build file under `code`; nullopt when there is none.
+std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code);
+
+} // namespace his::db::patient_data
