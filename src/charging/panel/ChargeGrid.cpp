@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace charging::panel {
 
@@ -53,10 +54,13 @@ ChargeGrid::ChargeGrid(ChargeHost& host, ChargePricing& pricing, QWidget* parent
     lblMessage = new QLabel(fraMessage);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setWordWrap(true);
-    // The hint changes at every move of the editor: the label keeps a fixed
-    // size (set when the frame is resized) so a new hint never lays the
-    // window out again.
-    fraMessage->installEventFilter(this);
+    // The hint changes at every move of the editor: the label takes the
+    // room the frame gives it, whatever its text, so a new hint never lays
+    // the window out again.
+    lblMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* message = new QVBoxLayout(fraMessage);
+    message->setContentsMargins(8, 0, 8, 0);
+    message->addWidget(lblMessage);
 
     lblTotalCharges = new QLabel(QStringLiteral("Total Charges:"), this);
     lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
@@ -452,12 +456,6 @@ void ChargeGrid::txtEntry_KeyDown(int keyCode, Qt::KeyboardModifiers)
 
 bool ChargeGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fraMessage && event->type() == QEvent::Resize) {
-        const QRect inside = fraMessage->contentsRect().adjusted(8, 18, -8, -4);
-        lblMessage->move(inside.topLeft());
-        lblMessage->setFixedSize(inside.size().expandedTo(QSize(1, 1)));
-        return false;
-    }
     if (watched != txtEntry)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
