@@ -404,7 +404,7 @@ void ChargeGrid::txtEntry_KeyPress(int& keyAscii)
             return;
         }
         if (col >= 1 && col < ChargeGridCols && blnLookupCol[size_t(col)]) {
-            ValidateChargeCode(grdTable->Text());
+            applyLookup(m_pricing.ValidateChargeCode(m_rows, grdTable->Row() - 1, grdTable->Text()));
         } else if (col == colQuantity) {
             if (acceptQuantity()) {
                 ComputeRowAmount();
@@ -603,12 +603,9 @@ void ChargeGrid::departmentRule()
     grdTable_EnterCell();
 }
 
-void ChargeGrid::ValidateChargeCode(const QString& code)
+void ChargeGrid::applyLookup(const LookupAnswer& answer)
 {
-    if (grdTable->Col() != colCode)
-        return;
     const int row = grdTable->Row();
-    const LookupAnswer answer = m_pricing.ValidateChargeCode(m_rows, row - 1, code);
     for (const ChargeMessage& m : answer.Messages)
         Show(m);
     if (answer.Row) {

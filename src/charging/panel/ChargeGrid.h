@@ -28,6 +28,7 @@ namespace charging::panel {
 
 class ChargeHost;
 class ChargePricing;
+struct LookupAnswer;
 
 class ChargeGrid : public QWidget {
     Q_OBJECT
@@ -88,9 +89,6 @@ public:
     void txtEntry_KeyPress(int& keyAscii);
     // A key pressed in the editor (Qt key code).
     void txtEntry_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
-    // Enter on the Code cell: the pricing looks the code up by the row's
-    // department; the answer is shown and written here.
-    void ValidateChargeCode(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +101,10 @@ private:
     // LeaveCell, MoveToNextCell, EnterCell.
     void advance();
     void departmentRule();
+    // Shows the pricing's answer to Enter on the current Code cell and
+    // writes it: the priced row (the editor moves on), or the refusal's
+    // emptied cells.
+    void applyLookup(const LookupAnswer& answer);
     bool acceptQuantity();
     bool acceptAmount();
     // Says why the typed quantity or amount is refused; the editor keeps it, selected.
@@ -126,7 +128,7 @@ private:
     QVector<ChargeGridRow> m_rows;  // grid rows 1 .. DataRows()
     // Per column 1 .. 11, recreated by SetupChargeGrid. Locked: the editor
     // does not open there (only Amount's entry changes after setup). Lookup:
-    // Enter hands the row to ValidateChargeCode (Code only). Key filter: 0 as
+    // Enter hands the row to the pricing's ValidateChargeCode (Code only). Key filter: 0 as
     // typed, 1 upper case, 2 digits and ". + -" only.
     std::array<bool, ChargeGridCols> blnLockedCol{};
     std::array<bool, ChargeGridCols> blnLookupCol{};

@@ -100,12 +100,12 @@ LookupAnswer ChargePricing::ValidateChargeCode(const QVector<ChargeGridRow>& row
         a = LookupFeeDoctor(rows, index, code);
         invalid = ChargeMessage{QStringLiteral("Invalid Code"), MsgBoxStyle::OKOnly, QString()};
     } else if (row.Department == QLatin1String("PT")) {
-        a = LookupPTExam(rows, index, code);
+        a = lookupRated(Rated::PTExam, rows, index, code);
         invalid = ChargeMessage{QStringLiteral("Invalid Code."), MsgBoxStyle::Exclamation, QString()};
     } else if (!row.LocationID.isEmpty()) {
         a = LookupDrugOrSupply(rows, index, code);  // its refusals say all
     } else if (m_kind == ChargeHostKind::Final) {
-        a = LookupOtherRevenue(rows, index, code);
+        a = lookupRated(Rated::OtherRevenue, rows, index, code);
         invalid = ChargeMessage{QStringLiteral("Invalid Code."), MsgBoxStyle::Exclamation, QString()};
     }
     // The other two windows have no other-revenue look-up: nothing happens.
