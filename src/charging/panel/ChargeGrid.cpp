@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace charging::panel {
 
@@ -54,13 +53,10 @@ ChargeGrid::ChargeGrid(ChargeHost& host, ChargePricing& pricing, QWidget* parent
     lblMessage = new QLabel(fraMessage);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setWordWrap(true);
-    // The hint changes at every move of the editor: the label takes the
-    // room the frame gives it, whatever its text, so a new hint never lays
-    // the window out again.
-    lblMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    auto* message = new QVBoxLayout(fraMessage);
-    message->setContentsMargins(8, 0, 8, 0);
-    message->addWidget(lblMessage);
+    // The hint changes at every move of the editor: the label is placed by
+    // hand inside the frame (when the frame is resized), outside any layout,
+    // so a new hint never lays the window out again.
+    fraMessage->installEventFilter(this);
 
     lblTotalCharges = new QLabel(QStringLiteral("Total Charges:"), this);
     lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
@@ -456,6 +452,12 @@ void ChargeGrid::txtEntry_KeyDown(int keyCode, Qt::KeyboardModifiers)
 
 bool ChargeGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == fraMessage && event->type() == QEvent::Resize) {
+        // The frame's contents rectangle already leaves out its title.
+        const QRect inside = fraMessage->contentsRect().adjusted(8, 0, -8, 0);
+        lblMessage->setGeometry(QRect(inside.topLeft(), inside.size().expandedTo(QSize(1, 1))));
+        return false;
+    }
     if (watched != txtEntry)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
