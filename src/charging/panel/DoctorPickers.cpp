@@ -21,15 +21,19 @@ using his::components::DoctorItem;
 namespace {
 
 // A frame of a code box, its search button and its name box, the name
-// locked until the code "0".
+// locked until the code "0". The code box also takes a name to search for,
+// so only the name box is held to its column (the requesting doctor's, the
+// one saved with the charges).
 QGroupBox* doctorFrame(const QString& name, const QString& caption, QLineEdit*& code, QPushButton*& find,
-                       QLineEdit*& doctor, const QString& codeName, const QString& buttonName, const QString& nameName)
+                       QLineEdit*& doctor, const QString& codeName, const QString& buttonName, const QString& nameName,
+                       bool savedName)
 {
     auto* frame = new QGroupBox(caption);
     frame->setObjectName(name);
     code = NamedBox(codeName, frame);
     find = NamedButton(buttonName, QStringLiteral(". . ."), frame);
-    doctor = NamedBox(nameName, frame);
+    doctor = savedName ? ColumnBox(nameName, frame, QStringLiteral("billing.tbBillCharges"), QStringLiteral("DoctorName"))
+                       : NamedBox(nameName, frame);
     doctor->setReadOnly(true);
     auto* h = new QHBoxLayout(frame);
     h->addWidget(code);
@@ -79,10 +83,10 @@ DoctorPickers::DoctorPickers(ChargeHostKind kind, ChargeServices& services, QObj
     }
     fraRequestingDoctor = doctorFrame(QStringLiteral("fraRequestingDoctor"), QStringLiteral("Requesting Doctor"), txtDoctorID,
                                       cmdDoctor, txtDoctor, QStringLiteral("txtDoctorID"), QStringLiteral("cmdDoctor"),
-                                      QStringLiteral("txtDoctor"));
+                                      QStringLiteral("txtDoctor"), true);
     fraReferringDoctor = doctorFrame(QStringLiteral("fraReferringDoctor"), QStringLiteral("Referring Doctor"),
                                      txtReferringDocID, cmdReferring, txtReferringDoc, QStringLiteral("txtReferringDocID"),
-                                     QStringLiteral("cmdReferring"), QStringLiteral("txtReferringDoc"));
+                                     QStringLiteral("cmdReferring"), QStringLiteral("txtReferringDoc"), false);
     connect(cmdDoctor, &QPushButton::clicked, this, [this] { cmdDoctor_Click(); });
     connect(cmdReferring, &QPushButton::clicked, this, [this] { cmdReferring_Click(); });
     new ControlHook(this, txtDoctorID, [this](int& k, int) { txtDoctorID_KeyPress(k); });
@@ -140,7 +144,7 @@ void DoctorPickers::putDoctor(QLineEdit* code, QLineEdit* name, const QString& n
 {
     const bool was = m_writingDoctor;
     m_writingDoctor = true;
-    name->setText(nameText);
+    ShowFound(*name, nameText);
     code->setText(codeText);
     m_writingDoctor = was;
 }
@@ -248,7 +252,7 @@ void DoctorPickers::SetRequestingDoctor(const QString& code, const QString& name
     if (!txtDoctorID)
         return;
     txtDoctorID->setText(code);
-    txtDoctor->setText(name);
+    ShowFound(*txtDoctor, name);
 }
 
 void DoctorPickers::ClearRequestingDoctor()

@@ -26,7 +26,12 @@ FeeFrame::FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& servic
     setObjectName(QStringLiteral("fmeProfFee"));
     const bool assessment = kind == ChargeHostKind::Assessment;
     m_code = NamedBox(assessment ? QStringLiteral("txtDoctorID") : QStringLiteral("txtPFID"), this);
-    m_name = NamedBox(assessment ? QStringLiteral("txtDoctor") : QStringLiteral("txtPF"), this);
+    // The fee doctor's name is the fee row's particular; in the chart window
+    // and the receivable entry it also becomes the requesting doctor's.
+    m_name = assessment ? ColumnBox(QStringLiteral("txtDoctor"), this, QStringLiteral("billing.tbcashassessment"),
+                                    QStringLiteral("Description"))
+                        : ColumnBox(QStringLiteral("txtPF"), this, QStringLiteral("billing.tbBillCharges"),
+                                    QStringLiteral("DoctorName"));
     cmdPF = NamedButton(QStringLiteral("cmdPF"), QStringLiteral("..."), this);
     lblProfFee = new QLabel(QStringLiteral("Prof. Fee : "), this);
     lblProfFee->setObjectName(QStringLiteral("lblProfFee"));
@@ -63,7 +68,7 @@ bool FeeFrame::search(const QString& text)
         codes.SearchMode = true;
         if (!codes.SearchListing(text, his::components::CodeSearch::Doctor))
             return false;
-        m_name->setText(DoctorPickers::FeeForm(codes.DoctorRecord));
+        ShowFound(*m_name, DoctorPickers::FeeForm(codes.DoctorRecord));
         m_code->setText(codes.DoctorRecord.ResultCode);
         return true;
     } catch (const his::db::DbError& e) {

@@ -1,7 +1,9 @@
 #include "charging/panel/NamedControls.h"
+#include "his/components/ColumnLimit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace charging::panel {
 
@@ -10,6 +12,29 @@ QLineEdit* NamedBox(const QString& name, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     return e;
+}
+
+namespace {
+
+// The width the box was limited to, kept for ShowFound.
+const char* const kColumnWidth = "columnWidth";
+
+} // namespace
+
+QLineEdit* ColumnBox(const QString& name, QWidget* parent, const QString& table, const QString& column)
+{
+    QLineEdit* e = NamedBox(name, parent);
+    his::components::LimitToColumn(*e, table, column);
+    e->setProperty(kColumnWidth, e->maxLength());
+    return e;
+}
+
+void ShowFound(QLineEdit& box, const QString& text)
+{
+    const int width = box.property(kColumnWidth).toInt();
+    if (width > 0)
+        box.setMaxLength(std::max(width, int(text.size())));
+    box.setText(text);
 }
 
 QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent)

@@ -36,7 +36,9 @@ PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
     cmdDiagnosis = NamedButton(QStringLiteral("cmdDiagnosis"), QStringLiteral("OK"), this);
     chkDiagnosisOthers = new QCheckBox(QStringLiteral("If Others, please specify:"), this);
     chkDiagnosisOthers->setObjectName(QStringLiteral("chkDiagnosisOthers"));
-    txtDiagnosisOthers = NamedBox(QStringLiteral("txtDiagnosisOthers"), this);
+    // The same width on the admission and the visit tables.
+    txtDiagnosisOthers = ColumnBox(QStringLiteral("txtDiagnosisOthers"), this, QStringLiteral("patient_data.tbPatient"),
+                                   QStringLiteral("PTDiagnosisOthers"));
     txtDiagnosisOthers->setReadOnly(true);
 
     auto* g = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #include "charging/panel/TherapistFrame.h"
 #include "charging/panel/ChargeServices.h"
 #include "charging/panel/ControlHook.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/procedures/clinical_area/Therapists.h"
 
 #include <QComboBox>
@@ -16,6 +17,9 @@ TherapistFrame::TherapistFrame(ChargeServices& services) : QGroupBox(QStringLite
     cboTechnician->setObjectName(QStringLiteral("cboTechnician"));
     cboTechnician->setEditable(true);
     cboTechnician->setInsertPolicy(QComboBox::NoInsert);
+    // Every therapist's entry fits the column (names of 40, title of 20).
+    his::components::LimitToColumn(*cboTechnician->lineEdit(), QStringLiteral("clinical_area.tbptlogbook"),
+                                   QStringLiteral("Therapist"));
     (new QHBoxLayout(this))->addWidget(cboTechnician);
     auto key = [this](int& k, int qtKey) {
         cboTechnician_KeyDown(qtKey);

@@ -100,8 +100,9 @@ TEST_P(DrugLookup, ChecksAndPricesTheItem)
     EXPECT_EQ(cell(1, colCode), QString::fromLatin1(c.code));  // kept after a refusal too
     EXPECT_EQ(cell(1, colParticular), QString::fromLatin1(c.particular));
     EXPECT_EQ(cell(1, colPrice), QString::fromLatin1(c.price));
-    if (QString::fromLatin1(c.price).isEmpty())
+    if (QString::fromLatin1(c.price).isEmpty()) {
         EXPECT_EQ(cell(1, colQuantity), QString());
+    }
     // Accepted: the editor moves on to the quantity; refused: it stays on the code.
     EXPECT_EQ(col(), QString::fromLatin1(c.price).isEmpty() ? int(colCode) : int(colQuantity));
 }

@@ -47,7 +47,7 @@ void postSlip(Connection& conn, const std::pair<QString, QString>& stock)
                                                                     QStringLiteral("ChargeSlip"), QStringLiteral("RowNo"),
                                                                     1, CounterMode::Next));
         for (int line = 0; line < kLinesPerSlip; ++line) {
-            clinical_area::detail::ChargeLine l;
+            clinical_area::ChargeLine l;
             l.HospNum = QStringLiteral("0000001");
             l.IdNum = QString::fromLatin1(demo::cases::OpenWardA);
             l.ItemID = QStringLiteral("1001");
@@ -58,10 +58,11 @@ void postSlip(Connection& conn, const std::pair<QString, QString>& stock)
             l.PostingDept = QStringLiteral("PT");
             l.ChargeSlip = slip;
             l.UserID = QStringLiteral("0001");
-            l.Source = QStringLiteral("D");
             l.Amount = Money::fromWhole(150);
             l.Qty = Quantity::fromWhole(1);
-            clinical_area::detail::PostChargeLine(conn, l, QString());
+            clinical_area::detail::LedgerMarks marks;
+            marks.Source = QStringLiteral("D");
+            clinical_area::detail::PostChargeLine(conn, l, marks, QString());
         }
         conn.exec(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = OnHand - 1 WHERE ItemID = ? AND LocationID = ?"),
                   {stock.first, stock.second});

@@ -78,14 +78,20 @@ protected:
     // One PT procedure charged to an open admission.
     QString charge(const QString& particular, const QString& doctorName, Money amount, Quantity quantity)
     {
-        return conn().transaction([&] {
-            return clinical_area::sp_GetPt_AppendCharging(
-                       conn(), QStringLiteral("0000001"), QString::fromLatin1(cases::OpenWardA), QStringLiteral("1001"),
-                       amount, quantity, conn().serverNow(), QStringLiteral("PT"), QStringLiteral(" "),
-                       QStringLiteral("0001"), particular, QStringLiteral("I"), QStringLiteral("D"), QString(),
-                       QStringLiteral("PT"), QString(), QStringLiteral("C777P"), QString(), amount, doctorName)
-                .text(0, 0);
-        });
+        clinical_area::DirectChargeLine line;
+        line.HospNum = QStringLiteral("0000001");
+        line.IdNum = QString::fromLatin1(cases::OpenWardA);
+        line.ItemID = QStringLiteral("1001");
+        line.Amount = amount;
+        line.Qty = quantity;
+        line.TransDate = conn().serverNow();
+        line.RevenueID = QStringLiteral("PT");
+        line.UserID = QStringLiteral("0001");
+        line.Description = particular;
+        line.PatientType = QStringLiteral("I");
+        line.ChargeSlip = QStringLiteral("C777P");
+        line.DoctorName = doctorName;
+        return conn().transaction([&] { return clinical_area::sp_GetPt_AppendCharging(conn(), line).text(0, 0); });
     }
 };
 
