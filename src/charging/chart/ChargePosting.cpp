@@ -155,22 +155,22 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
             const Money amount = r.Amount.value_or(Money());
             const Quantity qty = r.Quantity.value_or(Quantity());
             QString req;
+            ca::ChargeLine line;
+            line.HospNum = in.HospNum;
+            line.IdNum = in.IdNum;
+            line.ItemID = r.Code;
+            line.Amount = amount;
+            line.Qty = qty;
+            line.RevenueID = r.Department;
+            line.UserID = in.PostingUserID;
+            line.PatientType = patientClass;
+            line.DoctorID = in.DoctorID;
+            line.ChargeSlip = out.ChargeSlipNo;
             if (cls == PostingClass::Procedure) {
-                ca::ChargeLine line;
-                line.HospNum = in.HospNum;
-                line.IdNum = in.IdNum;
-                line.ItemID = r.Code;
-                line.Amount = amount;
-                line.Qty = qty;
                 line.TransDate = serverNow;
-                line.RevenueID = r.Department;
-                line.UserID = in.PostingUserID;
                 line.Description = r.Particular;
-                line.PatientType = patientClass;
                 line.RoomID = in.RoomID;
                 line.PostingDept = kDept;
-                line.DoctorID = in.DoctorID;
-                line.ChargeSlip = out.ChargeSlipNo;
                 const auto rows = in.RequestMode
                     ? st::sp_GetPt_Com_AppendCharging(conn, {line, in.Therapist, in.ReferringDocID})
                     : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName});
@@ -186,8 +186,7 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                       + QString::number(his::db::TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
                                                              QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
                                                              his::db::CounterMode::Next));
-                ca::sp_PTAddRequest(conn, in.HospNum, in.IdNum, req, r.Code, amount, in.DoctorID, patientClass,
-                                    out.ChargeSlipNo, in.PostingUserID, qty, r.Department);
+                ca::sp_PTAddRequest(conn, line, req);
                 stock.AppendStockCard(in.HospNum.trimmed(), in.IdNum.trimmed(), r.Code, stockTime, out.ChargeSlipNo,
                                       qty, 0, amount, in.StockCardUserID, QStringLiteral("PRN"), QString(),
                                       r.LocationID, QString(), in.RoomID.trimmed(), 0, r.InventoryCode,

@@ -95,27 +95,15 @@ RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line)
     return detail::RequestNumRow(detail::PostChargeLine(conn, line, marks, QString()));
 }
 
-void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                     const QString& ItemID, Money Amount, const QString& DoctorID, const QString& PatientType,
-                     const QString& ChargeSlip, const QString& UserID, Quantity Quantity, const QString& RevenueID)
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum)
 {
     if (RequestNum.trimmed().isEmpty())
-        throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(ItemID.trimmed()));
-    ChargeLine l;
-    l.HospNum = HospNum;
-    l.IdNum = IdNum;
-    l.ItemID = ItemID;
-    l.Amount = Amount;
-    l.Qty = Quantity;
-    l.RevenueID = RevenueID;
-    l.UserID = UserID;
-    l.PatientType = PatientType;
-    l.DoctorID = DoctorID;
-    l.ChargeSlip = ChargeSlip;
+        throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(line.ItemID.trimmed()));
+    ChargeLine l = line;
     l.TransDate = conn.serverNow();
     // The stock line carries the item's name from the inventory master.
     l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"),
-                                {ItemID.trimmed()})
+                                {line.ItemID.trimmed()})
                         .toString();
     detail::PostChargeLine(conn, l, {QStringLiteral("D"), {}, {}, {}, {}}, RequestNum);
 }

@@ -44,11 +44,11 @@ struct DirectChargeLine : ChargeLine {
 RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line);
 
 // A stock line (supply or medicine) under a request number the caller has
-// taken: its ledger row and its logbook row. Same refusals as above; a
-// request number already in the logbook is an error.
-void sp_PTAddRequest(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                     const QString& ItemID, Money Amount, const QString& DoctorID, const QString& PatientType,
-                     const QString& ChargeSlip, const QString& UserID, Quantity Quantity, const QString& RevenueID);
+// taken: its ledger row and its logbook row, dated with the server's time and
+// described by the item's name in the inventory master (the line's own
+// TransDate and Description are not used). Same refusals as above; a request
+// number already in the logbook is an error.
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum);
 
 namespace detail {
 // What an append procedure adds to the caller's line.
