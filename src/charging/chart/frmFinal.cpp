@@ -628,17 +628,16 @@ QString frmFinal::getMasterInformation(const QString&)
 void frmFinal::Apply_ChartRights()
 {
     m_rights = shared::LoadSavedUserRights(conn(), m_charge.EmployeeCode.trimmed());
-    for (const QString& right : m_rights) {
-        if (right == QLatin1String("7")) {
-            SSTab1->setTabEnabled(1, true);
-            tabSSTab1->setTabEnabled(1, false);
-            tabSSTab1->setTabEnabled(2, false);
-        }
+    if (shared::HoldsRight(m_rights, shared::Right::Results)) {
+        SSTab1->setTabEnabled(1, true);
+        tabSSTab1->setTabEnabled(1, false);
+        tabSSTab1->setTabEnabled(2, false);
     }
     // A right never enables a button whose window opens nothing.
     const auto& registry = shared::WindowRegistry::instance();
-    registry.allow(cmdRePrint, QStringLiteral("frmReprint"), m_rights.contains(QStringLiteral("9")));
-    registry.allow(cmdList, QStringLiteral("frmListCharges"), m_rights.contains(QStringLiteral("10")));
+    registry.allow(cmdRePrint, QStringLiteral("frmReprint"),
+                   shared::HoldsRight(m_rights, shared::Right::ReprintChargeSlip));
+    registry.allow(cmdList, QStringLiteral("frmListCharges"), shared::HoldsRight(m_rights, shared::Right::ListOfCharges));
 }
 
 void frmFinal::cmdList_Click()

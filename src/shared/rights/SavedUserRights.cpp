@@ -1,5 +1,6 @@
 #include "shared/rights/SavedUserRights.h"
 #include "his/db/procedures/clinical_area/Rights.h"
+#include "shared/rights/RightCodes.h"
 
 namespace shared {
 
@@ -45,15 +46,15 @@ QStringList LoadSavedUserRights(his::db::Connection& conn, const QString& employ
 const std::vector<GovernedControl>& MainWindowRights()
 {
     static const std::vector<GovernedControl> table = {
-        {1, QStringLiteral("mnuAssessmentEntry")},
-        {2, QStringLiteral("mnuAssessmentStatus")},
-        {4, QStringLiteral("mnuRehabNotes")},
-        {6, QStringLiteral("Toolbar1.Buttons(2)")},
-        {7, QStringLiteral("mnuResult")},
-        {8, QStringLiteral("mnuReport")},
-        {12, QStringLiteral("mnuModalities")},
-        {13, QStringLiteral("mnuSoftGoods")},
-        {11, QStringLiteral("mnuInterpretation")},
+        {Right::AssessmentEntry, QStringLiteral("mnuAssessmentEntry")},
+        {Right::AssessmentStatus, QStringLiteral("mnuAssessmentStatus")},
+        {Right::RehabNotes, QStringLiteral("mnuRehabNotes")},
+        {Right::Notes, QStringLiteral("Toolbar1.Buttons(2)")},
+        {Right::Results, QStringLiteral("mnuResult")},
+        {Right::Reports, QStringLiteral("mnuReport")},
+        {Right::Modalities, QStringLiteral("mnuModalities")},
+        {Right::SoftGoods, QStringLiteral("mnuSoftGoods")},
+        {Right::BuildInterpretation, QStringLiteral("mnuInterpretation")},
     };
     return table;
 }
@@ -61,12 +62,12 @@ const std::vector<GovernedControl>& MainWindowRights()
 const std::vector<GovernedControl>& PatientListRights()
 {
     static const std::vector<GovernedControl> table = {
-        {7, QStringLiteral("Label7(0)")},
-        {7, QStringLiteral("Label7(1)")},
-        {6, QStringLiteral("Label7(2)")},
-        {3, QStringLiteral("Label7(3)")},
-        {4, QStringLiteral("Label7(4)")},
-        {3, QStringLiteral("blnAllowCharging")},
+        {Right::Results, QStringLiteral("Label7(0)")},
+        {Right::Results, QStringLiteral("Label7(1)")},
+        {Right::Notes, QStringLiteral("Label7(2)")},
+        {Right::Charging, QStringLiteral("Label7(3)")},
+        {Right::RehabNotes, QStringLiteral("Label7(4)")},
+        {Right::Charging, QStringLiteral("blnAllowCharging")},
     };
     return table;
 }
@@ -86,15 +87,8 @@ QStringList ControlsEnabledBy(const std::vector<GovernedControl>& table, const Q
     for (const GovernedControl& g : table) {
         if (out.contains(g.control))
             continue;
-        for (const QString& r : rights) {
-            bool ok = false;
-            const int id = r.trimmed().toInt(&ok);
-            // "07" is not "7": a right is compared as the text of its number.
-            if (ok && r.trimmed() == QString::number(id) && id == g.rightsID) {
-                out << g.control;
-                break;
-            }
-        }
+        if (HoldsRight(rights, g.right))
+            out << g.control;
     }
     return out;
 }

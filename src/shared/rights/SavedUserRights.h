@@ -7,6 +7,7 @@
 // deleted, refilled from the saved rights and selected, in one transaction,
 // so two sessions of one employee never read each other's half-written rows.
 #include "his/db/Connection.h"
+#include "shared/rights/RightCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ QStringList LoadSavedUserRights(his::db::Connection& conn, const QString& employ
 
 // One row of a window's rights table: the right that enables a control.
 struct GovernedControl {
-    int rightsID;
+    Right right;
     QString control;
 };
 
@@ -38,7 +39,7 @@ const std::vector<GovernedControl>& PatientListRights();
 // Every control of a table, each once, in the table's order.
 QStringList GovernedControls(const std::vector<GovernedControl>& table);
 // The controls that these rights enable, each once, in the table's order.
-// A right that is not a number from 1 to 13 enables nothing.
+// A code that names no right of the table enables nothing ("07" is not 7).
 QStringList ControlsEnabledBy(const std::vector<GovernedControl>& table, const QStringList& rights);
 
 } // namespace shared

@@ -1,0 +1,32 @@
+#pragma once
+// What the administration windows share: the login's connection, the
+// activity log, and how a failed statement is told.
+#include <QString>
+
+#include <exception>
+
+namespace his::db { class Connection; }
+class QLineEdit;
+
+namespace admin {
+
+// The logged-in user's connection (cnSQL, else the login component's).
+// Throws his::db::DbError when the program is not connected.
+his::db::Connection& LoginConnection();
+
+// The logged-in user's employee code as the login component gives it (not
+// trimmed); strCurrentEmployeeCode when there is no login component.
+QString LoginEmployeeCode();
+
+// Appends a remark to the user's open login record. A failure is told and
+// does not stop the action that is being logged.
+void AppendLogRemark(const QString& remark);
+
+// Tells the user that `what` failed and why (the window stays as it was).
+void TellFailure(const QString& what, const std::exception& e, const QString& title);
+
+// A text box whose letters are typed in upper case and that takes at most
+// `width` characters (its column's width).
+void UpperCaseBox(QLineEdit* box, int width);
+
+} // namespace admin

@@ -1,0 +1,165 @@
+#include "admin/frmTrails.h"
+#include "admin/AdminSupport.h"
+#include "his/db/Connection.h"
+#include "his/db/procedures/clinical_area/UserLogs.h"
+#include "platform/ui/twips.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace admin {
+
+namespace {
+
+const QString kDepartment = QStringLiteral("PT");
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+const QString kDateTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+// The widest employee code (tbPT_AuditTrail.EmployeeID).
+constexpr int kEmployeeCodeWidth = 10;
+// Where an item keeps the value its column sorts by.
+constexpr int kSortRole = Qt::UserRole + 1;
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A row sorts by each column's own value: the date column by the moment it
+// names, not by its text.
+class TrailItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return data(column, kSortRole).toString() < other.data(column, kSortRole).toString();
+    }
+};
+
+} // namespace
+
+frmTrails::frmTrails(QWidget* parent)
+    : QDialog(parent),
+      txtUserID(named(new QLineEdit(this), "txtUserID")),
+      dptStart(named(new QDateEdit(this), "dptStart")),
+      dptEnd(named(new QDateEdit(this), "dptEnd")),
+      cmdPrint(named(new QPushButton(QStringLiteral("&Search Logs"), this), "cmdPrint")),
+      fraDetails(named(new QGroupBox(QStringLiteral("   User Log Details"), this), "fraDetails")),
+      ListView1(named(new QTreeWidget(fraDetails), "ListView1"))
+{
+    setObjectName(QStringLiteral("frmTrails"));
+    setWindowTitle(QStringLiteral("User Audit Trails"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    txtUserID->setMaxLength(kEmployeeCodeWidth);
+    for (QDateEdit* d : {dptStart, dptEnd}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(kDateFormat);
+    }
+    cmdPrint->setAutoDefault(false);
+
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAlternatingRowColors(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSortingEnabled(false);
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSortIndicatorShown(true);
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("Trans. Date #"), QStringLiteral("Remarks #")});
+    auto* details = new QVBoxLayout(fraDetails);
+    details->addWidget(ListView1);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("User ID :"), this), 0, 0);
+    top->addWidget(txtUserID, 0, 1);
+    top->addWidget(new QLabel(QStringLiteral("From                                To"), this), 1, 1, 1, 2);
+    top->addWidget(dptStart, 2, 1);
+    top->addWidget(dptEnd, 2, 2);
+    top->addWidget(cmdPrint, 2, 3);
+    top->setColumnStretch(4, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fraDetails, 1);
+    resize(platform::ui::twipsToPixels(QSize(12000, 7200)));
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmTrails::cmdPrint_Click);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmTrails::ListView1_ColumnClick);
+}
+
+void frmTrails::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Load();
+}
+
+void frmTrails::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const QDate today = QDate::currentDate();
+    dptStart->setDate(today);
+    dptEnd->setDate(today);
+}
+
+void frmTrails::cmdPrint_Click()
+{
+    ListView1->clear();
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("Trans. Date #"), QStringLiteral("Remarks #")});
+    ListView1->setColumnWidth(0, platform::ui::twipsToPixels(3000));
+    ListView1->setColumnWidth(1, platform::ui::twipsToPixels(10000));
+    Load_UserTrails();
+}
+
+void frmTrails::Load_UserTrails()
+{
+    platform::RowSet rows;
+    try {
+        rows = his::db::clinical_area::LoadUserLogs(LoginConnection(), dptStart->date(), dptEnd->date(), kDepartment,
+                                                    txtUserID->text().trimmed());
+    } catch (const std::exception& e) {
+        TellFailure(QStringLiteral("The user logs could not be read"), e, windowTitle());
+        return;
+    }
+    const int date = rows.column(QStringLiteral("TRANSDATE"));
+    const int remarks = rows.column(QStringLiteral("Remarks"));
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        auto* item = new TrailItem;
+        const QDateTime when = platform::RowSet::toDateTime(rows.value(r, date));
+        item->setText(0, when.isValid() ? when.toString(kDateTimeFormat) : QString());
+        item->setData(0, kSortRole, when.isValid() ? when.toString(Qt::ISODate) : QString());
+        item->setText(1, rows.text(r, remarks));
+        item->setData(1, kSortRole, rows.text(r, remarks));
+        items << item;
+    }
+    ListView1->addTopLevelItems(items);
+    // A sort chosen by a header click holds for the next searches too.
+    if (m_sorted)
+        ListView1->sortItems(m_sortKey, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void frmTrails::ListView1_ColumnClick(int column)
+{
+    m_sortKey = column;
+    m_descending = !m_descending;
+    m_sorted = true;
+    const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ListView1->sortItems(column, order);
+    ListView1->header()->setSortIndicator(column, order);
+}
+
+} // namespace admin

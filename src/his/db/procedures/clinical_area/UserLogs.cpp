@@ -1,0 +1,44 @@
+#include "his/db/procedures/clinical_area/UserLogs.h"
+
+namespace his::db::clinical_area {
+
+RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate, const QString& DeptCode,
+                    const QString& EmployeeID)
+{
+    if (!FromDate.isValid() || !ToDate.isValid())
+        throw DbError(QStringLiteral("The audit trail is read between two dates."));
+    const QString employee = EmployeeID.trimmed();
+    return conn.query(QStringLiteral("SELECT TRANSDATE, EmployeeID, Remarks FROM clinical_area.tbPT_AuditTrail "
+                                     "WHERE DeptCode = ? AND TRANSDATE >= ? AND TRANSDATE < ? "
+                                     "AND (? = '' OR EmployeeID = ?) ORDER BY TRANSDATE, AuditID"),
+                      {DeptCode.trimmed(), FromDate, ToDate.addDays(1), employee, employee});
+}
+
+RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& Key, const QString& Unused)
+{
+    Q_UNUSED(Unused);
+    const QString select = QStringLiteral(
+        "SELECT l.logsequence AS LogKey, l.EmployeeID AS EmployeeID, "
+        "TRIM(COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) "
+        "AS Name, l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
+        "FROM clinical_area.tbPT_UserLogin l LEFT JOIN password.tbpasswordmain m ON m.employeeid = l.EmployeeID ");
+    const QString mode = Mode.trimmed();
+    const QString key = Key.trimmed();
+    if (mode == QLatin1String("3"))
+        return conn.query(select + QStringLiteral("ORDER BY l.logsequence DESC LIMIT ?"), {kUserLogListLimit});
+    if (mode == QLatin1String("1"))
+        return conn.query(select + QStringLiteral("WHERE l.EmployeeID = ? ORDER BY l.logsequence DESC"), {key});
+    if (mode == QLatin1String("2")) {
+        bool number = !key.isEmpty();
+        for (const QChar c : key)
+            number = number && c >= u'0' && c <= u'9';
+        const RowSet none(QStringList{QStringLiteral("LogKey"), QStringLiteral("EmployeeID"), QStringLiteral("Name"),
+                                      QStringLiteral("LoginDate"), QStringLiteral("LogOutDate"), QStringLiteral("Remarks")});
+        if (!number || key.size() > 18)
+            return none;
+        return conn.query(select + QStringLiteral("WHERE l.logsequence = ?"), {key.toLongLong()});
+    }
+    throw DbError(QStringLiteral("Unknown way of listing the login records: \"%1\".").arg(Mode));
+}
+
+} // namespace his::db::clinical_area

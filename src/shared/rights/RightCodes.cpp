@@ -1,0 +1,40 @@
+#include "shared/rights/RightCodes.h"
+
+namespace shared {
+
+QString RightCode(Right right) { return QString::number(int(right)); }
+
+bool HoldsRight(const QStringList& codes, Right right)
+{
+    const QString code = RightCode(right);
+    for (const QString& c : codes)
+        if (c.trimmed() == code)
+            return true;
+    return false;
+}
+
+QString MakeRightsText(const QStringList& codes)
+{
+    QString text;
+    for (const QString& code : codes)
+        text += u'|' + code;
+    return text;
+}
+
+QStringList RightsTextCodes(const QString& text)
+{
+    if (text.size() < 2)
+        return {};
+    QStringList parts = text.split(u'|');
+    parts.removeFirst();
+    return parts;
+}
+
+QString RightsListEntry(const QString& description, const QString& itemID)
+{
+    return description + QString(120, u' ') + itemID;
+}
+
+QString RightsEntryCode(const QString& entry) { return entry.right(2).trimmed(); }
+
+} // namespace shared
