@@ -5,6 +5,9 @@
 namespace his::db::demo::cases {
 
 // ---- employees (password.tbpasswordmain) ----
+// The rights catalogue (clinical_area.tbPT_UserSettings) holds codes 1 … 13,
+// all active, and code 14, inactive.
+inline constexpr const char* InactiveRightCode = "14";
 inline constexpr const char* ChiefTherapist = "0001";   // every right
 inline constexpr const char* StaffTherapist = "0002";   // |3|4|6|7|12|13
 inline constexpr const char* AssessmentClerk = "0003";  // |1|2
@@ -12,6 +15,7 @@ inline constexpr const char* ChargeClerk = "0004";      // |3|8|9|10
 inline constexpr const char* NoRightsMember = "0005";   // department member, rights ''
 inline constexpr const char* InactiveEmployee = "0006"; // Status I
 inline constexpr const char* OtherDeptEmployee = "0007"; // active, member of department 12 only
+inline constexpr const char* NoSavedRightsMember = "0008"; // department member, no saved-rights row; last name O'NEIL
 
 // ---- doctors (build_file.tbCoDoctor) ----
 inline constexpr const char* DefaultPhysiatrist = "295";

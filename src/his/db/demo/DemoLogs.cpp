@@ -31,6 +31,22 @@ void BuildLogs(Demo& d)
         logins.push_back({users[k], at(yesterday, 7, 30 + 5 * k), at(yesterday, 17, 5 * k),
                           QStringLiteral("LogIn:Patient List;Exit program;")});
     logins.push_back({users[0], at(d.today, 7, 45), QDateTime(), QStringLiteral("LogIn:")});
+    // The days before: a few sessions with what was done in them.
+    const struct {
+        int daysAgo, user, inHour, outHour;
+        const char* remarks;
+    } earlier[] = {
+        {3, 1, 7, 16,
+         "LogIn:Open Clinical Procedures Form; Click Save and Print; Exit Clinical Procedures Form; Exit program;"},
+        {3, 3, 8, 17, "LogIn:Open Clinical Procedures Form; Click List of Charges Entered; Exit program;"},
+        {2, 0, 7, 18, "LogIn:Open Program Access Settings Form; Click Edit; Click Save; Click Close; "
+                      "Exit Program Access Settings Form; Exit program;"},
+        {2, 1, 7, 15, "LogIn:Open Rehab. Notes Form; Click Save; Exit Rehab. Notes Form; Exit program;"},
+        {2, 2, 9, 17, "LogIn:Open Assessment Entry Form; Click Save; Exit Assessment Entry Form; Exit program;"},
+    };
+    for (const auto& e : earlier)
+        logins.push_back({users[e.user], at(d.today.addDays(-e.daysAgo), e.inHour, 5 * e.user),
+                          at(d.today.addDays(-e.daysAgo), e.outHour, 10 + e.user), QString::fromLatin1(e.remarks)});
 
     // Generated: two hundred past sessions per scale unit.
     for (long long k = 0; k < 200LL * d.scale; ++k) {

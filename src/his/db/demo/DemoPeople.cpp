@@ -25,6 +25,9 @@ void buildEmployees(Demo& d)
          QStringLiteral("PHYSICAL THERAPIST"), QStringLiteral("|3|4"), dept, false},
         {cases::OtherDeptEmployee, QStringLiteral("NAVARRO"), QStringLiteral("PAOLO"), QStringLiteral("GARCIA"),
          QStringLiteral("LABORATORY AIDE"), QString(), QStringLiteral("12")},
+        // A new member of the department whose rights were never saved.
+        {cases::NoSavedRightsMember, QStringLiteral("O'NEIL"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"),
+         QStringLiteral("PHYSICAL THERAPIST"), QString(), dept},
     };
 
     Inserter main(c, QStringLiteral("password.tbpasswordmain"),

@@ -55,7 +55,13 @@ std::vector<Fact> testHospitalFacts()
          "SELECT COUNT(*) FROM password.tbpasswordmain m WHERE m.employeeid = ? AND m.Status = 'A' AND NOT EXISTS "
          "(SELECT 1 FROM password.tbPasswordDept d WHERE d.employeeid = m.employeeid AND d.DeptCode = '24')",
          {cases::OtherDeptEmployee}, 1},
-        {"the department has six members", "SELECT COUNT(*) FROM password.tbPasswordDept WHERE DeptCode = '24'", {}, 6},
+        {"0008 has never had rights saved", "SELECT COUNT(*) FROM clinical_area.tbPT_UserRights WHERE EmployeeID = ?",
+         {cases::NoSavedRightsMember}, 0},
+        {"0008 is an active member of the department",
+         "SELECT COUNT(*) FROM password.tbpasswordmain m JOIN password.tbPasswordDept d ON d.employeeid = m.employeeid "
+         "WHERE m.employeeid = ? AND m.Status = 'A' AND d.DeptCode = '24'",
+         {cases::NoSavedRightsMember}, 1},
+        {"the department has seven members", "SELECT COUNT(*) FROM password.tbPasswordDept WHERE DeptCode = '24'", {}, 7},
         {"rights 1 to 13 are offered", "SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings WHERE Status = 'A'", {}, 13},
         {"right 14 is retired", "SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings WHERE ItemID = '14' AND Status = 'I'",
          {}, 1},
@@ -397,6 +403,8 @@ std::vector<Fact> testHospitalFacts()
         {"0001 is logged in now", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin WHERE LogOutDate IS NULL AND EmployeeID = ?",
          {cases::ChiefTherapist}, 1},
         {"nobody else is", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin WHERE LogOutDate IS NULL", {}, 1},
+        {"logins on four days",
+         "SELECT COUNT(DISTINCT SUBSTR(CAST(LoginDate AS VARCHAR(30)), 1, 10)) FROM clinical_area.tbPT_UserLogin", {}, 4},
         {"25 audit rows of the last three days",
          "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE DeptCode = 'PT' AND TRANSDATE >= ? AND TRANSDATE < ?",
          {t.addDays(-2), t.addDays(1)}, 25},
@@ -715,7 +723,7 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         {"medical certificates", "SELECT COUNT(*) FROM clinical_area.tbPTMedCert", 2, 50},
         {"vital-sign sets", "SELECT COUNT(*) FROM station.tbNurseVitalSigns", 15, 500},
         {"discharge notices", "SELECT COUNT(*) FROM station.tbNurseDischargeNotice", 4, 30},
-        {"logins", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin", 6, 200},
+        {"logins", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin", 11, 200},
         {"results of other departments",
          "SELECT (SELECT COUNT(*) FROM radiology.tbRadioResult) + (SELECT COUNT(DISTINCT RequestNum) FROM "
          "laboratory.tbLabResult) + (SELECT COUNT(*) FROM station.tbHeartStationResult)",
@@ -795,7 +803,7 @@ TEST(DemoBuild, SecretsAreStoredOnlyAsTheirHashes)
     demo::BuildDemoHospital(c, o);
 
     const auto employees = c.query(QStringLiteral("SELECT employeeid, PasswordHash, AccessCodeHash FROM password.tbpasswordmain"));
-    ASSERT_EQ(employees.rowCount(), 7);
+    ASSERT_EQ(employees.rowCount(), 8);
     for (int r = 0; r < employees.rowCount(); ++r) {
         SCOPED_TRACE(employees.text(r, 0).toStdString());
         const QString password = employees.text(r, 1), access = employees.text(r, 2);

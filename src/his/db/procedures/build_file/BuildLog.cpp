@@ -1,4 +1,5 @@
 #include "his/db/procedures/build_file/BuildLog.h"
+#include "his/db/procedures/TextValue.h"
 #include "his/db/Counter.h"
 
 namespace his::db::build_file {
@@ -15,7 +16,7 @@ RowSet spBuild_LogUserUpdate(Connection& conn, const QString& EmployeeID, const 
         conn.exec(QStringLiteral("INSERT INTO build_file.tbBuildUpdateLog (LogID, EmployeeID, DeptCode, Remarks, "
                                  "TransDate) VALUES (?, ?, ?, ?, ")
                       + conn.dialect().now() + QStringLiteral(")"),
-                  {id, employee, dept, Remarks});
+                  {id, employee, dept, NotNullText(Remarks)});
     });
     return {};
 }

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/BuildFiles.h"
+#include "his/db/procedures/TextValue.h"
 #include "his/db/Counter.h"
 
 namespace his::db::clinical_area {
@@ -72,12 +73,12 @@ RowSet spPT_SavePTTechnician(Connection& conn, const QString& Code, const QStrin
                 nextFreeCode(conn, QStringLiteral("clinical_area.tbcoPTTechnician"), QStringLiteral("TECHNICIAN"), 3);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbcoPTTechnician (") + kTherapistColumns
                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)"),
-                      {given, LastName, FirstName, MiddleName, Title, status});
+                      {given, NotNullText(LastName), NotNullText(FirstName), NotNullText(MiddleName), NotNullText(Title), status});
             return codeRow(given);
         }
         const int changed = conn.exec(QStringLiteral("UPDATE clinical_area.tbcoPTTechnician SET LastName = ?, "
                                                      "FirstName = ?, MiddleName = ?, Title = ?, Status = ? WHERE Code = ?"),
-                                      {LastName, FirstName, MiddleName, Title, status, code});
+                                      {NotNullText(LastName), NotNullText(FirstName), NotNullText(MiddleName), NotNullText(Title), status, code});
         if (changed == 0)
             throw DbError(QStringLiteral("There is no therapist with the code \"%1\".").arg(code));
         return codeRow(code);
@@ -117,7 +118,7 @@ RowSet spPT_SavePTDiagnosis(Connection& conn, const QString& Code, const QString
             while (given == kOthersDiagnosisCode);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbcoPTDiagnosis (") + kDiagnosisColumns
                           + QStringLiteral(") VALUES (?, ?, ?)"),
-                      {given, Diagnosis, status});
+                      {given, NotNullText(Diagnosis), status});
             return codeRow(given);
         }
         if (code == kOthersDiagnosisCode && status != QLatin1String("A"))
@@ -126,7 +127,7 @@ RowSet spPT_SavePTDiagnosis(Connection& conn, const QString& Code, const QString
                               .arg(kOthersDiagnosisCode));
         const int changed = conn.exec(
             QStringLiteral("UPDATE clinical_area.tbcoPTDiagnosis SET Diagnosis = ?, Status = ? WHERE Code = ?"),
-            {Diagnosis, status, code});
+            {NotNullText(Diagnosis), status, code});
         if (changed == 0)
             throw DbError(QStringLiteral("There is no PT diagnosis with the code \"%1\".").arg(code));
         return codeRow(code);

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/ProgramAccess.h"
+#include "his/db/procedures/TextValue.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ RowSet spPT_SaveProgramSettings(Connection& conn, const QString& Mode, const QSt
             const QString code = QString::number(highest + 1);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserSettings (ItemID, Description, Status) "
                                      "VALUES (?, ?, ?)"),
-                      {code, Description, status});
+                      {code, NotNullText(Description), status});
             return codeRow(code);
         });
     }
@@ -67,7 +68,7 @@ RowSet spPT_SaveProgramSettings(Connection& conn, const QString& Mode, const QSt
         const QString code = Code.trimmed();
         const int changed = conn.exec(
             QStringLiteral("UPDATE clinical_area.tbPT_UserSettings SET Description = ?, Status = ? WHERE ItemID = ?"),
-            {Description, status, code});
+            {NotNullText(Description), status, code});
         if (changed == 0)
             throw DbError(QStringLiteral("There is no program-access setting with the code \"%1\".").arg(code));
         return codeRow(code);

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/UserLogs.h"
+#include "his/db/procedures/TextValue.h"
 
 namespace his::db::clinical_area {
 
@@ -7,7 +8,7 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
 {
     if (!FromDate.isValid() || !ToDate.isValid())
         throw DbError(QStringLiteral("The audit trail is read between two dates."));
-    const QString employee = EmployeeID.trimmed();
+    const QString employee = NotNullText(EmployeeID.trimmed());
     return conn.query(QStringLiteral("SELECT TRANSDATE, EmployeeID, Remarks FROM clinical_area.tbPT_AuditTrail "
                                      "WHERE DeptCode = ? AND TRANSDATE >= ? AND TRANSDATE < ? "
                                      "AND (? = '' OR EmployeeID = ?) ORDER BY TRANSDATE, AuditID"),

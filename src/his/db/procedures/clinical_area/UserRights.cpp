@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/UserRights.h"
+#include "his/db/procedures/TextValue.h"
 
 namespace his::db::clinical_area {
 
@@ -45,7 +46,7 @@ RowSet spPT_SaveUserRights(Connection& conn, const QString& EmployeeID, const QS
                       + conn.dialect().now()
                       + QStringLiteral(") ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights, "
                                        "UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt"),
-                  {employee, Rights, SaverID.trimmed()});
+                  {employee, NotNullText(Rights), SaverID.trimmed()});
     });
     return {};
 }
