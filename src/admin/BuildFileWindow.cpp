@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace admin {
 
@@ -73,7 +74,8 @@ BuildFileWindow::BuildFileWindow(const QString& objectName, const QString& capti
     connect(cmdExit, &QPushButton::clicked, this, &BuildFileWindow::cmdExit_Click);
 }
 
-void BuildFileWindow::placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int searchWidth)
+void BuildFileWindow::placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int gridWidth,
+                                      int searchWidth)
 {
     txtSearch->setMaxLength(searchWidth);
     auto* search = new QHBoxLayout;
@@ -104,7 +106,8 @@ void BuildFileWindow::placeEntryBoxes(const std::vector<std::pair<QString, QLine
     layout->addWidget(grdListing, 1);
     layout->addWidget(fraEntry);
     layout->addLayout(buttons);
-    setFixedSize(platform::ui::twipsToPixels(QSize(8400, 4800 + 420 * int(boxes.size()))));
+    // Room for the grid's columns and its scroll bar beside the margins.
+    setFixedSize(platform::ui::twipsToPixels(QSize(std::max(gridWidth + 700, 6600), 4800 + 420 * int(boxes.size()))));
 }
 
 void BuildFileWindow::showEvent(QShowEvent* event)

@@ -60,9 +60,10 @@ public slots:
 
 protected:
     BuildFileWindow(const QString& objectName, const QString& caption, QWidget* parent);
-    // Places the entry boxes (in order) in the entry frame; call from the
-    // window's constructor once they are made.
-    void placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int searchWidth);
+    // Places the entry boxes (in order) in the entry frame, under a grid
+    // `gridWidth` twips wide; call from the window's constructor once the
+    // boxes are made. `searchWidth`: the most characters a search takes.
+    void placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int gridWidth, int searchWidth);
 
     // --- what each window does its own way
     virtual void setGridLayout() = 0;

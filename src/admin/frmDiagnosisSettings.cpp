@@ -15,6 +15,8 @@ namespace ca = his::db::clinical_area;
 namespace {
 // The width of tbcoPTDiagnosis.Diagnosis.
 constexpr int kDiagnosisWidth = 120;
+// The grid's columns: 200, 800, 3000 and 1000 twips.
+constexpr int kGridWidth = 5000;
 } // namespace
 
 frmDiagnosisSettings::frmDiagnosisSettings(QWidget* parent)
@@ -23,7 +25,7 @@ frmDiagnosisSettings::frmDiagnosisSettings(QWidget* parent)
 {
     txtDiagnosis->setObjectName(QStringLiteral("txtDiagnosis"));
     UpperCaseBox(txtDiagnosis, kDiagnosisWidth);
-    placeEntryBoxes({{QStringLiteral("Diagnosis"), txtDiagnosis}}, kDiagnosisWidth);
+    placeEntryBoxes({{QStringLiteral("Diagnosis"), txtDiagnosis}}, kGridWidth, kDiagnosisWidth);
 }
 
 void frmDiagnosisSettings::setGridLayout()

@@ -146,6 +146,7 @@ void frmProgSettings::Form_Load()
 void frmProgSettings::Format_AccessGrid()
 {
     grdAccess->Clear();
+    grdAccess->setCols(4);
     const int widths[] = {200, 1000, 2800, 1000};
     for (int c = 0; c < 4; ++c)
         grdAccess->setColWidth(c, widths[c]);

@@ -17,6 +17,8 @@ namespace {
 // The widths of tbcoPTTechnician's columns.
 constexpr int kNameWidth = 40;
 constexpr int kTitleWidth = 20;
+// The grid's columns: 200, 500 and three of 2500 twips.
+constexpr int kGridWidth = 8200;
 
 QLineEdit* box(QWidget* parent, const char* name, int width)
 {
@@ -39,7 +41,7 @@ frmTechnicianSettings::frmTechnicianSettings(QWidget* parent)
                      {QStringLiteral("First Name"), txtFirstName},
                      {QStringLiteral("Middle Name"), txtMiddleName},
                      {QStringLiteral("Title"), txtTitle}},
-                    kNameWidth);
+                    kGridWidth, kNameWidth);
     for (QLineEdit* b : m_entryBoxes)
         b->installEventFilter(this);
 }

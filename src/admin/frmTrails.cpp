@@ -73,7 +73,8 @@ frmTrails::frmTrails(QWidget* parent)
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSortIndicatorShown(true);
+    // No sort shown until a header click sorts: the rows come as read.
+    ListView1->header()->setSortIndicatorShown(false);
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("Trans. Date #"), QStringLiteral("Remarks #")});
     auto* details = new QVBoxLayout(fraDetails);
@@ -160,6 +161,7 @@ void frmTrails::ListView1_ColumnClick(int column)
     const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
     ListView1->sortItems(column, order);
     ListView1->header()->setSortIndicator(column, order);
+    ListView1->header()->setSortIndicatorShown(true);
 }
 
 } // namespace admin

@@ -242,6 +242,8 @@ void frmUserLogs::bindLogs(platform::RowSet&& rows)
     gridLog->bindRows(std::move(rows), false);
     for (int c = 0; c < kLogColumns; ++c)
         gridLog->setColWidth(c, kColumnWidths[c]);
+    // A user ID is a code, left-aligned like the names, whatever its characters.
+    gridLog->setColAlignment(1, platform::ui::FlexAlignment::Left);
     gridLog->setTextMatrix(0, 1, QStringLiteral("User ID"));
     gridLog->setTextMatrix(0, 2, QStringLiteral("Name"));
     gridLog->setTextMatrix(0, 3, QStringLiteral("Login Date"));

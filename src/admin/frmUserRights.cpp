@@ -234,6 +234,7 @@ void frmUserRights::Search_Users()
     const int widths[] = {80, 1100, 3000, 2000};
     for (int c = 0; c < 4; ++c)
         grdUsers->setColWidth(c, widths[c]);
+    grdUsers->setColAlignment(1, platform::ui::FlexAlignment::Left);
     grdUsers->setEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 // search box with its key filter and type-ahead, and the printed log.
 #include "admin/frmUserLogs.h"
 #include "admin_support.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -63,8 +64,12 @@ protected:
             for (const auto& f : shared::OpenReport()->parameterFields())
                 printed.values << f.currentValue().toString();
             printed.caption = d.windowTitle();
-            if (const auto* doc = static_cast<shared::frmReportViewer&>(d).document())
+            if (const auto* doc = static_cast<shared::frmReportViewer&>(d).document()) {
                 printed.firstPage = doc->pageText(0);
+                // REHABMED_REPORT_PNG=/tmp/listuserlogs.png: the first page as an image, to look at.
+                if (const QString png = qEnvironmentVariable("REHABMED_REPORT_PNG"); !png.isEmpty())
+                    platform::report::renderPage(*doc, 0, 110).save(png);
+            }
             return int(QDialog::Rejected);
         });
     }
@@ -91,6 +96,9 @@ TEST_F(UserLogs, ListsEveryLoginNewestFirstAndShowsTheClickedOne)
 
     const int staff = rowOf(*window->gridLog, 1, QStringLiteral("0002"));
     clickRow(staff);
+    // REHABMED_WINDOW_PNG=/tmp/frmUserLogs.png: the window as it looks now.
+    if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty())
+        window->grab().save(png);
     EXPECT_EQ(window->txtUserID->text(), QStringLiteral("0002"));
     EXPECT_EQ(window->txtName->text(), QStringLiteral("BAUTISTA, CARLO DIZON"));
     EXPECT_FALSE(window->txtLogin->text().isEmpty());

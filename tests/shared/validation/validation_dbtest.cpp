@@ -372,11 +372,14 @@ TEST_F(Gates, PassEntryLetsTheUserTryAgain)
     EXPECT_EQ(script.last()->buttons, MsgBoxButtons::OKOnly);
 
     QTest::keyClicks(entry.txtPassword, QStringLiteral("Gate Pass"));
+    script.answerModal(QDialog::Rejected);  // the audit-trail viewer the gate opens
     entry.cmdOk->click();
     EXPECT_FALSE(entry.isVisible());
     EXPECT_EQ(entry.result(), QDialog::Accepted);
     EXPECT_EQ(entry.txtPassword->text(), QString());
     EXPECT_EQ(script.texts().size(), 1);
+    ASSERT_EQ(script.shown(platform::ui::DialogKind::Modal).size(), 1u);
+    EXPECT_EQ(script.shown(platform::ui::DialogKind::Modal).front().text, QStringLiteral("frmTrails"));
 }
 
 TEST_F(Gates, PassEntryDoesNothingWithoutASettingsRow)

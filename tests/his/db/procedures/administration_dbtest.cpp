@@ -173,6 +173,11 @@ TEST_F(Administration, LoginRecordsListedAllByUserOrOne)
     const RowSet one = sp_PT_Search_User(conn(), QStringLiteral("2"), key, QString());
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(one.text(0, QStringLiteral("Remarks")), all.text(4, QStringLiteral("Remarks")));
+    // A login of a code no employee has: no name, not a lone comma.
+    conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, Remarks) "
+                               "VALUES (990001, 'X9', ?, 'LogIn:')"),
+                {QDateTime(QDate(2026, 12, 14), QTime(9, 0))});
+    EXPECT_EQ(sp_PT_Search_User(conn(), QStringLiteral("2"), QStringLiteral("990001"), QString()).text(0, 2), QString());
     for (const char* junk : {"", "x1", "1 OR 1=1", "99999999999999999999"})
         EXPECT_TRUE(sp_PT_Search_User(conn(), QStringLiteral("2"), QString::fromLatin1(junk), QString()).isEmpty()) << junk;
     EXPECT_THROW(sp_PT_Search_User(conn(), QStringLiteral("4"), QString(), QString()), DbError);

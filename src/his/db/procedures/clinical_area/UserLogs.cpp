@@ -20,8 +20,8 @@ RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& K
     Q_UNUSED(Unused);
     const QString select = QStringLiteral(
         "SELECT l.logsequence AS LogKey, l.EmployeeID AS EmployeeID, "
-        "TRIM(COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) "
-        "AS Name, l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
+        "CASE WHEN m.employeeid IS NULL THEN '' ELSE TRIM(COALESCE(m.Lastname, '') || ', ' || "
+        "COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) END AS Name, l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
         "FROM clinical_area.tbPT_UserLogin l LEFT JOIN password.tbpasswordmain m ON m.employeeid = l.EmployeeID ");
     const QString mode = Mode.trimmed();
     const QString key = Key.trimmed();

@@ -15,7 +15,8 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
                     const QString& EmployeeID);
 
 // The login records, six columns in this order: LogKey (the row's
-// logsequence), EmployeeID, Name ("LAST, FIRST MIDDLE"), LoginDate,
+// logsequence), EmployeeID, Name ("LAST, FIRST MIDDLE"; "" for a code no
+// employee has), LoginDate,
 // LogOutDate, Remarks. Mode "3": every login, newest first, at most 2000;
 // "1": the logins of the employee Key (trimmed), newest first; "2": the
 // login whose LogKey is Key. Unused is ignored.
