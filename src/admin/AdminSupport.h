@@ -25,6 +25,14 @@ void AppendLogRemark(const QString& remark);
 // Tells the user that `what` failed and why (the window stays as it was).
 void TellFailure(const QString& what, const std::exception& e, const QString& title);
 
+// Gives a control its name (the object name tests and the log know it by).
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // A text box whose letters are typed in upper case and that takes at most
 // `width` characters (its column's width).
 void UpperCaseBox(QLineEdit* box, int width);

@@ -29,27 +29,20 @@ namespace {
 
 const QString kMessage = QStringLiteral("Message");
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 BuildFileWindow::BuildFileWindow(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent),
-      txtSearch(named(new QLineEdit(this), "txtSearch")),
-      tlbbtnSearch(named(new QToolButton(this), "tlbbtnSearch")),
-      grdListing(named(new FlexGrid(this), "grdListing")),
-      fraEntry(named(new QGroupBox(this), "fraEntry")),
-      txtCode(named(new QLineEdit(fraEntry), "txtCode")),
-      chkActive(named(new QCheckBox(QStringLiteral("Active"), fraEntry), "chkActive")),
-      cmdAdd(named(new QPushButton(QStringLiteral("&Add"), this), "cmdAdd")),
-      cmdEdit(named(new QPushButton(QStringLiteral("&Edit"), this), "cmdEdit")),
-      cmdSave(named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
-      cmdExit(named(new QPushButton(QStringLiteral("&Close"), this), "cmdExit"))
+      txtSearch(Named(new QLineEdit(this), "txtSearch")),
+      tlbbtnSearch(Named(new QToolButton(this), "tlbbtnSearch")),
+      grdListing(Named(new FlexGrid(this), "grdListing")),
+      fraEntry(Named(new QGroupBox(this), "fraEntry")),
+      txtCode(Named(new QLineEdit(fraEntry), "txtCode")),
+      chkActive(Named(new QCheckBox(QStringLiteral("Active"), fraEntry), "chkActive")),
+      cmdAdd(Named(new QPushButton(QStringLiteral("&Add"), this), "cmdAdd")),
+      cmdEdit(Named(new QPushButton(QStringLiteral("&Edit"), this), "cmdEdit")),
+      cmdSave(Named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
+      cmdExit(Named(new QPushButton(QStringLiteral("&Close"), this), "cmdExit"))
 {
     setObjectName(objectName);
     setWindowTitle(caption);

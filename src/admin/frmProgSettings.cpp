@@ -1,6 +1,7 @@
 #include "admin/frmProgSettings.h"
 #include "admin/AdminSupport.h"
 #include "his/db/Connection.h"
+#include "his/db/procedures/ProcedureValues.h"
 #include "his/db/procedures/clinical_area/ProgramAccess.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -30,39 +31,22 @@ const QString kWindowName = QStringLiteral("Program Access Settings");
 constexpr int kDescriptionWidth = 120;
 constexpr int kSearchWidth = 120;
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-bool readsAsNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace
 
 frmProgSettings::frmProgSettings(QWidget* parent)
     : QDialog(parent),
-      lblTitle(named(new QLabel(QStringLiteral("Add/Edit Program Access Settings"), this), "lblTitle")),
-      txtSearchText(named(new QLineEdit(this), "txtSearchText")),
-      cmdSearch(named(new QPushButton(QStringLiteral("..."), this), "cmdSearch")),
-      grdAccess(named(new FlexGrid(this), "grdAccess")),
-      fmeProperties(named(new QGroupBox(this), "fmeProperties")),
-      txtCode(named(new QLineEdit(fmeProperties), "txtCode")),
-      txtDescription(named(new QLineEdit(fmeProperties), "txtDescription")),
-      chkStatus(named(new QCheckBox(QStringLiteral("&Active"), fmeProperties), "chkStatus")),
-      cmdAdd(named(new QPushButton(QStringLiteral("A&dd"), this), "cmdAdd")),
-      cmdEdit(named(new QPushButton(QStringLiteral("&Edit"), this), "cmdEdit")),
-      cmdSave(named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
-      cmdClose(named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose"))
+      lblTitle(Named(new QLabel(QStringLiteral("Add/Edit Program Access Settings"), this), "lblTitle")),
+      txtSearchText(Named(new QLineEdit(this), "txtSearchText")),
+      cmdSearch(Named(new QPushButton(QStringLiteral("..."), this), "cmdSearch")),
+      grdAccess(Named(new FlexGrid(this), "grdAccess")),
+      fmeProperties(Named(new QGroupBox(this), "fmeProperties")),
+      txtCode(Named(new QLineEdit(fmeProperties), "txtCode")),
+      txtDescription(Named(new QLineEdit(fmeProperties), "txtDescription")),
+      chkStatus(Named(new QCheckBox(QStringLiteral("&Active"), fmeProperties), "chkStatus")),
+      cmdAdd(Named(new QPushButton(QStringLiteral("A&dd"), this), "cmdAdd")),
+      cmdEdit(Named(new QPushButton(QStringLiteral("&Edit"), this), "cmdEdit")),
+      cmdSave(Named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
+      cmdClose(Named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose"))
 {
     setObjectName(QStringLiteral("frmProgSettings"));
     setWindowTitle(QStringLiteral("PT: Access Settings"));
@@ -212,7 +196,7 @@ void frmProgSettings::cmdEdit_Click()
 void frmProgSettings::cmdSave_Click()
 {
     // A numeric code changes that setting; "(NEW)" or nothing adds one.
-    const bool change = readsAsNumber(txtCode->text().trimmed());
+    const bool change = his::db::OnlyDigits(txtCode->text().trimmed());
     const QString mode = change ? QStringLiteral("B") : QStringLiteral("A");
     const QString code = change ? txtCode->text() : QStringLiteral("0");
     const QString status = chkStatus->isChecked() ? QStringLiteral("A") : QStringLiteral("I");

@@ -26,13 +26,6 @@ constexpr int kEmployeeCodeWidth = 10;
 // Where an item keeps the value its column sorts by.
 constexpr int kSortRole = Qt::UserRole + 1;
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A row sorts by each column's own value: the date column by the moment it
 // names, not by its text.
 class TrailItem : public QTreeWidgetItem {
@@ -49,12 +42,12 @@ public:
 
 frmTrails::frmTrails(QWidget* parent)
     : QDialog(parent),
-      txtUserID(named(new QLineEdit(this), "txtUserID")),
-      dptStart(named(new QDateEdit(this), "dptStart")),
-      dptEnd(named(new QDateEdit(this), "dptEnd")),
-      cmdPrint(named(new QPushButton(QStringLiteral("&Search Logs"), this), "cmdPrint")),
-      fraDetails(named(new QGroupBox(QStringLiteral("   User Log Details"), this), "fraDetails")),
-      ListView1(named(new QTreeWidget(fraDetails), "ListView1"))
+      txtUserID(Named(new QLineEdit(this), "txtUserID")),
+      dptStart(Named(new QDateEdit(this), "dptStart")),
+      dptEnd(Named(new QDateEdit(this), "dptEnd")),
+      cmdPrint(Named(new QPushButton(QStringLiteral("&Search Logs"), this), "cmdPrint")),
+      fraDetails(Named(new QGroupBox(QStringLiteral("   User Log Details"), this), "fraDetails")),
+      ListView1(Named(new QTreeWidget(fraDetails), "ListView1"))
 {
     setObjectName(QStringLiteral("frmTrails"));
     setWindowTitle(QStringLiteral("User Audit Trails"));

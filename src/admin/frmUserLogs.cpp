@@ -41,13 +41,6 @@ constexpr int kLogColumns = 6;
 // The widest employee code (tbPT_UserLogin.EmployeeID).
 constexpr int kEmployeeCodeWidth = 10;
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString dateTimeText(const QVariant& value)
 {
     const QDateTime when = platform::RowSet::toDateTime(value);
@@ -92,40 +85,40 @@ bool MatchesWildcard(const QString& text, const QString& pattern)
 
 frmUserLogs::frmUserLogs(QWidget* parent)
     : QDialog(parent),
-      Label10(named(new QLabel(QStringLiteral("Search by Log Date:"), this), "Label10")),
-      Label12(named(new QLabel(QStringLiteral("FROM:"), this), "Label12")),
-      Label11(named(new QLabel(QStringLiteral("TO:"), this), "Label11")),
-      txtStartDate(named(new QLineEdit(this), "txtStartDate")),
-      txtEndDate(named(new QLineEdit(this), "txtEndDate")),
-      Label9(named(new QLabel(QStringLiteral("Search by User ID:"), this), "Label9")),
-      lbl1(named(new QLabel(QStringLiteral("USER ID"), this), "lbl1")),
-      txtSearch(named(new QLineEdit(this), "txtSearch")),
-      cmdDate(named(new QPushButton(QStringLiteral("SEARCH DATE"), this), "cmdDate")),
-      cmdNo(named(new QPushButton(QStringLiteral("CANCEL"), this), "cmdNo")),
-      cmdSearch(named(new QPushButton(QStringLiteral("SEARCH ID"), this), "cmdSearch")),
-      Label1(named(new QLabel(QStringLiteral("To view details of the user logs, click on the item below."), this),
+      Label10(Named(new QLabel(QStringLiteral("Search by Log Date:"), this), "Label10")),
+      Label12(Named(new QLabel(QStringLiteral("FROM:"), this), "Label12")),
+      Label11(Named(new QLabel(QStringLiteral("TO:"), this), "Label11")),
+      txtStartDate(Named(new QLineEdit(this), "txtStartDate")),
+      txtEndDate(Named(new QLineEdit(this), "txtEndDate")),
+      Label9(Named(new QLabel(QStringLiteral("Search by User ID:"), this), "Label9")),
+      lbl1(Named(new QLabel(QStringLiteral("USER ID"), this), "lbl1")),
+      txtSearch(Named(new QLineEdit(this), "txtSearch")),
+      cmdDate(Named(new QPushButton(QStringLiteral("SEARCH DATE"), this), "cmdDate")),
+      cmdNo(Named(new QPushButton(QStringLiteral("CANCEL"), this), "cmdNo")),
+      cmdSearch(Named(new QPushButton(QStringLiteral("SEARCH ID"), this), "cmdSearch")),
+      Label1(Named(new QLabel(QStringLiteral("To view details of the user logs, click on the item below."), this),
                    "Label1")),
-      gridLog(named(new FlexGrid(this), "gridLog")),
-      Label2(named(new QLabel(QStringLiteral("User ID"), this), "Label2")),
-      Label4(named(new QLabel(QStringLiteral("User Name"), this), "Label4")),
-      Label5(named(new QLabel(QStringLiteral("Login Date"), this), "Label5")),
-      Label6(named(new QLabel(QStringLiteral("Logout Date"), this), "Label6")),
-      Label7(named(new QLabel(QStringLiteral("Activities"), this), "Label7")),
-      txtUserID(named(new QLineEdit(this), "txtUserID")),
-      txtName(named(new QLineEdit(this), "txtName")),
-      txtLogin(named(new QLineEdit(this), "txtLogin")),
-      txtLogout(named(new QLineEdit(this), "txtLogout")),
-      txtActivities(named(new QPlainTextEdit(this), "txtActivities")),
-      cmdClear(named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdClear")),
-      cmdPrint(named(new QPushButton(QStringLiteral("PRINT"), this), "cmdPrint")),
-      cmdClose(named(new QPushButton(QStringLiteral("CANCEL"), this), "cmdClose")),
-      frPrint(named(new QGroupBox(this), "frPrint")),
-      Label8(named(new QLabel(QStringLiteral("PRINTING OPTIONS"), frPrint), "Label8")),
-      optAll(named(new QRadioButton(QStringLiteral("Print All User Logs"), frPrint), "optAll")),
-      optUser(named(new QRadioButton(QStringLiteral("Print User Logs"), frPrint), "optUser")),
-      optSelect(named(new QRadioButton(QStringLiteral("Print Selected User Log"), frPrint), "optSelect")),
-      cmdPrint1(named(new QPushButton(QStringLiteral("PRINT"), frPrint), "cmdPrint1")),
-      cmdCancel(named(new QPushButton(QStringLiteral("CANCEL"), frPrint), "cmdCancel"))
+      gridLog(Named(new FlexGrid(this), "gridLog")),
+      Label2(Named(new QLabel(QStringLiteral("User ID"), this), "Label2")),
+      Label4(Named(new QLabel(QStringLiteral("User Name"), this), "Label4")),
+      Label5(Named(new QLabel(QStringLiteral("Login Date"), this), "Label5")),
+      Label6(Named(new QLabel(QStringLiteral("Logout Date"), this), "Label6")),
+      Label7(Named(new QLabel(QStringLiteral("Activities"), this), "Label7")),
+      txtUserID(Named(new QLineEdit(this), "txtUserID")),
+      txtName(Named(new QLineEdit(this), "txtName")),
+      txtLogin(Named(new QLineEdit(this), "txtLogin")),
+      txtLogout(Named(new QLineEdit(this), "txtLogout")),
+      txtActivities(Named(new QPlainTextEdit(this), "txtActivities")),
+      cmdClear(Named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdClear")),
+      cmdPrint(Named(new QPushButton(QStringLiteral("PRINT"), this), "cmdPrint")),
+      cmdClose(Named(new QPushButton(QStringLiteral("CANCEL"), this), "cmdClose")),
+      frPrint(Named(new QGroupBox(this), "frPrint")),
+      Label8(Named(new QLabel(QStringLiteral("PRINTING OPTIONS"), frPrint), "Label8")),
+      optAll(Named(new QRadioButton(QStringLiteral("Print All User Logs"), frPrint), "optAll")),
+      optUser(Named(new QRadioButton(QStringLiteral("Print User Logs"), frPrint), "optUser")),
+      optSelect(Named(new QRadioButton(QStringLiteral("Print Selected User Log"), frPrint), "optSelect")),
+      cmdPrint1(Named(new QPushButton(QStringLiteral("PRINT"), frPrint), "cmdPrint1")),
+      cmdCancel(Named(new QPushButton(QStringLiteral("CANCEL"), frPrint), "cmdCancel"))
 {
     setObjectName(QStringLiteral("frmUserLogs"));
     setWindowTitle(QStringLiteral("User Logs Viewer"));

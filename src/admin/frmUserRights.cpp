@@ -37,29 +37,22 @@ const QString kTitle = QStringLiteral("Message");
 // The widest employee code the saved rights and the password table hold.
 constexpr int kEmployeeCodeWidth = 10;
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 frmUserRights::frmUserRights(QWidget* parent)
     : QDialog(parent),
-      lblTitle(named(new QLabel(QStringLiteral("Add/ Edit User Rights "), this), "lblTitle")),
-      Frame1(named(new QGroupBox(QStringLiteral("1. Search User"), this), "Frame1")),
-      txtEmployeeID(named(new QLineEdit(Frame1), "txtEmployeeID")),
-      cmdSearch(named(new QPushButton(QStringLiteral("..."), Frame1), "cmdSearch")),
-      txtEmployee(named(new QLineEdit(Frame1), "txtEmployee")),
-      Frame2(named(new QGroupBox(QStringLiteral("2. Select User Rights"), this), "Frame2")),
-      chkSelectAll(named(new QCheckBox(QStringLiteral("Select &All"), Frame2), "chkSelectAll")),
-      lstRights(named(new QListWidget(Frame2), "lstRights")),
-      fmeUsers(named(new QFrame(this), "fmeUsers")),
-      grdUsers(named(new FlexGrid(fmeUsers), "grdUsers")),
-      cmdSave(named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
-      cmdClose(named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose"))
+      lblTitle(Named(new QLabel(QStringLiteral("Add/ Edit User Rights "), this), "lblTitle")),
+      Frame1(Named(new QGroupBox(QStringLiteral("1. Search User"), this), "Frame1")),
+      txtEmployeeID(Named(new QLineEdit(Frame1), "txtEmployeeID")),
+      cmdSearch(Named(new QPushButton(QStringLiteral("..."), Frame1), "cmdSearch")),
+      txtEmployee(Named(new QLineEdit(Frame1), "txtEmployee")),
+      Frame2(Named(new QGroupBox(QStringLiteral("2. Select User Rights"), this), "Frame2")),
+      chkSelectAll(Named(new QCheckBox(QStringLiteral("Select &All"), Frame2), "chkSelectAll")),
+      lstRights(Named(new QListWidget(Frame2), "lstRights")),
+      fmeUsers(Named(new QFrame(this), "fmeUsers")),
+      grdUsers(Named(new FlexGrid(fmeUsers), "grdUsers")),
+      cmdSave(Named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave")),
+      cmdClose(Named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose"))
 {
     setObjectName(QStringLiteral("frmUserRights"));
     setWindowTitle(QStringLiteral("User Rights"));

@@ -1,5 +1,5 @@
 #include "his/db/procedures/build_file/BuildLog.h"
-#include "his/db/procedures/TextValue.h"
+#include "his/db/procedures/ProcedureValues.h"
 #include "his/db/Counter.h"
 
 namespace his::db::build_file {

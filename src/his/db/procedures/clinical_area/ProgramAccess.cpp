@@ -1,30 +1,9 @@
 #include "his/db/procedures/clinical_area/ProgramAccess.h"
-#include "his/db/procedures/TextValue.h"
+#include "his/db/procedures/ProcedureValues.h"
 
 #include <algorithm>
 
 namespace his::db::clinical_area {
-
-namespace {
-
-bool onlyDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-RowSet codeRow(const QString& code)
-{
-    RowSet rs(QStringList{QStringLiteral("Code")});
-    rs.appendRow({code});
-    return rs;
-}
-
-} // namespace
 
 RowSet spPT_SearchProgramAccess(Connection& conn, const QString& Search)
 {
@@ -52,7 +31,7 @@ RowSet spPT_SaveProgramSettings(Connection& conn, const QString& Mode, const QSt
             int highest = 0;
             for (int r = 0; r < codes.rowCount(); ++r) {
                 const QString code = codes.text(r, 0).trimmed();
-                if (onlyDigits(code))
+                if (OnlyDigits(code))
                     highest = std::max(highest, code.toInt());
             }
             if (highest >= 99)
@@ -61,7 +40,7 @@ RowSet spPT_SaveProgramSettings(Connection& conn, const QString& Mode, const QSt
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserSettings (ItemID, Description, Status) "
                                      "VALUES (?, ?, ?)"),
                       {code, NotNullText(Description), status});
-            return codeRow(code);
+            return CodeRow(code);
         });
     }
     if (mode == QLatin1String("B")) {
@@ -71,7 +50,7 @@ RowSet spPT_SaveProgramSettings(Connection& conn, const QString& Mode, const QSt
             {NotNullText(Description), status, code});
         if (changed == 0)
             throw DbError(QStringLiteral("There is no program-access setting with the code \"%1\".").arg(code));
-        return codeRow(code);
+        return CodeRow(code);
     }
     throw DbError(QStringLiteral("Unknown way of saving a program-access setting: \"%1\".").arg(Mode));
 }

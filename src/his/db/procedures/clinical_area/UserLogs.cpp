@@ -1,5 +1,5 @@
 #include "his/db/procedures/clinical_area/UserLogs.h"
-#include "his/db/procedures/TextValue.h"
+#include "his/db/procedures/ProcedureValues.h"
 
 namespace his::db::clinical_area {
 
@@ -30,12 +30,9 @@ RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& K
     if (mode == QLatin1String("1"))
         return conn.query(select + QStringLiteral("WHERE l.EmployeeID = ? ORDER BY l.logsequence DESC"), {key});
     if (mode == QLatin1String("2")) {
-        bool number = !key.isEmpty();
-        for (const QChar c : key)
-            number = number && c >= u'0' && c <= u'9';
         const RowSet none(QStringList{QStringLiteral("LogKey"), QStringLiteral("EmployeeID"), QStringLiteral("Name"),
                                       QStringLiteral("LoginDate"), QStringLiteral("LogOutDate"), QStringLiteral("Remarks")});
-        if (!number || key.size() > 18)
+        if (!OnlyDigits(key) || key.size() > 18)
             return none;
         return conn.query(select + QStringLiteral("WHERE l.logsequence = ?"), {key.toLongLong()});
     }

@@ -1,5 +1,5 @@
 #include "his/db/procedures/clinical_area/UserRights.h"
-#include "his/db/procedures/TextValue.h"
+#include "his/db/procedures/ProcedureValues.h"
 
 namespace his::db::clinical_area {
 
