@@ -21,7 +21,8 @@ RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& K
     const QString select = QStringLiteral(
         "SELECT l.logsequence AS LogKey, l.EmployeeID AS EmployeeID, "
         "CASE WHEN m.employeeid IS NULL THEN '' ELSE TRIM(COALESCE(m.Lastname, '') || ', ' || "
-        "COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) END AS Name, l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
+        "COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) END AS Name, "
+        "l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
         "FROM clinical_area.tbPT_UserLogin l LEFT JOIN password.tbpasswordmain m ON m.employeeid = l.EmployeeID ");
     const QString mode = Mode.trimmed();
     const QString key = Key.trimmed();
