@@ -237,14 +237,19 @@ protected:
         DialogScript script;
         if (!allowed)
             script.answer(MsgBoxResult::OK);
+        else
+            script.answerModal(QDialog::Rejected);  // the audit-trail viewer the gate opens
         shared::frmPassEntry entry;
         entry.show();
         QTest::keyClicks(entry.txtPassword, typed);
         entry.cmdOk->click();
         EXPECT_EQ(entry.isVisible(), !allowed);
         EXPECT_EQ(script.texts(), allowed ? QStringList() : QStringList{QStringLiteral("Invalid Password!")});
-        if (allowed)
+        if (allowed) {
             EXPECT_EQ(entry.result(), QDialog::Accepted);
+            ASSERT_EQ(script.shown(platform::ui::DialogKind::Modal).size(), 1u);
+            EXPECT_EQ(script.shown(platform::ui::DialogKind::Modal).front().text, QStringLiteral("frmTrails"));
+        }
     }
 };
 
