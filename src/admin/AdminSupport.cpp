@@ -1,4 +1,5 @@
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "platform/ui/KeyFilter.h"
@@ -46,10 +47,10 @@ void TellFailure(const QString& what, const std::exception& e, const QString& ti
     MsgBox(what + QStringLiteral(".\n\n") + why, MsgBoxStyle::Exclamation, title);
 }
 
-void UpperCaseBox(QLineEdit* box, int width)
+void UpperCaseBox(QLineEdit* box, const QString& table, const QString& column)
 {
     platform::ui::UpperCaseFilter::install(box);
-    box->setMaxLength(width);
+    his::components::LimitToColumn(*box, table, column);
 }
 
 } // namespace admin

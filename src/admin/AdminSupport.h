@@ -34,7 +34,7 @@ W* Named(W* widget, const char* name)
 }
 
 // A text box whose letters are typed in upper case and that takes at most
-// `width` characters (its column's width).
-void UpperCaseBox(QLineEdit* box, int width);
+// what `column` of `table` holds.
+void UpperCaseBox(QLineEdit* box, const QString& table, const QString& column);
 
 } // namespace admin

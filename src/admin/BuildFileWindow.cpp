@@ -1,7 +1,9 @@
 #include "admin/BuildFileWindow.h"
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 
@@ -51,7 +53,7 @@ BuildFileWindow::BuildFileWindow(const QString& objectName, const QString& capti
     tlbbtnSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     tlbbtnSearch->setToolTip(QStringLiteral("Search Patient"));
     tlbbtnSearch->setAutoRaise(true);
-    UpperCaseBox(txtSearch, 120);
+    platform::ui::UpperCaseFilter::install(txtSearch);
     txtSearch->installEventFilter(this);
     txtCode->setReadOnly(true);
     txtCode->setFocusPolicy(Qt::NoFocus);
@@ -68,9 +70,9 @@ BuildFileWindow::BuildFileWindow(const QString& objectName, const QString& capti
 }
 
 void BuildFileWindow::placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int gridWidth,
-                                      int searchWidth)
+                                      const QString& table, const QString& searchColumn)
 {
-    txtSearch->setMaxLength(searchWidth);
+    his::components::LimitToColumn(*txtSearch, table, searchColumn);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Search"), this));
     search->addWidget(txtSearch, 1);

@@ -62,8 +62,10 @@ protected:
     BuildFileWindow(const QString& objectName, const QString& caption, QWidget* parent);
     // Places the entry boxes (in order) in the entry frame, under a grid
     // `gridWidth` twips wide; call from the window's constructor once the
-    // boxes are made. `searchWidth`: the most characters a search takes.
-    void placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int gridWidth, int searchWidth);
+    // boxes are made. The search box takes at most what `searchColumn` of
+    // `table` holds.
+    void placeEntryBoxes(const std::vector<std::pair<QString, QLineEdit*>>& boxes, int gridWidth,
+                         const QString& table, const QString& searchColumn);
 
     // --- what each window does its own way
     virtual void setGridLayout() = 0;

@@ -13,8 +13,8 @@ namespace admin {
 namespace ca = his::db::clinical_area;
 
 namespace {
-// The width of tbcoPTDiagnosis.Diagnosis.
-constexpr int kDiagnosisWidth = 120;
+const QString kTable = QStringLiteral("clinical_area.tbcoPTDiagnosis");
+const QString kDiagnosisColumn = QStringLiteral("Diagnosis");
 // The grid's columns: 200, 800, 3000 and 1000 twips.
 constexpr int kGridWidth = 5000;
 } // namespace
@@ -24,8 +24,8 @@ frmDiagnosisSettings::frmDiagnosisSettings(QWidget* parent)
       txtDiagnosis(new QLineEdit(fraEntry))
 {
     txtDiagnosis->setObjectName(QStringLiteral("txtDiagnosis"));
-    UpperCaseBox(txtDiagnosis, kDiagnosisWidth);
-    placeEntryBoxes({{QStringLiteral("Diagnosis"), txtDiagnosis}}, kGridWidth, kDiagnosisWidth);
+    UpperCaseBox(txtDiagnosis, kTable, kDiagnosisColumn);
+    placeEntryBoxes({{QStringLiteral("Diagnosis"), txtDiagnosis}}, kGridWidth, kTable, kDiagnosisColumn);
 }
 
 void frmDiagnosisSettings::setGridLayout()

@@ -1,5 +1,6 @@
 #include "admin/frmProgSettings.h"
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/ProcedureValues.h"
 #include "his/db/procedures/clinical_area/ProgramAccess.h"
@@ -27,9 +28,7 @@ namespace LogRemark = shared::LogRemark;
 namespace {
 
 const QString kWindowName = QStringLiteral("Program Access Settings");
-// The widths of the catalogue's columns (tbPT_UserSettings).
-constexpr int kDescriptionWidth = 120;
-constexpr int kSearchWidth = 120;
+const QString kCatalogue = QStringLiteral("clinical_area.tbPT_UserSettings");
 
 } // namespace
 
@@ -54,9 +53,9 @@ frmProgSettings::frmProgSettings(QWidget* parent)
 
     lblTitle->setFont(QFont(QStringLiteral("Tahoma"), 14, QFont::Bold));
     lblTitle->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 128); color: white; padding: 6px;"));
-    txtSearchText->setMaxLength(kSearchWidth);
+    his::components::LimitToColumn(*txtSearchText, kCatalogue, QStringLiteral("Description"));
     txtCode->setReadOnly(true);
-    txtDescription->setMaxLength(kDescriptionWidth);
+    his::components::LimitToColumn(*txtDescription, kCatalogue, QStringLiteral("Description"));
     grdAccess->setSelectionByRow(true);
     cmdSearch->setFixedWidth(platform::ui::twipsToPixels(400));
 

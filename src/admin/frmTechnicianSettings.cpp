@@ -14,17 +14,16 @@ namespace ca = his::db::clinical_area;
 
 namespace {
 
-// The widths of tbcoPTTechnician's columns.
-constexpr int kNameWidth = 40;
-constexpr int kTitleWidth = 20;
+const QString kTable = QStringLiteral("clinical_area.tbcoPTTechnician");
 // The grid's columns: 200, 500 and three of 2500 twips.
 constexpr int kGridWidth = 8200;
 
-QLineEdit* box(QWidget* parent, const char* name, int width)
+// An entry box named as its control, as wide as its column.
+QLineEdit* box(QWidget* parent, const char* name, const char* column)
 {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    UpperCaseBox(b, width);
+    UpperCaseBox(b, kTable, QString::fromLatin1(column));
     return b;
 }
 
@@ -32,16 +31,16 @@ QLineEdit* box(QWidget* parent, const char* name, int width)
 
 frmTechnicianSettings::frmTechnicianSettings(QWidget* parent)
     : BuildFileWindow(QStringLiteral("frmTechnicianSettings"), QStringLiteral("Physical Therapist Build-file"), parent),
-      txtLastName(box(fraEntry, "txtLastName", kNameWidth)),
-      txtFirstName(box(fraEntry, "txtFirstName", kNameWidth)),
-      txtMiddleName(box(fraEntry, "txtMiddleName", kNameWidth)),
-      txtTitle(box(fraEntry, "txtTitle", kTitleWidth))
+      txtLastName(box(fraEntry, "txtLastName", "LastName")),
+      txtFirstName(box(fraEntry, "txtFirstName", "FirstName")),
+      txtMiddleName(box(fraEntry, "txtMiddleName", "MiddleName")),
+      txtTitle(box(fraEntry, "txtTitle", "Title"))
 {
     placeEntryBoxes({{QStringLiteral("Last Name"), txtLastName},
                      {QStringLiteral("First Name"), txtFirstName},
                      {QStringLiteral("Middle Name"), txtMiddleName},
                      {QStringLiteral("Title"), txtTitle}},
-                    kGridWidth, kNameWidth);
+                    kGridWidth, kTable, QStringLiteral("LastName"));
     for (QLineEdit* b : m_entryBoxes)
         b->installEventFilter(this);
 }

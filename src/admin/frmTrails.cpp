@@ -1,5 +1,6 @@
 #include "admin/frmTrails.h"
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/ui/twips.h"
@@ -21,8 +22,6 @@ namespace {
 const QString kDepartment = QStringLiteral("PT");
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 const QString kDateTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-// The widest employee code (tbPT_AuditTrail.EmployeeID).
-constexpr int kEmployeeCodeWidth = 10;
 // Where an item keeps the value its column sorts by.
 constexpr int kSortRole = Qt::UserRole + 1;
 
@@ -53,7 +52,7 @@ frmTrails::frmTrails(QWidget* parent)
     setWindowTitle(QStringLiteral("User Audit Trails"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    txtUserID->setMaxLength(kEmployeeCodeWidth);
+    his::components::LimitToColumn(*txtUserID, QStringLiteral("clinical_area.tbPT_AuditTrail"), QStringLiteral("EmployeeID"));
     for (QDateEdit* d : {dptStart, dptEnd}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(kDateFormat);

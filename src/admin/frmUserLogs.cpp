@@ -1,5 +1,6 @@
 #include "admin/frmUserLogs.h"
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/report/ReportError.h"
@@ -38,8 +39,6 @@ const QString kDateTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 // login; the logout and the activities stay out of sight.
 constexpr int kColumnWidths[] = {0, 1500, 4000, 4500, 0, 0};
 constexpr int kLogColumns = 6;
-// The widest employee code (tbPT_UserLogin.EmployeeID).
-constexpr int kEmployeeCodeWidth = 10;
 
 QString dateTimeText(const QVariant& value)
 {
@@ -142,7 +141,7 @@ frmUserLogs::frmUserLogs(QWidget* parent)
     Label9->setGeometry(twipsRect(120, 600, 1800, 255));
     lbl1->setGeometry(twipsRect(1980, 600, 700, 255));
     txtSearch->setGeometry(twipsRect(2700, 555, 2500, 315));
-    txtSearch->setMaxLength(kEmployeeCodeWidth);
+    his::components::LimitToColumn(*txtSearch, QStringLiteral("clinical_area.tbPT_UserLogin"), QStringLiteral("EmployeeID"));
     cmdSearch->setGeometry(twipsRect(5340, 525, 1300, 375));
     cmdNo->setGeometry(twipsRect(6720, 525, 1100, 375));
 

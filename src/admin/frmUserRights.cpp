@@ -1,5 +1,6 @@
 #include "admin/frmUserRights.h"
 #include "admin/AdminSupport.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/build_file/BuildLog.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
@@ -34,8 +35,6 @@ using shared::Values;
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
-// The widest employee code the saved rights and the password table hold.
-constexpr int kEmployeeCodeWidth = 10;
 
 } // namespace
 
@@ -63,7 +62,7 @@ frmUserRights::frmUserRights(QWidget* parent)
     lblTitle->setAutoFillBackground(true);
     lblTitle->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 128); color: white; padding: 6px;"));
 
-    txtEmployeeID->setMaxLength(kEmployeeCodeWidth);
+    his::components::LimitToColumn(*txtEmployeeID, QStringLiteral("clinical_area.tbPT_UserRights"), QStringLiteral("EmployeeID"));
     txtEmployeeID->installEventFilter(this);
     txtEmployee->setReadOnly(true);
     txtEmployee->setFocusPolicy(Qt::NoFocus);
