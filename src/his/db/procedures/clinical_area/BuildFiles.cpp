@@ -24,9 +24,13 @@ const CodedTable kDiagnoses{QStringLiteral("clinical_area.tbcoPTDiagnosis"), QSt
                             kOthersDiagnosisCode, {QStringLiteral("Diagnosis"), QStringLiteral("Status")},
                             QStringLiteral("PT diagnosis")};
 
+// Every column under its own name, quoted so both engines give it as spelt.
 QString select(const CodedTable& t)
 {
-    return QStringLiteral("SELECT Code, ") + t.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t.table;
+    QStringList named{QStringLiteral("Code AS ") + Dialect::alias(QStringLiteral("Code"))};
+    for (const QString& c : t.columns)
+        named << c + QStringLiteral(" AS ") + Dialect::alias(c);
+    return QStringLiteral("SELECT ") + named.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t.table;
 }
 
 QString checkedStatus(const QString& status)

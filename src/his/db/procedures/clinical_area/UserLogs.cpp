@@ -18,12 +18,17 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
 RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& Key, const QString& Unused)
 {
     Q_UNUSED(Unused);
-    const QString select = QStringLiteral(
-        "SELECT l.logsequence AS LogKey, l.EmployeeID AS EmployeeID, "
-        "CASE WHEN m.employeeid IS NULL THEN '' ELSE TRIM(COALESCE(m.Lastname, '') || ', ' || "
-        "COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) END AS Name, "
-        "l.LoginDate AS LoginDate, l.LogOutDate AS LogOutDate, l.Remarks AS Remarks "
-        "FROM clinical_area.tbPT_UserLogin l LEFT JOIN password.tbpasswordmain m ON m.employeeid = l.EmployeeID ");
+    // Quoted names, so both engines give the columns as spelt here.
+    const QString select =
+        QStringLiteral("SELECT l.logsequence AS %1, l.EmployeeID AS %2, "
+                       "CASE WHEN m.employeeid IS NULL THEN '' ELSE TRIM(COALESCE(m.Lastname, '') || ', ' || "
+                       "COALESCE(m.Firstname, '') || ' ' || COALESCE(m.Middlename, '')) END AS %3, "
+                       "l.LoginDate AS %4, l.LogOutDate AS %5, l.Remarks AS %6 "
+                       "FROM clinical_area.tbPT_UserLogin l LEFT JOIN password.tbpasswordmain m "
+                       "ON m.employeeid = l.EmployeeID ")
+            .arg(Dialect::alias(QStringLiteral("LogKey")), Dialect::alias(QStringLiteral("EmployeeID")),
+                 Dialect::alias(QStringLiteral("Name")), Dialect::alias(QStringLiteral("LoginDate")),
+                 Dialect::alias(QStringLiteral("LogOutDate")), Dialect::alias(QStringLiteral("Remarks")));
     const QString mode = Mode.trimmed();
     const QString key = Key.trimmed();
     if (mode == QLatin1String("3"))

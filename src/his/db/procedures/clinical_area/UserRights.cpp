@@ -24,7 +24,8 @@ RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QStri
             + QStringLiteral(", TRIM(COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '') || ' ' || "
                              "COALESCE(m.Middlename, '')) AS ")
             + Dialect::alias(QStringLiteral("Employee Name"))
-            + QStringLiteral(", m.Position AS Position FROM password.tbpasswordmain m "
+            + QStringLiteral(", m.Position AS ") + Dialect::alias(QStringLiteral("Position"))
+            + QStringLiteral(" FROM password.tbpasswordmain m "
                              "JOIN password.tbPasswordDept d ON d.employeeid = m.employeeid AND d.DeptCode = ? "
                              "WHERE m.Status = 'A' AND (")
             + Dialect::likePrefix(QStringLiteral("m.employeeid")) + QStringLiteral(" OR ")
