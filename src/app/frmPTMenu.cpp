@@ -10,7 +10,9 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/station/Polling.h"
+#include "results/frmTreatmentOption.h"
 #include "platform/agent/Character.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -876,12 +878,29 @@ void frmPTMenu::Toolbar1_ButtonClick(const QString& key)
     } else if (k == QLatin1String("EXIT")) {
         close();
     } else if (k == QLatin1String("TREATMENT")) {
-        openModal(QStringLiteral("frmTreatmentOption"));
+        cmdSheet_Click();
     }
 }
 
 void frmPTMenu::cmdPackage_Click() { openModal(QStringLiteral("frmListOfPackage")); }
-void frmPTMenu::cmdSheet_Click() { openModal(QStringLiteral("frmTreatmentOption")); }
+void frmPTMenu::cmdSheet_Click()
+{
+    // The sheets take the admission or visit of the row selected in the
+    // patient list when their chooser's OK is pressed.
+    openModal(QStringLiteral("frmTreatmentOption"), [this](QWidget& w) {
+        auto* chooser = qobject_cast<results::frmTreatmentOption*>(&w);
+        if (!chooser)
+            return;
+        chooser->setSelectedIdNum([this]() -> QString {
+            auto* list = qobject_cast<frmSearch*>(childWindow(QStringLiteral("frmSearch")));
+            if (!list)
+                return {};
+            const platform::ui::FlexGrid* grid = list->MSHFlexList;
+            const int row = grid->Row();
+            return row >= grid->FixedRows() && row < grid->Rows() ? grid->TextMatrix(row, 2) : QString();
+        });
+    });
+}
 void frmPTMenu::cmdGym_Click() { openChild(QStringLiteral("frmListAlertGym")); }
 
 void frmPTMenu::cmdpending_Click()

@@ -50,6 +50,7 @@ inline constexpr const char* OpenWardD = "100004";
 inline constexpr const char* OpenWardE = "100005";
 inline constexpr const char* OpenWardF = "100006";
 inline constexpr const char* OpenWardG = "100007";
+inline constexpr const char* ResultsToRecord = OpenWardG; // today: soft goods, modalities ×3, gym, nothing recorded
 inline constexpr const char* OpenClassH = "100008"; // priced 0.00 under the demo's switches
 inline constexpr const char* OpenClassJ = "100009";
 inline constexpr const char* OpenHmo = "100010";

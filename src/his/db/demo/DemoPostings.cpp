@@ -177,6 +177,13 @@ void planFixed(Demo& d, SlipMaker& m)
     s = m.slip(enc(cases::ErHmoVisit), at(t, 10, 30), staff, QStringLiteral("D"), d.takeChartSlip(), therapists[4], second);
     m.exam(s, QStringLiteral("1013"));
     m.exam(s, QStringLiteral("1023"));
+
+    // Check-box results still to record: soft goods, three modality treatments, a gym sheet.
+    s = m.slip(enc(cases::ResultsToRecord), at(t, 11, 15), staff, QStringLiteral("D"), d.takeChartSlip(), therapists[2],
+               physiatrist);
+    m.exam(s, QString::fromLatin1(cases::SoftGoodsExam));
+    m.exam(s, QString::fromLatin1(cases::ModalitiesExam), 3);
+    m.exam(s, QString::fromLatin1(cases::GymExam));
     d.fixedSlips = int(d.slips.size());
 }
 

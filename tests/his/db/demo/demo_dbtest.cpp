@@ -254,8 +254,8 @@ std::vector<Fact> testHospitalFacts()
          {"%'%"}, 1},
 
         // ---- postings ----
-        {"thirteen slips", "SELECT COUNT(DISTINCT refnum) FROM clinical_area.tbptlogbook", {}, 13},
-        {"34 lines", "SELECT COUNT(*) FROM clinical_area.tbptlogbook", {}, 34},
+        {"fourteen slips", "SELECT COUNT(DISTINCT refnum) FROM clinical_area.tbptlogbook", {}, 14},
+        {"37 lines", "SELECT COUNT(*) FROM clinical_area.tbptlogbook", {}, 37},
         {"three slips in request mode", "SELECT COUNT(DISTINCT refnum) FROM clinical_area.tbptlogbook WHERE Source = 'R'", {}, 3},
         {"request-mode lines wait as X",
          "SELECT COUNT(*) FROM clinical_area.tbptlogbook WHERE Source = 'R' AND ResultStatus NOT IN ('X', 'W')", {}, 0},
@@ -405,10 +405,10 @@ std::vector<Fact> testHospitalFacts()
         {"nobody else is", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin WHERE LogOutDate IS NULL", {}, 1},
         {"logins on four days",
          "SELECT COUNT(DISTINCT SUBSTR(CAST(LoginDate AS VARCHAR(30)), 1, 10)) FROM clinical_area.tbPT_UserLogin", {}, 4},
-        {"25 audit rows of the last three days",
+        {"26 audit rows of the last three days",
          "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE DeptCode = 'PT' AND TRANSDATE >= ? AND TRANSDATE < ?",
-         {t.addDays(-2), t.addDays(1)}, 25},
-        {"the audit trail holds nothing else", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", {}, 25},
+         {t.addDays(-2), t.addDays(1)}, 26},
+        {"the audit trail holds nothing else", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", {}, 26},
     };
 }
 
@@ -739,14 +739,14 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         const char* sql;
         long long atLeast;
     } minimum[] = {
-        {"PT lines", "SELECT COUNT(*) FROM clinical_area.tbptlogbook", 34 + 3000},
+        {"PT lines", "SELECT COUNT(*) FROM clinical_area.tbptlogbook", 37 + 3000},
         {"assessment lines", "SELECT COUNT(*) FROM billing.tbcashassessment", 8 + 300},
-        {"audit rows", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", 25 + 2000},
+        {"audit rows", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", 26 + 2000},
         {"ward-request lines", "SELECT COUNT(*) FROM station.tbNurseCommunicationFile", 20 + 50},
     };
     for (const auto& m : minimum)
         EXPECT_GE(number(c, QString::fromLatin1(m.sql)), m.atLeast) << m.what;
-    EXPECT_LE(number(c, QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbptlogbook")), 34 + 3000 + 3);
+    EXPECT_LE(number(c, QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbptlogbook")), 37 + 3000 + 3);
 
     // About one patient in twenty is still in the hospital at the reference date.
     const long long open = number(c, QStringLiteral("SELECT (SELECT COUNT(*) FROM patient_data.tbPatient WHERE DcrDate IS NULL "

@@ -1,0 +1,21 @@
+#pragma once
+// BUILD_FILE: one active doctor by the exact code, without a pick list.
+#include "his/db/Connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace his::db::build_file {
+
+struct DoctorName {
+    QString DoctorID;
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+};
+
+// The active doctor whose code is `code` (trimmed, without regard to case);
+// nullopt when there is none.
+std::optional<DoctorName> ActiveDoctor(Connection& conn, const QString& code);
+
+} // namespace his::db::build_file

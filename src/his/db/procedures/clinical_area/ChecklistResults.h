@@ -1,0 +1,79 @@
+#pragma once
+// CLINICAL_AREA: the check-box results of a PT request (soft goods, modality
+// treatments, gym log-in sheets): the searches that list the requests of a
+// patient, the reads of a stored result and the saves. A result is stored
+// as its flag text, one "0" or "1" followed by "|" per check box.
+//
+// The searches find the requests (PT logbook lines, not cancelled) of the
+// exams whose ResultForm is "S" (soft goods), "M" (modalities) or "G" (gym),
+// whose hospital number or admission/visit number equals the typed text or
+// whose patient's last name starts with it. Every search returns the request
+// row, in this column order:
+//   1 HospNum, 2 IdNum, 3 PatientName, 4 TransDate, 5 RequestNum, 6 RefNum,
+//   7 Exam
+// and the inquiry searches two columns more (see each one).
+#include "his/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace his::db::clinical_area {
+
+// Requests without a stored soft-goods result.
+RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search);
+// Requests with fewer stored treatments than the logbook's Quantity orders.
+RowSet spPT_SearchPTMod(Connection& conn, const QString& Search);
+// Requests without a stored gym sheet.
+RowSet spPT_SearchGym(Connection& conn, const QString& Search);
+
+// Requests with a stored soft-goods result.
+RowSet spPT_SearchSoftGoodsInquiry(Connection& conn, const QString& Search);
+// One row per stored treatment, in the order of the saves, with 8 Quantity
+// (the treatments ordered) and 9 ResultID (the treatment's number, '' for a
+// request of one treatment).
+RowSet spPT_SearchPTModInquiry(Connection& conn, const QString& Search);
+// Requests with a stored gym sheet, with 8 AlertDate and 9 DueDate.
+RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search);
+
+// Stores the soft goods of a request, for a first save and a change alike.
+void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
+                        const QString& SoftGoods, const QString& UserID);
+
+// Mode "0" (entry) stores one new treatment of a request in one transaction:
+// it locks the request's logbook row (a request without one is refused with
+// an error and nothing is written), counts the treatments stored, gives a
+// treatment number from tbpt_ResultID when the request orders more than one
+// treatment (else ''), marks the logbook result "W" when this is the last
+// ordered treatment, and inserts exactly one row; ResultID is not read.
+// Mode "1" (correction) stores the flags and the user over the treatment
+// (RequestNum, ResultID), the first one stored when several share the key;
+// none is an error. Returns the treatment's number.
+QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString& HospNum, const QString& IdNum,
+                            const QString& RequestNum, const QString& Modalities, const QString& UserID,
+                            const QString& ResultID);
+
+// Stores the gym days of a request with its alert and due dates, for a
+// first save and a change alike.
+void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
+                  const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate);
+
+// --- the stored results the windows read
+
+// The soft-goods flags of a request; nullopt when none is stored.
+std::optional<QString> StoredSoftGoods(Connection& conn, const QString& RequestNum);
+// The gym flags of a request; nullopt when none is stored.
+std::optional<QString> StoredGym(Connection& conn, const QString& RequestNum);
+
+// A stored treatment with the technician who stored it.
+struct StoredTreatment {
+    QString Modalities;
+    QString UserID;
+    QString TechnicianName;  // "LAST, FIRST MIDDLE"; '' when the user is not in the user master
+};
+// The treatment (RequestNum, ResultID), or with no ResultID the first one
+// stored for the request; nullopt when there is none.
+std::optional<StoredTreatment> StoredModalities(Connection& conn, const QString& RequestNum,
+                                                const std::optional<QString>& ResultID);
+
+} // namespace his::db::clinical_area

@@ -1,0 +1,117 @@
+#pragma once
+// TreatmentSheetForm: what the two monthly treatment sheets share. A sheet
+// takes the admission or visit its opener hands it, shows that patient's
+// header, and records the items used on one treatment date of the chosen
+// month as a ResultFlagString ("&New", tick, "&Save"); "&Preview" shows the
+// patient's sheet for the month. A sheet never reads saved ticks back: each
+// opening starts from cleared boxes and each save records one date, replacing
+// what that date held.
+//
+// The save stores under the patient the sheet loaded (the header is locked)
+// and refuses, with a message, when no patient was found; the success
+// message follows the commit, and a failure keeps the window and its ticks.
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace his::db { class Connection; }
+
+namespace results {
+
+// The month arithmetic of the sheets, from the month picker's date.
+struct SheetMonth {
+    static QDate first(const QDate& picker);
+    // The first day plus one month, minus one day.
+    static QDate last(const QDate& picker);
+    // The first day of the month written month first: "MM/01/yyyy".
+    static QString reportText(const QDate& picker);
+};
+
+class TreatmentSheetForm : public QDialog {
+    Q_OBJECT
+public:
+    ~TreatmentSheetForm() override;
+
+    // The admission or visit number of the patient; set before the sheet shows.
+    void setIdNum(const QString& idNum) { m_idNum = idNum; }
+    QString idNum() const { return m_idNum; }
+
+    // --- controls
+    QGroupBox* fraPatient;
+    QLineEdit* txtPatient;
+    QLineEdit* txtHospnum;
+    QLineEdit* txtIdnum;
+    QLineEdit* txtBDate;
+    QLineEdit* txtAge;
+    QLineEdit* txtSex;
+    QDateEdit* dtStart;          // "Month :"
+    QDateEdit* dtTreatmentDate;  // "Date :"
+    QTabWidget* sstbResult;
+    std::vector<QCheckBox*> chkResult;
+    QPushButton* cmdNew;
+    QPushButton* cmdSave;
+    QPushButton* cmdPreview;
+    QPushButton* cmdClose;
+
+    // The load; runs once, when the sheet first shows.
+    void Form_Load();
+    bool loaded() const { return m_loaded; }
+    // Whether the header found the patient.
+    bool patientFound() const { return m_found; }
+    // The boxes' states as they are stored.
+    QString ResultFlags() const;
+
+public slots:
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdPreview_Click();
+    virtual void cmdClose_Click();
+
+protected:
+    struct Design {
+        QString name;
+        QString caption;
+        QString frameCaption;
+        QString pageCaption;
+        QString reportFile;
+    };
+    TreatmentSheetForm(const Design& design, QWidget* parent);
+
+    // The page the member lays its boxes on, and the layout below the
+    // pickers where it may add its own boxes.
+    QWidget* resultPage() const { return m_page; }
+    QVBoxLayout* extraArea() const { return m_extra; }
+
+    // --- what the members do differently
+    virtual void LoadDetails(his::db::Connection& conn);
+    virtual void EnableEntry();
+    // The sheet's statements, inside the save's transaction.
+    virtual void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,
+                            const QDate& treatmentDate, const QDate& first, const QDate& last,
+                            const QString& employee, const QString& flags) = 0;
+    // The report's values after the hospital's name and address.
+    virtual QVariantList ReportValues(const QString& monthText) const = 0;
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Design m_design;
+    QString m_idNum;
+    QString m_hospNum;  // of the loaded patient
+    bool m_found = false;
+    bool m_loaded = false;
+    QWidget* m_page = nullptr;
+    QVBoxLayout* m_extra = nullptr;
+};
+
+} // namespace results
