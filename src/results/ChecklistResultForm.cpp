@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "shared/windows/WindowRegistry.h"
@@ -226,6 +227,7 @@ void ChecklistResultForm::cmdSearch_Click()
         FormatDateColumns(rows, {"TransDate"}, QStringLiteral("MM/dd/yyyy hh:mm AP"));
         FormatDateColumns(rows, {"AlertDate", "DueDate"}, QStringLiteral("MM/dd/yyyy"));
         grdUsers->bindRows(std::move(rows));
+        FitListColumns();
     }
     fmeUsers->setEnabled(true);
     grdUsers->setEnabled(true);
@@ -240,6 +242,20 @@ void ChecklistResultForm::FormatRequestGrid()
     const int widths[] = {80, 800, 800, 2500, 2500};
     for (int c = 0; c < 5; ++c)
         grdUsers->setColWidth(c, widths[c]);
+}
+
+void ChecklistResultForm::FitListColumns()
+{
+    // The list's widths are a minimum: a column widens to show its longest text.
+    const QFontMetrics metrics(grdUsers->font());
+    for (int c = 1; c < grdUsers->Cols(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < grdUsers->Rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(grdUsers->TextMatrix(r, c)));
+        const int needed = platform::ui::pixelsToTwips(widest + 14);
+        if (grdUsers->ColWidth(c) < needed)
+            grdUsers->setColWidth(c, needed);
+    }
 }
 
 void ChecklistResultForm::grdUsers_DblClick() { pick(); }
@@ -271,6 +287,8 @@ void ChecklistResultForm::pick()
     txtRequestnum->setText(p.RequestNum);
     txtRefnum->setText(p.RefNum);
     txtExam->setText(p.Exam);
+    for (QLineEdit* box : {txtPatient, txtHospnum, txtIdnum, txtRequestnum, txtRefnum, txtExam})
+        box->setCursorPosition(0);
     fmeUsers->hide();
     fraResult->setEnabled(true);
     cmdSave->setEnabled(true);

@@ -129,6 +129,7 @@ protected:
 
 private:
     void FormatRequestGrid();
+    void FitListColumns();
     void pick();
 
     Design m_design;

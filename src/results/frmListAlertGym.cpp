@@ -38,17 +38,12 @@ frmListAlertGym::frmListAlertGym(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grdRequest, 1);
-    setFixedSize(kDesignSize);
+    resize(kDesignSize);
 }
 
 void frmListAlertGym::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed border without minimise and maximise buttons.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub->setFixedSize(sub->sizeHint());
-    }
     if (m_loaded)
         return;
     if (!LoadGymAlerts())

@@ -4,7 +4,8 @@
 // of its workspace; it only reads: no pick, no button, no refresh. When the
 // procedure lists nobody the window closes at once without showing. One
 // instance: the gym button brings an open list forward without loading it
-// again.
+// again. Like every child of the workspace it is maximised over a maximised
+// patient list, with the workspace's own window buttons.
 #include <QWidget>
 
 class QLabel;
