@@ -4,6 +4,7 @@
 #include "results/ListDates.h"
 #include "results/ResultsSupport.h"
 #include "results/WithConnection.h"
+#include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
@@ -55,6 +56,9 @@ ChecklistResultForm::ChecklistResultForm(const Design& design, shared::WindowReg
     fraSearch = new QGroupBox(QStringLiteral("Search Patient"), this);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     txtPatientID = TextBox(fraSearch, "txtPatientID", false);
+    // The search matches a hospital number, an admission or visit number, or
+    // the start of a last name: the box holds the widest of the three.
+    his::components::LimitToColumn(*txtPatientID, QStringLiteral("patient_data.tbmaster"), QStringLiteral("LastName"));
     cmdSearch = new QPushButton(QStringLiteral("..."), fraSearch);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setAutoDefault(false);

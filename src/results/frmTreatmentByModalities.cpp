@@ -3,6 +3,7 @@
 #include "results/FormParts.h"
 #include "results/WithConnection.h"
 #include "his/components/CodeSearch.h"
+#include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/build_file/Doctors.h"
@@ -63,6 +64,10 @@ frmTreatmentByModalities::frmTreatmentByModalities(QWidget* parent)
     txtDoctorID->setMaximumWidth(80);
     txtDoctor = TextBox(this, "txtDoctor", true);
     txtDiagnosis = TextBox(this, "txtDiagnosis", true);
+    const QString details = QStringLiteral("clinical_area.tbPTByModDetails");
+    his::components::LimitToColumn(*txtDoctorID, details, QStringLiteral("DoctorID"));
+    his::components::LimitToColumn(*txtDoctor, details, QStringLiteral("Doctor"));
+    his::components::LimitToColumn(*txtDiagnosis, details, QStringLiteral("Diagnosis"));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Physiatrist"), this), 0, 0);
     grid->addWidget(txtDoctorID, 0, 1);

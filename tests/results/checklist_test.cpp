@@ -9,6 +9,7 @@
 #include "results/frmTreatmentSheet.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -151,4 +152,24 @@ TEST(SheetMonth, FirstAndLastDayAndTheReportsMonthText)
         EXPECT_EQ(results::SheetMonth::last(c.picker), c.last) << c.picker.toString().toStdString();
         EXPECT_EQ(results::SheetMonth::reportText(c.picker), QString::fromLatin1(c.text));
     }
+}
+
+TEST(ChecklistWindows, TypedBoxesTakeWhatTheirColumnsHold)
+{
+    results::frmSoftGoods soft;
+    results::frmGym gym;
+    results::frmTreatmentByModalities machines;
+    const struct {
+        const char* box;
+        const QLineEdit* edit;
+        int width;
+    } cases[] = {
+        {"soft goods patient key (a last name at most)", soft.txtPatientID, 40},
+        {"gym patient key", gym.txtPatientID, 40},
+        {"physiatrist code", machines.txtDoctorID, 10},
+        {"physiatrist name", machines.txtDoctor, 120},
+        {"diagnosis (text without a width)", machines.txtDiagnosis, 32767},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.edit->maxLength(), c.width) << c.box;
 }

@@ -256,6 +256,25 @@ TEST_F(TreatmentSheets, TheModalitiesSheetKeepsThePhysiatristAndDiagnosisWithThe
     EXPECT_EQ(details->Diagnosis, QStringLiteral("FROZEN SHOULDER, LEFT"));
 }
 
+TEST_F(TreatmentSheets, AModalitiesSheetWhoseDetailsFailToSaveStoresNeitherAndKeepsItsTicks)
+{
+    const QString patient = QString::fromLatin1(cases::OpenWardB);
+    frmTreatmentByModalities w;
+    enter(w, patient, QDate(2026, 12, 1), QDate(2026, 12, 10), {0, 20});
+    w.txtDiagnosis->setText(QStringLiteral("LOW BACK PAIN"));
+    conn().exec(QStringLiteral("DROP TABLE clinical_area.tbPTByModDetails"));
+    script->answer(MsgBoxResult::OK);
+    w.cmdSave_Click();
+    ASSERT_EQ(script->shown(DialogKind::Message).size(), 1u);
+    EXPECT_NE(script->lastText(), QStringLiteral("Data Successfully Saved!"));
+    EXPECT_EQ(flagsOn("clinical_area.tbPTTreatmentByMod", patient, QDate(2026, 12, 10)), QString())
+        << "the date's ticks went back with the details";
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_FALSE(w.cmdSave->isHidden());
+    EXPECT_TRUE(w.chkResult[0]->isChecked() && w.chkResult[20]->isChecked());
+    EXPECT_EQ(w.txtDiagnosis->text(), QStringLiteral("LOW BACK PAIN"));
+}
+
 TEST_F(TreatmentSheets, TheEquipmentReportPrintsAMonthOfDatesByItem)
 {
     const QDate first(2025, 2, 1), last(2025, 2, 28);
