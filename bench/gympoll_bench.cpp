@@ -1,7 +1,9 @@
-// The gym poll of the main window at site "DOV": one call of the gym alert
-// procedure on the benchmark hospital, which the main window makes every
-// 200 ms. Its budget is a fortieth of that tick (5 ms); the program prints the
-// measured time against it. ./dev bench sets REHABMED_BENCH_DATABASE.
+// The gym alert procedure on the benchmark hospital: what the alert list reads,
+// and the most the main window's gym poll at site "DOV" (every 200 ms) could
+// ask of the database. Its budget is a fortieth of that tick (5 ms); the
+// program prints the measured time against it. The poll itself only asks
+// whether one sheet is due (polling_bench). ./dev bench sets
+// REHABMED_BENCH_DATABASE.
 #include "his/db/procedures/clinical_area/Polling.h"
 #include "BenchSupport.h"
 
