@@ -24,4 +24,19 @@ void WriteLogRemark(const QString& remark)
     }
 }
 
+platform::RowSet& ListDates(platform::RowSet& rows)
+{
+    for (const char* name : {"TRANS DATE", "RESULT DATE"}) {
+        const int col = rows.column(QString::fromLatin1(name));
+        if (col < 0)
+            continue;
+        for (auto& row : rows.rows()) {
+            QVariant& v = row[size_t(col)];
+            const QDateTime at = platform::RowSet::toDateTime(v);
+            v = at.isValid() ? at.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        }
+    }
+    return rows;
+}
+
 } // namespace results

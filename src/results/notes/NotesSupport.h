@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace his::db { class Connection; }
+namespace platform { class RowSet; }
 
 namespace results {
 
@@ -13,5 +14,10 @@ his::db::Connection& NotesConnection();
 // Appends a remark to the user's log. A failure is shown, never raised: a
 // remark that cannot be written never stops what the user did.
 void WriteLogRemark(const QString& remark);
+
+// The request rows of the result lists as the lists show them: the
+// "TRANS DATE" and "RESULT DATE" columns read "MM/dd/yyyy" (empty when
+// there is none).
+platform::RowSet& ListDates(platform::RowSet& rows);
 
 } // namespace results

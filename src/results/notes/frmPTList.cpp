@@ -1,4 +1,5 @@
 #include "results/notes/frmPTList.h"
+#include "results/notes/NotesSupport.h"
 #include "results/notes/OpenRehabNote.h"
 #include "results/notes/frmResultInquiry.h"
 
@@ -73,13 +74,15 @@ void frmPTList::cmdSearch_Click()
     setWidths(kSearchWidths);
     auto& rehab = shared::objRehabilitation();
     try {
-        MSHFlexPTList->bindRows(EntryMode() ? rehab.LoadPTSearchPatient(txtSearch->text(), kEntryMode)
-                                            : rehab.SearchPatientWithResult(txtSearch->text()));
+        platform::RowSet rows = EntryMode() ? rehab.LoadPTSearchPatient(txtSearch->text(), kEntryMode)
+                                            : rehab.SearchPatientWithResult(txtSearch->text());
+        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
     } catch (const std::exception& e) {
         MSHFlexPTList->clearRows();
         platform::ui::MsgBox(QStringLiteral("The patient list could not be read.\n\n") + QString::fromUtf8(e.what()),
                              platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
+    setWidths(kSearchWidths);
 }
 
 void frmPTList::MSHFlexPTList_DblClick()

@@ -1,4 +1,5 @@
 #include "results/notes/frmResultEntry.h"
+#include "results/notes/NotesSupport.h"
 #include "results/notes/OpenRehabNote.h"
 
 #include "platform/ui/FlexGrid.h"
@@ -38,12 +39,14 @@ void frmResultEntry::cmdSearch_Click()
     MSHFlexPTList->Clear();
     setWidths(kWidths);
     try {
-        MSHFlexPTList->bindRows(shared::objRehabilitation().LoadPTPatient(kEntryMode, txtSearch->text()));
+        platform::RowSet rows = shared::objRehabilitation().LoadPTPatient(kEntryMode, txtSearch->text());
+        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
     } catch (const std::exception& e) {
         MSHFlexPTList->clearRows();
         platform::ui::MsgBox(QStringLiteral("The patient list could not be read.\n\n") + QString::fromUtf8(e.what()),
                              platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
+    setWidths(kWidths);
 }
 
 void frmResultEntry::MSHFlexPTList_DblClick()

@@ -1,4 +1,5 @@
 #include "results/notes/frmResultInquiry.h"
+#include "results/notes/NotesSupport.h"
 #include "results/notes/OpenRehabNote.h"
 
 #include "platform/ui/FlexGrid.h"
@@ -31,7 +32,8 @@ frmResultInquiry::frmResultInquiry(QWidget* parent) : QDialog(parent)
     Image1 = new QLabel(Label1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
-    Image1->move(10, 8);
+    Image1->move(10, 6);
+    Label1->setMinimumHeight(48);
 
     Frame1 = new QGroupBox(QStringLiteral("Patient's"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -78,18 +80,19 @@ void frmResultInquiry::showEvent(QShowEvent* event)
 void frmResultInquiry::Form_Load()
 {
     platform::ui::FlexGrid& grid = *grdPatientsWithResult;
-    grid.setColWidth(0, 0);
-    grid.setColWidth(1, 3000);
-    for (int c = 2; c <= 8; ++c)
-        grid.setColWidth(c, 2000);
     try {
         auto& rehab = shared::objRehabilitation();
-        grid.bindRows(rehab.CheckStatus(rehab.IdNum()));
+        platform::RowSet rows = rehab.CheckStatus(rehab.IdNum());
+        grid.bindRows(std::move(ListDates(rows)));
     } catch (const std::exception& e) {
         grid.clearRows();
         platform::ui::MsgBox(QStringLiteral("The saved results could not be read.\n\n") + QString::fromUtf8(e.what()),
                              platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
+    grid.setColWidth(0, 0);
+    grid.setColWidth(1, 3000);
+    for (int c = 2; c <= 8; ++c)
+        grid.setColWidth(c, 2000);
 }
 
 void frmResultInquiry::cmdInquiry_Click(int index)
