@@ -23,7 +23,12 @@ namespace ca = his::db::clinical_area;
 
 namespace {
 
-his::db::Connection& conn() { return NotesConnection(); }
+// The picker's failures: the text and the error, an OK button, no title of
+// its own.
+void tell(const QString& text, const std::exception& e)
+{
+    MsgBox(text + QStringLiteral("\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::OKOnly);
+}
 
 } // namespace
 
@@ -81,10 +86,10 @@ InterpretationPicker::InterpretationPicker(QWidget* parent) : QFrame(parent)
 bool InterpretationPicker::LoadInterpretations()
 {
     try {
-        grdInterpretations->bindRows(ca::PTNotesActive(conn(), txtInterpretSearch->text()));
+        grdInterpretations->bindRows(ca::PTNotesActive(NotesConnection(), txtInterpretSearch->text()));
         FormatInterpretationGrid();
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The templates could not be listed.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::OKOnly);
+        tell(QStringLiteral("The templates could not be listed."), e);
         return false;
     }
     return true;
@@ -125,11 +130,11 @@ void InterpretationPicker::PreviewInterpretation()
     if (grdInterpretations->Row() < 1)
         return;
     try {
-        const platform::RowSet rs = ca::PTNoteInterpretation(conn(), currentCode());
+        const platform::RowSet rs = ca::PTNoteInterpretation(NotesConnection(), currentCode());
         if (!rs.isEmpty())
             txtInterpretPreview->setPlainText(rs.text(0, QStringLiteral("Interpretation")));
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The template could not be read.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::OKOnly);
+        tell(QStringLiteral("The template could not be read."), e);
     }
 }
 
@@ -142,9 +147,9 @@ void InterpretationPicker::grdInterpretations_DblClick()
     // The code is read as the text it is, as the preview reads it.
     platform::RowSet rs;
     try {
-        rs = ca::PTNoteInterpretation(conn(), currentCode());
+        rs = ca::PTNoteInterpretation(NotesConnection(), currentCode());
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The template could not be read.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::OKOnly);
+        tell(QStringLiteral("The template could not be read."), e);
     }
     hide();
     if (!rs.isEmpty())
@@ -154,9 +159,9 @@ void InterpretationPicker::grdInterpretations_DblClick()
 void InterpretationPicker::txtInterpretSearch_Change()
 {
     try {
-        grdInterpretations->bindRows(ca::PTNotesActive(conn(), txtInterpretSearch->text()));
+        grdInterpretations->bindRows(ca::PTNotesActive(NotesConnection(), txtInterpretSearch->text()));
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The templates could not be listed.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::OKOnly);
+        tell(QStringLiteral("The templates could not be listed."), e);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "results/notes/ManagementLists.h"
+#include "results/notes/NotesSupport.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -148,8 +149,7 @@ void ManagementLists::MoveToChoices()
     try {
         rows = m_choicesOfRequest();
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The management codes could not be read.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The management codes could not be read."), e);
         return;
     }
     // What the request has not posted, less what is on the posted list

@@ -24,6 +24,12 @@ void WriteLogRemark(const QString& remark)
     }
 }
 
+void TellFailure(const QString& text, const std::exception& error)
+{
+    platform::ui::MsgBox(text + QStringLiteral("\n\n") + QString::fromUtf8(error.what()), platform::ui::MsgBoxStyle::Critical,
+                         QStringLiteral("Message"));
+}
+
 platform::RowSet& ListDates(platform::RowSet& rows)
 {
     for (const char* name : {"TRANS DATE", "RESULT DATE"}) {

@@ -62,8 +62,7 @@ bool OpenRehabNote(NoteOpener opener, const QStringList& keys, QWidget* parent)
         rs = keys.size() >= 5 ? ca::sp_Search_PTPatientInfo(conn, keys[0], keys[1], keys[2], keys[3], keys[4])
                               : ca::sp_Search_PTPatientInfo(conn, keys[0], keys[1], keys[2], keys[3]);
     } catch (const std::exception& e) {
-        platform::ui::MsgBox(QStringLiteral("The rehab note could not be read.\n\n") + QString::fromUtf8(e.what()),
-                             platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The rehab note could not be read."), e);
         return false;
     }
     if (rs.isEmpty())

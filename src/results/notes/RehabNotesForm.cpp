@@ -6,7 +6,6 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/ui/KeyFilter.h"
-#include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -24,14 +23,10 @@
 
 namespace results {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgBoxStyle;
 using shared::Values;
 namespace ca = his::db::clinical_area;
 
 namespace {
-
-his::db::Connection& conn() { return NotesConnection(); }
 
 QLineEdit* box(QWidget* parent, const QString& name, bool editable)
 {
@@ -107,7 +102,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
 
     management = new ManagementLists(this);
     management->setChoicesOfRequest([this] {
-        return ca::sp_Get_PTPatientManagement(conn(), txtHospital[1]->text(), txtHospital[4]->text(), txtItem->text(),
+        return ca::sp_Get_PTPatientManagement(NotesConnection(), txtHospital[1]->text(), txtHospital[4]->text(), txtItem->text(),
                                               QStringLiteral("N"));
     });
 
@@ -182,10 +177,9 @@ void RehabNotesForm::LoadManagementChoices()
 {
     platform::RowSet choices;
     try {
-        choices = ca::sp_Get_PTManagement(conn());
+        choices = ca::sp_Get_PTManagement(NotesConnection());
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The management codes could not be read.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The management codes could not be read."), e);
     }
     management->Reset(std::move(choices));
 }
@@ -198,12 +192,11 @@ void RehabNotesForm::LoadPatientManagement()
     if (idNum.trimmed().isEmpty() && refNum.trimmed().isEmpty() && item.trimmed().isEmpty())
         return;
     try {
-        his::db::Connection& c = conn();
+        his::db::Connection& c = NotesConnection();
         management->Load(ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("N")),
                          ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("Y")));
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The management codes of this request could not be read.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The management codes of this request could not be read."), e);
     }
 }
 
@@ -232,11 +225,10 @@ void RehabNotesForm::cmdSave_Click()
     if (!SaveAllowed())
         return;
     try {
-        SaveRehabNote(conn(), Entry());
+        SaveRehabNote(NotesConnection(), Entry());
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
-        MsgBox(QStringLiteral("The rehab note was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
-               QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The rehab note was not saved."), e);
         return;
     }
     m_saved = true;
@@ -264,7 +256,7 @@ void RehabNotesForm::cmdDoctor_Click()
         std::unique_ptr<his::components::CodeSearch> own;
         his::components::CodeSearch* search = v.objCodeSearch2;
         if (!search) {
-            own = std::make_unique<his::components::CodeSearch>(&conn());
+            own = std::make_unique<his::components::CodeSearch>(&NotesConnection());
             own->setParentWidget(this);
             search = own.get();
         }
@@ -275,8 +267,7 @@ void RehabNotesForm::cmdDoctor_Click()
         m_doctorCode = d.ResultCode;
         v.strDoctorCode = d.ResultCode;
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The doctors could not be searched.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The doctors could not be searched."), e);
     }
 }
 

@@ -1,4 +1,7 @@
 #include "results/notes/RehabPatientList.h"
+#include "results/notes/NotesSupport.h"
+
+#include "platform/data/RowSet.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -100,6 +103,18 @@ void RehabPatientList::setWidths(const QList<int>& twips)
 {
     for (int c = 0; c < twips.size(); ++c)
         MSHFlexPTList->setColWidth(c, twips[c]);
+}
+
+void RehabPatientList::showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips)
+{
+    try {
+        platform::RowSet rows = read();
+        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
+    } catch (const std::exception& e) {
+        MSHFlexPTList->clearRows();
+        TellFailure(QStringLiteral("The patient list could not be read."), e);
+    }
+    setWidths(twips);
 }
 
 void RehabPatientList::Timer1_Timer()

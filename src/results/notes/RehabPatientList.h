@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -15,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace platform { class RowSet; }
 namespace platform::ui { class FlexGrid; }
 
 namespace results {
@@ -47,6 +49,9 @@ protected:
     explicit RehabPatientList(QWidget* parent);
     // Sets the grid's column widths (twips), from column 0.
     void setWidths(const QList<int>& twips);
+    // Binds the rows `read` gives (their dates as the lists show them) and
+    // sets the widths; a read that fails leaves no row and is told.
+    void showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

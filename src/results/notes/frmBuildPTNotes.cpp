@@ -27,8 +27,6 @@ namespace ca = his::db::clinical_area;
 
 namespace {
 
-his::db::Connection& conn() { return NotesConnection(); }
-
 const QString kNew = QStringLiteral("NEW");
 const QString kEdit = QStringLiteral("EDIT");
 
@@ -147,10 +145,9 @@ void frmBuildPTNotes::LoadNotesList()
 {
     grdTable->setRedraw(false);
     try {
-        grdTable->bindRows(ca::PTNotesList(conn(), txtSearch->text()));
+        grdTable->bindRows(ca::PTNotesList(NotesConnection(), txtSearch->text()));
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The templates could not be listed.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The templates could not be listed."), e);
     }
     grdTable->setRedraw(true);
 }
@@ -174,10 +171,9 @@ void frmBuildPTNotes::LoadNoteForEdit(const QString& code)
 {
     platform::RowSet rs;
     try {
-        rs = ca::PTNoteForEdit(conn(), code);
+        rs = ca::PTNoteForEdit(NotesConnection(), code);
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The template could not be read.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The template could not be read."), e);
         return;
     }
     if (rs.isEmpty())
@@ -233,14 +229,13 @@ void frmBuildPTNotes::cmdSave_Click()
     const bool creating = m_entryMode == kNew;
     try {
         if (creating)
-            ca::sp_PT_Notes(conn(), QString(), interpretation, description, QString(), QString(), employee, QString(),
+            ca::sp_PT_Notes(NotesConnection(), QString(), interpretation, description, QString(), QString(), employee, QString(),
                             status, QStringLiteral("0"));
         else
-            ca::sp_PT_Notes(conn(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
+            ca::sp_PT_Notes(NotesConnection(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
                             employee, status, QStringLiteral("1"));
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The template was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
-               QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The template was not saved."), e);
         return;
     }
     WriteLogRemark(creating ? QStringLiteral("Created New PT NOTES.; ")

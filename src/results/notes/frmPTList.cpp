@@ -72,17 +72,13 @@ void frmPTList::cmdSearch_Click()
 {
     layOut(*MSHFlexPTList);
     setWidths(kSearchWidths);
-    auto& rehab = shared::objRehabilitation();
-    try {
-        platform::RowSet rows = EntryMode() ? rehab.LoadPTSearchPatient(txtSearch->text(), kEntryMode)
-                                            : rehab.SearchPatientWithResult(txtSearch->text());
-        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
-    } catch (const std::exception& e) {
-        MSHFlexPTList->clearRows();
-        platform::ui::MsgBox(QStringLiteral("The patient list could not be read.\n\n") + QString::fromUtf8(e.what()),
-                             platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
-    }
-    setWidths(kSearchWidths);
+    showRows(
+        [this] {
+            auto& rehab = shared::objRehabilitation();
+            return EntryMode() ? rehab.LoadPTSearchPatient(txtSearch->text(), kEntryMode)
+                               : rehab.SearchPatientWithResult(txtSearch->text());
+        },
+        kSearchWidths);
 }
 
 void frmPTList::MSHFlexPTList_DblClick()

@@ -1,8 +1,8 @@
 #include "results/notes/frmRehabNotes_Qorin.h"
+#include "results/notes/NotesSupport.h"
 #include "results/notes/InterpretationPicker.h"
 #include "results/notes/ManagementLists.h"
 
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -21,8 +21,6 @@
 
 namespace results {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgBoxStyle;
 using platform::ui::twipsToPixels;
 
 namespace {
@@ -150,8 +148,7 @@ void frmRehabNotes_Qorin::cmdPrint_Click()
         // Always the viewer: the therapist sees the stored result first.
         shared::PreviewReport(false, QStringLiteral("Result Printing"), false);
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The result could not be printed.\n\n") + QString::fromUtf8(e.what()),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The result could not be printed."), e);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "results/notes/OpenRehabNote.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/rehab/clsRehabilitation.h"
 
@@ -38,15 +37,7 @@ void frmResultEntry::cmdSearch_Click()
 {
     MSHFlexPTList->Clear();
     setWidths(kWidths);
-    try {
-        platform::RowSet rows = shared::objRehabilitation().LoadPTPatient(kEntryMode, txtSearch->text());
-        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
-    } catch (const std::exception& e) {
-        MSHFlexPTList->clearRows();
-        platform::ui::MsgBox(QStringLiteral("The patient list could not be read.\n\n") + QString::fromUtf8(e.what()),
-                             platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
-    }
-    setWidths(kWidths);
+    showRows([this] { return shared::objRehabilitation().LoadPTPatient(kEntryMode, txtSearch->text()); }, kWidths);
 }
 
 void frmResultEntry::MSHFlexPTList_DblClick()

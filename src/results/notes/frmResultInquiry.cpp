@@ -3,7 +3,6 @@
 #include "results/notes/OpenRehabNote.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/rehab/clsRehabilitation.h"
 
@@ -86,8 +85,7 @@ void frmResultInquiry::Form_Load()
         grid.bindRows(std::move(ListDates(rows)));
     } catch (const std::exception& e) {
         grid.clearRows();
-        platform::ui::MsgBox(QStringLiteral("The saved results could not be read.\n\n") + QString::fromUtf8(e.what()),
-                             platform::ui::MsgBoxStyle::Critical, QStringLiteral("Message"));
+        TellFailure(QStringLiteral("The saved results could not be read."), e);
     }
     grid.setColWidth(0, 0);
     grid.setColWidth(1, 3000);

@@ -19,6 +19,17 @@ QString descriptionHolds(const QString& search, QVariantList& params)
     return QStringLiteral(" AND ") + Dialect::likePrefix(QStringLiteral("Description"));
 }
 
+// The templates that `condition` keeps, narrowed by a search text, in code
+// order (shorter codes first: the codes are digits).
+RowSet templates(Connection& conn, const QString& columns, const QString& condition, const QString& search)
+{
+    QVariantList params;
+    const QString filter = descriptionHolds(search, params);
+    return conn.query(QStringLiteral("SELECT %1 FROM clinical_area.tbPTNotes WHERE %2%3 ORDER BY LENGTH(Code), Code")
+                          .arg(columns, condition, filter),
+                      params);
+}
+
 } // namespace
 
 RowSet sp_PT_Notes(Connection& conn, const QString& Code, const QString& Interpretation, const QString& Description,
@@ -64,22 +75,12 @@ RowSet sp_PT_Notes(Connection& conn, const QString& Code, const QString& Interpr
 
 RowSet PTNotesList(Connection& conn, const QString& search)
 {
-    QVariantList params;
-    const QString filter = descriptionHolds(search, params);
-    return conn.query(QStringLiteral("SELECT Code, Description, Status FROM clinical_area.tbPTNotes WHERE 1 = 1%1 "
-                                     "ORDER BY LENGTH(Code), Code")
-                          .arg(filter),
-                      params);
+    return templates(conn, QStringLiteral("Code, Description, Status"), QStringLiteral("1 = 1"), search);
 }
 
 RowSet PTNotesActive(Connection& conn, const QString& search)
 {
-    QVariantList params;
-    const QString filter = descriptionHolds(search, params);
-    return conn.query(QStringLiteral("SELECT Description, Code FROM clinical_area.tbPTNotes WHERE Status = 'Active'%1 "
-                                     "ORDER BY LENGTH(Code), Code")
-                          .arg(filter),
-                      params);
+    return templates(conn, QStringLiteral("Description, Code"), QStringLiteral("Status = 'Active'"), search);
 }
 
 RowSet PTNoteInterpretation(Connection& conn, const QString& code)
