@@ -39,7 +39,7 @@ InterpretationPicker::InterpretationPicker(QWidget* parent) : QFrame(parent)
     setFrameShadow(QFrame::Raised);
     setLineWidth(2);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#pctInterpretations { border: 2px solid #000080; }"));
+    setStyleSheet(QStringLiteral("#pctInterpretations { border: 2px solid #000080; background: palette(window); }"));
     resize(platform::ui::twipsToPixels(QSize(10245, 8385)));
 
     Label33 = new QLabel(QStringLiteral("Coded Interpretations"), this);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -62,7 +63,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
 RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     fraName = frame(this, "fraName", QStringLiteral("Patient Name"));
     for (int i = 0; i < 3; ++i)
@@ -135,6 +136,8 @@ void RehabNotesForm::showEvent(QShowEvent* event)
 {
     if (!m_loaded) {
         m_loaded = true;
+        if (const QScreen* shown = screen())
+            move(shown->availableGeometry().center() - rect().center());
         Form_Load();
         applyNote();
         LoadPatientManagement();

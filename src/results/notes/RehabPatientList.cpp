@@ -50,7 +50,7 @@ RehabPatientList::RehabPatientList(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Patient List"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     fraGuide = new QGroupBox(QStringLiteral("Guidelines"), this);
     fraGuide->setObjectName(QStringLiteral("fraGuide"));
@@ -133,6 +133,15 @@ void RehabPatientList::showEvent(QShowEvent* event)
         Form_Load();
     }
     QDialog::showEvent(event);
+}
+
+void RehabPatientList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool RehabPatientList::eventFilter(QObject* watched, QEvent* event)

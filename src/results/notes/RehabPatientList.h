@@ -54,6 +54,9 @@ protected:
     void showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips);
 
     void showEvent(QShowEvent* event) override;
+    // Esc does not close the list (it has no Cancel button): the close box,
+    // or "&Close", does.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

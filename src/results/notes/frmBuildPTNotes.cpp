@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -37,7 +38,7 @@ frmBuildPTNotes::frmBuildPTNotes(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmBuildPTNotes"));
     setWindowTitle(QString());
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     lblTitle = new QLabel(QStringLiteral("PT Notes Build File"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -132,13 +133,10 @@ void frmBuildPTNotes::showEvent(QShowEvent* event)
 
 void frmBuildPTNotes::Form_Load()
 {
-    grdTable->setColWidth(0, 200);
-    grdTable->setColWidth(1, 1000);
-    grdTable->setColWidth(2, 5500);
     LoadNotesList();
     tabBuild->setCurrentIndex(0);
-    // "Add / Edit" opens only through a view, "&New" or a save's return.
-    tabBuild->setTabEnabled(1, false);
+    // The user cannot open "Add / Edit" by its tab: a view or "&New" does.
+    tabBuild->tabBar()->setTabEnabled(1, false);
 }
 
 void frmBuildPTNotes::LoadNotesList()
@@ -149,6 +147,9 @@ void frmBuildPTNotes::LoadNotesList()
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The templates could not be listed."), e);
     }
+    grdTable->setColWidth(0, 200);
+    grdTable->setColWidth(1, 1000);
+    grdTable->setColWidth(2, 5500);
     grdTable->setRedraw(true);
 }
 

@@ -43,6 +43,7 @@ frmRehabNotes_Qorin::frmRehabNotes_Qorin(QWidget* parent) : RehabNotesForm(paren
     setObjectName(QStringLiteral("frmRehabNotes_Qorin"));
     setWindowTitle(QString());
     setSizeGripEnabled(true);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
     // Patient name and dates.
     auto* names = new QGridLayout(fraName);
@@ -173,6 +174,7 @@ void frmRehabNotes_Qorin::appendTemplate(const QString& interpretation)
         return;
     target->setPlainText(target->toPlainText() + interpretation);
     target->moveCursor(QTextCursor::End);
+    target->setFocus();
 }
 
 } // namespace results

@@ -21,7 +21,7 @@ frmResultInquiry::frmResultInquiry(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmResultInquiry"));
     setWindowTitle(QStringLiteral("Result Inquiry"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Label1 = new QLabel(QStringLiteral("Result Inquiry    "), this);
     Label1->setObjectName(QStringLiteral("Label1"));

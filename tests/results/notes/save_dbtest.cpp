@@ -187,6 +187,7 @@ TEST_F(NoteSave, TheOlderWindowSavesWithTheEmployeeNoDischargeNoteAndItsHiddenRe
     const QStringList posted = ManagementLists::Codes(*form.management->MSHFlexPosted);
     ASSERT_EQ(posted.size(), 2);
     form.txtInitial->setPlainText(kInitial);
+    Shot(form, QStringLiteral("older-notes"));
     form.cmdSave_Click();
     EXPECT_TRUE(form.saved());
 

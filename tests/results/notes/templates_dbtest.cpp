@@ -43,6 +43,7 @@ TEST_F(Templates, NewEditAndAViewThenSave)
     frmBuildPTNotes window;
     window.show();
     EXPECT_EQ(window.grdTable->Rows() - 1, 5);  // inactive ones included
+    Shot(window, QStringLiteral("build-notes-listing"));
     EXPECT_EQ(window.tabBuild->currentIndex(), 0);
     EXPECT_FALSE(window.tabBuild->isTabEnabled(1));
 
@@ -52,6 +53,7 @@ TEST_F(Templates, NewEditAndAViewThenSave)
     EXPECT_EQ(window.txtCode->text(), QStringLiteral("NEW"));
     window.txtDescription->setText(QStringLiteral("O'NEIL SHOULDER PROTOCOL"));
     window.txtInterpretation->setPlainText(QStringLiteral("Pendulum exercises.\nIt's \"gentle\"."));
+    Shot(window, QStringLiteral("build-notes-new"));
     script().answer(MsgBoxResult::OK);
     window.cmdSave_Click();
     expectSaved();
