@@ -1,28 +1,9 @@
 #include "results/notes/NotesSupport.h"
 
-#include "his/db/Connection.h"
+#include "platform/data/RowSet.h"
 #include "platform/ui/MsgBox.h"
-#include "shared/ProgramValues.h"
-#include "shared/userlog/clsPatient.h"
 
 namespace results {
-
-his::db::Connection& NotesConnection()
-{
-    if (!shared::Values().cnSQL)
-        throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-    return *shared::Values().cnSQL;
-}
-
-void WriteLogRemark(const QString& remark)
-{
-    try {
-        shared::objPatientLog().Update_LogFile(shared::Values().strCurrentEmployeeCode, remark);
-    } catch (const std::exception& e) {
-        platform::ui::MsgBox(QStringLiteral("The user log could not be written.\n\n") + QString::fromUtf8(e.what()),
-                             platform::ui::MsgBoxStyle::Exclamation, QStringLiteral("Message"));
-    }
-}
 
 void TellFailure(const QString& text, const std::exception& error)
 {

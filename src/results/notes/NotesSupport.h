@@ -1,20 +1,14 @@
 #pragma once
-// What every rehab-notes window uses: the login's connection and the user
-// log.
+// What every rehab-notes window uses beside the result windows' own
+// services (results/ResultsSupport.h): the failure message and the list dates.
+#include "results/ResultsSupport.h"
+
 #include <QString>
 #include <exception>
 
-namespace his::db { class Connection; }
 namespace platform { class RowSet; }
 
 namespace results {
-
-// The login's connection; a DbError when there is none.
-his::db::Connection& NotesConnection();
-
-// Appends a remark to the user's log. A failure is shown, never raised: a
-// remark that cannot be written never stops what the user did.
-void WriteLogRemark(const QString& remark);
 
 // Tells the user what failed: `text`, a blank line and the error (critical
 // icon, title "Message").

@@ -1,6 +1,7 @@
 #include "results/notes/frmBuildPTNotes.h"
 #include "results/notes/NotesSupport.h"
 
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/NoteTemplates.h"
 #include "platform/ui/FlexGrid.h"
@@ -66,11 +67,11 @@ frmBuildPTNotes::frmBuildPTNotes(QWidget* parent) : QDialog(parent)
     auto* edit = new QWidget;
     txtCode = new QLineEdit(edit);
     txtCode->setObjectName(QStringLiteral("txtCode"));
-    txtCode->setMaxLength(4);
+    his::components::LimitToColumn(*txtCode, QStringLiteral("clinical_area.tbPTNotes"), QStringLiteral("Code"));
     txtCode->setMaximumWidth(80);
     txtDescription = new QLineEdit(edit);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    txtDescription->setMaxLength(120);
+    his::components::LimitToColumn(*txtDescription, QStringLiteral("clinical_area.tbPTNotes"), QStringLiteral("Description"));
     chkStatus = new QCheckBox(QStringLiteral("Active"), edit);
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
     txtInterpretation = new QTextEdit(edit);
@@ -143,7 +144,7 @@ void frmBuildPTNotes::LoadNotesList()
 {
     grdTable->setRedraw(false);
     try {
-        grdTable->bindRows(ca::PTNotesList(NotesConnection(), txtSearch->text()));
+        grdTable->bindRows(ca::PTNotesList(ProgramConnection(), txtSearch->text()));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The templates could not be listed."), e);
     }
@@ -172,7 +173,7 @@ void frmBuildPTNotes::LoadNoteForEdit(const QString& code)
 {
     platform::RowSet rs;
     try {
-        rs = ca::PTNoteForEdit(NotesConnection(), code);
+        rs = ca::PTNoteForEdit(ProgramConnection(), code);
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The template could not be read."), e);
         return;
@@ -230,10 +231,10 @@ void frmBuildPTNotes::cmdSave_Click()
     const bool creating = m_entryMode == kNew;
     try {
         if (creating)
-            ca::sp_PT_Notes(NotesConnection(), QString(), interpretation, description, QString(), QString(), employee, QString(),
+            ca::sp_PT_Notes(ProgramConnection(), QString(), interpretation, description, QString(), QString(), employee, QString(),
                             status, QStringLiteral("0"));
         else
-            ca::sp_PT_Notes(NotesConnection(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
+            ca::sp_PT_Notes(ProgramConnection(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
                             employee, status, QStringLiteral("1"));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The template was not saved."), e);
