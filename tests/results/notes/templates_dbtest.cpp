@@ -107,9 +107,10 @@ TEST_F(Templates, NewEditAndAViewThenSave)
 
 TEST_F(Templates, ThePickerOffersActiveTemplatesAndAppendsThePickedText)
 {
-    // A template whose code is beyond a 16-bit number, and one without text.
+    // A template whose code is not a plain number (it would be found under
+    // "40" if read as one), and one without text.
     conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPTNotes (Code, Description, Interpretation, Status) "
-                               "VALUES ('40000', 'AN OLD IMPORTED TEMPLATE', ' Imported text.', 'Active'), "
+                               "VALUES ('0040', 'AN OLD IMPORTED TEMPLATE', ' Imported text.', 'Active'), "
                                "('90', 'EMPTY TEMPLATE', NULL, 'Active')"));
     frmRehabNotes_Qorin form;
     form.show();
@@ -126,7 +127,7 @@ TEST_F(Templates, ThePickerOffersActiveTemplatesAndAppendsThePickedText)
     EXPECT_EQ(offered.size(), 6);
 
     // A click previews; a double-click appends, with nothing between.
-    picker.grdInterpretations->setRow(findRow(*picker.grdInterpretations, 2, QStringLiteral("40000")));
+    picker.grdInterpretations->setRow(findRow(*picker.grdInterpretations, 2, QStringLiteral("0040")));
     picker.grdInterpretations_Click();
     EXPECT_EQ(picker.txtInterpretPreview->toPlainText(), QStringLiteral(" Imported text."));
     picker.grdInterpretations_DblClick();
