@@ -11,6 +11,32 @@ void TellFailure(const QString& text, const std::exception& error)
                          QStringLiteral("Message"));
 }
 
+namespace {
+
+// The date of a list value. A stored text ("yyyy-MM-dd…", as SQLite hands
+// it back) is read from its digits: a long list must not pay a time-zone
+// lookup for each of its dates.
+QDate ListDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString s = v.toString().trimmed();
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-' && (s.size() == 10 || s[10] == u' ' || s[10] == u'T')) {
+        bool y = false, m = false, d = false;
+        const QDate date(QStringView(s).mid(0, 4).toInt(&y), QStringView(s).mid(5, 2).toInt(&m),
+                         QStringView(s).mid(8, 2).toInt(&d));
+        if (y && m && d && date.isValid())
+            return date;
+    }
+    return platform::RowSet::toDateTime(v).date();
+}
+
+} // namespace
+
 platform::RowSet& ListDates(platform::RowSet& rows)
 {
     for (const char* name : {"TRANS DATE", "RESULT DATE"}) {
@@ -19,8 +45,8 @@ platform::RowSet& ListDates(platform::RowSet& rows)
             continue;
         for (auto& row : rows.rows()) {
             QVariant& v = row[size_t(col)];
-            const QDateTime at = platform::RowSet::toDateTime(v);
-            v = at.isValid() ? at.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+            const QDate on = ListDate(v);
+            v = on.isValid() ? on.toString(QStringLiteral("MM/dd/yyyy")) : QString();
         }
     }
     return rows;
