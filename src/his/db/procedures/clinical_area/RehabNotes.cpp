@@ -1,0 +1,213 @@
+#include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "his/db/Counter.h"
+
+namespace his::db::clinical_area {
+
+namespace {
+
+QString as(const QString& name) { return Dialect::alias(name); }
+
+RowSet searchPatientInfo(Connection& conn, const QString& hospNum, const QString& idNum, const QString& refNum,
+                         const QString& requestNum, const QString* itemId)
+{
+    const QString d = QStringLiteral("COALESCE(n.DoctorID, l.DoctorID)");
+    QString sql = QStringLiteral("SELECT COALESCE(m.LastName, '') AS %1, COALESCE(m.FirstName, '') AS %2, "
+                                 "COALESCE(m.MiddleName, '') AS %3, l.HospNum AS %4, l.IdNum AS %5, ")
+                      .arg(as(QStringLiteral("LastName")), as(QStringLiteral("FirstName")),
+                           as(QStringLiteral("MiddleName")), as(QStringLiteral("Hospital")), as(QStringLiteral("ADM")));
+    sql += QStringLiteral("CASE WHEN doc.DoctorID IS NULL THEN '' ELSE "
+                          "TRIM(doc.LastName || ' ,' || doc.FirstName || ' ' || COALESCE(doc.MiddleName, '')) END AS %1, "
+                          "COALESCE(%2, '') AS %3, l.ptexamid AS %4, COALESCE(l.RoomID, '') AS %5, l.refnum AS %6, ")
+               .arg(as(QStringLiteral("DOCTORNAME")), d, as(QStringLiteral("Doctor")), as(QStringLiteral("Code")),
+                    as(QStringLiteral("RoomID")), as(QStringLiteral("REFERENCE")));
+    sql += QStringLiteral("COALESCE(e.PTExam, l.Description, '') AS %1, COALESCE(n.TransDate, l.TransDate) AS %2, "
+                          "COALESCE(l.ResultDate, %3) AS %4, ")
+               .arg(as(QStringLiteral("Procedure")), as(QStringLiteral("TRANSDATE")), conn.dialect().now(),
+                    as(QStringLiteral("RESULTDATE")));
+    sql += QStringLiteral("COALESCE(n.InitialEvaluation, '') AS %1, COALESCE(n.Progress, '') AS %2, "
+                          "COALESCE(n.Endorsement, '') AS %3, l.requestnum AS %4, COALESCE(n.DischargeNote, '') AS %5 ")
+               .arg(as(QStringLiteral("Initial")), as(QStringLiteral("Progress")), as(QStringLiteral("ENDORSEMENT")),
+                    as(QStringLiteral("Tran")), as(QStringLiteral("DischargeNotes")));
+    sql += QStringLiteral("FROM clinical_area.tbptlogbook l "
+                          "LEFT JOIN clinical_area.tbPTRehabNotes n ON n.RequestNum = l.requestnum "
+                          "LEFT JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum "
+                          "LEFT JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
+                          "LEFT JOIN build_file.tbCoDoctor doc ON doc.DoctorID = %1 "
+                          "WHERE l.RevenueID = 'PT' AND l.HospNum = ? AND l.IdNum = ? AND l.refnum = ? ")
+               .arg(d);
+    QVariantList params{hospNum.trimmed(), idNum.trimmed(), refNum.trimmed()};
+    if (!requestNum.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND l.requestnum = ? ");
+        params << requestNum.trimmed();
+    }
+    if (itemId) {
+        sql += QStringLiteral("AND l.ptexamid = ? ");
+        params << itemId->trimmed();
+    }
+    sql += QStringLiteral("ORDER BY l.requestnum LIMIT 1");
+    return conn.query(sql, params);
+}
+
+// The key of the note of (idNum, refNum, itemId): the request number it is
+// stored under, or "" when there is no note.
+const QString kNoteOf = QStringLiteral(
+    "SELECT n.RequestNum FROM clinical_area.tbPTRehabNotes n WHERE n.IdNum = ? AND n.RefNum = ? AND n.ItemID = ?");
+
+// Runs one step of a save; a failure says which step it was.
+template <class F>
+void step(const QString& what, F&& work)
+{
+    try {
+        work();
+    } catch (const DbError& e) {
+        throw DbError(what + QStringLiteral(": ") + e.message(), e.nativeCode());
+    }
+}
+
+} // namespace
+
+RowSet sp_Search_PTPatientInfo(Connection& conn, const QString& hospNum, const QString& idNum, const QString& refNum,
+                               const QString& requestNum)
+{
+    return searchPatientInfo(conn, hospNum, idNum, refNum, requestNum, nullptr);
+}
+
+RowSet sp_Search_PTPatientInfo(Connection& conn, const QString& hospNum, const QString& idNum, const QString& refNum,
+                               const QString& requestNum, const QString& itemId)
+{
+    return searchPatientInfo(conn, hospNum, idNum, refNum, requestNum, &itemId);
+}
+
+RowSet sp_Get_PTPatientManagement(Connection& conn, const QString& idNum, const QString& refNum,
+                                  const QString& itemId, const QString& posted)
+{
+    const QString flag = posted.trimmed().toUpper();
+    const QVariantList key{idNum.trimmed(), refNum.trimmed(), itemId.trimmed()};
+    if (flag == QLatin1String("Y"))
+        return conn.query(QStringLiteral("SELECT g.MgmtCode AS %1, COALESCE(c.Description, '') AS %2 "
+                                         "FROM clinical_area.tbPTRehabNoteMgmt g "
+                                         "LEFT JOIN clinical_area.tbcoPTManagement c ON c.MgmtCode = g.MgmtCode "
+                                         "WHERE g.RequestNum IN (%3) ORDER BY g.SeqNo")
+                              .arg(as(QStringLiteral("CODE")), as(QStringLiteral("DESCRIPTION")), kNoteOf),
+                          key);
+    if (flag == QLatin1String("N"))
+        return conn.query(QStringLiteral("SELECT c.MgmtCode AS %1, c.Description AS %2 "
+                                         "FROM clinical_area.tbcoPTManagement c WHERE c.Status = 'A' "
+                                         "AND c.MgmtCode NOT IN (SELECT g.MgmtCode FROM clinical_area.tbPTRehabNoteMgmt g "
+                                         "WHERE g.RequestNum IN (%3)) ORDER BY c.MgmtCode")
+                              .arg(as(QStringLiteral("CODE")), as(QStringLiteral("DESCRIPTION")), kNoteOf),
+                          key);
+    throw DbError(QStringLiteral("sp_Get_PTPatientManagement: the flag must be \"N\" or \"Y\", not \"%1\".").arg(posted));
+}
+
+RowSet sp_Get_PTManagement(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT MgmtCode AS %1, Description AS %2 FROM clinical_area.tbcoPTManagement "
+                                     "WHERE Status = 'A' ORDER BY MgmtCode")
+                          .arg(as(QStringLiteral("CODE")), as(QStringLiteral("DESCRIPTION"))));
+}
+
+void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
+                           const QString& RefNum, const QString& DoctorID, const QDateTime& TransDate,
+                           const QString& InitialEvaluation, const std::array<QString, 10>& ManagementCodes,
+                           const QString& Progress, const QString& Endorsement, const QString& EmployeeID,
+                           const QString& DischargeNote, const QString& RequestNum)
+{
+    const QString request = RequestNum.trimmed();
+    const QVariantList triple{IdNum.trimmed(), RefNum.trimmed(), ItemID.trimmed()};
+    conn.transaction([&] {
+        // Which note: the one stored under the request number, else the one
+        // of the request's keys; a new note is stored under its request.
+        QString key;
+        bool exists = false;
+        step(QStringLiteral("Finding the note of the request"), [&] {
+            if (!request.isEmpty()) {
+                const QVariant found = conn.scalar(
+                    QStringLiteral("SELECT RequestNum FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?"), {request});
+                if (!found.isNull()) {
+                    key = found.toString();
+                    exists = true;
+                }
+            }
+            if (!exists) {
+                const QVariant found = conn.scalar(kNoteOf, triple);
+                if (!found.isNull()) {
+                    key = found.toString();
+                    exists = true;
+                }
+            }
+            if (exists)
+                return;
+            key = request;
+            if (key.isEmpty())
+                key = conn.scalar(QStringLiteral("SELECT requestnum FROM clinical_area.tbptlogbook "
+                                                 "WHERE RevenueID = 'PT' AND IdNum = ? AND refnum = ? AND ptexamid = ? "
+                                                 "ORDER BY requestnum LIMIT 1"),
+                                  triple)
+                          .toString();
+            if (key.isEmpty())
+                throw DbError(QStringLiteral("there is no PT request of %1 under slip %2 for item %3.")
+                                  .arg(IdNum.trimmed(), RefNum.trimmed(), ItemID.trimmed()));
+        });
+
+        const QVariant doctor = DoctorID.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(DoctorID.trimmed());
+        const QVariant when = TransDate.isValid() ? QVariant(TransDate) : QVariant(QMetaType(QMetaType::QDateTime));
+        step(QStringLiteral("Saving the rehab note"), [&] {
+            const QString now = conn.dialect().now();
+            if (exists)
+                conn.exec(QStringLiteral("UPDATE clinical_area.tbPTRehabNotes SET HospNum = ?, IdNum = ?, ItemID = ?, "
+                                         "RefNum = ?, DoctorID = ?, TransDate = ?, InitialEvaluation = ?, Progress = ?, "
+                                         "Endorsement = ?, DischargeNote = ?, UserID = ?, SavedAt = %1 "
+                                         "WHERE RequestNum = ?")
+                              .arg(now),
+                          {HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
+                           InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(), key});
+            else
+                conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTRehabNotes (RequestNum, HospNum, IdNum, ItemID, "
+                                         "RefNum, DoctorID, TransDate, InitialEvaluation, Progress, Endorsement, "
+                                         "DischargeNote, UserID, SavedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)")
+                              .arg(now),
+                          {key, HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
+                           InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed()});
+        });
+
+        step(QStringLiteral("Saving the note's management codes"), [&] {
+            conn.exec(QStringLiteral("DELETE FROM clinical_area.tbPTRehabNoteMgmt WHERE RequestNum = ?"), {key});
+            for (size_t i = 0; i < ManagementCodes.size(); ++i) {
+                const QString code = ManagementCodes[i].trimmed();
+                if (!code.isEmpty())
+                    conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTRehabNoteMgmt (RequestNum, SeqNo, MgmtCode) "
+                                             "VALUES (?, ?, ?)"),
+                              {key, int(i), code});
+            }
+        });
+
+        if (!request.isEmpty())
+            step(QStringLiteral("Marking the request in the PT logbook"), [&] {
+                conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET ResultStatus = 'W', ResultDate = %1 "
+                                         "WHERE requestnum = ? AND ResultStatus <> 'R'")
+                              .arg(conn.dialect().now()),
+                          {request});
+            });
+    });
+}
+
+void sp_Save_PTProgress(Connection& conn, const QDateTime& ProgressDate, const QString& IdNum,
+                        const QString& InitialEvaluation, const QString& Progress, const QString& Endorsement)
+{
+    conn.transaction([&] {
+        step(QStringLiteral("Saving the progress entry"), [&] {
+            const long long id = TakeSeries(conn, QStringLiteral("clinical_area"), QStringLiteral("PROGRESS"));
+            const QVariant user =
+                conn.employeeCode().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(conn.employeeCode());
+            conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTProgress (ProgressID, IdNum, ProgressDate, "
+                                     "InitialEvaluation, Progress, Endorsement, UserID, SavedAt) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, %1)")
+                          .arg(conn.dialect().now()),
+                      {id, IdNum.trimmed(), ProgressDate.isValid() ? ProgressDate : conn.serverNow(), InitialEvaluation,
+                       Progress, Endorsement, user});
+        });
+    });
+}
+
+} // namespace his::db::clinical_area

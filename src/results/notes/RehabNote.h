@@ -1,0 +1,50 @@
+#pragma once
+// A rehab note as the notes windows hold it: what the opener reads of the
+// chosen request (RehabNoteContext) and what a save stores (RehabNoteEntry),
+// and the save itself, which runs without any window.
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+namespace his::db { class Connection; }
+namespace platform { class RowSet; }
+
+namespace results {
+
+// The request and its note, as a notes window is filled from it.
+struct RehabNoteContext {
+    QString lastName, firstName, middleName;
+    QString hospNum;     // "Hospital No."
+    QString idNum;       // "Admission No."
+    QString doctorName;  // "Doctor"
+    QString doctorCode;
+    QString itemCode;    // the therapy procedure's code (hidden)
+    QString roomId;      // "Room"
+    QString refNum;      // the reference number (charge slip) of the request
+    QString procedure;   // the therapy procedure's name
+    QDateTime transDate; // "Date"
+    QDateTime resultDate;  // "Posted"
+    QString initial, progress, endorsement;
+    QString requestNum;    // "Request No.:"
+    QString dischargeNote;
+
+    // The first row of the patient-information call; an empty row gives
+    // empty texts.
+    static RehabNoteContext fromRow(const platform::RowSet& rows, int row);
+};
+
+// What one save stores, in the order of the save statement.
+struct RehabNoteEntry {
+    QString hospNum, idNum, itemCode, refNum, doctorCode;
+    QDateTime date;
+    QString initial;
+    std::array<QString, 10> managementCodes;
+    QString progress, endorsement, employeeCode, dischargeNote, requestNum;
+};
+
+// Stores the note, its management codes, its logbook mark and a progress
+// entry in one transaction: all of it, or (on an error, which passes to the
+// caller naming the step that failed) nothing.
+void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& entry);
+
+} // namespace results

@@ -1,0 +1,298 @@
+#include "results/notes/RehabNotesForm.h"
+#include "results/notes/ManagementLists.h"
+#include "results/notes/NotesSupport.h"
+
+#include "his/components/CodeSearch.h"
+#include "his/db/Connection.h"
+#include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "platform/ui/KeyFilter.h"
+#include "shared/ProgramValues.h"
+#include "shared/userlog/LogRemark.h"
+
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <memory>
+
+namespace results {
+
+using shared::Values;
+namespace ca = his::db::clinical_area;
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const QString& name, bool editable)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(!editable);
+    if (!editable) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        b->setPalette(pal);
+    }
+    return b;
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name)
+{
+    auto* t = new QPlainTextEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(QString::fromLatin1(name));
+    return f;
+}
+
+} // namespace
+
+RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    fraName = frame(this, "fraName", QStringLiteral("Patient Name"));
+    for (int i = 0; i < 3; ++i)
+        txtName[size_t(i)] = box(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
+    fraInf = frame(this, "fraInf", QString());
+    for (int i = 0; i < 2; ++i) {
+        auto* d = new QDateTimeEdit(fraInf);
+        d->setObjectName(QStringLiteral("dtpDate(%1)").arg(i));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(i == 0 ? QStringLiteral("MM/dd/yyyy hh:mm:ss AP") : QStringLiteral("MM/dd/yyyy"));
+        d->setDateTime(QDateTime::currentDateTime());
+        dtpDate[size_t(i)] = d;
+    }
+    fraHospital = frame(this, "fraHospital", QStringLiteral("Hospital Information"));
+    for (int i = 0; i < 5; ++i)
+        txtHospital[size_t(i)] = box(fraHospital, QStringLiteral("txtHospital(%1)").arg(i), i == 2);
+    cmdDoctor = new QPushButton(QStringLiteral(".."), fraHospital);
+    cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
+    cmdDoctor->setAutoDefault(false);
+    cmdDoctor->setFixedWidth(28);
+    lblTest = new QLabel(this);
+    lblTest->setObjectName(QStringLiteral("lblTest"));
+    lblTest->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
+    lblTest->setWordWrap(true);
+    txtTrans = box(this, QStringLiteral("txtTrans"), false);
+    txtItem = box(this, QStringLiteral("txtItem"), false);
+    txtItem->hide();
+
+    fraDiagnosis = frame(this, "fraDiagnosis", QStringLiteral("Initial Evaluation"));
+    txtInitial = textBox(fraDiagnosis, "txtInitial");
+    fraInitial = frame(this, "fraInitial", QStringLiteral("Progress Notes"));
+    txtProgress = textBox(fraInitial, "txtProgress");
+    fraProgress = frame(this, "fraProgress", QStringLiteral("Endorsements"));
+    txtEndorse = textBox(fraProgress, "txtEndorse");
+    txtEndorse->setReadOnly(true);
+    txtDischargeNote = textBox(this, "txtDischargeNote");
+
+    management = new ManagementLists(this);
+    management->setChoicesOfRequest([this] {
+        return ca::sp_Get_PTPatientManagement(ProgramConnection(), txtHospital[1]->text(), txtHospital[4]->text(), txtItem->text(),
+                                              QStringLiteral("N"));
+    });
+
+    cmdSave = pictureButton("cmdSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    cmdIgnore = pictureButton("cmdIgnore", QStringLiteral("Ignore Entries"), QStyle::SP_DialogResetButton);
+    cmdOptions = pictureButton("cmdOptions", QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
+
+    connect(cmdSave, &QToolButton::clicked, this, &RehabNotesForm::cmdSave_Click);
+    connect(cmdIgnore, &QToolButton::clicked, this, &RehabNotesForm::cmdIgnore_Click);
+    connect(cmdOptions, &QToolButton::clicked, this, &RehabNotesForm::cmdOptions_Click);
+    connect(cmdDoctor, &QPushButton::clicked, this, &RehabNotesForm::cmdDoctor_Click);
+    // The doctor box: typed in capitals, Enter searches.
+    platform::ui::UpperCaseFilter::install(txtHospital[2]);
+    txtHospital[2]->installEventFilter(this);
+}
+
+QToolButton* RehabNotesForm::pictureButton(const char* name, const QString& caption, int standardPixmap)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardPixmap)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void RehabNotesForm::showEvent(QShowEvent* event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        if (const QScreen* shown = screen())
+            move(shown->availableGeometry().center() - rect().center());
+        Form_Load();
+        applyNote();
+        LoadPatientManagement();
+    }
+    QDialog::showEvent(event);
+}
+
+void RehabNotesForm::Form_Load()
+{
+    WriteLogRemark(shared::LogRemark::Open(WindowName()));
+    LoadManagementChoices();
+}
+
+void RehabNotesForm::applyNote()
+{
+    const RehabNoteContext& n = m_note;
+    txtName[0]->setText(n.lastName);
+    txtName[1]->setText(n.firstName);
+    txtName[2]->setText(n.middleName);
+    txtHospital[0]->setText(n.hospNum);
+    txtHospital[1]->setText(n.idNum);
+    txtHospital[2]->setText(n.doctorName);
+    m_doctorCode = n.doctorCode;
+    txtItem->setText(n.itemCode);
+    txtHospital[3]->setText(n.roomId);
+    txtHospital[4]->setText(n.refNum);
+    lblTest->setText(n.procedure);
+    if (n.transDate.isValid())
+        dtpDate[0]->setDateTime(n.transDate);
+    if (n.resultDate.isValid())
+        dtpDate[1]->setDateTime(n.resultDate);
+    txtInitial->setPlainText(n.initial);
+    txtProgress->setPlainText(n.progress);
+    txtEndorse->setPlainText(n.endorsement);
+    txtTrans->setText(n.requestNum);
+    txtDischargeNote->setPlainText(n.dischargeNote);
+}
+
+void RehabNotesForm::LoadManagementChoices()
+{
+    platform::RowSet choices;
+    try {
+        choices = ca::sp_Get_PTManagement(ProgramConnection());
+    } catch (const std::exception& e) {
+        TellFailure(QStringLiteral("The management codes could not be read."), e);
+    }
+    management->Reset(std::move(choices));
+}
+
+void RehabNotesForm::LoadPatientManagement()
+{
+    const QString idNum = txtHospital[1]->text();
+    const QString refNum = txtHospital[4]->text();
+    const QString item = txtItem->text();
+    if (idNum.trimmed().isEmpty() && refNum.trimmed().isEmpty() && item.trimmed().isEmpty())
+        return;
+    try {
+        his::db::Connection& c = ProgramConnection();
+        management->Load(ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("N")),
+                         ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("Y")));
+    } catch (const std::exception& e) {
+        TellFailure(QStringLiteral("The management codes of this request could not be read."), e);
+    }
+}
+
+RehabNoteEntry RehabNotesForm::Entry() const
+{
+    RehabNoteEntry e;
+    e.hospNum = txtHospital[0]->text();
+    e.idNum = txtHospital[1]->text();
+    e.itemCode = txtItem->text();
+    e.refNum = txtHospital[4]->text();
+    e.doctorCode = m_doctorCode;
+    e.date = dtpDate[0]->dateTime();
+    e.initial = txtInitial->toPlainText();
+    e.managementCodes = management->PostedCodes();
+    e.progress = txtProgress->toPlainText();
+    e.endorsement = txtEndorse->toPlainText();
+    e.employeeCode = Values().strCurrentEmployeeCode;
+    e.dischargeNote = txtDischargeNote->toPlainText();
+    e.requestNum = txtTrans->text();
+    return e;
+}
+
+void RehabNotesForm::cmdSave_Click()
+{
+    WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Save")));
+    if (!SaveAllowed())
+        return;
+    try {
+        SaveRehabNote(ProgramConnection(), Entry());
+    } catch (const std::exception& e) {
+        // Nothing of the note is stored; the window keeps every text.
+        TellFailure(QStringLiteral("The rehab note was not saved."), e);
+        return;
+    }
+    m_saved = true;
+    done(QDialog::Accepted);
+}
+
+void RehabNotesForm::cmdIgnore_Click()
+{
+    WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Ignore Entries")));
+    LoadManagementChoices();
+}
+
+void RehabNotesForm::cmdOptions_Click()
+{
+    WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Exit")));
+    done(QDialog::Rejected);
+}
+
+void RehabNotesForm::cmdOption_Click(int index) { management->cmdOption_Click(index); }
+
+void RehabNotesForm::cmdDoctor_Click()
+{
+    auto& v = Values();
+    try {
+        std::unique_ptr<his::components::CodeSearch> own;
+        his::components::CodeSearch* search = v.objCodeSearch2;
+        if (!search) {
+            own = std::make_unique<his::components::CodeSearch>(&ProgramConnection());
+            own->setParentWidget(this);
+            search = own.get();
+        }
+        if (!search->SearchListing(txtHospital[2]->text(), his::components::CodeSearch::Doctor))
+            return;
+        const his::components::DoctorItem& d = search->DoctorRecord;
+        txtHospital[2]->setText(d.LastName + QStringLiteral(" ,") + d.FirstName + u' ' + d.MiddleName);
+        m_doctorCode = d.ResultCode;
+        v.strDoctorCode = d.ResultCode;
+    } catch (const std::exception& e) {
+        TellFailure(QStringLiteral("The doctors could not be searched."), e);
+    }
+}
+
+bool RehabNotesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtHospital[2] && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdDoctor_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RehabNotesForm::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        WriteLogRemark(shared::LogRemark::Exit(WindowName()));
+    }
+    QDialog::done(result);
+}
+
+} // namespace results

@@ -1,0 +1,106 @@
+#pragma once
+// What the two rehab-notes windows share (frmRehabNotes_Qorin, the newer
+// one, and frmRehabNotes, the older one): the controls of one therapy
+// request's note, its management lists, the doctor search, "Ignore
+// Entries", "Exit", the save and the user-log remarks. Each window lays the
+// controls out its own way and adds what only it has.
+//
+// The opener hands the window the request's note (setNote) and shows it
+// modally; the window loads when it first shows: its opening remark and
+// every management choice, then the note's values and the request's own
+// management lists. Every close writes the exit remark.
+#include "results/notes/RehabNote.h"
+
+#include <QDialog>
+#include <array>
+
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace results {
+
+class ManagementLists;
+
+class RehabNotesForm : public QDialog {
+    Q_OBJECT
+public:
+    // The opener's values; set before the window shows.
+    void setNote(const RehabNoteContext& note) { m_note = note; }
+
+    QGroupBox* fraName;
+    std::array<QLineEdit*, 3> txtName{};         // "Last Name", "First Name", "Middle Name"
+    QGroupBox* fraInf;
+    std::array<QDateTimeEdit*, 2> dtpDate{};     // "Date", "Posted"
+    QGroupBox* fraHospital;                      // "Hospital Information"
+    std::array<QLineEdit*, 5> txtHospital{};     // hospital no., admission no., doctor, room, reference no.
+    QPushButton* cmdDoctor;                      // ".."
+    QLabel* lblTest;                             // the therapy procedure's name
+    QLineEdit* txtTrans;                         // request number
+    QLineEdit* txtItem;                          // the therapy procedure's code (hidden)
+    QGroupBox* fraDiagnosis;                     // "Initial Evaluation"
+    QPlainTextEdit* txtInitial;
+    QGroupBox* fraInitial;                       // "Progress Notes"
+    QPlainTextEdit* txtProgress;
+    QGroupBox* fraProgress;                      // "Endorsements" (covered in both windows)
+    QPlainTextEdit* txtEndorse;
+    QPlainTextEdit* txtDischargeNote;
+    ManagementLists* management;
+    QToolButton* cmdSave;
+    QToolButton* cmdIgnore;
+    QToolButton* cmdOptions;                     // "Exit"
+
+    // The doctor code the save sends (strDoctorCode as the opener or the
+    // doctor search left it).
+    const QString& DoctorCode() const { return m_doctorCode; }
+    bool loaded() const { return m_loaded; }
+    // True once a save has stored the note.
+    bool saved() const { return m_saved; }
+
+    // What a save would store now.
+    virtual RehabNoteEntry Entry() const;
+
+public slots:
+    virtual void Form_Load();
+    void cmdSave_Click();
+    void cmdIgnore_Click();
+    void cmdOptions_Click();
+    void cmdDoctor_Click();
+    void cmdOption_Click(int index);
+    // Resets both management lists: every choice, nothing posted.
+    void LoadManagementChoices();
+    // The request's own lists, read for the window's own keys (admission,
+    // reference number, procedure code): choices "N", posted "Y".
+    void LoadPatientManagement();
+
+protected:
+    explicit RehabNotesForm(QWidget* parent);
+
+    // Refuses a save before anything is stored (with its message); the
+    // remark "Click Save; " is already written.
+    virtual bool SaveAllowed() { return true; }
+
+    // The window's opening remark and exit remark.
+    static QString WindowName() { return QStringLiteral("Rehab Notes Entry"); }
+    // A picture button with its caption beside it.
+    QToolButton* pictureButton(const char* name, const QString& caption, int standardPixmap);
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyNote();
+
+    RehabNoteContext m_note;
+    QString m_doctorCode;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_saved = false;
+};
+
+} // namespace results
