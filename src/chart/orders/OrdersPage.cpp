@@ -98,10 +98,10 @@ OrdersPage::OrdersPage(QObject* parent) : QObject(parent)
 OrdersPage::~OrdersPage()
 {
     // The pages belong to whoever placed them; unplaced ones go with us.
-    if (SendPage && !SendPage->parent())
-        delete SendPage;
-    if (ProcessedPage && !ProcessedPage->parent())
-        delete ProcessedPage;
+    if (m_send && !m_send->parent())
+        delete m_send.data();
+    if (m_processed && !m_processed->parent())
+        delete m_processed.data();
 }
 
 his::db::Connection& OrdersPage::conn() const
@@ -114,6 +114,7 @@ his::db::Connection& OrdersPage::conn() const
 void OrdersPage::buildSendPage()
 {
     SendPage = new QWidget;
+    m_send = SendPage;
     SendPage->setObjectName(QStringLiteral("SendPage"));
     auto* layout = new QVBoxLayout(SendPage);
     fraCommon = new QGroupBox(QStringLiteral("Common Diagnostic Exams"), SendPage);
@@ -171,6 +172,7 @@ void OrdersPage::buildSendPage()
 void OrdersPage::buildProcessedPage()
 {
     ProcessedPage = new QWidget;
+    m_processed = ProcessedPage;
     ProcessedPage->setObjectName(QStringLiteral("ProcessedPage"));
     auto* layout = new QVBoxLayout(ProcessedPage);
     const QString titles[] = {QStringLiteral("Pending Requests"), QStringLiteral("Processed Requests"),
@@ -262,7 +264,7 @@ void OrdersPage::Form_Initialize()
         // Touching the pick lists makes them; they stay until the chart closes.
         for (const PickListKind& kind : PickListKinds()) {
             if (!m_pickLists.count(kind.Dept)) {
-                auto pick = std::make_unique<frmExamPickList>(kind, SendPage);
+                auto pick = std::make_unique<frmExamPickList>(kind);
                 const QString dept = kind.Dept;
                 connect(pick.get(), &frmExamPickList::ExamClicked, this, [this, dept] { PickList_Click(dept); });
                 connect(pick.get(), &frmExamPickList::ExitClicked, this, [this, dept] { PickList_Exit(dept); });

@@ -10,6 +10,7 @@
 #include "platform/data/RowSet.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <map>
@@ -120,6 +121,7 @@ private:
 
     OrderContext m_context;
     QProgressBar* m_progress = nullptr;
+    QPointer<QWidget> m_send, m_processed;
     std::map<QString, std::unique_ptr<frmExamPickList>> m_pickLists;
     Qt::SortOrder m_processedOrder = Qt::DescendingOrder;
     int m_processedColumn = -1;
