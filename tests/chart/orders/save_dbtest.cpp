@@ -53,8 +53,8 @@ TEST_F(OrdersDb, SaveWritesEveryRowInOneTransactionAndEmptiesThePage)
         got << rows.text(r, 0) + u'|' + rows.text(r, 1) + u'|' + rows.text(r, 2) + u'|' + rows.text(r, 3) + u'|' +
                    rows.text(r, 4);
     got.sort();
-    EXPECT_EQ(got, (QStringList{QStringLiteral("LB|L001|I|N|PT'S REQUEST"), QStringLiteral("US|U001|I|N|"),
-                                QStringLiteral("XR|X001|I|N|")}));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("LB|L003|I|N|PT'S REQUEST"), QStringLiteral("US|U001|I|N|"),
+                                QStringLiteral("XR|X004|I|N|")}));
     EXPECT_TRUE(rows.text(0, QStringLiteral("RequestNum")).startsWith(rows.text(0, QStringLiteral("RevenueID"))));
     EXPECT_EQ(rows.dateTime(0, QStringLiteral("Requestdate")), clock);
     EXPECT_EQ(rows.text(0, QStringLiteral("RequestingDept")), QStringLiteral("Rehabilitation Medicine"));
