@@ -391,7 +391,10 @@ bool frmRequest::lookUp(int row)
     }
     if (department != QLatin1String("US"))
         return false;
-    const platform::RowSet found = his::db::build_file::UltraExamById(*m_context.conn, g.TextMatrix(row, ColCode));
+    his::db::Connection* conn = m_context.conn ? m_context.conn : Values().cnSQL;
+    if (!conn)
+        return false;
+    const platform::RowSet found = his::db::build_file::UltraExamById(*conn, g.TextMatrix(row, ColCode));
     if (!found.isEmpty()) {
         const QString id = found.text(0, QStringLiteral("ultraexamid")).trimmed();
         bool number = false;
@@ -402,7 +405,7 @@ bool frmRequest::lookUp(int row)
         return true;
     }
     frmSearcher searcher(this);
-    searcher.setConnection(m_context.conn);
+    searcher.setConnection(conn);
     platform::ui::showModal(searcher);
     const QString id = Values().strUltraExamID;
     if (id.isEmpty() || id == QLatin1String("ultraexamid"))
@@ -540,7 +543,7 @@ void frmRequest::done(int result)
 
 void frmRequest::logRemark(const QString& remark)
 {
-    if (!m_context.conn && !Values().cnLog)
+    if (!Values().cnLog)
         return;
     shared::objPatientLog().Update_LogFile(Values().strCurrentEmployeeCode, remark);
 }

@@ -160,6 +160,13 @@ TEST_F(RequestDb, DeleteAndF3)
         EXPECT_EQ(g.TextMatrix(1, frmRequest::ColCode), QString());
     });
     EXPECT_EQ(script->remaining(), 0);
+    const QString remarks = conn()
+                                .scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin WHERE EmployeeID = "
+                                                       "'0001' AND LogOutDate IS NULL ORDER BY logsequence DESC LIMIT 1"))
+                                .toString();
+    EXPECT_TRUE(remarks.endsWith(QStringLiteral("Open Request Form; Click Delete; Click Delete; Click Exit; "
+                                                "Exit Request Form; ")))
+        << remarks.toStdString();
 }
 
 TEST_F(RequestDb, SaveWritesFoundExamsIntoTheOrdersGrid)
