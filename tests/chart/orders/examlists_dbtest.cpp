@@ -2,7 +2,9 @@
 // and every refusal a tick can meet.
 #include "orders_support.h"
 #include "chart/orders/ExamListEntry.h"
+#include "chart/orders/OrderRules.h"
 #include "chart/orders/OrdersGrid.h"
+#include "chart/orders/SaveOrders.h"
 #include "chart/orders/frmExamPickList.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
@@ -189,6 +191,32 @@ TEST_F(OrdersDb, OtherDepartmentsOpenTheirPickListsWhichAddRows)
     auto* nuclear = p.pickList(QStringLiteral("NU"))->lstList;
     EXPECT_FALSE(nuclear->Selected(indexOf(*nuclear, QStringLiteral("Bone scan"))));
     EXPECT_EQ(script->remaining(), 0);
+}
+
+TEST_F(OrdersDb, ThePTListFindsAnExamPendingInTheLogbook)
+{
+    OrdersPage& p = open(kWardB);
+    Save_Orders(p.context(), {{QStringLiteral("PT"), QStringLiteral("1001"), QStringLiteral("EVALUATION"), QString(), QString(),
+                               QStringLiteral("N"), QString()}});
+    CheckList* pt = p.pickList(QStringLiteral("PT"))->lstList;
+    int index = -1;
+    for (int i = 0; i < pt->count(); ++i)
+        if (EntryTrailingCode(pt->List(i)) == QLatin1String("1001"))
+            index = i;
+    ASSERT_GE(index, 0);
+    script->answer(MsgBoxResult::OK);
+    pt->clickItem(index);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The same exam had been requested at...12/14/2026 10:00:00 AM")));
+    EXPECT_FALSE(pt->Selected(index));
+    EXPECT_EQ(gridRows(), QStringList{QStringLiteral("||||")});
+    // Another PT exam passes and is priced from the PT price list for the room class.
+    const int other = index == 0 ? 1 : 0;
+    pt->clickItem(other);
+    ASSERT_EQ(gridRows().size(), 1);
+    const QString code = EntryTrailingCode(pt->List(other));
+    const auto rate = conn().scalar(QStringLiteral("SELECT RateB FROM build_file.tbcoPTExam WHERE PTExamID = ?"), {code});
+    EXPECT_EQ(p.mshflexOrders->TextMatrix(1, OrderCol::Amount), AmountText(his::db::Money::fromVariant(rate)));
+    EXPECT_EQ(p.mshflexOrders->TextMatrix(1, OrderCol::List), QStringLiteral("lstListPT"));
 }
 
 TEST_F(OrdersDb, AnOthersEntryRefusedByTheAccount)
