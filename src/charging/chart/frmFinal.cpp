@@ -1,4 +1,5 @@
 #include "charging/chart/frmFinal.h"
+#include "chart/orders/OrdersPage.h"
 #include "charging/chart/ChargePosting.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsGlobal.h"
@@ -122,7 +123,8 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     connect(Timer3, &QTimer::timeout, this, &frmFinal::Timer3_Timer);
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+    // The Exit buttons of both orders pages.
+    connect(orders, &::chart::orders::OrdersPage::ExitRequested, this, &frmFinal::cmdExit_Click);
     connect(cmdEXitProfile, &QPushButton::clicked, this, &frmFinal::cmdEXitProfile_Click);
     connect(cmdOptions, &QPushButton::clicked, this, &frmFinal::cmdOptions_Click);
     connect(cmdPrecaution, &QPushButton::clicked, this, &frmFinal::cmdPrecaution_Click);
@@ -220,13 +222,10 @@ QWidget* frmFinal::buildRequest()
     auto* layout = new QVBoxLayout(page);
     SSTab2 = new QTabWidget(page);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
-    auto* send = new QWidget;
-    auto* sendLayout = new QVBoxLayout(send);
-    sendLayout->addStretch(1);
-    cmdExit = button(send, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
-    sendLayout->addWidget(cmdExit, 0, Qt::AlignRight);
-    SSTab2->addTab(send, QStringLiteral("SEND"));
-    SSTab2->addTab(new QWidget, QStringLiteral("PROCESSED"));
+    orders = new ::chart::orders::OrdersPage(this);
+    SSTab2->addTab(orders->SendPage, QStringLiteral("SEND"));
+    SSTab2->addTab(orders->ProcessedPage, QStringLiteral("PROCESSED"));
+    cmdExit = orders->cmdExit;
     layout->addWidget(SSTab2);
     return page;
 }
@@ -399,6 +398,22 @@ void frmFinal::buildChargeContext()
     m_settings.CompanyAddress = v.strCompanyAddress;
 }
 
+void frmFinal::updateOrderContext()
+{
+    const auto& v = Values();
+    ::chart::orders::OrderContext c;
+    c.conn = &conn();
+    c.codeSearch = v.objCodeSearch2;
+    c.IdNum = txtId->text();
+    c.HospNum = txtPno->text();
+    c.RoomID = txtRoom->text();
+    c.RoomClass = m_charge.RoomClass;
+    c.AttendingDoctorCode = v.strAttendingDoctorCode;
+    c.EmployeeCode = v.strCurrentEmployeeCode;
+    c.DeptName = v.strDeptName;
+    orders->setContext(c);
+}
+
 void frmFinal::setRoomClass(const QString& roomClass)
 {
     // The program-wide value as the chart window leaves it, and this
@@ -449,6 +464,8 @@ void frmFinal::Form_Load()
         tabSSTab1->setCurrentIndex(2);
         txtId->setText(m_context.IdNum);
         txtPno->setText(m_context.HospNum);
+        updateOrderContext();
+        orders->Form_Initialize();
         Timer1->start();
 
         v.blnLoadUltraResults = true;
@@ -481,6 +498,8 @@ void frmFinal::Form_Load()
     case PatientChartContext::StartPage::ViewResults:
     case PatientChartContext::StartPage::ViewClinicalResults: {
         const int page = m_context.Start == PatientChartContext::StartPage::ViewResults ? 0 : 1;
+        // The chosen page is the one the user works on: enabled, the other two not.
+        SSTab1->setTabEnabled(page, true);
         SSTab1->setCurrentIndex(page);
         SSTab1->setTabEnabled(1 - page, false);
         SSTab1->setTabEnabled(2, false);
@@ -594,7 +613,9 @@ void frmFinal::Load_PatientInformation()
 
     // The request lists of the orders pages load behind the progress frame.
     pctMeter->show();
-    ProgressBarMeter->setValue(ProgressBarMeter->maximum());
+    updateOrderContext();
+    orders->setProgressBar(ProgressBarMeter);
+    orders->Load_RequestLists();
     pctMeter->hide();
 
     if (auto contact = pd::EmergencyContactOf(conn(), txtPno->text())) {

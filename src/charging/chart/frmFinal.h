@@ -41,6 +41,7 @@ class QTimer;
 
 namespace his::db { class Connection; }
 namespace charging::panel { class ChargeEntryPanel; }
+namespace chart::orders { class OrdersPage; }
 
 namespace charging::chart {
 
@@ -93,6 +94,7 @@ public:
     QTabWidget* tabSSTab1;  // View Results, Patient Profile, Clinical Summary (inside VIEW)
     QTabWidget* tabSSTab2;  // the eight result pages (inside View Results)
     QPushButton* cmdExit;   // Exit of the orders page
+    ::chart::orders::OrdersPage* orders;  // the pages SEND and PROCESSED of SSTab2
 
     // ---- Patient Profile page
     QLineEdit* txtADMDiagnosis;
@@ -209,6 +211,8 @@ private:
     void reportError(const QString& description);
     void resetPatientListLinks(bool closing);
     his::db::Connection& conn() const;
+    // Hands the orders pages the patient as the header now shows him.
+    void updateOrderContext();
 
     // The settings the save buttons and the slip read, taken at load.
     struct SaveSettings {

@@ -1,0 +1,30 @@
+#pragma once
+// What the chart window hands its orders pages: the connection, the patient
+// as its header shows him, the room class his exams are priced for, who
+// orders, and the clock the orders are stamped with.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace his::db { class Connection; }
+namespace his::components { class CodeSearch; }
+
+namespace chart::orders {
+
+struct OrderContext {
+    his::db::Connection* conn = nullptr;
+    his::components::CodeSearch* codeSearch = nullptr;  // the exam search of the order entry (kinds 18 and 29)
+    QString IdNum;
+    QString HospNum;
+    QString RoomID;
+    QString RoomClass;
+    QString AttendingDoctorCode;
+    QString EmployeeCode;
+    QString DeptName;
+    // The workstation's clock; tests set their own.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+};
+
+} // namespace chart::orders

@@ -1,0 +1,42 @@
+#include "chart/orders/SaveOrders.h"
+#include "chart/orders/OrderRules.h"
+#include "his/db/Connection.h"
+#include "his/db/DbError.h"
+#include "his/db/procedures/station/Orders.h"
+
+namespace chart::orders {
+
+QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine>& lines)
+{
+    his::db::Connection& conn = *context.conn;
+    const QString patientType = PatientTypeOf(context.IdNum);
+    return conn.transaction([&] {
+        const OrderAccountFacts account = ReadOrderAccount(conn, context.IdNum);
+        for (const OrderLine& line : lines) {
+            const AccountRefusal refusal = CheckAccount(account, line.Dept);
+            if (refusal != AccountRefusal::None)
+                throw OrdersRefused(AccountRefusalMessage(refusal, line.Dept));
+        }
+        QStringList numbers;
+        for (const OrderLine& line : lines) {
+            std::optional<his::db::Money> amount;
+            const QString amountText = line.Amount.trimmed();
+            if (!amountText.isEmpty()) {
+                amount = his::db::Money::parse(amountText);
+                if (!amount)
+                    throw his::db::DbError(QStringLiteral("The amount \"%1\" of %2 is not a number.")
+                                               .arg(amountText, line.Description.trimmed()));
+            }
+            const QString stat = line.Stat.trimmed().toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
+            const platform::RowSet rs = his::db::station::spKidney_AppendKidneyLogBook(
+                conn, context.HospNum.trimmed(), context.IdNum.trimmed(), patientType, line.Code.trimmed(), amount,
+                his::db::Quantity::fromWhole(1), QStringLiteral(" "), line.Section.trimmed(), context.now(),
+                line.Dept.trimmed(), context.AttendingDoctorCode.trimmed(), QStringLiteral(" "), context.EmployeeCode.trimmed(),
+                line.Remarks.trimmed(), line.Description.trimmed(), context.DeptName.trimmed(), stat, QStringLiteral("0"));
+            numbers << rs.text(0, 0);
+        }
+        return numbers;
+    });
+}
+
+} // namespace chart::orders

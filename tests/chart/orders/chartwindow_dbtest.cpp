@@ -1,0 +1,55 @@
+// The orders pages in the chart window, reached as the patient list's "View
+// Results" reaches them: the window's load fills them for its patient.
+#include "orders_support.h"
+#include "charging/chart/frmFinal.h"
+#include "chart/orders/OrdersGrid.h"
+#include "his/db/demo/DemoCases.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace chart::orders;
+using charging::chart::PatientChartContext;
+using charging::chart::frmFinal;
+
+namespace orders_test {
+namespace {
+
+TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
+{
+    const QString ward = QString::fromLatin1(his::db::demo::cases::OpenWardA);
+    const OrderContext expected = contextOf(ward);
+    PatientChartContext context;
+    context.IdNum = ward;
+    context.HospNum = expected.HospNum;
+    context.PatientType = QStringLiteral("I");
+    context.RoomClass = expected.RoomClass;
+    context.RoomID = expected.RoomID;
+    context.Start = PatientChartContext::StartPage::ViewResults;
+    frmFinal w(context);
+    w.Form_Load();
+    w.Timer1_Timer();
+    ASSERT_NE(w.orders, nullptr);
+    EXPECT_EQ(w.SSTab2->widget(0), w.orders->SendPage);
+    EXPECT_EQ(w.SSTab2->widget(1), w.orders->ProcessedPage);
+    EXPECT_EQ(w.orders->context().IdNum, ward);
+    EXPECT_EQ(w.orders->context().RoomID, expected.RoomID);
+    EXPECT_EQ(w.orders->context().RoomClass, expected.RoomClass);
+    EXPECT_EQ(w.orders->lstListLaboratory->count(), 12);
+    // The patient's four pending orders are listed by the patient load.
+    EXPECT_EQ(w.orders->lvPendingRequest->topLevelItemCount(), 4);
+
+    // A tick and a save from inside the window.
+    answerRemarks();
+    w.orders->lstListXray->clickItem(indexOf(*w.orders->lstListXray, QStringLiteral("Chest pa ")));
+    w.orders->cmdSaveRequest->click();
+    EXPECT_EQ(newOrders(ward), 1);
+    EXPECT_EQ(w.orders->lvPendingRequest->topLevelItemCount(), 5);
+    EXPECT_EQ(w.orders->mshflexOrders->TextMatrix(1, OrderCol::Dept), QString());
+    EXPECT_EQ(script->remaining(), 0);
+}
+
+} // namespace
+} // namespace orders_test

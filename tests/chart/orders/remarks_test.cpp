@@ -1,0 +1,59 @@
+// The remarks dialog: its preset by the clock, the remark's limit and keys,
+// and the four values it leaves.
+#include "chart/orders/frmRemarks.h"
+#include "shared/ProgramValues.h"
+
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using chart::orders::frmRemarks;
+using shared::Values;
+
+TEST(RemarksTest, PresetByTheClockAndTheValuesItLeaves)
+{
+    const struct {
+        QTime at;
+        const char* stat;
+    } cases[] = {{QTime(18, 0, 0), "N"}, {QTime(6, 0, 0), "N"}, {QTime(18, 0, 1), "Y"}, {QTime(5, 59, 59), "Y"}};
+    for (const auto& c : cases) {
+        shared::ResetValues();
+        Values().strOrderRemarks = QStringLiteral("an earlier patient's remark");
+        frmRemarks r;
+        r.setClock([&] { return QDateTime(QDate(2026, 12, 13), c.at); });  // a Sunday
+        r.Form_Load();
+        EXPECT_TRUE(Values().strOrderRemarks.isEmpty());
+        r.Command1_Click();
+        EXPECT_EQ(Values().strOrderStat, QLatin1String(c.stat)) << c.at.toString().toStdString();
+        EXPECT_EQ(Values().strOrderDialysis, QStringLiteral("0"));
+        EXPECT_EQ(Values().strOrderTransplant, QStringLiteral("0"));
+        EXPECT_EQ(Values().strOrderRemarks, QString());
+    }
+}
+
+TEST(RemarksTest, RemarkKeysAndLimit)
+{
+    shared::ResetValues();
+    frmRemarks r;
+    r.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)); });
+    r.Form_Load();
+    r.show();
+    r.txtRemarks->setFocus();
+    QTest::keyClicks(r.txtRemarks, QStringLiteral("PT'S REQUEST"));
+    QTest::keyClick(r.txtRemarks, Qt::Key_Return);
+    EXPECT_EQ(r.txtRemarks->toPlainText(), QStringLiteral("PT'S REQUEST"));  // Enter breaks no line
+    r.txtRemarks->setPlainText(QString(101, u'x'));
+    EXPECT_EQ(r.txtRemarks->toPlainText().size(), 100);
+    // Choosing Routine or Stat disables the schedule pickers; a picker's change replaces the remark.
+    r.Option1[1]->click();
+    EXPECT_FALSE(r.DTPicker1->isEnabled());
+    r.DTPicker1->setDate(QDate(2026, 12, 15));
+    EXPECT_TRUE(r.txtRemarks->toPlainText().startsWith(QStringLiteral("12/15/2026 ")));
+    r.Command1_Click();
+    EXPECT_EQ(Values().strOrderStat, QStringLiteral("Y"));
+    EXPECT_TRUE(Values().strOrderRemarks.startsWith(QStringLiteral("12/15/2026 ")));
+    shared::ResetValues();
+}
