@@ -2,6 +2,8 @@
 #include "his/components/PatientSearch.h"
 #include "his/components/Drug.h"
 #include "his/components/ListDrugs.h"
+#include "his/components/Confinement.h"
+#include "his/components/ConfinementResults.h"
 #include "app/frmPTMenu.h"
 #include "app/DatabaseBootstrap.h"
 #include "app/HospitalInfo.h"
@@ -114,6 +116,12 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     v.objDrugSupplies = components.drugSupplies.get();
     components.listDrugsSupplies = std::make_unique<his::components::ListDrugs>();
     v.objListDrugsSupplies = components.listDrugsSupplies.get();
+    // The nursing station's confinement components read on the connection
+    // each call is handed.
+    components.confinementResults = std::make_unique<his::components::ConfinementResults>();
+    v.objConfinementResults = components.confinementResults.get();
+    components.confinement = std::make_unique<his::components::Confinement>();
+    v.objConfinement = components.confinement.get();
     if (!frmPTMenu::DrugListConnector())
         frmPTMenu::DrugListConnector() = [](his::db::Connection& c) {
             shared::Values().objListDrugsSupplies->setConnection(&c);

@@ -15,6 +15,8 @@ class CodeSearch;
 class Drug;
 class ListDrugs;
 class KeyPress;
+class Confinement;
+class ConfinementResults;
 }
 namespace platform::report { class Report; }
 
@@ -39,6 +41,8 @@ struct ProgramValues {
     his::components::CodeSearch* objCodeSearch2 = nullptr;
     his::components::ListDrugs* objListDrugsSupplies = nullptr;
     his::components::Drug* objDrugSupplies = nullptr;
+    his::components::ConfinementResults* objConfinementResults = nullptr;
+    his::components::Confinement* objConfinement = nullptr;
 
     // Hospital settings (HospitalInfo)
     QString strCompanyName;

@@ -1,5 +1,8 @@
 #include "charging/chart/frmFinal.h"
 #include "chart/orders/OrdersPage.h"
+#include "chart/clinical/ClinicalSummaryPage.h"
+#include "chart/clinical/NursingProfilePage.h"
+#include "chart/clinical/VitalSignsPage.h"
 #include "charging/chart/ChargePosting.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsGlobal.h"
@@ -130,6 +133,7 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     connect(cmdPrecaution, &QPushButton::clicked, this, &frmFinal::cmdPrecaution_Click);
     connect(cmdList, &QPushButton::clicked, this, &frmFinal::cmdList_Click);
     connect(cmdRePrint, &QPushButton::clicked, this, &frmFinal::cmdRePrint_Click);
+    handClinicalContext();
     connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     connect(Command1, &QPushButton::clicked, this, &frmFinal::Command1_Click);
     connect(cmdIgnore, &QPushButton::clicked, this, &frmFinal::cmdIgnore_Click);
@@ -247,22 +251,19 @@ QWidget* frmFinal::buildView()
     resultsLayout->addWidget(tabSSTab2);
     tabSSTab1->addTab(results, QStringLiteral("View Results"));
 
-    auto* profile = new QWidget;
-    auto* form = new QFormLayout(profile);
-    txtADMDiagnosis = box(profile, QStringLiteral("txtADMDiagnosis"));
-    txtChiefComplaints = new QPlainTextEdit(profile);
-    txtChiefComplaints->setObjectName(QStringLiteral("txtChiefComplaints"));
-    txtChiefComplaints->setReadOnly(true);
-    txtImpression = box(profile, QStringLiteral("txtImpression"));
-    txtMannerOfAdmission = box(profile, QStringLiteral("txtMannerOfAdmission"));
-    form->addRow(QStringLiteral("Manner of Admission"), txtMannerOfAdmission);
-    form->addRow(QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis);
-    form->addRow(QStringLiteral("Chief Complaints"), txtChiefComplaints);
-    form->addRow(QStringLiteral("Impression"), txtImpression);
-    cmdEXitProfile = button(profile, QStringLiteral("cmdEXitProfile"), QStringLiteral("E&xit"));
-    form->addRow(QString(), cmdEXitProfile);
-    tabSSTab1->addTab(profile, QStringLiteral("Patient Profile"));
-    tabSSTab1->addTab(new QWidget, QStringLiteral("Clinical Summary"));
+    profilePage = new ::chart::clinical::NursingProfilePage;
+    txtADMDiagnosis = profilePage->txtADMDiagnosis;
+    txtChiefComplaints = profilePage->txtChiefComplaints;
+    txtImpression = profilePage->txtImpression;
+    txtMannerOfAdmission = profilePage->txtMannerOfAdmission;
+    cmdEXitProfile = profilePage->cmdEXitProfile;
+    tabSSTab1->addTab(profilePage, QStringLiteral("Patient Profile"));
+    summaryPage = new ::chart::clinical::ClinicalSummaryPage;
+    connect(summaryPage, &::chart::clinical::ClinicalPage::exitRequested, this, &frmFinal::cmdExit_Click);
+    connect(summaryPage, &::chart::clinical::ClinicalSummaryPage::progressChanged, this,
+            [this](int percent) { ProgressBarMeter->setValue(percent); });
+    connect(summaryPage, &::chart::clinical::ClinicalSummaryPage::patientRefreshed, this, &frmFinal::applyVisitRefresh);
+    tabSSTab1->addTab(summaryPage, QStringLiteral("Clinical Summary"));
     layout->addWidget(tabSSTab1);
     return page;
 }
@@ -329,18 +330,49 @@ QWidget* frmFinal::buildPostCharges()
 
 QWidget* frmFinal::buildVitalSigns()
 {
-    auto* page = new QWidget;
-    auto* layout = new QHBoxLayout(page);
-    dtpVitalSignsDate[0] = new QDateEdit(page);
-    dtpVitalSignsDate[0]->setObjectName(QStringLiteral("dtpVitalSigns(0)"));
-    dtpVitalSignsDate[0]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    dtpVitalSignsTime[0] = new QTimeEdit(page);
-    dtpVitalSignsTime[0]->setObjectName(QStringLiteral("dtpVitalSigns(1)"));
-    dtpVitalSignsTime[0]->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    layout->addWidget(dtpVitalSignsDate[0]);
-    layout->addWidget(dtpVitalSignsTime[0]);
-    layout->addStretch(1);
-    return page;
+    vitalSignsPage = new ::chart::clinical::VitalSignsPage;
+    dtpVitalSignsDate[0] = vitalSignsPage->dtpVitalSignsDate;
+    dtpVitalSignsTime[0] = vitalSignsPage->dtpVitalSignsTime;
+    // The page's Exit closes the window by its ordinary path.
+    connect(vitalSignsPage, &::chart::clinical::ClinicalPage::exitRequested, this, &QDialog::close);
+    return vitalSignsPage;
+}
+
+void frmFinal::handClinicalContext()
+{
+    ::chart::clinical::ClinicalContext c = ::chart::clinical::ClinicalContext::FromProgramValues();
+    c.HospNum = m_context.HospNum;
+    c.IdNum = m_context.IdNum;
+    c.PatientType = m_context.PatientType;
+    c.RoomClass = m_charge.RoomClass;
+    c.PatientName = txtPatient->text().trimmed();
+    profilePage->setContext(c);
+    summaryPage->setContext(c);
+    vitalSignsPage->setContext(c);
+}
+
+void frmFinal::applyVisitRefresh(const ::chart::clinical::ClinicalVisitRefresh& r)
+{
+    auto& v = Values();
+    setRoomClass(r.RoomClass);
+    v.strAdmissionDate = r.AdmissionDate;
+    v.strDischargeDate = r.DischargeDate;
+    v.strRoomID = r.RoomID;
+    if (r.PatientLoaded) {
+        txtPatient->setText(r.PatientName);
+        txtSex->setText(r.Sex);
+        txtStatus->setText(r.CivilStatus);
+        txtDob->setText(r.Birthdate);
+        txtAge->setText(r.Age);
+        txtRoom->setText(r.Room);
+        strAccountNumber = r.AccountNumber;
+    }
+    txtChiefComplaints->setPlainText(r.ChiefComplaint);
+    txtMannerOfAdmission->setText(r.MannerOfAdmission);
+    txtBP->setText(r.BloodPressure);
+    txtATemp->setText(r.Temperature);
+    txtAWt->setText(r.Weight);
+    txtDateAdmitted->setText(r.DateAdmitted);
 }
 
 // ------------------------------------------------------------------ host
@@ -541,6 +573,7 @@ void frmFinal::Timer1_Timer()
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
+    handClinicalContext();
     panel->grid().ComputeTotalCharges();
     if (m_charge.RequestMode) {
         EnableSaveButtons();
@@ -729,9 +762,13 @@ void frmFinal::cmdPrecaution_Click()
 
 void frmFinal::tabSSTab1_Click(int)
 {
-    // Pages 1 and 2 hold the clinical record; their loaders come with it.
+    // Pages 1 and 2 hold the clinical record: choosing one reloads it.
     if (tabSSTab1->currentIndex() == 0)
         Values().strSectionCode = QStringLiteral("XR");
+    else if (tabSSTab1->currentIndex() == 1)
+        profilePage->Chosen();
+    else if (tabSSTab1->currentIndex() == 2)
+        summaryPage->Chosen();
 }
 
 void frmFinal::resetPatientListLinks(bool closing)

@@ -42,6 +42,12 @@ class QTimer;
 namespace his::db { class Connection; }
 namespace charging::panel { class ChargeEntryPanel; }
 namespace chart::orders { class OrdersPage; }
+namespace chart::clinical {
+class ClinicalSummaryPage;
+class NursingProfilePage;
+class VitalSignsPage;
+struct ClinicalVisitRefresh;
+}
 
 namespace charging::chart {
 
@@ -96,7 +102,12 @@ public:
     QPushButton* cmdExit;   // Exit of the orders page
     ::chart::orders::OrdersPage* orders;  // the pages SEND and PROCESSED of SSTab2
 
-    // ---- Patient Profile page
+    // ---- clinical pages: Patient Profile and Clinical Summary (inside VIEW), Vital Signs
+    ::chart::clinical::NursingProfilePage* profilePage;
+    ::chart::clinical::ClinicalSummaryPage* summaryPage;
+    ::chart::clinical::VitalSignsPage* vitalSignsPage;
+
+    // ---- Patient Profile page (boxes of the nursing profile page the patient load fills)
     QLineEdit* txtADMDiagnosis;
     QPlainTextEdit* txtChiefComplaints;
     QLineEdit* txtImpression;
@@ -196,6 +207,10 @@ private:
     QWidget* buildView();
     QWidget* buildRequest();
     QWidget* buildVitalSigns();
+    // Hands the clinical pages this window's patient.
+    void handClinicalContext();
+    // A summary read the window's out-patient visit again: its header and values.
+    void applyVisitRefresh(const ::chart::clinical::ClinicalVisitRefresh& refresh);
     void fillTherapists();
     void fillPTDiagnosis();
     void showPrecautions();

@@ -77,6 +77,10 @@ inline constexpr const char* ErHmoVisit = "200003B";    // ERNum digits, HMO acc
 inline constexpr const char* BilledVisit = "200004B";
 inline constexpr const char* HmoVisit = "200005B";
 
+// ---- earlier confinements of patient 0000001 (OpenWardA), both closed ----
+inline constexpr const char* EarlierAdmission = "100026"; // a year ago: medications, x-ray, ultrasound and CT results
+inline constexpr const char* EarlierVisit = "200016B";    // half a year ago
+
 // ---- walk-ins (tbmaster.IsWalkIn 1); patients 0000041, 0000042 ----
 inline constexpr const char* WalkIn = "W0000001";
 inline constexpr const char* SecondWalkIn = "W0000002";

@@ -189,6 +189,9 @@ void buildFixed(Nursing& n)
         n.medication(enc(cases::OpenIcu), at(t.addDays(-2 + k), 8, 0));
     for (int k = 0; k < 2; ++k)
         n.medication(enc(cases::OpenWardA), at(t.addDays(-1 + k), 9, 0));
+    const Encounter& earlier = enc(cases::EarlierAdmission);
+    for (int k = 0; k < 3; ++k)
+        n.medication(earlier, earlier.admitted.addDays(k).addSecs(3600));
 }
 
 void buildGenerated(Nursing& n)
@@ -240,6 +243,10 @@ void BuildNursing(Demo& d)
     buildFixed(n);
     buildGenerated(n);
     n.finish();
+    // The allergies the nursing profile of patient 0000001 shows: fish, penicillin, house dust.
+    d.conn.exec(QStringLiteral("UPDATE patient_data.tbmaster SET Allergy1 = 'F1', Allergy2 = 'M1', Allergy3 = 'O2' "
+                               "WHERE HospNum = ?"),
+                {d.patientOf(d.encounters[size_t(d.encounter(QString::fromLatin1(cases::OpenWardA)))]).hospNum});
 }
 
 } // namespace his::db::demo::detail

@@ -143,6 +143,13 @@ void buildFixed(OtherResults& r)
     r.result(ward, QStringLiteral("PA"), x("PA", "R002"), wardDay.addSecs(3600));
     r.result(ward, QStringLiteral("LB"), x("LB", "L016"), wardDay);
     r.result(ward, QStringLiteral("HS"), x("HS", "H003"), wardDay.addSecs(7200));
+
+    // Patient 0000001's admission a year ago: one result of each kind the clinical summary lists.
+    const Encounter& earlier = enc(cases::EarlierAdmission);
+    const QDateTime earlierDay = earlier.admitted.addDays(1);
+    r.result(earlier, QStringLiteral("XR"), x("XR", "X001"), earlierDay);
+    r.result(earlier, QStringLiteral("US"), x("US", "U001"), earlierDay.addSecs(3600));
+    r.result(earlier, QStringLiteral("CT"), x("CT", "C003"), earlierDay.addSecs(7200));
 }
 
 void buildGenerated(OtherResults& r)

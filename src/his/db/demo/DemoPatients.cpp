@@ -361,6 +361,16 @@ void buildFixed(PatientBuilder& b)
                           at(t.addDays(-1), 9, 10), true));
     b.walkIn(b.addPatient(QStringLiteral("SARMIENTO"), QStringLiteral("JOVITO"), QStringLiteral("PINEDA"), u'M', 34,
                           at(t, 8, 40), true));
+    // Patient 0000001's earlier stays, both closed: an admission a year ago and a visit half a year ago.
+    {
+        const int santiago = adm(cases::OpenWardA).patient;
+        Encounter& earlier = b.admission(santiago, QStringLiteral("203"), at(t.addDays(-380), 10, 20));
+        earlier.discharged = at(t.addDays(-371), 11, 0);
+        earlier.billed = at(t.addDays(-371), 14, 0);
+        earlier.lateCharges = 0;
+        Encounter& visit = b.visit(santiago, at(t.addDays(-190), 9, 30));
+        visit.discharged = visit.admitted.addSecs(2 * 3600);
+    }
     d.fixedEncounters = int(d.encounters.size());
     b.writePending();
 }

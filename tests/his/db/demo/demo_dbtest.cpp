@@ -174,8 +174,8 @@ std::vector<Fact> testHospitalFacts()
 
         // ---- patients and accounts ----
         {"42 patients", "SELECT COUNT(*) FROM patient_data.tbmaster", {}, cases::FixedPatients},
-        {"25 admissions", "SELECT COUNT(*) FROM patient_data.tbPatient", {}, 25},
-        {"15 visits", "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE '%B'", {}, 15},
+        {"26 admissions", "SELECT COUNT(*) FROM patient_data.tbPatient", {}, 26},
+        {"16 visits", "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE '%B'", {}, 16},
         {"two walk-ins, W and seven digits",
          "SELECT COUNT(*) FROM patient_data.tbOutPatient o JOIN patient_data.tbmaster m ON m.HospNum = o.HospNum "
          "WHERE m.IsWalkIn = 1 AND o.IdNum LIKE 'W_______' AND LENGTH(o.IdNum) = 8 AND o.AccountNum = o.HospNum",
@@ -386,10 +386,10 @@ std::vector<Fact> testHospitalFacts()
         {"radiology results of five sections, two or more each",
          "SELECT COUNT(*) FROM (SELECT SectionCode FROM radiology.tbRadioResult GROUP BY SectionCode HAVING COUNT(*) >= 2) x",
          {}, 5},
-        {"radiology results of three admissions", "SELECT COUNT(DISTINCT IdNum) FROM radiology.tbRadioResult", {}, 3},
+        {"radiology results of four admissions", "SELECT COUNT(DISTINCT IdNum) FROM radiology.tbRadioResult", {}, 4},
         {"laboratory results of several requests", "SELECT COUNT(DISTINCT RequestNum) FROM laboratory.tbLabResult", {}, 4},
         {"heart-station results of every form", "SELECT COUNT(DISTINCT FormCode) FROM station.tbHeartStationResult", {}, 4},
-        {"five medications", "SELECT COUNT(*) FROM station.tbNurseMedication", {}, 5},
+        {"eight medications", "SELECT COUNT(*) FROM station.tbNurseMedication", {}, 8},
         {"three vital-sign sets of each of five admissions",
          "SELECT COUNT(*) FROM (SELECT IdNum FROM station.tbNurseVitalSigns GROUP BY IdNum HAVING COUNT(*) = 3) x", {}, 5},
         {"five nursing profiles", "SELECT COUNT(*) FROM station.tbNurseProfile", {}, 5},
@@ -709,8 +709,8 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         long long fixed, perUnit;
     } exact[] = {
         {"patients", "SELECT COUNT(*) FROM patient_data.tbmaster", cases::FixedPatients, 1000},
-        {"admissions (55 %)", "SELECT COUNT(*) FROM patient_data.tbPatient", 25, 550},
-        {"visits (35 %)", "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE '%B'", 15, 350},
+        {"admissions (55 %)", "SELECT COUNT(*) FROM patient_data.tbPatient", 26, 550},
+        {"visits (35 %)", "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE '%B'", 16, 350},
         {"walk-ins (10 %)", "SELECT COUNT(*) FROM patient_data.tbmaster WHERE IsWalkIn = 1", 2, 100},
         {"rehab notes", "SELECT COUNT(*) FROM clinical_area.tbPTRehabNotes", 6, 750},
         {"progress rows", "SELECT COUNT(*) FROM clinical_area.tbPTProgress", 8, 1000},
@@ -727,7 +727,7 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         {"results of other departments",
          "SELECT (SELECT COUNT(*) FROM radiology.tbRadioResult) + (SELECT COUNT(DISTINCT RequestNum) FROM "
          "laboratory.tbLabResult) + (SELECT COUNT(*) FROM station.tbHeartStationResult)",
-         19, 400},
+         22, 400},
         {"orders", "SELECT COUNT(*) FROM station.tbNurseLogBook WHERE Packageid IS NULL", 8, 200},
         {"free-typed requests", "SELECT COUNT(*) FROM station.tbNursePTRequestLink", 6, 20},
     };

@@ -51,7 +51,7 @@ TEST_F(PatientLists, RehabMedsFindsByEachTextAsTyped)
         {"A", "", " 000002", "", {"100024", "100025", "100023", "100021", "100022", "100020"}},
         {"A", "", "0000026", "", {}},  // a visiting patient has no admission
         // Admission number.
-        {"A", "", "", "10002", {"100024", "100025", "100023", "100021", "100022", "100020"}},
+        {"A", "", "", "10002", {"100024", "100025", "100023", "100021", "100022", "100020", cases::EarlierAdmission}},
         {"I", "", "", "100022 ", {cases::ApostropheName}},
         // Visits: letters of the number in either case; walk-ins never.
         {"O", "", "", "200001b", {cases::CompanyVisit}},
@@ -137,7 +137,7 @@ TEST_F(PatientLists, RehabMedsListsANamesNewestAdmissionFirstAndStopsAtItsLimit)
                                "VALUES ('099999', '0000001', '2025-01-02 08:00:00', '2025-01-09 08:00:00', "
                                "'2025-01-09 12:00:00')"));
     EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), QStringLiteral("SANTIAGO"), {}, {})),
-              (QStringList{cases::OpenWardA, "099999"}));
+              (QStringList{cases::OpenWardA, cases::EarlierAdmission, "099999"}));
 
     // More patients of one name than the list shows.
     conn().transaction([&] {

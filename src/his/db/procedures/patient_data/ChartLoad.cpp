@@ -88,7 +88,7 @@ std::optional<ChartAdmission> LoadChartAdmission(Connection& conn, const QString
                        "d1.FirstName AS D1First, d1.MiddleName AS D1Middle, d1.LastName AS D1Last, "
                        "d2.FirstName AS D2First, d2.MiddleName AS D2Middle, d2.LastName AS D2Last, "
                        "d3.FirstName AS D3First, d3.MiddleName AS D3Middle, d3.LastName AS D3Last, "
-                       "h.AdmittingDiagnosis, h.ChiefComplaint, h.AdmittingImpression, ")
+                       "h.AdmittingDiagnosis, h.ChiefComplaint, h.AdmittingImpression, h.FinalDiagnosis, ")
             + QLatin1String(kMasterColumns)
             + QStringLiteral("FROM patient_data.tbPatient a "
                              "JOIN patient_data.tbmaster m ON m.HospNum = a.HospNum "
@@ -120,6 +120,7 @@ std::optional<ChartAdmission> LoadChartAdmission(Connection& conn, const QString
     a.AdmittingDiagnosis = rs.text(0, QStringLiteral("AdmittingDiagnosis"));
     a.ChiefComplaint = rs.text(0, QStringLiteral("ChiefComplaint"));
     a.AdmittingImpression = rs.text(0, QStringLiteral("AdmittingImpression"));
+    a.FinalDiagnosis = rs.text(0, QStringLiteral("FinalDiagnosis"));
     a.Patient = patientOf(rs, 0);
     return a;
 }
@@ -127,13 +128,15 @@ std::optional<ChartAdmission> LoadChartAdmission(Connection& conn, const QString
 std::optional<ChartVisit> LoadChartVisit(Connection& conn, const QString& idNum, const QString& hospNum)
 {
     const RowSet rs = conn.query(
-        QStringLiteral("SELECT o.IdNum, o.HospNum, o.AdmDate, o.DcrDate, o.AccountNum, co.Company, "
+        QStringLiteral("SELECT o.IdNum, o.HospNum, o.AdmDate, o.DcrDate, o.AccountNum, co.Company, o.DoctorID, "
+                       "d1.FirstName AS D1First, d1.MiddleName AS D1Middle, d1.LastName AS D1Last, "
                        "ha.Description AS HowAdmitted, h.ChiefComplaint, h.BloodPressure, h.Temperature, h.Weight, ")
             + QLatin1String(kMasterColumns)
             + QStringLiteral("FROM patient_data.tbOutPatient o "
                              "LEFT JOIN patient_data.tbmaster m ON m.HospNum = o.HospNum "
                              "LEFT JOIN build_file.tbCoCompany co ON co.AccountNum = o.AccountNum "
                              "LEFT JOIN build_file.tbCoHowAdmitted ha ON ha.HowAdmittedID = o.HowAdmittedID "
+                             "LEFT JOIN build_file.tbCoDoctor d1 ON d1.DoctorID = o.DoctorID "
                              "LEFT JOIN patient_data.tbOutPatientHistory h ON h.IDNum = o.IdNum ")
             + QLatin1String(kMasterJoins) + QStringLiteral("WHERE o.IdNum = ? AND o.HospNum = ?"),
         {idNum.trimmed(), hospNum.trimmed()});
@@ -146,6 +149,8 @@ std::optional<ChartVisit> LoadChartVisit(Connection& conn, const QString& idNum,
     v.DischargeDate = rs.dateTime(0, QStringLiteral("DcrDate"));
     v.AccountNumber = rs.text(0, QStringLiteral("AccountNum"));
     v.Company = rs.text(0, QStringLiteral("Company"));
+    v.DoctorID = rs.text(0, QStringLiteral("DoctorID"));
+    v.Doctor = doctorName(rs, 0, QStringLiteral("D1"));
     v.HowAdmitted = rs.text(0, QStringLiteral("HowAdmitted"));
     v.ChiefComplaint = rs.text(0, QStringLiteral("ChiefComplaint"));
     v.BloodPressure = rs.text(0, QStringLiteral("BloodPressure"));

@@ -54,6 +54,7 @@ struct ChartAdmission {
     QString AdmittingDiagnosis;
     QString ChiefComplaint;
     QString AdmittingImpression;
+    QString FinalDiagnosis;
     ChartPatient Patient;
 };
 
@@ -64,6 +65,8 @@ struct ChartVisit {
     QDateTime DischargeDate;  // invalid while not discharged
     QString AccountNumber;
     QString Company;
+    QString DoctorID;
+    QString Doctor;           // the visit's doctor, complete name
     QString HowAdmitted;
     QString ChiefComplaint;
     QString BloodPressure;
