@@ -18,6 +18,8 @@ class KeyPress;
 class PatientSearch;
 class Drug;
 class ListDrugs;
+class LabResultViewer;
+class NurseResults;
 }
 
 namespace app {
@@ -50,6 +52,8 @@ struct ProgramComponents {
     std::unique_ptr<his::components::Drug> drug;
     std::unique_ptr<his::components::Drug> drugSupplies;
     std::unique_ptr<his::components::ListDrugs> listDrugsSupplies;
+    std::unique_ptr<his::components::LabResultViewer> labResultViewer;
+    std::unique_ptr<his::components::NurseResults> nurseResults;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;

@@ -15,6 +15,8 @@ class CodeSearch;
 class Drug;
 class ListDrugs;
 class KeyPress;
+class NurseResults;
+class LabResultViewer;
 }
 namespace platform::report { class Report; }
 
@@ -39,6 +41,8 @@ struct ProgramValues {
     his::components::CodeSearch* objCodeSearch2 = nullptr;
     his::components::ListDrugs* objListDrugsSupplies = nullptr;
     his::components::Drug* objDrugSupplies = nullptr;
+    his::components::LabResultViewer* objLabResultViewer = nullptr;
+    his::components::NurseResults* objNurseResults = nullptr;
 
     // Hospital settings (HospitalInfo)
     QString strCompanyName;
@@ -94,6 +98,10 @@ struct ProgramValues {
     bool blnReprintChargeSlip = false;
     bool blnChargeSlipAllocated = false;
     QString strSectionCode;
+    // The headings of the last radiology print
+    QString strRadiologistCaption;
+    QString strSectionCaption;
+    QString strResultTitle;
     QString strStockCardRevenueCS;
     QString strStockCardRevenuePH;
     QString strOnHand;
