@@ -62,7 +62,7 @@ QLabel* valueLabel(const QString& name, int index, QWidget* parent)
     QLabel* label = namedLabel(name, index, QString(), parent);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(150);
+    label->setMinimumWidth(230);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -123,6 +123,9 @@ ResultsPage::ResultsPage(ResultsPageContext context, QWidget* parent) : QWidget(
     tabSSTab2->addTab(buildStudyPage(true), QStringLiteral("Nuclear"));
     tabSSTab2->addTab(buildStudyPage(false), QStringLiteral("Pulmonary"));
     layout->addWidget(tabSSTab2);
+    // The window shows pages 0 to 3 only; the others work behind their hidden tabs.
+    for (int page = HeartPage; page <= PulmoPage; ++page)
+        tabSSTab2->setTabVisible(page, false);
 
     // The lists start laid out and empty until they are read.
     SetUpResultGrid(*mshflexXray, XrayGrid());

@@ -7,7 +7,9 @@
 // a click on a row shows it in the page's detail fields; the radiology
 // pages print a result on the department's form, the laboratory page hands
 // a request to the laboratory result viewer, and the heart-station page
-// previews a result's report by its form code. The pages only read.
+// previews a result's report by its form code. The tabs of pages 4 to 7 are
+// hidden; those pages work whenever one of them is the current page. The
+// pages only read.
 //
 // The page works on the chart window it lies on: the window hands it the
 // connection, its header boxes (read at every load and click) and its

@@ -136,6 +136,11 @@ TEST_F(ResultsPageTest, AClickedRowShowsItsFieldsAndItsDoctorLastNameFirst)
     EXPECT_EQ(p.lblXrayInfo[11]->text(), doctor(cases::Radiologist, false)) << "the x-ray list has no middle name";
     EXPECT_TRUE(p.lblXrayInfo[10]->text().isEmpty());
     EXPECT_EQ(p.txtXrayInterp->toPlainText(), interpretation(trans));
+    if (const QString png = qEnvironmentVariable("REHABMED_SCREENSHOT"); !png.isEmpty()) {
+        p.resize(1200, 640);
+        p.show();
+        EXPECT_TRUE(p.grab().save(png)) << png.toStdString();
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d [AP]M$"))
                     .match(p.lblXrayInfo[7]->text())
                     .hasMatch())
