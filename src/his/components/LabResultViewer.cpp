@@ -58,7 +58,7 @@ public:
         layout->addLayout(header);
         grdResults = new platform::ui::FlexGrid(this);
         grdResults->setObjectName(QStringLiteral("grdResults"));
-        grdResults->setCols(5);
+        grdResults->setCols(6);
         grdResults->setRows(1);
         grdResults->setFormatString(QStringLiteral(" |<Exam. Code |<Examination |<Section |<Result |<Result Date"));
         const int widths[] = {1, 1000, 3000, 2000, 4500, 2000};

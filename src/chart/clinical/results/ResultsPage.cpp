@@ -422,7 +422,7 @@ void ResultsPage::readRadiology(ResultPage page)
         return;
     try {
         FillResultGrid(*grid, layout,
-                       results->GetResults(*m_context.connection, m_context.header().idNum, QString::fromLatin1(kinds[page])));
+                       results->GetResults(*m_context.connection, header().idNum, QString::fromLatin1(kinds[page])));
     } catch (const his::db::DbError& e) {
         tellFailure(e.message());
     }
@@ -449,7 +449,7 @@ void ResultsPage::Get_LabResults()
     platform::RowSet rows;
     try {
         if (results && m_context.connection)
-            rows = results->GetResults(*m_context.connection, m_context.header().idNum, QStringLiteral("4"));
+            rows = results->GetResults(*m_context.connection, header().idNum, QStringLiteral("4"));
     } catch (const his::db::DbError& e) {
         tellFailure(e.message());
     }
@@ -483,7 +483,7 @@ void ResultsPage::Get_HeartResults()
 {
     for (int i = 6; i <= 11; ++i)
         lblHEart[size_t(i)]->clear();
-    readStationList(*mshflexHeart, HeartGrid(), m_context.connection, m_context.header().idNum,
+    readStationList(*mshflexHeart, HeartGrid(), m_context.connection, header().idNum,
                     &his::db::station::Nurse_GetHrt, [this](const QString& s) { tellFailure(s); });
 }
 
@@ -491,7 +491,7 @@ void ResultsPage::Get_PTResults()
 {
     for (QPlainTextEdit* box : txtPT)
         box->clear();
-    readStationList(*mshflexPT, PTGrid(), m_context.connection, m_context.header().idNum,
+    readStationList(*mshflexPT, PTGrid(), m_context.connection, header().idNum,
                     &his::db::station::Nurse_GetPT, [this](const QString& s) { tellFailure(s); });
 }
 
@@ -500,7 +500,7 @@ void ResultsPage::Get_NuclearResults()
     for (int i = 5; i <= 9; ++i)
         lblNuclearInfo[size_t(i)]->clear();
     txtNucInterp->clear();
-    readStationList(*mshflexNuclear, NuclearPulmoGrid(), m_context.connection, m_context.header().idNum,
+    readStationList(*mshflexNuclear, NuclearPulmoGrid(), m_context.connection, header().idNum,
                     &his::db::station::Nurse_GetNuclear, [this](const QString& s) { tellFailure(s); });
 }
 
@@ -509,11 +509,13 @@ void ResultsPage::Get_PulmoResults()
     for (int i = 5; i <= 9; ++i)
         lblPulmoInfo[size_t(i)]->clear();
     txtPulmoInterpretation->clear();
-    readStationList(*mshflexPulmo, NuclearPulmoGrid(), m_context.connection, m_context.header().idNum,
+    readStationList(*mshflexPulmo, NuclearPulmoGrid(), m_context.connection, header().idNum,
                     &his::db::station::Nurse_GetPulmo, [this](const QString& s) { tellFailure(s); });
 }
 
 // ---- buttons
+
+ResultsHeader ResultsPage::header() const { return m_context.header ? m_context.header() : ResultsHeader{}; }
 
 void ResultsPage::exitWindow()
 {
@@ -659,7 +661,7 @@ void ResultsPage::printRadiology(ResultPage page)
                                     employeeCode(),
                                     lblXrayInfo[size_t(transNo)]->text(),
                                     lblXrayInfo[size_t(resultDate)]->text(),
-                                    m_context.header().idNum};
+                                    header().idNum};
     try {
         shared::LoadReport(shared::ReportPath(QStringLiteral("radioresult.rpt")), RadiologyPrintValues(captions, facts));
         shared::ShowReportViewer(false, QStringLiteral("Radiology Test"), true);
@@ -673,7 +675,7 @@ void ResultsPage::cmdLabView_Click()
     his::components::LabResultViewer* viewer = shared::Values().objLabResultViewer;
     if (!viewer || !cmdLabView->isEnabled())
         return;
-    const ResultsHeader h = m_context.header();
+    const ResultsHeader h = header();
     viewer->CSNumber = QString();
     viewer->REQUESTNUM = mshflexLab->TextMatrix(mshflexLab->Row(), 1).trimmed();
     viewer->AutoPrint = true;
@@ -693,7 +695,7 @@ void ResultsPage::cmdLabView_Click()
 void ResultsPage::viewHeartReport()
 {
     const shared::ProgramValues& v = shared::Values();
-    const ResultsHeader h = m_context.header();
+    const ResultsHeader h = header();
     const int r = mshflexHeart->Row();
     const HeartReportFacts facts{mshflexHeart->TextMatrix(r, 1),
                                  mshflexHeart->TextMatrix(r, 7),

@@ -154,6 +154,7 @@ private:
     void showRow(const RowView& view);
     void printRadiology(ResultPage page);
     void viewHeartReport();
+    ResultsHeader header() const;
     void exitWindow();
     void tellFailure(const QString& what);
 

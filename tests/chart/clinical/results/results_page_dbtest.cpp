@@ -293,6 +293,7 @@ TEST_F(ResultsPageTest, HeartViewPreviewsTheReportOfEachFormCodeAndNothingForAny
         EXPECT_TRUE(values.contains(QVariant(p.mshflexHeart->TextMatrix(row, 1))));
         EXPECT_TRUE(values.contains(QVariant(header.patient)));
         EXPECT_TRUE(values.contains(QVariant(QStringLiteral("1 Demo Avenue, Demo City")))) << "the address trimmed";
+        EXPECT_TRUE(values.contains(QVariant(shared::Values().strPatientAddress)));
         EXPECT_TRUE(script->texts().isEmpty()) << script->lastText().toStdString();
         script->clearShown();
     }

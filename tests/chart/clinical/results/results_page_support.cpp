@@ -17,7 +17,7 @@ void ResultsPageDb::SetUp()
     v.cnSQL = &conn();
     v.strCompanyName = QStringLiteral("Demo General Hospital");
     v.strCompanyAddress = QStringLiteral("  1 Demo Avenue, Demo City ");
-    v.strPatientAddress = QStringLiteral("12 Mabini St., Poblacion, Demo City");
+    v.strPatientAddress = QStringLiteral("12 O'Donnell St., Poblacion, Demo City");
     user = std::make_unique<his::components::CurrentUser>(conn());
     user->PasswordDeptCode = QStringLiteral("24");
     if (user->LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword)
