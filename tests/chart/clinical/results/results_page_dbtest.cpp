@@ -243,6 +243,10 @@ TEST_F(ResultsPageTest, TheLaboratoryViewIsOffWithoutResultsAndHandsTheRequestOv
     script->answer(MsgBoxResult::OK);  // no printer
     script->answerModal([&](QDialog& window) {
         exams = window.findChild<FlexGrid*>(QStringLiteral("grdResults"))->Rows() - 1;
+        if (const QString png = qEnvironmentVariable("REHABMED_SCREENSHOT"); !png.isEmpty()) {
+            window.show();
+            window.grab().save(png + QStringLiteral("-lab.png"));
+        }
         return int(QDialog::Accepted);
     });
     p.cmdLabView->click();
