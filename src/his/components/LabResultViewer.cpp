@@ -61,7 +61,7 @@ public:
         grdResults->setCols(6);
         grdResults->setRows(1);
         grdResults->setFormatString(QStringLiteral(" |<Exam. Code |<Examination |<Section |<Result |<Result Date"));
-        const int widths[] = {1, 1000, 3000, 2000, 4500, 2000};
+        const int widths[] = {1, 1000, 3000, 2600, 4000, 2700};
         for (int c = 0; c < 6; ++c)
             grdResults->setColWidth(c, widths[c]);
         for (int r = 0; r < rows.rowCount(); ++r)

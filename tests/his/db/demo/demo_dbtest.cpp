@@ -719,7 +719,7 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         {"results of other departments",
          "SELECT (SELECT COUNT(*) FROM radiology.tbRadioResult) + (SELECT COUNT(DISTINCT RequestNum) FROM "
          "laboratory.tbLabResult) + (SELECT COUNT(*) FROM station.tbHeartStationResult)",
-         19, 400},
+         21, 400},
         {"orders", "SELECT COUNT(*) FROM station.tbNurseLogBook WHERE Packageid IS NULL", 8, 200},
         {"free-typed requests", "SELECT COUNT(*) FROM station.tbNursePTRequestLink", 6, 20},
     };
