@@ -41,6 +41,7 @@ class QTimer;
 
 namespace his::db { class Connection; }
 namespace charging::panel { class ChargeEntryPanel; }
+namespace chart::clinical::results { class ResultsPage; }
 
 namespace charging::chart {
 
@@ -92,6 +93,7 @@ public:
     QTabWidget* SSTab2;     // SEND, PROCESSED (inside REQUEST)
     QTabWidget* tabSSTab1;  // View Results, Patient Profile, Clinical Summary (inside VIEW)
     QTabWidget* tabSSTab2;  // the eight result pages (inside View Results)
+    ::chart::clinical::results::ResultsPage* resultsPage;  // holds tabSSTab2 and its pages
     QPushButton* cmdExit;   // Exit of the orders page
 
     // ---- Patient Profile page
@@ -127,8 +129,6 @@ public:
     // ---- form-level values
     bool blnInventorySwitchOn = false;
     QString strAccountNumber;
-    bool blnLoadCTResults = false;
-    bool blnLoadPTResults = false;
     // The blink step (0 .. 11); a load does not reset it.
     int intPrecautionBlinkStep = 0;
     // The precautions button's two colour settings as the blink left them.

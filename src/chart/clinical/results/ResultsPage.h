@@ -112,6 +112,8 @@ public:
     // What the chart window's load does for these pages: every page but the
     // x-ray page is to be read again at its next selection.
     void SetLoadFlags();
+    // The connection the pages read over, when the window has it only at its load.
+    void SetConnection(his::db::Connection* connection) { m_context.connection = connection; }
 
 public slots:
     void tabSSTab2_Click(int previousTab);
