@@ -448,7 +448,7 @@ const CounterCheck kCounters[] = {
     // One series numbers the orders and the results of the other departments (department code + n).
     {"order and result", "SELECT NextValue FROM station.tbCounter WHERE CounterName = 'LOGBOOK'",
      "SELECT MAX(n) FROM (SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) AS n FROM station.tbNurseLogBook UNION ALL "
-     "SELECT CAST(SUBSTR(TransNum, 3) AS BIGINT) FROM radiology.tbRadioResult UNION ALL "
+     "SELECT CAST(SUBSTR(TransNum, 3) AS BIGINT) FROM radiology.tbRadioResult WHERE TransNum <> '' UNION ALL "
      "SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) FROM laboratory.tbLabResult UNION ALL "
      "SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) FROM station.tbHeartStationResult) x",
      true},
