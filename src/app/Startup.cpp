@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 #include "his/components/PatientSearch.h"
 #include "his/components/Drug.h"
+#include "his/components/LabResultViewer.h"
 #include "his/components/ListDrugs.h"
 #include "his/components/Confinement.h"
 #include "his/components/ConfinementResults.h"
+#include "his/components/NurseResults.h"
 #include "app/frmPTMenu.h"
 #include "app/DatabaseBootstrap.h"
 #include "app/HospitalInfo.h"
@@ -17,6 +19,7 @@
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QApplication>
@@ -132,6 +135,14 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
             shared::Values().objDrugSupplies->setConnection(&c);
             return true;
         };
+
+    // The laboratory result viewer and the results of other departments;
+    // both read over the connection their caller hands them.
+    components.labResultViewer = std::make_unique<his::components::LabResultViewer>();
+    components.labResultViewer->ReportFile = shared::ReportPath(QStringLiteral("LabResults.rpt"));
+    v.objLabResultViewer = components.labResultViewer.get();
+    components.nurseResults = std::make_unique<his::components::NurseResults>();
+    v.objNurseResults = components.nurseResults.get();
 
     // 10-11. The hospital settings.
     ReadHospitalInfo(cn, v);

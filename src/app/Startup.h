@@ -20,6 +20,8 @@ class Drug;
 class ListDrugs;
 class Confinement;
 class ConfinementResults;
+class LabResultViewer;
+class NurseResults;
 }
 
 namespace app {
@@ -54,6 +56,8 @@ struct ProgramComponents {
     std::unique_ptr<his::components::ListDrugs> listDrugsSupplies;
     std::unique_ptr<his::components::ConfinementResults> confinementResults;
     std::unique_ptr<his::components::Confinement> confinement;
+    std::unique_ptr<his::components::LabResultViewer> labResultViewer;
+    std::unique_ptr<his::components::NurseResults> nurseResults;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;

@@ -17,6 +17,8 @@ class ListDrugs;
 class KeyPress;
 class Confinement;
 class ConfinementResults;
+class NurseResults;
+class LabResultViewer;
 }
 namespace platform::report { class Report; }
 
@@ -43,6 +45,8 @@ struct ProgramValues {
     his::components::Drug* objDrugSupplies = nullptr;
     his::components::ConfinementResults* objConfinementResults = nullptr;
     his::components::Confinement* objConfinement = nullptr;
+    his::components::LabResultViewer* objLabResultViewer = nullptr;
+    his::components::NurseResults* objNurseResults = nullptr;
 
     // Hospital settings (HospitalInfo)
     QString strCompanyName;
@@ -98,6 +102,10 @@ struct ProgramValues {
     bool blnReprintChargeSlip = false;
     bool blnChargeSlipAllocated = false;
     QString strSectionCode;
+    // The headings of the last radiology print
+    QString strRadiologistCaption;
+    QString strSectionCaption;
+    QString strResultTitle;
     QString strStockCardRevenueCS;
     QString strStockCardRevenuePH;
     QString strOnHand;

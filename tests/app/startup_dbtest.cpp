@@ -5,6 +5,7 @@
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/CurrentUser.h"
+#include "his/components/LabResultViewer.h"
 #include "his/components/LoginDialog.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "platform/ui/DialogScript.h"
@@ -12,6 +13,7 @@
 #include "shared/userlog/clsPatient.h"
 #include "testkit/TestDatabase.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +100,7 @@ TEST_F(Startup, ACancelledLoginEndsBeforeAnythingIsWritten)
     EXPECT_NE(Values().objCurrentUser, nullptr);
     EXPECT_EQ(Values().objCodeSearch, nullptr);
     EXPECT_EQ(Values().objCodeSearch2, nullptr);
+    EXPECT_EQ(Values().objNurseResults, nullptr);
     EXPECT_EQ(Values().cnSQL, nullptr);
     EXPECT_EQ(Values().strCurrentEmployeeCode, QString());
     EXPECT_EQ(Values().strCompanyName, QString());
@@ -218,6 +221,12 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
     EXPECT_EQ(search2->MTS_Server, QStringLiteral("SERVER-B"));
     EXPECT_EQ(search2->CompanyName, QStringLiteral("Demo General Hospital"));
     EXPECT_EQ(Values().objCodeSearch->connection(), &conn());
+    // The results of other departments and the laboratory result viewer,
+    // which prints on its own report file.
+    EXPECT_NE(Values().objNurseResults, nullptr);
+    ASSERT_NE(Values().objLabResultViewer, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(Values().objLabResultViewer->ReportFile))
+        << Values().objLabResultViewer->ReportFile.toStdString();
 
     // The row stays open while the window lives. A run that ends without
     // the main window's exit closes it once, and claims no exit.

@@ -4,6 +4,7 @@
 #include "chart/clinical/NursingProfilePage.h"
 #include "chart/clinical/VitalSignsPage.h"
 #include "charging/chart/ChargePosting.h"
+#include "chart/clinical/results/ResultsPage.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsGlobal.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
@@ -243,12 +244,16 @@ QWidget* frmFinal::buildView()
 
     auto* results = new QWidget;
     auto* resultsLayout = new QVBoxLayout(results);
-    tabSSTab2 = new QTabWidget(results);
-    tabSSTab2->setObjectName(QStringLiteral("tabSSTab2"));
-    for (const char* caption : {"&X-ray", "&Ultrasound", "CT-Scan", "&Laboratory", "Heart Station", "Rehab. Medicine",
-                                "Nuclear", "Pulmonary"})
-        tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
-    resultsLayout->addWidget(tabSSTab2);
+    ::chart::clinical::results::ResultsPageContext resultsContext;
+    resultsContext.header = [this] {
+        return ::chart::clinical::results::ResultsHeader{txtId->text(),      txtPno->text(), txtRoom->text(),
+                                                      txtPatient->text(), txtAge->text(), txtSex->text(),
+                                                      txtStatus->text(),  txtDoctor2->text()};
+    };
+    resultsContext.exitWindow = [this] { cmdExit_Click(); };
+    resultsPage = new ::chart::clinical::results::ResultsPage(std::move(resultsContext), results);
+    tabSSTab2 = resultsPage->tabSSTab2;
+    resultsLayout->addWidget(resultsPage);
     tabSSTab1->addTab(results, QStringLiteral("View Results"));
 
     profilePage = new ::chart::clinical::NursingProfilePage;
@@ -500,13 +505,8 @@ void frmFinal::Form_Load()
         orders->Form_Initialize();
         Timer1->start();
 
-        v.blnLoadUltraResults = true;
-        v.blnLoadLabResults = true;
-        v.blnLoadHeartResults = true;
-        v.blnLoadNuclearResults = true;
-        v.blnLoadPulmoResults = true;
-        blnLoadCTResults = true;
-        blnLoadPTResults = true;
+        resultsPage->SetConnection(m_charge.Connection);
+        resultsPage->SetLoadFlags();
         Apply_ChartRights();
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));

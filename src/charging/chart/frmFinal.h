@@ -48,6 +48,7 @@ class NursingProfilePage;
 class VitalSignsPage;
 struct ClinicalVisitRefresh;
 }
+namespace chart::clinical::results { class ResultsPage; }
 
 namespace charging::chart {
 
@@ -99,6 +100,7 @@ public:
     QTabWidget* SSTab2;     // SEND, PROCESSED (inside REQUEST)
     QTabWidget* tabSSTab1;  // View Results, Patient Profile, Clinical Summary (inside VIEW)
     QTabWidget* tabSSTab2;  // the eight result pages (inside View Results)
+    ::chart::clinical::results::ResultsPage* resultsPage;  // holds tabSSTab2 and its pages
     QPushButton* cmdExit;   // Exit of the orders page
     ::chart::orders::OrdersPage* orders;  // the pages SEND and PROCESSED of SSTab2
 
@@ -140,8 +142,6 @@ public:
     // ---- form-level values
     bool blnInventorySwitchOn = false;
     QString strAccountNumber;
-    bool blnLoadCTResults = false;
-    bool blnLoadPTResults = false;
     // The blink step (0 .. 11); a load does not reset it.
     int intPrecautionBlinkStep = 0;
     // The precautions button's two colour settings as the blink left them.

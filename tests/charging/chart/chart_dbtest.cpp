@@ -1,3 +1,4 @@
+#include "chart/clinical/results/ResultsPage.h"
 #include "chart_support.h"
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
@@ -210,7 +211,7 @@ TEST_F(ChartDb, LoadLaysOutTheGridAndLocksTheSaveButtons)
     EXPECT_EQ(w.tabSSTab1->currentIndex(), 0);
     EXPECT_EQ(w.tabSSTab2->currentIndex(), 0);
     EXPECT_TRUE(Values().blnLoadUltraResults);
-    EXPECT_TRUE(w.blnLoadCTResults);
+    EXPECT_TRUE(w.resultsPage->blnLoadCTResults);
     EXPECT_EQ(logRemarks(), QStringLiteral("LogIn:Open Clinical Procedures Form; "));
 }
 

@@ -150,6 +150,15 @@ void buildFixed(OtherResults& r)
     r.result(earlier, QStringLiteral("XR"), x("XR", "X001"), earlierDay);
     r.result(earlier, QStringLiteral("US"), x("US", "U001"), earlierDay.addSecs(3600));
     r.result(earlier, QStringLiteral("CT"), x("CT", "C003"), earlierDay.addSecs(7200));
+
+    // An x-ray result the department recorded without a transaction number,
+    // the ward patient's first.
+    r.radio.add({QStringLiteral(""), ward.idNum, d.patientOf(ward).hospNum, QStringLiteral("XR"), x("XR", "X001").code,
+                 x("XR", "X001").name, wardDay.addDays(-1), wardDay.addDays(-1).addSecs(3600),
+                 QString::fromLatin1(cases::Radiologist), 1, QStringLiteral("No transaction number was recorded.")});
+
+    // The patient whose name holds an apostrophe: an ECG.
+    r.result(enc(cases::ApostropheName), QStringLiteral("HS"), x("HS", "H004"), at(t.addDays(-1), 9, 0));
 }
 
 void buildGenerated(OtherResults& r)

@@ -456,7 +456,7 @@ const CounterCheck kCounters[] = {
     // One series numbers the orders and the results of the other departments (department code + n).
     {"order and result", "SELECT NextValue FROM station.tbCounter WHERE CounterName = 'LOGBOOK'",
      "SELECT MAX(n) FROM (SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) AS n FROM station.tbNurseLogBook UNION ALL "
-     "SELECT CAST(SUBSTR(TransNum, 3) AS BIGINT) FROM radiology.tbRadioResult UNION ALL "
+     "SELECT CAST(SUBSTR(TransNum, 3) AS BIGINT) FROM radiology.tbRadioResult WHERE TransNum <> '' UNION ALL "
      "SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) FROM laboratory.tbLabResult UNION ALL "
      "SELECT CAST(SUBSTR(RequestNum, 3) AS BIGINT) FROM station.tbHeartStationResult) x",
      true},
@@ -727,7 +727,7 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         {"results of other departments",
          "SELECT (SELECT COUNT(*) FROM radiology.tbRadioResult) + (SELECT COUNT(DISTINCT RequestNum) FROM "
          "laboratory.tbLabResult) + (SELECT COUNT(*) FROM station.tbHeartStationResult)",
-         22, 400},
+         24, 400},
         {"orders", "SELECT COUNT(*) FROM station.tbNurseLogBook WHERE Packageid IS NULL", 8, 200},
         {"free-typed requests", "SELECT COUNT(*) FROM station.tbNursePTRequestLink", 6, 20},
     };

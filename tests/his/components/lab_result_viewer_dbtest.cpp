@@ -1,0 +1,101 @@
+// The laboratory result viewer over the test hospital: it shows a request's
+// exams under the header it was given, prints them first when asked, and
+// shows nothing for a request that is not the patient's.
+#include "his/components/LabResultViewer.h"
+#include "his/db/demo/DemoCases.h"
+#include "platform/report/PrinterSource.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "testkit/TestDatabase.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using his::components::LabResultViewer;
+using platform::ui::DialogScript;
+using platform::ui::MsgBoxResult;
+namespace cases = his::db::demo::cases;
+
+namespace {
+
+class LabResultViewerTest : public testkit::DbTest {
+protected:
+    void SetUp() override
+    {
+        testkit::DbTest::SetUp();
+        const platform::RowSet r = conn().query(
+            QStringLiteral("SELECT RequestNum, HospNum FROM laboratory.tbLabResult WHERE IdNum = ? ORDER BY RequestNum"),
+            {QString::fromLatin1(cases::OpenIcu)});
+        ASSERT_EQ(r.rowCount(), 2);
+        viewer.REQUESTNUM = r.text(0, 0);
+        viewer.HospitalNumber = r.text(0, 1);
+        viewer.IDNumber = QString::fromLatin1(cases::OpenIcu);
+        viewer.PatientName = QStringLiteral("D'ANGELO, MARIA LUZ");
+        viewer.RoomNumber = QStringLiteral("ICU-1");
+        viewer.StationID = QStringLiteral("ER");
+        viewer.SQLConnection = &conn();
+        viewer.ReportFile = QStringLiteral(REHABMED_SOURCE_DIR "/reports/LabResults.rpt");
+    }
+    LabResultViewer viewer;
+};
+
+TEST_F(LabResultViewerTest, ShowsTheRequestsExamsUnderTheHeaderItWasGiven)
+{
+    DialogScript script;
+    QStringList header;
+    int exams = 0;
+    script.answerModal([&](QDialog& window) {
+        for (int i = 0; i < 8; ++i)
+            header << window.findChild<QLabel*>(QStringLiteral("lblHeader(%1)").arg(i))->text();
+        const auto* grid = window.findChild<platform::ui::FlexGrid*>(QStringLiteral("grdResults"));
+        exams = grid->Rows() - 1;
+        EXPECT_EQ(grid->TextMatrix(1, 4), QStringLiteral("Within normal limits."));
+        return int(QDialog::Accepted);
+    });
+    viewer.Show_Results();
+    EXPECT_EQ(exams, 2);
+    EXPECT_EQ(header, (QStringList{viewer.PatientName, viewer.HospitalNumber, viewer.IDNumber, viewer.RoomNumber,
+                                   QString(), QString(), viewer.REQUESTNUM, QStringLiteral("ER")}));
+}
+
+TEST_F(LabResultViewerTest, AutoPrintPrintsBeforeShowingAndSaysSoWithoutAPrinter)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lab.pdf"));
+    {
+        platform::report::PrinterOverride toFile([&] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+        viewer.AutoPrint = true;
+        DialogScript script;
+        script.answerModal(QDialog::Accepted);
+        viewer.Show_Results();
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    platform::report::PrinterOverride none([] { return std::unique_ptr<QPrinter>(); });
+    DialogScript script;
+    script.answer(MsgBoxResult::OK).answerModal(QDialog::Accepted);
+    viewer.Show_Results();
+    EXPECT_TRUE(script.texts().value(0).contains(QStringLiteral("no printer")));
+}
+
+TEST_F(LabResultViewerTest, ARequestThatIsNotThePatientsOrNoRequestShowsNothing)
+{
+    for (const auto& [idNum, request] : {std::pair{QString::fromLatin1(cases::OpenWardA), viewer.REQUESTNUM},
+                                         std::pair{viewer.IDNumber, QStringLiteral("   ")}}) {
+        viewer.IDNumber = idNum;
+        viewer.REQUESTNUM = request;
+        DialogScript script;
+        script.answer(MsgBoxResult::OK);
+        viewer.Show_Results();
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+}
+
+} // namespace
