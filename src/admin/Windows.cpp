@@ -1,4 +1,5 @@
 #include "admin/Windows.h"
+#include "admin/frmPTExam.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace admin {
@@ -6,7 +7,7 @@ namespace admin {
 void RegisterWindows(shared::WindowRegistry& r)
 {
     r.addUnavailable(QStringLiteral("frmDiagnosisSettings"), QStringLiteral("PT Diagnosis Build-file"));
-    r.addUnavailable(QStringLiteral("frmPTExam"), QStringLiteral("Physical Therapy Procedures"));
+    r.add(QStringLiteral("frmPTExam"), QStringLiteral("Physical Therapy Procedures"), [](QWidget* p) { return new frmPTExam(p); });
     r.addUnavailable(QStringLiteral("frmProgSettings"), QStringLiteral("PT: Access Settings"));
     r.addUnavailable(QStringLiteral("frmTechnicianSettings"), QStringLiteral("Physical Therapist Build-file"));
     r.addUnavailable(QStringLiteral("frmTrails"), QStringLiteral("User Audit Trails"));

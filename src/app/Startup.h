@@ -20,6 +20,8 @@ class Drug;
 class ListDrugs;
 }
 
+namespace shared { class FileSystemObject; }
+
 namespace app {
 
 // The program: the application object, then Run().
@@ -50,6 +52,7 @@ struct ProgramComponents {
     std::unique_ptr<his::components::Drug> drug;
     std::unique_ptr<his::components::Drug> drugSupplies;
     std::unique_ptr<his::components::ListDrugs> listDrugsSupplies;
+    std::unique_ptr<shared::FileSystemObject> fileSystem;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;

@@ -20,6 +20,8 @@ namespace platform::report { class Report; }
 
 namespace shared {
 
+class FileSystemObject;
+
 struct ProgramValues {
     // Login and components (set once at start-up)
     his::components::CurrentUser* objCurrentUser = nullptr;
@@ -39,6 +41,7 @@ struct ProgramValues {
     his::components::CodeSearch* objCodeSearch2 = nullptr;
     his::components::ListDrugs* objListDrugsSupplies = nullptr;
     his::components::Drug* objDrugSupplies = nullptr;
+    FileSystemObject* objFileSystem = nullptr;  // builds the report exports' file names
 
     // Hospital settings (HospitalInfo)
     QString strCompanyName;

@@ -1,0 +1,140 @@
+// Every report file of the Report menu, the exports and the statements runs
+// over the test hospital on each engine: it takes exactly the number of values
+// its callers hand it, and its first page shows the hospital's name, the
+// report's title and at least one line of data.
+#include "testkit/TestDatabase.h"
+
+#include "his/db/demo/DemoCases.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace shared;
+namespace cases = his::db::demo::cases;
+
+namespace {
+
+const QString kHospital = QStringLiteral("Demo General Hospital");
+const QString kAddress = QStringLiteral("1 Demo Avenue, Demo City");
+
+struct ReportFile {
+    const char* file;
+    int values;  // the number of values its callers hand it
+    QVariantMap given = {};  // values of its own, by parameter name
+    // A statement's lines come from its subreports: a text of one of them.
+    const char* line = nullptr;
+};
+
+// The report files and how many values each takes.
+const std::vector<ReportFile>& reportFiles()
+{
+    static const std::vector<ReportFile> files = {
+        {"CensusAll.rpt", 0}, {"CensusStation.rpt", 0},
+        {"DataSheet.RPT", 1, {{"IdNum", cases::OpenWardA}}},
+        {"StockCardReportSummary.rpt", 2}, {"PTSoftGoodsExam.RPT", 2},
+        {"PTSortedExam.RPT", 3},
+        {"Report_PTDiagnosis.RPT", 4}, {"PTDiagnosis_Statistics.RPT", 4}, {"Report_PTPhysicalTherapist.RPT", 4},
+        {"Report_GymPhysicalTherapist.RPT", 4}, {"Report_PTGym.RPT", 4}, {"Report_PTModalities.RPT", 4},
+        {"SpeechTherapy.RPT", 4}, {"PT_DailyReport.RPT", 4}, {"PT_WeeklyReport.RPT", 4}, {"PTIncomeReport.RPT", 4},
+        {"PTStatReport.RPT", 4}, {"PT_IncomeReport.RPT", 4}, {"PT_IncomeReport_OT.RPT", 4},
+        {"PT_Trace.RPT", 5}, {"Report_DailyCensus.RPT", 5}, {"Audit_report.RPT", 5}, {"DoctorsCommisionPaid.RPT", 5},
+        {"IncomeReport_Detailed.RPT", 5}, {"IncomeReport_Summary.RPT", 5}, {"DepartmentalIncomeReport.rpt", 5},
+        {"IncomeReport_Newer.RPT", 5}, {"IncomeReport_OPDNewer.RPT", 5}, {"PTMISReport.RPT", 5},
+        {"ChargeAccountReport.RPT", 5}, {"ChargeAccountReport_Grouped.RPT", 5}, {"DepartmentalSummaryReport.rpt", 5},
+        {"ComparativeReport.rpt", 5},
+        {"PT_MonthlyReport.RPT", 6, {{"PatientType", "I"}}}, {"Summary_Procedures.RPT", 6}, {"Statistics.RPT", 6},
+        {"DoctorsCommision.RPT", 6}, {"ListOfWithDischargeNotice.RPT", 6}, {"PTFinancial.RPT", 6},
+        {"PTFinancial_OT.RPT", 6}, {"TherapistLogbook.RPT", 6}, {"By_Doctor.RPT", 6},
+        {"TreatmentIn.RPT", 8}, {"TreatmentOut.RPT", 8}, {"Treatment.RPT", 8},
+        {"SOACompleteDetailed.rpt", 16, {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}}, "ULTRASOUND THERAPY"},
+        {"StatementOfAccountPatientsLedgerByDepartment.rpt", 17,
+         {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"DeptCode", "PT"}}, "ULTRASOUND THERAPY"},
+    };
+    return files;
+}
+
+// A value for a parameter of that name: the demo's last three days of
+// activity, the demo hospital, and a readable stand-in for the others.
+QVariant valueFor(const QString& name, const QString& title, const QVariantMap& given)
+{
+    if (given.contains(name))
+        return given.value(name);
+    static const QVariantMap common = {
+        {"StartDate", "12/12/2026"}, {"EndDate", "12/14/2026"}, {"HospitalName", kHospital}, {"HospitalAddress", kAddress},
+        {"PreparedBy", "JUANA DELA CRUZ ,PTRP"}, {"UserName", "JUANA DELA CRUZ"}, {"Position", "CHIEF THERAPIST"},
+        {"PatientType", "%"}, {"DeptCode", "PT"}, {"Phone", "(000) 123-4567"}, {"ProcedureCode", ""},
+        {"InAmount", "10.00"}, {"OutAmount", "20.00"}, {"AccountNum", ""}};
+    if (name == QLatin1String("Title"))
+        return title.toUpper();
+    return common.value(name, QStringLiteral("x"));
+}
+
+QVariantList valuesOf(const platform::report::Report& r, const QString& title, const QVariantMap& given)
+{
+    QVariantList values;
+    for (const auto& f : r.parameterFields())
+        values << valueFor(f.name(), title, given);
+    return values;
+}
+
+class ReportFiles : public testkit::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ResetValues();
+        Values().cnSQL = &conn();
+        Values().strCompanyName = kHospital;
+    }
+    void TearDown() override
+    {
+        ReleaseReport();
+        ResetValues();
+        DbTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
+{
+    const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
+    for (const ReportFile& f : reportFiles()) {
+        const QString file = QString::fromLatin1(f.file);
+        SCOPED_TRACE(f.file);
+        const QString path = ReportPath(file);
+        if (!QFileInfo::exists(path)) {
+            ADD_FAILURE() << "missing: " << path.toStdString();
+            continue;
+        }
+        const auto probe = platform::report::Report::open(path);
+        EXPECT_EQ(int(probe->parameterFields().size()), f.values);
+        const QString title = probe->title();
+        LoadReport_Database(path, QStringLiteral("BILLING"), valuesOf(*probe, title, f.given));
+        for (const QString& sub : probe->subreportNames())
+            LoadSubReport_Database(sub, QStringLiteral("BILLING"),
+                                   valuesOf(OpenReport()->openSubreport(sub), title, f.given));
+        platform::report::Report* report = OpenReport();
+        report->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(17, 30)));
+        const platform::report::Document doc = report->run();
+        if (doc.pageCount() < 1) {
+            ADD_FAILURE() << "no page";
+            continue;
+        }
+        if (!pngFolder.isEmpty())
+            for (int p = 0; p < doc.pageCount() && p < 3; ++p)
+                platform::report::renderPage(doc, p, 100).save(
+                    QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(file).completeBaseName()).arg(p + 1)));
+        const QString page = doc.pageText(0);
+        EXPECT_TRUE(page.contains(kHospital)) << page.toStdString();
+        EXPECT_TRUE(page.contains(title.toUpper())) << title.toStdString() << "\n" << page.toStdString();
+        if (f.line)
+            EXPECT_TRUE(page.contains(QString::fromLatin1(f.line))) << page.toStdString();
+        else
+            EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
+    }
+}
