@@ -7,6 +7,7 @@
 #include "his/db/demo/DemoCases.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 
@@ -81,6 +82,23 @@ QVariantList valuesOf(const platform::report::Report& r, const QString& title, c
     return values;
 }
 
+// The printed texts of a page that are wider than their boxes (and so are
+// cut at the box's sides): one line each, naming the text and the widths.
+QStringList clippedTexts(const platform::report::Document& doc, int page)
+{
+    QStringList clipped;
+    for (const auto& item : doc.pages[size_t(page)].items) {
+        if (item.kind != platform::report::PageItem::Text)
+            continue;
+        for (const QString& line : item.text.split(u'\n')) {
+            const qreal width = platform::report::TextMeasure::width(line, item.font);
+            if (width > item.rect.width() + 0.3)
+                clipped << QStringLiteral("\"%1\" needs %2 mm, has %3 mm").arg(line).arg(width, 0, 'f', 1).arg(item.rect.width(), 0, 'f', 1);
+        }
+    }
+    return clipped;
+}
+
 class ReportFiles : public testkit::DbTest {
 protected:
     void SetUp() override
@@ -127,8 +145,12 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
         }
         if (!pngFolder.isEmpty())
             for (int p = 0; p < doc.pageCount() && p < 3; ++p)
-                platform::report::renderPage(doc, p, 100).save(
+                platform::report::renderPage(doc, p, 150).save(
                     QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(file).completeBaseName()).arg(p + 1)));
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList clipped = clippedTexts(doc, p);
+            EXPECT_TRUE(clipped.isEmpty()) << "page " << p + 1 << ": " << clipped.join(QStringLiteral("; ")).toStdString();
+        }
         const QString page = doc.pageText(0);
         EXPECT_TRUE(page.contains(kHospital)) << page.toStdString();
         EXPECT_TRUE(page.contains(title.toUpper())) << title.toStdString() << "\n" << page.toStdString();
