@@ -4,6 +4,7 @@
 // report's title and at least one line of data.
 #include "testkit/TestDatabase.h"
 
+#include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -12,6 +13,7 @@
 #include "shared/report/ReportService.h"
 
 #include <QDir>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace shared;
@@ -114,21 +116,10 @@ protected:
         ResetValues();
         DbTest::TearDown();
     }
-};
-
-} // namespace
-
-TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
-{
-    const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
-    for (const ReportFile& f : reportFiles()) {
-        const QString file = QString::fromLatin1(f.file);
-        SCOPED_TRACE(f.file);
-        const QString path = ReportPath(file);
-        if (!QFileInfo::exists(path)) {
-            ADD_FAILURE() << "missing: " << path.toStdString();
-            continue;
-        }
+    // Loads the file as the callers do (with its subreports) and runs it.
+    platform::report::Document run(const ReportFile& f)
+    {
+        const QString path = ReportPath(QString::fromLatin1(f.file));
         const auto probe = platform::report::Report::open(path);
         EXPECT_EQ(int(probe->parameterFields().size()), f.values);
         const QString title = probe->title();
@@ -138,7 +129,43 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
                                    valuesOf(OpenReport()->openSubreport(sub), title, f.given));
         platform::report::Report* report = OpenReport();
         report->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(17, 30)));
-        const platform::report::Document doc = report->run();
+        return report->run();
+    }
+    // The net sum of the ledger's lines posted by the department in the
+    // test range (12/12 to 12/14) that also meet the condition.
+    his::db::Money ledgerSum(const QString& condition)
+    {
+        return his::db::Money::fromUnits(
+            conn().scalar(QStringLiteral("SELECT %1 FROM billing.tbBillCharges WHERE PostingDept = 'PT' "
+                                         "AND TransDate >= ? AND TransDate < ? AND %2")
+                              .arg(conn().dialect().sumCents(QStringLiteral("Amount")), condition),
+                          {QDate(2026, 12, 12), QDate(2026, 12, 15)})
+                .toLongLong());
+    }
+};
+
+const ReportFile& fileNamed(const char* name)
+{
+    for (const ReportFile& f : reportFiles())
+        if (qstrcmp(f.file, name) == 0)
+            return f;
+    throw std::invalid_argument(name);
+}
+
+} // namespace
+
+TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
+{
+    const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
+    for (const ReportFile& f : reportFiles()) {
+        const QString file = QString::fromLatin1(f.file);
+        SCOPED_TRACE(f.file);
+        if (!QFileInfo::exists(ReportPath(file))) {
+            ADD_FAILURE() << "missing: " << ReportPath(file).toStdString();
+            continue;
+        }
+        const QString title = platform::report::Report::open(ReportPath(file))->title();
+        const platform::report::Document doc = run(f);
         if (doc.pageCount() < 1) {
             ADD_FAILURE() << "no page";
             continue;
@@ -159,4 +186,56 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
         else
             EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
     }
+}
+
+// The test range holds a charge and, a day later, its reversal. Every money
+// report's total is the ledger's net sum for its lines, so the pair adds
+// nothing, and the reversed procedure nets to zero where it is listed.
+TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
+{
+    const his::db::Money reversed = ledgerSum(QStringLiteral("ReversalOf IS NOT NULL"));
+    ASSERT_LT(reversed, his::db::Money()) << "the test range holds a reversal";
+
+    const QString ptRevenue = QStringLiteral("RevenueID = 'PT'");
+    const struct {
+        const char* file;
+        QString lines;  // which ledger lines it adds up
+        const char* label = "TOTAL";  // a text of its grand total's line
+    } cases[] = {
+        {"PTIncomeReport.RPT", "1 = 1"}, {"IncomeReport_Detailed.RPT", "1 = 1"}, {"IncomeReport_Summary.RPT", "1 = 1"},
+        {"IncomeReport_Newer.RPT", "PatientType = 'I'"}, {"IncomeReport_OPDNewer.RPT", "PatientType = 'O'"},
+        {"DepartmentalIncomeReport.rpt", "1 = 1"}, {"DepartmentalSummaryReport.rpt", "1 = 1"},
+        {"ComparativeReport.rpt", "1 = 1"}, {"PTMISReport.RPT", "1 = 1"},
+        {"By_Doctor.RPT", ptRevenue}, {"DoctorsCommision.RPT", ptRevenue}, {"PTStatReport.RPT", ptRevenue},
+        {"Statistics.RPT", ptRevenue}, {"Summary_Procedures.RPT", ptRevenue}, {"PT_WeeklyReport.RPT", ptRevenue, "FOR THE PERIOD"},
+        {"Report_PTDiagnosis.RPT", ptRevenue, "ALL PATIENTS"}, {"PTSortedExam.RPT", ptRevenue},
+        {"TreatmentIn.RPT", ptRevenue + " AND PatientType = 'I'"}, {"TreatmentOut.RPT", ptRevenue + " AND PatientType = 'O'"},
+        {"PT_MonthlyReport.RPT", ptRevenue + " AND PatientType = 'I'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file));
+        ASSERT_GT(doc.pageCount(), 0);
+        const QString total = ledgerSum(c.lines).toGroupedString();
+        QStringList lines;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            lines += doc.pageLines(p);
+        // The last line with the label: the grand total.
+        QString last;
+        for (const QString& line : lines)
+            if (line.contains(QLatin1String(c.label)))
+                last = line;
+        EXPECT_TRUE(last.endsWith(u' ' + total)) << "ledger " << total.toStdString() << "\n" << last.toStdString();
+    }
+
+    // The reversed procedure, listed on its own, adds up to nothing.
+    const QString item = conn().scalar(QStringLiteral("SELECT MIN(ItemID) FROM billing.tbBillCharges WHERE ReversalOf IS NOT NULL")).toString();
+    ReportFile sorted = fileNamed("PTSortedExam.RPT");
+    sorted.given = {{"ProcedureCode", item}};
+    const platform::report::Document doc = run(sorted);
+    ASSERT_GT(doc.pageCount(), 0);
+    const QStringList lines = doc.pageLines(doc.pageCount() - 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("Total ")) && l.endsWith(QLatin1String(" 0 0.00"));
+    })) << lines.join(u'\n').toStdString();
 }
