@@ -2,6 +2,7 @@
 
 #include "admin/ReportCalls.h"
 #include "admin/ReportMenu.h"
+#include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/build_file/PTExamList.h"
 #include "platform/ui/FlexGrid.h"
@@ -54,6 +55,7 @@ frmPTExam::frmPTExam(QWidget* parent) : QDialog(parent)
     lblSearch = label(QStringLiteral("lblSearch"), QStringLiteral("Search"), this, twipsRect(180, 240, 720, 285));
     txtSearch = box(QStringLiteral("txtSearch"), this, twipsRect(960, 180, 5100, 345));
     platform::ui::UpperCaseFilter::install(txtSearch);
+    his::components::LimitToColumn(*txtSearch, QStringLiteral("build_file.tbcoPTExam"), QStringLiteral("PTExam"));
     txtSearch->installEventFilter(this);
     tlbbtnSearch = new QToolButton(this);
     tlbbtnSearch->setObjectName(QStringLiteral("tlbbtnSearch"));
