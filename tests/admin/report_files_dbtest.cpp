@@ -23,6 +23,8 @@ namespace {
 
 const QString kHospital = QStringLiteral("Demo General Hospital");
 const QString kAddress = QStringLiteral("1 Demo Avenue, Demo City");
+// A patient's address longer than one line of the statements' header.
+const char* const kLongAddress = "139 RIZAL AVE., BRGY. BAGONG SILANG LAKESHORE, SOUTH DEMO CITY, DEMO PROVINCE 4000";
 
 struct ReportFile {
     const char* file;
@@ -53,9 +55,9 @@ const std::vector<ReportFile>& reportFiles()
         {"DoctorsCommision.RPT", 6}, {"ListOfWithDischargeNotice.RPT", 6}, {"PTFinancial.RPT", 6},
         {"PTFinancial_OT.RPT", 6}, {"TherapistLogbook.RPT", 6}, {"By_Doctor.RPT", 6},
         {"TreatmentIn.RPT", 8}, {"TreatmentOut.RPT", 8}, {"Treatment.RPT", 8},
-        {"SOACompleteDetailed.rpt", 16, {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}}, "ULTRASOUND THERAPY"},
+        {"SOACompleteDetailed.rpt", 16, {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
         {"StatementOfAccountPatientsLedgerByDepartment.rpt", 17,
-         {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"DeptCode", "PT"}}, "ULTRASOUND THERAPY"},
+         {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"DeptCode", "PT"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
     };
     return files;
 }
