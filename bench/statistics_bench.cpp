@@ -1,73 +1,59 @@
-// The statistical report over a year of the benchmark hospital, written to
-// PDF, against running its query and laying out the same pages with no
-// output. ./dev bench sets REHABMED_BENCH_DATABASE; the ratio (target: within
-// 3x) is printed at the end.
+// The statistical report over the benchmark hospital's last year, written to
+// PDF, against its query run bare through the engine's own client reading
+// the same rows (target: within 3x). Its run with no output (query and
+// layout) is timed against the same bare query too, to show what the layout
+// and the PDF each add.
 #include "BenchSupport.h"
+
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
+#include <string>
 
+using namespace bench;
 using platform::report::Document;
 using platform::report::PdfExporter;
 using platform::report::Report;
 
 namespace {
 
-int g_pages = 0;
-long long g_lines = 0;
-
-std::unique_ptr<Report> statistics()
+std::unique_ptr<Report> statistics(const QDate& from, const QDate& to)
 {
     auto r = Report::open(QStringLiteral(REHABMED_SOURCE_DIR "/reports/Statistics.RPT"));
-    r->setParameterValues({QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("1 Demo Avenue, Demo City"),
-                           QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("REHABILITATION STATISTICAL REPORT"),
-                           QStringLiteral("JUANA DELA CRUZ ,PTRP")});
-    his::db::Connection* c = &::bench::BenchDatabase();
+    r->setParameterValues({from, to, QStringLiteral("1 Demo Avenue, Demo City"), QStringLiteral("DEMO GENERAL HOSPITAL"),
+                           QStringLiteral("REHABILITATION STATISTICAL REPORT"), QStringLiteral("JUANA DELA CRUZ ,PTRP")});
+    his::db::Connection* c = &BenchDatabase();
     r->setQueryRunner([c](const QString& sql, const QVariantList& params) { return c->query(sql, params); });
     return r;
 }
-
-void BM_Statistics_QueryAndLayout(benchmark::State& state)
-{
-    auto r = statistics();
-    for (auto _ : state) {
-        Document d = r->run();
-        g_pages = d.pageCount();
-        benchmark::DoNotOptimize(d);
-    }
-    state.counters["pages"] = g_pages;
-}
-BENCHMARK(BM_Statistics_QueryAndLayout)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-
-void BM_Statistics_ToPdf(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    auto r = statistics();
-    for (auto _ : state)
-        PdfExporter::write(r->run(), dir.filePath(QStringLiteral("Statistics.pdf")));
-}
-BENCHMARK(BM_Statistics_ToPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_lines = ::bench::BenchDatabase()
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE PostingDept = 'PT' AND RevenueID = 'PT' "
-                                         "AND TransDate >= ? AND TransDate < ?"),
-                          {QDate(2026, 1, 1), QDate(2027, 1, 1)})
-                  .toLongLong();
-    ::bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Statistics.RPT, a year of %lld charge lines, %d page(s)\n", g_lines, g_pages);
-    reporter.printRatio("to PDF / query and layout (medians)", "BM_Statistics_ToPdf", "BM_Statistics_QueryAndLayout");
-    benchmark::Shutdown();
+    const QDate to = BenchDatabase().serverNow().date();
+    const QDate from = to.addYears(-1).addDays(1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("Statistics.pdf"));
+    auto report = statistics(from, to);
+    const Report::BoundQuery q = report->boundQuery();
+    long long rows = 0;
+    int pages = 0;
+    const auto bare = [&] { rows = Bare().run(q.sql, q.params); };
+    const Figure toPdf = Compare(
+        "Statistics.RPT (a year) to PDF",
+        [&] {
+            Document d = report->run();
+            pages = d.pageCount();
+            PdfExporter::write(d, pdf);
+        },
+        bare, {1, 5, 5, 0});
+    const std::string detail = std::to_string(rows) + " rows, " + std::to_string(pages) + " page(s)";
+    Print(toPdf, {3, 0}, detail);
+    const Figure layout = Compare("Statistics.RPT (a year), query and layout only", [&] { report->run(); }, bare, {1, 5, 5, 0});
+    Print(layout, {}, detail);
     return 0;
 }
