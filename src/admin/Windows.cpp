@@ -1,5 +1,6 @@
 #include "admin/Windows.h"
 #include "admin/frmDiagnosisSettings.h"
+#include "admin/frmPTExam.h"
 #include "admin/frmProgSettings.h"
 #include "admin/frmTechnicianSettings.h"
 #include "admin/frmTrails.h"
@@ -13,7 +14,7 @@ void RegisterWindows(shared::WindowRegistry& r)
 {
     r.add(QStringLiteral("frmDiagnosisSettings"), QStringLiteral("PT Diagnosis Build-file"),
           [](QWidget* p) { return new frmDiagnosisSettings(p); });
-    r.addUnavailable(QStringLiteral("frmPTExam"), QStringLiteral("Physical Therapy Procedures"));
+    r.add(QStringLiteral("frmPTExam"), QStringLiteral("Physical Therapy Procedures"), [](QWidget* p) { return new frmPTExam(p); });
     r.add(QStringLiteral("frmProgSettings"), QStringLiteral("PT: Access Settings"),
           [](QWidget* p) { return new frmProgSettings(p); });
     r.add(QStringLiteral("frmTechnicianSettings"), QStringLiteral("Physical Therapist Build-file"),

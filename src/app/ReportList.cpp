@@ -1,13 +1,14 @@
+#include "admin/ReportHandlers.h"
 #include "app/ReportHandlers.h"
+#include "shared/report/ReportHandlers.h"
 
-// Every report handler of the program, one line each, added as the reports
-// are built: handlers.add(QStringLiteral("mnuPTDiagnosisReport"), ...).
+// Every subsystem that prints from the Report menu registers its handlers.
 
 namespace app {
 
-void RegisterReportHandlers(ReportHandlers& handlers)
+void RegisterReportHandlers(shared::ReportHandlers& handlers)
 {
-    Q_UNUSED(handlers);
+    admin::RegisterReportHandlers(handlers);
 }
 
 } // namespace app

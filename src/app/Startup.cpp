@@ -11,6 +11,9 @@
 #include "app/HospitalInfo.h"
 #include "app/ProgramSettings.h"
 #include "app/WindowList.h"
+#include "app/ReportHandlers.h"
+#include "shared/report/FileSystemObject.h"
+#include "shared/report/ReportHandlers.h"
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/CurrentUser.h"
@@ -103,6 +106,11 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     v.strDepartmentID = QStringLiteral("PT");
     if (cn.engine() == his::db::Engine::PostgreSQL)
         cn.query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("120s")});
+
+    // 8. The file-system object the report exports name their files with,
+    // and the connection the windows use.
+    components.fileSystem = std::make_unique<shared::FileSystemObject>();
+    v.objFileSystem = components.fileSystem.get();
     v.cnSQL = &cn;
 
     // 9. The components the windows call.
@@ -218,6 +226,7 @@ int RunProgram(int argc, char** argv)
     QApplication application(argc, argv);
     NameTheProgram();
     RegisterWindows(shared::WindowRegistry::instance());
+    RegisterReportHandlers(shared::ReportHandlers::instance());
     return Run();
 }
 

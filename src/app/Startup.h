@@ -24,6 +24,8 @@ class LabResultViewer;
 class NurseResults;
 }
 
+namespace shared { class FileSystemObject; }
+
 namespace app {
 
 // The program: the application object, then Run().
@@ -58,6 +60,7 @@ struct ProgramComponents {
     std::unique_ptr<his::components::Confinement> confinement;
     std::unique_ptr<his::components::LabResultViewer> labResultViewer;
     std::unique_ptr<his::components::NurseResults> nurseResults;
+    std::unique_ptr<shared::FileSystemObject> fileSystem;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.
     long long loginSequence = 0;

@@ -3,12 +3,13 @@
 #include "shared/rehab/clsRehabilitation.h"
 #include "app/MenuPictures.h"
 #include "app/MenuPolling.h"
-#include "app/ReportHandlers.h"
+#include "shared/report/ReportHandlers.h"
 #include "app/ToolbarButton.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
+#include "his/db/procedures/password/Position.h"
 #include "his/db/procedures/station/Polling.h"
 #include "results/frmTreatmentOption.h"
 #include "platform/agent/Character.h"
@@ -86,8 +87,8 @@ frmPTMenu::Connector& frmPTMenu::DrugConnector()
     return connector;
 }
 
-frmPTMenu::frmPTMenu(shared::WindowRegistry& registry, ReportHandlers* reports, QWidget* parent)
-    : QMainWindow(parent), m_registry(registry), m_reports(reports ? *reports : ReportHandlers::instance())
+frmPTMenu::frmPTMenu(shared::WindowRegistry& registry, shared::ReportHandlers* reports, QWidget* parent)
+    : QMainWindow(parent), m_registry(registry), m_reports(reports ? *reports : shared::ReportHandlers::instance())
 {
     setObjectName(QStringLiteral("frmPTMenu"));
     setWindowTitle(QStringLiteral("Rehabilitation Medicine"));
@@ -257,14 +258,14 @@ void frmPTMenu::buildMenus()
     report(mnuFinancial, "mnuFinancialPT", "PT");
     report(mnuFinancial, "mnuFinancialOT", "OT");
     QMenu* mnuProofSheet = addMenu(mnuReport, QStringLiteral("mnuProofSheet"), QStringLiteral("Income Proof Sheet"));
-    report(mnuProofSheet, "mnuProofSheetPT", "PT");
-    report(mnuProofSheet, "mnuProofSheetOT", "OT");
+    report(mnuProofSheet, "mnuPTProof", "PT");
+    report(mnuProofSheet, "mnuOTProof", "OT");
     report(mnuReport, "mnuMIS", "MIS Report");
     report(mnuReport, "mnuReportChargeAccount", "Charge Account Report");
     report(mnuReport, "mnuReportChargeAccountGrouped", "Charge Account Report (Grouped)");
     report(mnuReport, "mnuTherapist", "Therapist Logbook Report");
     QMenu* menuDeptSummary = addMenu(mnuReport, QStringLiteral("menuDeptSummary"), QStringLiteral("Departmental Report"));
-    report(menuDeptSummary, "menuDeptSummaryReport", "Summary");
+    report(menuDeptSummary, "menuSummary", "Summary");
     report(menuDeptSummary, "menuComparative", "Comparative");
     report(mnuReport, "mnuStockCardReport", "PT On-Hand Stock Report");
     mnuReport->addSeparator();
@@ -993,6 +994,8 @@ void frmPTMenu::Apply_UserRights()
     const auto& table = shared::MainWindowRights();
     for (const QString& name : shared::GovernedControls(table))
         setGranted(name, false);
+    // The Patient Ledger button prints a report: it goes with the Report menu.
+    setGranted(buttonName(5), false);
     his::db::Connection* c = connection();
     if (!c)
         return;
@@ -1006,6 +1009,7 @@ void frmPTMenu::Apply_UserRights()
     }
     for (const QString& name : shared::ControlsEnabledBy(table, rights))
         setGranted(name, true);
+    setGranted(buttonName(5), granted(QStringLiteral("mnuReport")));
 }
 
 // --- polling ----------------------------------------------------------------------
@@ -1212,11 +1216,7 @@ void frmPTMenu::Agent2_Click(const QString& characterName)
 QString frmPTMenu::GetPosition()
 {
     his::db::Connection* c = connection();
-    if (!c)
-        return {};
-    const auto rows = c->query(QStringLiteral("SELECT Position FROM password.tbpasswordmain WHERE EmployeeID = ?"),
-                               {employeeCode()});
-    return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("Position"));
+    return c ? his::db::password::GetPosition(*c, employeeCode()) : QString();
 }
 
 void frmPTMenu::StopBonzi()
@@ -1248,6 +1248,13 @@ void frmPTMenu::ResetPatientListLinks(bool closing)
 {
     if (auto* list = qobject_cast<frmSearch*>(childWindow(QStringLiteral("frmSearch"))))
         list->ResetChartLinks(closing);
+}
+
+shared::Shell::ChosenPatientKeys frmPTMenu::ChosenPatient()
+{
+    if (const auto* list = qobject_cast<frmSearch*>(childWindow(QStringLiteral("frmSearch"))))
+        return {list->HospNum(), list->IdNum()};
+    return {};
 }
 
 } // namespace app

@@ -33,15 +33,16 @@ class Agent;
 class Character;
 }
 
+namespace shared { class ReportHandlers; }
+
 namespace app {
 
-class ReportHandlers;
 class ToolbarButton;
 
 class frmPTMenu : public QMainWindow, public shared::Shell {
     Q_OBJECT
 public:
-    explicit frmPTMenu(shared::WindowRegistry& registry = shared::WindowRegistry::instance(), ReportHandlers* reports = nullptr,
+    explicit frmPTMenu(shared::WindowRegistry& registry = shared::WindowRegistry::instance(), shared::ReportHandlers* reports = nullptr,
                        QWidget* parent = nullptr);
     ~frmPTMenu() override;
 
@@ -111,6 +112,7 @@ public:
     QString backgroundPicture() const { return m_backgroundFile; }
 
     // The user's position (password.tbpasswordmain), "" when not found.
+    // The reports ask the same procedure themselves.
     QString GetPosition();
 
     // --- shared::Shell: what the subsystems' windows ask of the main window
@@ -121,6 +123,7 @@ public:
     void HideMerlin() override;
     void StopNoticePolling() override;
     void StartNoticePolling() override;
+    ChosenPatientKeys ChosenPatient() override;
 
 public slots:
     // --- toolbar and buttons
@@ -229,7 +232,7 @@ private:
     bool confirmExit();
 
     shared::WindowRegistry& m_registry;
-    ReportHandlers& m_reports;
+    shared::ReportHandlers& m_reports;
     std::map<QString, QAction*> m_controls;
     std::map<QAction*, ItemTarget> m_targets;
     std::map<QAction*, QAction*> m_parentOf;  // item -> the menu that holds it

@@ -24,6 +24,8 @@ namespace platform::report { class Report; }
 
 namespace shared {
 
+class FileSystemObject;
+
 struct ProgramValues {
     // Login and components (set once at start-up)
     his::components::CurrentUser* objCurrentUser = nullptr;
@@ -47,6 +49,7 @@ struct ProgramValues {
     his::components::Confinement* objConfinement = nullptr;
     his::components::LabResultViewer* objLabResultViewer = nullptr;
     his::components::NurseResults* objNurseResults = nullptr;
+    FileSystemObject* objFileSystem = nullptr;  // builds the report exports' file names
 
     // Hospital settings (HospitalInfo)
     QString strCompanyName;

@@ -85,6 +85,15 @@ public:
     virtual void StopNoticePolling() {}
     virtual void StartNoticePolling() {}
 
+    // The patient last chosen (clicked) in the patient list: its hospital
+    // number and its admission or visit number, both from that one row;
+    // both empty when no patient is chosen or the list is not open.
+    struct ChosenPatientKeys {
+        QString HospNum;
+        QString IdNum;
+    };
+    virtual ChosenPatientKeys ChosenPatient() { return {}; }
+
     // The installed shell; nullptr when there is none.
     static Shell* current();
     static void install(Shell* shell);

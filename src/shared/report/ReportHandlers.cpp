@@ -1,14 +1,10 @@
-#include "app/ReportHandlers.h"
+#include "shared/report/ReportHandlers.h"
 
-namespace app {
+namespace shared {
 
 ReportHandlers& ReportHandlers::instance()
 {
-    static ReportHandlers handlers = [] {
-        ReportHandlers h;
-        RegisterReportHandlers(h);
-        return h;
-    }();
+    static ReportHandlers handlers;
     return handlers;
 }
 
@@ -29,4 +25,4 @@ QStringList ReportHandlers::names() const
     return out;
 }
 
-} // namespace app
+} // namespace shared

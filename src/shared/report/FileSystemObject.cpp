@@ -1,0 +1,37 @@
+#include "shared/report/FileSystemObject.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace shared {
+
+namespace {
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+} // namespace
+
+QString FileSystemObject::BuildPath(const QString& folder, const QString& name) const
+{
+    if (folder.isEmpty())
+        return name;
+    qsizetype end = folder.size();
+    while (end > 1 && isSeparator(folder[end - 1]))
+        --end;
+    qsizetype start = 0;
+    while (start < name.size() && isSeparator(name[start]))
+        ++start;
+    const QString head = folder.left(end);
+    if (head.size() == 1 && isSeparator(head[0]))
+        return head + name.mid(start);
+    return head + u'/' + name.mid(start);
+}
+
+QString FileSystemObject::GetBaseName(const QString& path) const
+{
+    QString last = path;
+    while (!last.isEmpty() && isSeparator(last.back()))
+        last.chop(1);
+    const qsizetype cut = std::max(last.lastIndexOf(u'/'), last.lastIndexOf(u'\\'));
+    return QFileInfo(last.mid(cut + 1)).completeBaseName();
+}
+
+} // namespace shared

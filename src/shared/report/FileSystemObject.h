@@ -1,0 +1,19 @@
+#pragma once
+// The file-system object the report exports build their file names with
+// (objFileSystem, made at start-up).
+#include <QString>
+
+namespace shared {
+
+class FileSystemObject {
+public:
+    // The folder and the name joined with exactly one separator between
+    // them, whatever separators the folder ends with or the name starts
+    // with. An empty folder gives the name.
+    QString BuildPath(const QString& folder, const QString& name) const;
+    // The last part of a path without its extension: "By_Doctor" for
+    // ".../Reports/By_Doctor.RPT".
+    QString GetBaseName(const QString& path) const;
+};
+
+} // namespace shared

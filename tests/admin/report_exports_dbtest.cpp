@@ -1,0 +1,258 @@
+// The reports that can also be written to disk: where the workbook goes and
+// under what name; Yes writes it and says where, No writes nothing, a folder
+// that cannot take it is named with the reason, and the preview follows in
+// every case; the workbook's lines add up to the printed total; the
+// soft-goods and treatment reports print only for a range that has data.
+#include "report_support.h"
+
+#include "admin/ReportExports.h"
+#include "his/db/Decimal.h"
+#include "platform/report/Document.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/frmReportViewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reports_test;
+using platform::ui::DialogKind;
+using platform::ui::MsgBoxIcon;
+using platform::ui::MsgBoxResult;
+using shared::Values;
+
+namespace {
+
+const QDateTime kExportTime(QDate(2026, 12, 13), QTime(14, 5, 9));
+// The demo's activity: its last three days (never after today).
+QDate demoFrom() { return std::min(QDate(2026, 12, 12), QDate::currentDate()); }
+QDate demoTo() { return std::min(QDate(2026, 12, 14), QDate::currentDate()); }
+
+class ReportExports : public ReportDb {
+protected:
+    void SetUp() override
+    {
+        ReportDb::SetUp();
+        m_profile = qgetenv("USERPROFILE");
+        qputenv("USERPROFILE", home.path().toLocal8Bit());
+        admin::ExportClock() = [] { return kExportTime; };
+    }
+    void TearDown() override
+    {
+        admin::ExportClock() = [] { return QDateTime::currentDateTime(); };
+        qputenv("USERPROFILE", m_profile);
+        ReportDb::TearDown();
+    }
+    QString documents() const { return QDir(home.path()).filePath(QStringLiteral("My Documents")); }
+    QString target() const { return QDir(documents()).filePath(QStringLiteral("By_Doctor.2026.12.13.14.05.09.xlsx")); }
+    // The viewer's answer: keeps the pages it was given.
+    platform::ui::DialogScript::ModalAnswer keepPages()
+    {
+        return [this](QDialog& d) {
+            if (const auto* doc = static_cast<shared::frmReportViewer&>(d).document())
+                shown = *doc;
+            return int(QDialog::Accepted);
+        };
+    }
+    his::db::Money ledgerSum(const QString& where)
+    {
+        return his::db::Money::fromUnits(
+            conn().scalar(QStringLiteral("SELECT %1 FROM billing.tbBillCharges WHERE PostingDept = 'PT' AND RevenueID = 'PT' "
+                                         "AND TransDate >= ? AND TransDate < ? AND %2")
+                              .arg(conn().dialect().sumCents(QStringLiteral("Amount")), where),
+                          {demoFrom(), demoTo().addDays(1)})
+                .toLongLong());
+    }
+
+    QTemporaryDir home;
+    platform::report::Document shown;
+
+private:
+    QByteArray m_profile;
+};
+
+} // namespace
+
+TEST_F(ReportExports, TheWorkbookGoesToMyDocumentsUnderTheReportsNameAndTheTime)
+{
+    struct Case {
+        const char* profile;
+        const char* report;
+        QDateTime at;
+        QString expected;
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const Case cases[] = {
+        {"", "By_Doctor.RPT", kExportTime, documents + "/By_Doctor.2026.12.13.14.05.09.xlsx"},
+        {"/home/pt01", "PTSoftGoodsExam.RPT", QDateTime(QDate(2027, 1, 2), QTime(9, 3, 7)),
+         "/home/pt01/My Documents/PTSoftGoodsExam.2027.01.02.09.03.07.xlsx"},
+        {"/home/pt01/", "PTSoftGoodsExam.RPT", QDateTime(QDate(2027, 1, 2), QTime(9, 3, 7)),
+         "/home/pt01/My Documents/PTSoftGoodsExam.2027.01.02.09.03.07.xlsx"},
+        {"/home/pt01", "/opt/rehabmed/reports/TreatmentIn.RPT", QDateTime(QDate(2026, 12, 31), QTime(0, 0, 1)),
+         "/home/pt01/My Documents/TreatmentIn.2026.12.31.00.00.01.xlsx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(admin::ExportPath(QString::fromLatin1(c.profile), QString::fromLatin1(c.report), c.at), c.expected)
+            << c.profile << " " << c.report;
+}
+
+TEST_F(ReportExports, YesWritesTheWorkbookSaysWhereAndThenPreviews)
+{
+    ASSERT_TRUE(QDir().mkpath(documents()));
+    script->answerModal(PickDates(demoFrom(), demoTo()))
+        .answer(MsgBoxResult::Yes)
+        .answer(MsgBoxResult::OK)
+        .answerModal(keepPages());
+    run(QStringLiteral("mnuBimonthly"));
+
+    const auto boxes = script->shown(DialogKind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(boxes[0].icon, MsgBoxIcon::None);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Report was successfully exported to ") + target());
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Information"));
+    EXPECT_EQ(boxes[1].icon, MsgBoxIcon::Information);
+    QFile book(target());
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly)) << target().toStdString();
+    EXPECT_EQ(book.read(2), QByteArray("PK")) << "an Excel workbook";
+
+    // The preview followed, captioned as the bimonthly report, and the
+    // workbook's lines (the report's data lines) add up to its total.
+    const auto modals = script->shown(DialogKind::Modal);
+    ASSERT_EQ(modals.size(), 2u);
+    EXPECT_EQ(modals[1].title, QStringLiteral("Monthly Report"));
+    ASSERT_GT(shown.pageCount(), 0);
+    ASSERT_FALSE(shown.rows.empty());
+    ASSERT_EQ(shown.columns.back().caption, QStringLiteral("Amount"));
+    platform::report::Exact sum;
+    for (const auto& line : shown.rows)
+        sum += *line.back().number;
+    const his::db::Money ledger = ledgerSum(QStringLiteral("1 = 1"));
+    EXPECT_EQ(sum.toString(), platform::report::Exact::parse(ledger.toString())->toString());
+    const QStringList last = shown.pageLines(shown.pageCount() - 1);
+    EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const QString& l) {
+        return l.startsWith(QStringLiteral("GRAND TOTAL")) && l.endsWith(ledger.toGroupedString());
+    }))
+        << last.join(u'\n').toStdString();
+}
+
+TEST_F(ReportExports, NoWritesNothingAndStillPreviews)
+{
+    ASSERT_TRUE(QDir().mkpath(documents()));
+    script->answerModal(PickDates(demoFrom(), demoTo())).answer(MsgBoxResult::No).answerModal(QDialog::Accepted);
+    run(QStringLiteral("mnuBimonthly"));
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+    EXPECT_EQ(script->shown(DialogKind::Modal).size(), 2u);
+    EXPECT_TRUE(QDir(documents()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportExports, AFolderThatCannotTakeTheWorkbookIsNamedWithTheReasonAndThePreviewFollows)
+{
+    // No "My Documents" under the profile: nothing creates it.
+    script->answerModal(PickDates(demoFrom(), demoTo()))
+        .answer(MsgBoxResult::Yes)
+        .answer(MsgBoxResult::OK)
+        .answerModal(QDialog::Accepted);
+    run(QStringLiteral("mnuBimonthly"));
+    auto boxes = script->shown(DialogKind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The report was not exported to ") + target())) << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("does not exist"))) << boxes[1].text.toStdString();
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(boxes[1].icon, MsgBoxIcon::Critical);
+    EXPECT_EQ(script->shown(DialogKind::Modal).size(), 2u) << "the preview follows";
+    EXPECT_FALSE(QFileInfo::exists(documents()));
+
+    // A folder that is there but cannot take the file: a folder of the workbook's name stands in its way.
+    ASSERT_TRUE(QDir().mkpath(target()));
+    script->clearShown();
+    script->answerModal(PickDates(demoFrom(), demoTo()))
+        .answer(MsgBoxResult::Yes)
+        .answer(MsgBoxResult::OK)
+        .answerModal(QDialog::Accepted);
+    run(QStringLiteral("mnuBimonthly"));
+    boxes = script->shown(DialogKind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The report was not exported to ") + target())) << boxes[1].text.toStdString();
+    EXPECT_FALSE(boxes[1].text.contains(QStringLiteral("successfully")));
+    EXPECT_TRUE(QFileInfo(target()).isDir());
+}
+
+TEST_F(ReportExports, SoftGoodsPrintOnlyForARangeWithResults)
+{
+    RecordingCalls recorded;
+    // Before the demo's soft-goods results: nothing at all.
+    script->answerModal(PickDates(QDate(2026, 11, 1), QDate(2026, 11, 30)));
+    run(QStringLiteral("mnuSoftGoodsReport"));
+    EXPECT_TRUE(recorded.calls.empty());
+    EXPECT_TRUE(script->shown(DialogKind::Message).empty());
+    EXPECT_EQ(script->shown(DialogKind::Modal)[0].title, QStringLiteral("Enter Report Date for Soft Goods Report"));
+
+    script->answerModal(PickDates(demoFrom(), demoTo())).answer(MsgBoxResult::No);
+    run(QStringLiteral("mnuSoftGoodsReport"));
+    ASSERT_EQ(recorded.calls.size(), 2u);
+    EXPECT_EQ(recorded.calls[0].file, QStringLiteral("PTSoftGoodsExam.RPT"));
+    EXPECT_EQ(RecordingCalls::texts(recorded.calls[0].values), (QStringList{DateText(demoFrom()), DateText(demoTo())}));
+    EXPECT_TRUE(recorded.calls[1].groupTree);
+    EXPECT_EQ(recorded.calls[1].caption, QString());
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+}
+
+TEST_F(ReportExports, TreatmentReportsCarryTheExactIncomeAndExportOnlyAtDOV)
+{
+    const QString title = QStringLiteral("REHABILITATION MEDICINE TREATMENT REPORT");
+    const QString preparer = user->employeename().trimmed() + QStringLiteral(" ,PTRP");
+    const his::db::Money in = ledgerSum(QStringLiteral("PatientType = 'I'"));
+    const his::db::Money out = ledgerSum(QStringLiteral("PatientType <> 'I'"));
+    ASSERT_FALSE(in.isZero());
+    ASSERT_FALSE(out.isZero());
+    struct Case {
+        const char* site;
+        const char* item;
+        const char* file;
+        bool asks;
+        bool groupTree;
+    };
+    const Case cases[] = {
+        {"", "mnuTreatIn", "TreatmentIn.RPT", false, false},
+        {"", "mnuTreatOut", "TreatmentOut.RPT", false, false},
+        {"GASTO", "mnuTreatInOut", "Treatment.RPT", false, true},
+        {"DOV", "mnuTreatIn", "TreatmentIn.RPT", true, true},
+        {"DOV", "mnuTreatInOut", "Treatment.RPT", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " at \"" + c.site + "\"");
+        Values().strClientName = QString::fromLatin1(c.site);
+        RecordingCalls recorded;
+        script->clearShown();
+        script->answerModal(PickDates(demoFrom(), demoTo()));
+        if (c.asks)
+            script->answer(MsgBoxResult::No);
+        run(QString::fromLatin1(c.item));
+        EXPECT_EQ(script->shown(DialogKind::Modal)[0].title, QStringLiteral("Enter Report Date for Treatment Report"));
+        EXPECT_EQ(script->shown(DialogKind::Message).size(), c.asks ? 1u : 0u);
+        ASSERT_EQ(recorded.calls.size(), 2u);
+        EXPECT_EQ(recorded.calls[0].file, QString::fromLatin1(c.file));
+        const QVariantList v = recorded.calls[0].values;
+        ASSERT_EQ(v.size(), 8);
+        EXPECT_EQ(RecordingCalls::texts(v.mid(0, 6)),
+                  (QStringList{DateText(demoFrom()), DateText(demoTo()), Values().strCompanyName, Values().strCompanyAddress,
+                               title, preparer}));
+        // Exact money, not a binary fraction.
+        EXPECT_EQ(v[6].value<his::db::Money>(), in);
+        EXPECT_EQ(v[7].value<his::db::Money>(), out);
+        EXPECT_EQ(recorded.calls[1].groupTree, c.groupTree);
+        EXPECT_EQ(recorded.calls[1].caption, QString());
+    }
+
+    // A range without treatment income: nothing at all.
+    RecordingCalls recorded;
+    script->clearShown();
+    script->answerModal(PickDates(QDate(2026, 10, 1), QDate(2026, 10, 2)));
+    run(QStringLiteral("mnuTreatInOut"));
+    EXPECT_TRUE(recorded.calls.empty());
+    EXPECT_TRUE(script->shown(DialogKind::Message).empty());
+}

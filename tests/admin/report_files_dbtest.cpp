@@ -1,0 +1,243 @@
+// Every report file of the Report menu, the exports and the statements runs
+// over the test hospital on each engine: it takes exactly the number of values
+// its callers hand it, and its first page shows the hospital's name, the
+// report's title and at least one line of data.
+#include "testkit/TestDatabase.h"
+
+#include "his/db/Decimal.h"
+#include "his/db/demo/DemoCases.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+
+#include <QDir>
+#include <stdexcept>
+#include <gtest/gtest.h>
+
+using namespace shared;
+namespace cases = his::db::demo::cases;
+
+namespace {
+
+const QString kHospital = QStringLiteral("Demo General Hospital");
+const QString kAddress = QStringLiteral("1 Demo Avenue, Demo City");
+// A patient's address longer than one line of the statements' header.
+const char* const kLongAddress = "139 RIZAL AVE., BRGY. BAGONG SILANG LAKESHORE, SOUTH DEMO CITY, DEMO PROVINCE 4000";
+
+struct ReportFile {
+    const char* file;
+    int values;  // the number of values its callers hand it
+    QVariantMap given = {};  // values of its own, by parameter name
+    // A statement's lines come from its subreports: a text of one of them.
+    const char* line = nullptr;
+};
+
+// The report files and how many values each takes.
+const std::vector<ReportFile>& reportFiles()
+{
+    static const std::vector<ReportFile> files = {
+        {"CensusAll.rpt", 0}, {"CensusStation.rpt", 0},
+        {"DataSheet.RPT", 1, {{"IdNum", cases::OpenWardA}}},
+        {"StockCardReportSummary.rpt", 2}, {"PTSoftGoodsExam.RPT", 2},
+        {"PTSortedExam.RPT", 3},
+        {"Report_PTDiagnosis.RPT", 4}, {"PTDiagnosis_Statistics.RPT", 4}, {"Report_PTPhysicalTherapist.RPT", 4},
+        {"Report_GymPhysicalTherapist.RPT", 4}, {"Report_PTGym.RPT", 4}, {"Report_PTModalities.RPT", 4},
+        {"SpeechTherapy.RPT", 4}, {"PT_DailyReport.RPT", 4}, {"PT_WeeklyReport.RPT", 4}, {"PTIncomeReport.RPT", 4},
+        {"PTStatReport.RPT", 4}, {"PT_IncomeReport.RPT", 4}, {"PT_IncomeReport_OT.RPT", 4},
+        {"PT_Trace.RPT", 5}, {"Report_DailyCensus.RPT", 5}, {"Audit_report.RPT", 5}, {"DoctorsCommisionPaid.RPT", 5},
+        {"IncomeReport_Detailed.RPT", 5}, {"IncomeReport_Summary.RPT", 5}, {"DepartmentalIncomeReport.rpt", 5},
+        {"IncomeReport_Newer.RPT", 5}, {"IncomeReport_OPDNewer.RPT", 5}, {"PTMISReport.RPT", 5},
+        {"ChargeAccountReport.RPT", 5}, {"ChargeAccountReport_Grouped.RPT", 5}, {"DepartmentalSummaryReport.rpt", 5},
+        {"ComparativeReport.rpt", 5},
+        {"PT_MonthlyReport.RPT", 6, {{"PatientType", "I"}}}, {"Summary_Procedures.RPT", 6}, {"Statistics.RPT", 6},
+        {"DoctorsCommision.RPT", 6}, {"ListOfWithDischargeNotice.RPT", 6}, {"PTFinancial.RPT", 6},
+        {"PTFinancial_OT.RPT", 6}, {"TherapistLogbook.RPT", 6}, {"By_Doctor.RPT", 6},
+        {"TreatmentIn.RPT", 8}, {"TreatmentOut.RPT", 8}, {"Treatment.RPT", 8},
+        {"SOACompleteDetailed.rpt", 16, {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
+        {"StatementOfAccountPatientsLedgerByDepartment.rpt", 17,
+         {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"DeptCode", "PT"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
+    };
+    return files;
+}
+
+// A value for a parameter of that name: the demo's last three days of
+// activity, the demo hospital, and a readable stand-in for the others.
+QVariant valueFor(const QString& name, const QString& title, const QVariantMap& given)
+{
+    if (given.contains(name))
+        return given.value(name);
+    static const QVariantMap common = {
+        {"StartDate", "12/12/2026"}, {"EndDate", "12/14/2026"}, {"HospitalName", kHospital}, {"HospitalAddress", kAddress},
+        {"PreparedBy", "JUANA DELA CRUZ ,PTRP"}, {"UserName", "JUANA DELA CRUZ"}, {"Position", "CHIEF THERAPIST"},
+        {"PatientType", "%"}, {"DeptCode", "PT"}, {"Phone", "(000) 123-4567"}, {"ProcedureCode", ""},
+        {"InAmount", "10.00"}, {"OutAmount", "20.00"}, {"AccountNum", ""}};
+    if (name == QLatin1String("Title"))
+        return title.toUpper();
+    return common.value(name, QStringLiteral("x"));
+}
+
+QVariantList valuesOf(const platform::report::Report& r, const QString& title, const QVariantMap& given)
+{
+    QVariantList values;
+    for (const auto& f : r.parameterFields())
+        values << valueFor(f.name(), title, given);
+    return values;
+}
+
+// The printed texts of a page that are wider than their boxes (and so are
+// cut at the box's sides): one line each, naming the text and the widths.
+QStringList clippedTexts(const platform::report::Document& doc, int page)
+{
+    QStringList clipped;
+    for (const auto& item : doc.pages[size_t(page)].items) {
+        if (item.kind != platform::report::PageItem::Text)
+            continue;
+        for (const QString& line : item.text.split(u'\n')) {
+            const qreal width = platform::report::TextMeasure::width(line, item.font);
+            if (width > item.rect.width() + 0.3)
+                clipped << QStringLiteral("\"%1\" needs %2 mm, has %3 mm").arg(line).arg(width, 0, 'f', 1).arg(item.rect.width(), 0, 'f', 1);
+        }
+    }
+    return clipped;
+}
+
+class ReportFiles : public testkit::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ResetValues();
+        Values().cnSQL = &conn();
+        Values().strCompanyName = kHospital;
+    }
+    void TearDown() override
+    {
+        ReleaseReport();
+        ResetValues();
+        DbTest::TearDown();
+    }
+    // Loads the file as the callers do (with its subreports) and runs it.
+    platform::report::Document run(const ReportFile& f)
+    {
+        const QString path = ReportPath(QString::fromLatin1(f.file));
+        const auto probe = platform::report::Report::open(path);
+        EXPECT_EQ(int(probe->parameterFields().size()), f.values);
+        const QString title = probe->title();
+        LoadReport_Database(path, QStringLiteral("BILLING"), valuesOf(*probe, title, f.given));
+        for (const QString& sub : probe->subreportNames())
+            LoadSubReport_Database(sub, QStringLiteral("BILLING"),
+                                   valuesOf(OpenReport()->openSubreport(sub), title, f.given));
+        platform::report::Report* report = OpenReport();
+        report->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(17, 30)));
+        return report->run();
+    }
+    // The net sum of the ledger's lines posted by the department in the
+    // test range (12/12 to 12/14) that also meet the condition.
+    his::db::Money ledgerSum(const QString& condition)
+    {
+        return his::db::Money::fromUnits(
+            conn().scalar(QStringLiteral("SELECT %1 FROM billing.tbBillCharges WHERE PostingDept = 'PT' "
+                                         "AND TransDate >= ? AND TransDate < ? AND %2")
+                              .arg(conn().dialect().sumCents(QStringLiteral("Amount")), condition),
+                          {QDate(2026, 12, 12), QDate(2026, 12, 15)})
+                .toLongLong());
+    }
+};
+
+const ReportFile& fileNamed(const char* name)
+{
+    for (const ReportFile& f : reportFiles())
+        if (qstrcmp(f.file, name) == 0)
+            return f;
+    throw std::invalid_argument(name);
+}
+
+} // namespace
+
+TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
+{
+    const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
+    for (const ReportFile& f : reportFiles()) {
+        const QString file = QString::fromLatin1(f.file);
+        SCOPED_TRACE(f.file);
+        if (!QFileInfo::exists(ReportPath(file))) {
+            ADD_FAILURE() << "missing: " << ReportPath(file).toStdString();
+            continue;
+        }
+        const QString title = platform::report::Report::open(ReportPath(file))->title();
+        const platform::report::Document doc = run(f);
+        if (doc.pageCount() < 1) {
+            ADD_FAILURE() << "no page";
+            continue;
+        }
+        if (!pngFolder.isEmpty())
+            for (int p = 0; p < doc.pageCount() && p < 3; ++p)
+                platform::report::renderPage(doc, p, 150).save(
+                    QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(file).completeBaseName()).arg(p + 1)));
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList clipped = clippedTexts(doc, p);
+            EXPECT_TRUE(clipped.isEmpty()) << "page " << p + 1 << ": " << clipped.join(QStringLiteral("; ")).toStdString();
+        }
+        const QString page = doc.pageText(0);
+        EXPECT_TRUE(page.contains(kHospital)) << page.toStdString();
+        EXPECT_TRUE(page.contains(title.toUpper())) << title.toStdString() << "\n" << page.toStdString();
+        if (f.line)
+            EXPECT_TRUE(page.contains(QString::fromLatin1(f.line))) << page.toStdString();
+        else
+            EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
+    }
+}
+
+// The test range holds a charge and, a day later, its reversal. Every money
+// report's total is the ledger's net sum for its lines, so the pair adds
+// nothing, and the reversed procedure nets to zero where it is listed.
+TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
+{
+    const his::db::Money reversed = ledgerSum(QStringLiteral("ReversalOf IS NOT NULL"));
+    ASSERT_LT(reversed, his::db::Money()) << "the test range holds a reversal";
+
+    const QString ptRevenue = QStringLiteral("RevenueID = 'PT'");
+    const struct {
+        const char* file;
+        QString lines;  // which ledger lines it adds up
+        const char* label = "TOTAL";  // a text of its grand total's line
+    } cases[] = {
+        {"PTIncomeReport.RPT", "1 = 1"}, {"IncomeReport_Detailed.RPT", "1 = 1"}, {"IncomeReport_Summary.RPT", "1 = 1"},
+        {"IncomeReport_Newer.RPT", "PatientType = 'I'"}, {"IncomeReport_OPDNewer.RPT", "PatientType = 'O'"},
+        {"DepartmentalIncomeReport.rpt", "1 = 1"}, {"DepartmentalSummaryReport.rpt", "1 = 1"},
+        {"ComparativeReport.rpt", "1 = 1"}, {"PTMISReport.RPT", "1 = 1"},
+        {"By_Doctor.RPT", ptRevenue}, {"DoctorsCommision.RPT", ptRevenue}, {"PTStatReport.RPT", ptRevenue},
+        {"Statistics.RPT", ptRevenue}, {"Summary_Procedures.RPT", ptRevenue}, {"PT_WeeklyReport.RPT", ptRevenue, "FOR THE PERIOD"},
+        {"Report_PTDiagnosis.RPT", ptRevenue, "ALL PATIENTS"}, {"PTSortedExam.RPT", ptRevenue},
+        {"TreatmentIn.RPT", ptRevenue + " AND PatientType = 'I'"}, {"TreatmentOut.RPT", ptRevenue + " AND PatientType = 'O'"},
+        {"PT_MonthlyReport.RPT", ptRevenue + " AND PatientType = 'I'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file));
+        ASSERT_GT(doc.pageCount(), 0);
+        const QString total = ledgerSum(c.lines).toGroupedString();
+        QStringList lines;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            lines += doc.pageLines(p);
+        // The last line with the label: the grand total.
+        QString last;
+        for (const QString& line : lines)
+            if (line.contains(QLatin1String(c.label)))
+                last = line;
+        EXPECT_TRUE(last.endsWith(u' ' + total)) << "ledger " << total.toStdString() << "\n" << last.toStdString();
+    }
+
+    // The reversed procedure, listed on its own, adds up to nothing.
+    const QString item = conn().scalar(QStringLiteral("SELECT MIN(ItemID) FROM billing.tbBillCharges WHERE ReversalOf IS NOT NULL")).toString();
+    ReportFile sorted = fileNamed("PTSortedExam.RPT");
+    sorted.given = {{"ProcedureCode", item}};
+    const platform::report::Document doc = run(sorted);
+    ASSERT_GT(doc.pageCount(), 0);
+    const QStringList lines = doc.pageLines(doc.pageCount() - 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("Total ")) && l.endsWith(QLatin1String(" 0 0.00"));
+    })) << lines.join(u'\n').toStdString();
+}
