@@ -5,6 +5,7 @@
 #include "his/components/ListDrugs.h"
 #include "his/components/Confinement.h"
 #include "his/components/ConfinementResults.h"
+#include "his/components/NurseRequest.h"
 #include "his/components/NurseResults.h"
 #include "app/frmPTMenu.h"
 #include "app/DatabaseBootstrap.h"
@@ -151,6 +152,8 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     v.objLabResultViewer = components.labResultViewer.get();
     components.nurseResults = std::make_unique<his::components::NurseResults>();
     v.objNurseResults = components.nurseResults.get();
+    components.nurseRequest = std::make_unique<his::components::NurseRequest>();
+    v.objNurseRequest = components.nurseRequest.get();
 
     // 10-11. The hospital settings.
     ReadHospitalInfo(cn, v);

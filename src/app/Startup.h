@@ -21,6 +21,7 @@ class ListDrugs;
 class Confinement;
 class ConfinementResults;
 class LabResultViewer;
+class NurseRequest;
 class NurseResults;
 }
 
@@ -60,6 +61,7 @@ struct ProgramComponents {
     std::unique_ptr<his::components::Confinement> confinement;
     std::unique_ptr<his::components::LabResultViewer> labResultViewer;
     std::unique_ptr<his::components::NurseResults> nurseResults;
+    std::unique_ptr<his::components::NurseRequest> nurseRequest;
     std::unique_ptr<shared::FileSystemObject> fileSystem;
     QPointer<QWidget> mainWindow;
     // The login row start-up opened (0: none) and its employee.

@@ -17,6 +17,7 @@ class ListDrugs;
 class KeyPress;
 class Confinement;
 class ConfinementResults;
+class NurseRequest;
 class NurseResults;
 class LabResultViewer;
 }
@@ -49,6 +50,7 @@ struct ProgramValues {
     his::components::Confinement* objConfinement = nullptr;
     his::components::LabResultViewer* objLabResultViewer = nullptr;
     his::components::NurseResults* objNurseResults = nullptr;
+    his::components::NurseRequest* objNurseRequest = nullptr;  // the request lists of the chart window
     FileSystemObject* objFileSystem = nullptr;  // builds the report exports' file names
 
     // Hospital settings (HospitalInfo)

@@ -101,6 +101,7 @@ TEST_F(Startup, ACancelledLoginEndsBeforeAnythingIsWritten)
     EXPECT_EQ(Values().objCodeSearch, nullptr);
     EXPECT_EQ(Values().objCodeSearch2, nullptr);
     EXPECT_EQ(Values().objNurseResults, nullptr);
+    EXPECT_EQ(Values().objNurseRequest, nullptr);
     EXPECT_EQ(Values().cnSQL, nullptr);
     EXPECT_EQ(Values().strCurrentEmployeeCode, QString());
     EXPECT_EQ(Values().strCompanyName, QString());
@@ -224,6 +225,7 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
     // The results of other departments and the laboratory result viewer,
     // which prints on its own report file.
     EXPECT_NE(Values().objNurseResults, nullptr);
+    EXPECT_NE(Values().objNurseRequest, nullptr);
     ASSERT_NE(Values().objLabResultViewer, nullptr);
     EXPECT_TRUE(QFileInfo::exists(Values().objLabResultViewer->ReportFile))
         << Values().objLabResultViewer->ReportFile.toStdString();

@@ -441,6 +441,7 @@ void frmFinal::updateOrderContext()
     ::chart::orders::OrderContext c;
     c.conn = &conn();
     c.codeSearch = v.objCodeSearch2;
+    c.requests = v.objNurseRequest;
     c.IdNum = txtId->text();
     c.HospNum = txtPno->text();
     c.RoomID = txtRoom->text();

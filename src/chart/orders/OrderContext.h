@@ -7,13 +7,14 @@
 #include <functional>
 
 namespace his::db { class Connection; }
-namespace his::components { class CodeSearch; }
+namespace his::components { class CodeSearch; class NurseRequest; }
 
 namespace chart::orders {
 
 struct OrderContext {
     his::db::Connection* conn = nullptr;
     his::components::CodeSearch* codeSearch = nullptr;  // the exam search of the order entry (kinds 18 and 29)
+    const his::components::NurseRequest* requests = nullptr;  // the request lists' reader; none: a default one
     QString IdNum;
     QString HospNum;
     QString RoomID;

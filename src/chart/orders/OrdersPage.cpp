@@ -7,6 +7,7 @@
 #include "chart/orders/frmExamPickList.h"
 #include "chart/orders/frmRemarks.h"
 #include "chart/orders/frmRequest.h"
+#include "his/components/NurseRequest.h"
 #include "his/db/Connection.h"
 #include "his/db/DbError.h"
 #include "his/db/procedures/billing/HospitalBill.h"
@@ -109,6 +110,12 @@ his::db::Connection& OrdersPage::conn() const
     if (!m_context.conn)
         throw his::db::DbError(QStringLiteral("The orders have no database connection."));
     return *m_context.conn;
+}
+
+const his::components::NurseRequest& OrdersPage::requests() const
+{
+    static const his::components::NurseRequest own;
+    return m_context.requests ? *m_context.requests : own;
 }
 
 void OrdersPage::buildSendPage()
@@ -632,7 +639,7 @@ void OrdersPage::cmdSaveRequest_Click()
 
 void OrdersPage::fillRequestList(QTreeWidget* list, const QString& kind, bool append)
 {
-    const RowSet rs = his::db::station::GetRequests(conn(), m_context.IdNum, kind);
+    const RowSet rs = requests().GetRequests(conn(), m_context.IdNum, kind);
     if (!append)
         list->clear();
     const int count = rs.rowCount();
@@ -733,7 +740,7 @@ void OrdersPage::mshflexProcessed_DblClick(int index)
 void OrdersPage::updatependingrequest()
 {
     try {
-        const RowSet rs = his::db::station::GetRequests(conn(), m_context.IdNum, QStringLiteral("2"));
+        const RowSet rs = requests().GetRequests(conn(), m_context.IdNum, QStringLiteral("2"));
         if (rs.isEmpty())
             return;
         mshflexProcessed[1]->setEnabled(true);

@@ -118,6 +118,7 @@ private:
     void fillRequestList(QTreeWidget* list, const QString& kind, bool append);
     void showError(const QString& action, const std::exception& e) const;
     his::db::Connection& conn() const;
+    const his::components::NurseRequest& requests() const;
 
     OrderContext m_context;
     QProgressBar* m_progress = nullptr;
