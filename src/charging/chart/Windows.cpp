@@ -4,6 +4,8 @@
 #include "charging/chart/frmPrecautions.h"
 #include "charging/chart/lists/ChargeListContext.h"
 #include "charging/chart/lists/frmListCharges.h"
+#include "charging/chart/lists/frmRePrintChargeSlip.h"
+#include "charging/chart/lists/frmReprint.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace charging::chart {
@@ -22,6 +24,15 @@ void RegisterWindows(shared::WindowRegistry& r)
     };
     r.add(QStringLiteral("frmListCharges"), QStringLiteral("List of Charges Entered"),
           [chartContext](QWidget* p) { return new frmListCharges(chartContext(p), p); });
+    r.add(QStringLiteral("frmReprint"), QStringLiteral("Reprint Charge_Slip"),
+          [chartContext](QWidget* p) { return new frmReprint(chartContext(p), p); });
+    // Its opener hands it the patient (HospNum, IdNum) before showing it.
+    r.add(QStringLiteral("frmReprintLateCharges"), QStringLiteral("RePrinting of Late Charges"), [](QWidget* p) {
+        return new frmReprint(ChargeListContext::FromProgramValues(), p, frmReprint::Kind::LateCharges);
+    });
+    r.add(QStringLiteral("frmRePrintChargeSlip"), QStringLiteral("frmRePrintChargeSlip"), [](QWidget* p) {
+        return new frmRePrintChargeSlip(ChargeListContext::FromProgramValues(), p);
+    });
     r.addUnavailable(QStringLiteral("frmListOfPackage"), QStringLiteral("Package Charges"));
     r.addUnavailable(QStringLiteral("frmListReferral"), QStringLiteral("Pending Referrals"));
     r.addUnavailable(QStringLiteral("frmListRequest"), QStringLiteral("Pending Requests"));

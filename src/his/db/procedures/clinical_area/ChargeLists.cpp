@@ -155,6 +155,16 @@ int MarkLogbookCancelled(Connection& conn, const QString& chargeSlip, const QStr
                      {chargeSlip.trimmed(), itemId.trimmed()});
 }
 
+std::optional<QString> TherapistOfSlip(Connection& conn, const QString& chargeSlip)
+{
+    const RowSet rows = conn.query(QStringLiteral("SELECT Therapist FROM clinical_area.tbptlogbook WHERE refnum = ? "
+                                                  "ORDER BY requestnum LIMIT 1"),
+                                   {chargeSlip.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.text(0, 0);
+}
+
 RowSet spGlobal_BilledPatients(Connection& conn, const QString& search)
 {
     return radiology::spGlobal_BilledPatients(conn, search);

@@ -7,6 +7,7 @@
 #include "his/db/Decimal.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace his::db::clinical_area {
 
@@ -43,6 +44,10 @@ RowSet LogbookChargeRevenue(Connection& conn, const QString& chargeSlip, const Q
 // Marks the charge's logbook rows cancelled (ResultStatus "R"); how many rows
 // changed (0 when the charge has no logbook row).
 int MarkLogbookCancelled(Connection& conn, const QString& chargeSlip, const QString& itemId);
+
+// The therapist of a slip: Therapist of its first logbook row ("" when Null);
+// nullopt when the slip has no logbook row.
+std::optional<QString> TherapistOfSlip(Connection& conn, const QString& chargeSlip);
 
 // The billed-patient search of this schema: the same rows as
 // radiology::spGlobal_BilledPatients.
