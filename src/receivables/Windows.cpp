@@ -6,15 +6,11 @@ namespace receivables {
 void RegisterWindows(shared::WindowRegistry& r)
 {
     r.addUnavailable(QStringLiteral("frmList"), QStringLiteral("Patient List"));
-    r.addUnavailable(QStringLiteral("frmListCharges"), QStringLiteral("List of Charges Entered"));
     r.addUnavailable(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"));
-    r.addUnavailable(QStringLiteral("frmRePrintChargeSlip"), QStringLiteral("frmRePrintChargeSlip"));
     r.addUnavailable(QStringLiteral("frmReceivableCharges"), QStringLiteral("Receivable List of Charges"));
     r.addUnavailable(QStringLiteral("frmReceivableEntry"), QStringLiteral("Receivable Entry"));
     r.addUnavailable(QStringLiteral("frmReceivableReprint"), QStringLiteral("Receivable Re-print"));
     r.addUnavailable(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"));
-    r.addUnavailable(QStringLiteral("frmReprint"), QStringLiteral("Reprint Charge_Slip"));
-    r.addUnavailable(QStringLiteral("frmReprintLateCharges"), QStringLiteral("RePrinting of Late Charges"));
     r.addUnavailable(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"));
 }
 

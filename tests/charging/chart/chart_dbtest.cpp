@@ -1,5 +1,6 @@
 #include "chart/clinical/results/ResultsPage.h"
 #include "chart_support.h"
+#include "charging/chart/Windows.h"
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
@@ -260,9 +261,11 @@ TEST_F(ChartDb, EachRightUnlocksItsPagesAndButtons)
     };
     for (const Case& c : table) {
         logIn(QString::fromLatin1(c.employee));
+        // A right never enables a button whose window opens nothing.
+        shared::WindowRegistry::instance().addUnavailable(QStringLiteral("frmReprint"), QStringLiteral("frmReprint"));
+        shared::WindowRegistry::instance().addUnavailable(QStringLiteral("frmListCharges"),
+                                                         QStringLiteral("frmListCharges"));
         auto& unavailable = open(QString::fromLatin1(cases::OpenWardA), false);
-        // While the list and reprint windows are not part of the program, a
-        // right never enables a button that opens nothing.
         EXPECT_FALSE(unavailable.cmdRePrint->isEnabled()) << c.employee;
         EXPECT_FALSE(unavailable.cmdList->isEnabled()) << c.employee;
 
@@ -275,6 +278,7 @@ TEST_F(ChartDb, EachRightUnlocksItsPagesAndButtons)
         EXPECT_EQ(w.cmdRePrint->isEnabled(), c.reprint) << c.employee;
         EXPECT_EQ(w.cmdList->isEnabled(), c.list) << c.employee;
     }
+    charging::chart::RegisterWindows(shared::WindowRegistry::instance());
 }
 
 // ------------------------------------------------------------ closing

@@ -1,0 +1,24 @@
+#pragma once
+// The layout of a list of posted charges (Dept., Item #, description, QTY,
+// Amount, ChargeSlip #, and the posting time), shared by the windows that
+// list a patient's charges.
+#include <QString>
+
+namespace platform { class RowSet; }
+namespace platform::ui { class FlexGrid; }
+
+namespace charging::chart {
+
+enum class ChargeListWidths {
+    ChartWindow,  // the chart window's list of charges
+    MenuReprint   // the menu's charge-slip reprint
+};
+
+extern const QString kChargeListFormat;
+
+// Clears the grid and gives it the header, eight columns and the widths.
+void LayOutChargeList(platform::ui::FlexGrid& grid, ChargeListWidths widths);
+// Binds the rows, keeping the layout.
+void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
+
+} // namespace charging::chart

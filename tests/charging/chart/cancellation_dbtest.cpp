@@ -1,0 +1,268 @@
+// Cancelling a posted charge: one transaction with its logbook mark, its
+// reversal (or stock movement) and its audit entry, on each database engine.
+#include "chart_support.h"
+#include "posting_support.h"
+#include "charging/chart/ChargePosting.h"
+#include "charging/chart/lists/ChargeCancellation.h"
+#include "charging/chart/lists/frmListCharges.h"
+#include "his/db/DbError.h"
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/ChargeLists.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace posting_test {
+namespace {
+
+using charging::chart::CancelCharge;
+using charging::chart::CancellationActor;
+using charging::chart::CancellationWay;
+using charging::chart::ChargeListContext;
+using charging::chart::ChargeReversal;
+using charging::chart::ChargeToCancel;
+using charging::chart::CheckCancellation;
+using his::db::Money;
+using his::db::Quantity;
+using platform::ui::MsgBoxResult;
+namespace cases = his::db::demo::cases;
+
+class CancellationDb : public chart_test::ChartDb {
+protected:
+    // An open admission the demo posted nothing to.
+    QString ward()
+    {
+        if (m_ward.isEmpty())
+            m_ward = conn().scalar("SELECT p.IdNum FROM patient_data.tbPatient p WHERE p.BillingDate IS NULL "
+                                   "AND p.DcrDate IS NULL AND NOT EXISTS (SELECT 1 FROM billing.tbBillCharges c "
+                                   "WHERE c.IdNum = p.IdNum) ORDER BY p.IdNum LIMIT 1")
+                         .toString();
+        return m_ward;
+    }
+    QString m_ward;
+    // Posts a service line (1001 x2 at 1,250.00) and a stock line (SUP001
+    // x2 at 85.75) under one slip; returns the slip.
+    QString postTwo()
+    {
+        const auto out = charging::chart::PostCharges(
+            conn(), Input(conn(), ward(),
+                          {Row("PT", "1001", "HOT PACK", "2", "1250.00"),
+                           Row("CS", "SUP001", "ELASTIC BANDAGE", "2", "85.75", "CSR", "SUP001")}));
+        return out.ChargeSlipNo;
+    }
+    ChargeToCancel listed(const QString& slip, const QString& item)
+    {
+        const auto rows = his::db::clinical_area::List_All_PTCharges(conn(), hospNumOf(ward()), ward(), "PT");
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.text(r, 5) == slip && rows.text(r, 1) == item)
+                return {hospNumOf(ward()), ward(), rows.text(r, 0), item, rows.text(r, 3), rows.text(r, 4), slip};
+        ADD_FAILURE() << "not listed: " << slip.toStdString() << " " << item.toStdString();
+        return {};
+    }
+    CancellationActor actor(const char* employee = cases::ChargeClerk)
+    {
+        return {QString::fromLatin1(employee), QStringLiteral("I"), QStringLiteral("401")};
+    }
+    struct State {
+        QString logbook;
+        long long ledgerLines = 0, stockMoves = 0, audits = 0;
+        Money net;
+        bool operator==(const State&) const = default;
+    };
+    State state(const QString& slip, const QString& item)
+    {
+        State s;
+        s.logbook = conn().scalar("SELECT ResultStatus FROM clinical_area.tbptlogbook WHERE refnum = ? AND ptexamid = ?",
+                                  {slip, item}).toString();
+        s.ledgerLines = conn().scalar("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND ItemID = ?",
+                                      {slip, item}).toLongLong();
+        s.stockMoves = conn().scalar("SELECT COUNT(*) FROM inventory.tbStockCard WHERE RefNum = ? AND ItemID = ?",
+                                     {slip, item}).toLongLong();
+        s.audits = conn().scalar("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?",
+                                 {charging::chart::CancellationAuditText(slip, item)}).toLongLong();
+        const auto v = his::db::clinical_area::sp_VerifyPT_Charges(conn(), ward(), item, slip);
+        s.net = v.isEmpty() ? Money() : Money::fromVariant(v.value(0, 0));
+        return s;
+    }
+};
+
+TEST_F(CancellationDb, TableOfCancellations)
+{
+    const QString slip = postTwo();
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* deptCell;    // nullptr: as listed
+        bool expectCharging;     // the charging procedure is called
+        const char* reversedAmount;
+        const char* reversedQty;
+        const char* revenue;
+        long long audits, stockMoves;
+    };
+    const Case cases_[] = {
+        {"service charge, amount with a grouping comma", "1001", nullptr, true, "-1250.00", "-2.000", "PT", 1, 0},
+        {"stock item", "SUP001", nullptr, false, "-85.75", "-2.000", "CS", 0, 2},
+    };
+    for (const Case& c : cases_) {
+        SCOPED_TRACE(c.name);
+        ChargeToCancel charge = listed(slip, QString::fromLatin1(c.item));
+        if (c.deptCell)
+            charge.Department = QString::fromLatin1(c.deptCell);
+        int chargingCalls = 0;
+        ChargeReversal sent;
+        CancellationWay way = CancellationWay::ChartWindow();
+        const auto post = way.PostReversal;
+        way.PostReversal = [&](his::db::Connection& cn, const ChargeReversal& r) {
+            ++chargingCalls;
+            sent = r;
+            post(cn, r);
+        };
+        EXPECT_FALSE(CheckCancellation(conn(), charge, actor(), way).has_value());
+        CancelCharge(conn(), charge, actor(), way);
+
+        EXPECT_EQ(chargingCalls, c.expectCharging ? 1 : 0);
+        if (c.expectCharging) {
+            EXPECT_EQ(sent.TransType, QStringLiteral("C"));
+            EXPECT_EQ(sent.Amount.toString(), QStringLiteral("1250.00"));
+            EXPECT_EQ(sent.Quantity.toString(), QStringLiteral("2.000"));
+            EXPECT_EQ(sent.ChargeSlip, slip);
+            EXPECT_EQ(sent.UserID, QString::fromLatin1(cases::ChargeClerk));
+            EXPECT_EQ(sent.PatientType, QStringLiteral("I"));
+            EXPECT_EQ(sent.RoomID, QStringLiteral("401"));
+            EXPECT_EQ(sent.Department, QStringLiteral("PT"));
+        }
+        const auto rev = conn().query("SELECT Amount, Quantity, RevenueID, TransType, ReversalOf FROM billing.tbBillCharges "
+                                      "WHERE ChargeSlip = ? AND ItemID = ? AND TransType = 'C'",
+                                      {slip, QString::fromLatin1(c.item)});
+        ASSERT_EQ(rev.rowCount(), 1);
+        EXPECT_EQ(Money::fromVariant(rev.value(0, "Amount")).toString(), QString::fromLatin1(c.reversedAmount));
+        EXPECT_EQ(Quantity::fromVariant(rev.value(0, "Quantity")).toString(), QString::fromLatin1(c.reversedQty));
+        EXPECT_EQ(rev.text(0, "RevenueID"), QString::fromLatin1(c.revenue));
+        EXPECT_FALSE(rev.value(0, "ReversalOf").isNull());
+        const State s = state(slip, QString::fromLatin1(c.item));
+        EXPECT_EQ(s.logbook, QStringLiteral("R"));
+        EXPECT_EQ(s.audits, c.audits);
+        EXPECT_EQ(s.stockMoves, c.stockMoves);
+        EXPECT_TRUE(s.net.isZero());
+        // Cancelled: the zero total is refused, and a second cancellation
+        // cannot post.
+        const auto again = CheckCancellation(conn(), charge, actor(), way);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->Text, QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"));
+        EXPECT_THROW(CancelCharge(conn(), charge, actor(), way), his::db::DbError);
+        EXPECT_EQ(state(slip, QString::fromLatin1(c.item)), s);
+    }
+    const auto stock = conn().query("SELECT Quantity FROM inventory.tbStockCard WHERE RefNum = ? ORDER BY MovementID", {slip});
+    ASSERT_EQ(stock.rowCount(), 2);
+    EXPECT_EQ(Quantity::fromVariant(stock.value(1, 0)).toString(), QStringLiteral("-2.000"));
+}
+
+TEST_F(CancellationDb, BlankDepartmentIsSentAsPT)
+{
+    const QString slip = postTwo();
+    ChargeToCancel charge = listed(slip, "1001");
+    charge.Department = QStringLiteral("  ");
+    CancelCharge(conn(), charge, actor(), CancellationWay::ChartWindow());
+    EXPECT_EQ(conn().scalar("SELECT RevenueID FROM billing.tbBillCharges WHERE ChargeSlip = ? AND TransType = 'C'", {slip})
+                  .toString(),
+              QStringLiteral("PT"));
+}
+
+TEST_F(CancellationDb, NoVerifiedRowGoesOnAndAMissingRightIsRefused)
+{
+    ChargeToCancel unknown{hospNumOf(ward()), ward(), "PT", "1001", "1", "100.00", "NOSUCHSLIP"};
+    EXPECT_FALSE(CheckCancellation(conn(), unknown, actor(), CancellationWay::ChartWindow()).has_value());
+
+    const QString slip = postTwo();
+    const ChargeToCancel charge = listed(slip, "1001");
+    const State before = state(slip, "1001");
+    EXPECT_TRUE(CheckCancellation(conn(), charge, actor(cases::StaffTherapist), CancellationWay::ChartWindow()).has_value());
+    EXPECT_THROW(CancelCharge(conn(), charge, actor(cases::StaffTherapist), CancellationWay::ChartWindow()),
+                 his::db::DbError);
+    EXPECT_EQ(state(slip, "1001"), before);
+}
+
+TEST_F(CancellationDb, AFailureAfterTheLogbookStepLeavesEverythingAsItWas)
+{
+    const QString slip = postTwo();
+    const ChargeToCancel charge = listed(slip, "1001");
+    const State before = state(slip, "1001");
+    CancellationWay way = CancellationWay::ChartWindow();
+    way.PostReversal = [](his::db::Connection&, const ChargeReversal&) {
+        throw his::db::DbError(QStringLiteral("injected"));
+    };
+    EXPECT_THROW(CancelCharge(conn(), charge, actor(), way), his::db::DbError);
+    EXPECT_EQ(state(slip, "1001"), before);
+    EXPECT_EQ(before.logbook, QString());
+}
+
+class ListWindowDb : public CancellationDb {
+protected:
+    std::unique_ptr<charging::chart::frmListCharges> openList()
+    {
+        ChargeListContext c;
+        c.HospNum = hospNumOf(ward());
+        c.IdNum = ward();
+        c.PatientType = QStringLiteral("I");
+        c.RoomID = QStringLiteral("401");
+        c.EmployeeCode = QString::fromLatin1(cases::ChargeClerk);
+        c.Connection = &conn();
+        auto w = std::make_unique<charging::chart::frmListCharges>(c);
+        w->Form_Load();
+        return w;
+    }
+    int rowOf(platform::ui::FlexGrid& g, const QString& slip, const QString& item)
+    {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, 6) == slip && g.TextMatrix(r, 2) == item)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(ListWindowDb, ListsThePatientsChargesAndReloadsAfterACancellation)
+{
+    const QString slip = postTwo();
+    auto w = openList();
+    auto& g = *w->mshflexList;
+    ASSERT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 6), QStringLiteral("ChargeSlip #"));
+    const int r = rowOf(g, slip, "1001");
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g.TextMatrix(r, 5), QStringLiteral("1,250.00"));
+    EXPECT_TRUE(w->cmdCancel[0]->isEnabled());
+    EXPECT_TRUE(w->txtMessage->isHidden());
+
+    g.setRow(r);
+    script->answer(MsgBoxResult::Yes);
+    script->answer(MsgBoxResult::OK);
+    w->cmdCancel_Click(0);
+    const auto texts = script->texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("Are you sure you want to Cancel this Charge?"));
+    EXPECT_EQ(texts[1], QStringLiteral("Data Successfully Revoked."));
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(rowOf(g, slip, "1001"), -1);
+    EXPECT_EQ(g.Row(), 1);
+
+    // No: nothing is written.
+    const State before = state(slip, "SUP001");
+    script->answer(MsgBoxResult::No);
+    w->mshflexList_DblClick();
+    EXPECT_EQ(state(slip, "SUP001"), before);
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST_F(ListWindowDb, AnEmptyListShowsTheMessageAndDisablesCancel)
+{
+    auto w = openList();
+    EXPECT_EQ(w->mshflexList->Rows(), 1);
+    EXPECT_FALSE(w->txtMessage->isHidden());
+    EXPECT_FALSE(w->mshflexList->isEnabled());
+    EXPECT_FALSE(w->cmdCancel[0]->isEnabled());
+    EXPECT_TRUE(w->cmdCancel[1]->isEnabled());
+}
+
+} // namespace
+} // namespace posting_test
