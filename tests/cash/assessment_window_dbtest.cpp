@@ -18,6 +18,7 @@
 #include "testkit/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,10 @@ TEST_F(CashWindows, AWalkInIsPickedAssessedAndPrinted)
     const auto rows = ThreeRowsAndAnEmptyOne();
     for (int i = 0; i < rows.size(); ++i)
         w.panel().grid().SetGridRow(i + 1, rows[i]);
+    if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty()) {
+        w.resize(1250, 620);
+        EXPECT_TRUE(w.grab().save(png));
+    }
     script->answerModal(QDialog::Accepted).answer(MsgBoxResult::OK);  // the slip viewer, then "saved"
     w.cmdSavePrint_Click();
     EXPECT_EQ(w.LastAssessmentNum(), QStringLiteral("PT57"));
