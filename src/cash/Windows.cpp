@@ -23,7 +23,11 @@ void RegisterWindows(shared::WindowRegistry& r)
         return new frmCashWalkIn(v.strCurrentPatientType, v.strSearchPatientName, p);
     });
     r.add(QStringLiteral("frmCashWalkInPatient"), QStringLiteral("Register Cash Patient"),
-          [](QWidget* p) { return new frmCashWalkInPatient(frmCashWalkInPatient::Copy::WalkIn, p); });
+          [](QWidget* p) {
+              auto* w = new frmCashWalkInPatient(frmCashWalkInPatient::Copy::WalkIn, p);
+              w->setOpensWalkInList(true);
+              return w;
+          });
 }
 
 } // namespace cash

@@ -1,6 +1,7 @@
 #include "cash/frmCashWalkInPatient.h"
 #include "cash/CashRules.h"
 #include "cash/CashWindowKit.h"
+#include "cash/frmCashWalkIn.h"
 #include "charging/panel/ControlHook.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/ColumnLimit.h"
@@ -21,6 +22,7 @@ namespace cash {
 using platform::ui::MsgBox;
 using platform::ui::MsgBoxResult;
 using platform::ui::MsgBoxStyle;
+using shared::Values;
 
 frmCashWalkInPatient::frmCashWalkInPatient(Copy copy, QWidget* parent) : QDialog(parent), m_copy(copy)
 {
@@ -251,8 +253,16 @@ void frmCashWalkInPatient::save()
         return;
     }
     m_registered = txtInfo[0]->text();
+    if (m_copy == Copy::WalkIn) {
+        Values().strCurrentPatientType = QStringLiteral("W");
+        Values().strSearchPatientName = *m_registered;
+    }
     kit::LogRemark(shared::LogRemark::Click(QStringLiteral("Save")));
     accept();
+    if (m_copy == Copy::WalkIn && m_opensList) {
+        frmCashWalkIn list(QStringLiteral("W"), *m_registered, parentWidget());
+        platform::ui::showModal(list);
+    }
 }
 
 } // namespace cash

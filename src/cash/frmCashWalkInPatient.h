@@ -18,6 +18,11 @@ class frmCashWalkInPatient : public QDialog {
 public:
     enum class Copy { WalkIn, Cash };
     explicit frmCashWalkInPatient(Copy copy, QWidget* parent = nullptr);
+
+    // The walk-in copy opened by another window (the results' patient
+    // search) shows the walk-in pick list on the new patient after its save;
+    // the pick list that opens it lists the patient itself.
+    void setOpensWalkInList(bool opens) { m_opensList = opens; }
     ~frmCashWalkInPatient() override;
 
     // The last name as typed, once the patient was registered.
@@ -51,6 +56,7 @@ private:
     Copy m_copy;
     bool m_opened = false;
     bool m_closed = false;
+    bool m_opensList = false;
     QString m_townCode;
     QString m_civilCode;
     std::optional<QString> m_registered;
