@@ -30,31 +30,19 @@ using platform::ui::MsgBoxResult;
 using shared::Values;
 namespace cases = his::db::demo::cases;
 
-class CashWindows : public testkit::DbTest {
+class CashWindows : public CashDb {
 protected:
     void SetUp() override
     {
-        testkit::DbTest::SetUp();
-        shared::ResetValues();
-        auto& v = Values();
-        v.cnSQL = &conn();
-        v.cnLog = &conn();
-        v.strDeptCode = QStringLiteral("PT");
-        v.blnAllowWalkInEntry = true;
+        CashDb::SetUp();
+        shared::Values().blnAllowWalkInEntry = true;
         search = std::make_unique<his::components::CodeSearch>(&conn());
-        v.objCodeSearch = search.get();
-        v.strCurrentEmployeeCode = QString::fromLatin1(cases::AssessmentClerk);
-        his::db::clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("TEST"), v.strCurrentEmployeeCode,
-                                                QStringLiteral("LogIn:"), QDateTime::currentDateTime(), QString());
-        script = std::make_unique<platform::ui::DialogScript>();
+        shared::Values().objCodeSearch = search.get();
     }
     void TearDown() override
     {
-        shared::ReleaseReport();
-        script.reset();
-        shared::ResetValues();
+        CashDb::TearDown();
         search.reset();
-        testkit::DbTest::TearDown();
     }
     // A pick-list answer that picks the row of this IdNum.
     static platform::ui::DialogScript::ModalAnswer pick(const QString& idNum)
@@ -70,15 +58,7 @@ protected:
             return list.result();
         };
     }
-    QString logRemarks()
-    {
-        return conn().scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin WHERE EmployeeID = ? "
-                                            "AND LogOutDate IS NULL"),
-                             {Values().strCurrentEmployeeCode}).toString();
-    }
-
     std::unique_ptr<his::components::CodeSearch> search;
-    std::unique_ptr<platform::ui::DialogScript> script;
 };
 
 TEST_F(CashWindows, AWalkInIsPickedAssessedAndPrinted)

@@ -1,5 +1,10 @@
 #include "cash_support.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+
+#include <QDateTime>
 
 namespace cash_test {
 
@@ -68,6 +73,36 @@ cash::AssessmentInput Input(cash::AssessmentHandler handler, QVector<charging::p
     in.PostingUserID = QString::fromLatin1(cases::AssessmentClerk);
     in.Rows = std::move(rows);
     return in;
+}
+
+void CashDb::SetUp()
+{
+    testkit::DbTest::SetUp();
+    shared::ResetValues();
+    auto& v = shared::Values();
+    v.cnSQL = &conn();
+    v.cnLog = &conn();
+    v.strDeptCode = QStringLiteral("PT");
+    v.strCurrentEmployeeCode = QString::fromLatin1(cases::AssessmentClerk);
+    his::db::clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("TEST"), v.strCurrentEmployeeCode,
+                                            QStringLiteral("LogIn:"), QDateTime::currentDateTime(), QString());
+    script = std::make_unique<platform::ui::DialogScript>();
+}
+
+void CashDb::TearDown()
+{
+    shared::ReleaseReport();
+    script.reset();
+    shared::ResetValues();
+    testkit::DbTest::TearDown();
+}
+
+QString CashDb::logRemarks()
+{
+    return conn()
+        .scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin WHERE EmployeeID = ? AND LogOutDate IS NULL"),
+                {shared::Values().strCurrentEmployeeCode})
+        .toString();
 }
 
 } // namespace cash_test

@@ -3,6 +3,10 @@
 // assessment of a patient with the usual header.
 #include "cash/AssessmentSave.h"
 #include "his/db/Connection.h"
+#include "platform/ui/DialogScript.h"
+#include "testkit/TestDatabase.h"
+
+#include <memory>
 
 namespace cash_test {
 
@@ -28,5 +32,16 @@ long long AuditCount(his::db::Connection& conn);
 // A Save of the walk-in (or the given patient) with physiatrist and therapist.
 cash::AssessmentInput Input(cash::AssessmentHandler handler, QVector<charging::panel::ChargeGridRow> rows,
                             const QString& idNum = QString());
+
+// The test hospital with the program's values on it, the assessment clerk
+// logged in with an open login record, and a dialog script.
+class CashDb : public testkit::DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The remarks of the user's open login record.
+    QString logRemarks();
+    std::unique_ptr<platform::ui::DialogScript> script;
+};
 
 } // namespace cash_test

@@ -1,5 +1,6 @@
 // The walk-in registration window: its refusals, the codes it keeps, and the
 // patient it hands back.
+#include "cash_support.h"
 #include "cash/frmCashWalkInPatient.h"
 #include "his/components/CodeSearch.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
@@ -18,32 +19,14 @@ using cash::frmCashWalkInPatient;
 using platform::ui::MsgBoxResult;
 using shared::Values;
 
-class Registration : public testkit::DbTest {
+class Registration : public cash_test::CashDb {
 protected:
-    void SetUp() override
-    {
-        testkit::DbTest::SetUp();
-        shared::ResetValues();
-        Values().cnSQL = &conn();
-        Values().cnLog = &conn();
-        Values().strCurrentEmployeeCode = QStringLiteral("0003");
-        his::db::clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("TEST"), QStringLiteral("0003"),
-                                                QStringLiteral("LogIn:"), QDateTime::currentDateTime(), QString());
-        script = std::make_unique<platform::ui::DialogScript>();
-    }
-    void TearDown() override
-    {
-        script.reset();
-        shared::ResetValues();
-        testkit::DbTest::TearDown();
-    }
     static QLineEdit* box(QWidget& w, const QString& name) { return w.findChild<QLineEdit*>(name); }
     long long walkIns()
     {
         return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE 'W%'"))
             .toLongLong();
     }
-    std::unique_ptr<platform::ui::DialogScript> script;
 };
 
 TEST_F(Registration, RefusesWhatCannotBeStoredAndRegistersTheRest)
