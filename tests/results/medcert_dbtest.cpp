@@ -252,8 +252,8 @@ TEST_F(MedicalCertificate, APickerSearchThatFindsNobodyLeavesOneBlankDisabledRow
     EXPECT_EQ(picker.MSHFlexCash->Rows(), 2);
     EXPECT_EQ(picker.MSHFlexCash->TextMatrix(1, 1), QString());
     EXPECT_FALSE(picker.MSHFlexCash->isEnabled());
-    // The walk-in registration is not part of the program yet.
-    EXPECT_FALSE(picker.cmdRegister->isEnabled());
+    // A search that found nobody offers the walk-in registration.
+    EXPECT_TRUE(picker.cmdRegister->isEnabled());
 
     // A name typed in the search box, then Enter, searches again.
     QTest::keyClicks(picker.txtCash, QStringLiteral("o'n"));

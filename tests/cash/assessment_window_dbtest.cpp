@@ -1,0 +1,165 @@
+// The cash windows as a user meets them: picking a patient, saving with the
+// slip, refusals that write nothing, and the status window's revoke and
+// reprint.
+#include "cash_support.h"
+#include "cash/frmAssessStatus.h"
+#include "cash/frmAssessment.h"
+#include "cash/frmCashWalkIn.h"
+#include "charging/panel/ChargeEntryPanel.h"
+#include "charging/panel/ChargeGrid.h"
+#include "his/components/CodeSearch.h"
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+#include "shared/userlog/clsPatient.h"
+#include "testkit/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace cash_test {
+namespace {
+
+using platform::ui::DialogKind;
+using platform::ui::MsgBoxResult;
+using shared::Values;
+namespace cases = his::db::demo::cases;
+
+class CashWindows : public CashDb {
+protected:
+    void SetUp() override
+    {
+        CashDb::SetUp();
+        shared::Values().blnAllowWalkInEntry = true;
+        search = std::make_unique<his::components::CodeSearch>(&conn());
+        shared::Values().objCodeSearch = search.get();
+    }
+    void TearDown() override
+    {
+        CashDb::TearDown();
+        search.reset();
+    }
+    // A pick-list answer that picks the row of this IdNum.
+    static platform::ui::DialogScript::ModalAnswer pick(const QString& idNum)
+    {
+        return [idNum](QDialog& d) {
+            auto& list = dynamic_cast<cash::frmCashWalkIn&>(d);
+            list.Form_Load();
+            auto* grid = list.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, 2) == idNum)
+                    grid->setRow(r);
+            list.MSHFlexCash_DblClick();
+            return list.result();
+        };
+    }
+    std::unique_ptr<his::components::CodeSearch> search;
+};
+
+TEST_F(CashWindows, AWalkInIsPickedAssessedAndPrinted)
+{
+    SetCounters(conn(), 57, 100);
+    cash::frmAssessment w;
+    w.Form_Load();
+    auto* walkIn = w.findChild<QRadioButton*>(QStringLiteral("optType(2)"));
+    walkIn->setChecked(true);
+    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    w.cmdSearch_Click();
+    EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("W"));
+    EXPECT_EQ(w.Context().IdNum, QString::fromLatin1(cases::WalkIn));
+    EXPECT_EQ(w.Context().RoomClass, Values().strRoomClass);
+    EXPECT_FALSE(w.findChild<QLineEdit*>(QStringLiteral("txtInfo(1)"))->text().isEmpty()) << "the patient's doctor";
+    const auto rows = ThreeRowsAndAnEmptyOne();
+    for (int i = 0; i < rows.size(); ++i)
+        w.panel().grid().SetGridRow(i + 1, rows[i]);
+    if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty()) {
+        w.resize(1250, 620);
+        EXPECT_TRUE(w.grab().save(png));
+    }
+    script->answerModal(QDialog::Accepted).answer(MsgBoxResult::OK);  // the slip viewer, then "saved"
+    w.cmdSavePrint_Click();
+    EXPECT_EQ(w.LastAssessmentNum(), QStringLiteral("PT57"));
+    const auto modals = script->shown(DialogKind::Modal);
+    ASSERT_EQ(modals.size(), 2u);
+    EXPECT_EQ(modals[1].title, QStringLiteral("Print ChargeSlip"));
+    EXPECT_EQ(script->lastText(), QStringLiteral("Transactions Successfully Saved!"));
+    EXPECT_EQ(LineCount(conn()), conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbcashassessment WHERE "
+                                                              "AssessmentNum <> 'PT57'")).toLongLong() + 3);
+    EXPECT_TRUE(logRemarks().contains(QStringLiteral("Click Save and Print; ")));
+    EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Click Ignore; Open Assessment Entry Form; ")));
+    // The window forgot the patient: a second Save is refused and takes no number.
+    w.panel().grid().SetGridRow(1, rows[0]);
+    script->answer(MsgBoxResult::OK);
+    w.cmdSave_Click();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Can't Save Incomplete Data!"));
+    EXPECT_EQ(ReadCounters(conn()).AssessmentNum, 58);
+}
+
+TEST_F(CashWindows, AnAdmissionChargedThroughTheChartIsRefusedAndNothingIsWritten)
+{
+    // OpenWardA's account takes PT charges directly (OkeyPT 1).
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient2 SET OkeyPT = 1 WHERE Idnum = ?"),
+                {QString::fromLatin1(cases::OpenWardA)});
+    Values().strCurrentHospNum = QStringLiteral("before");
+    cash::frmCashWalkIn list(QStringLiteral("I"), QString());
+    list.Form_Load();
+    auto* grid = list.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+    int row = -1;
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 2) == QString::fromLatin1(cases::OpenWardA))
+            row = r;
+    ASSERT_GT(row, 0);
+    grid->setRow(row);
+    script->answer(MsgBoxResult::OK);
+    list.MSHFlexCash_DblClick();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Patient is not Under Cash Basis. Use Post Charges Option."));
+    EXPECT_FALSE(list.Picked().has_value());
+    EXPECT_EQ(Values().strCurrentHospNum, QStringLiteral("before"));
+}
+
+TEST_F(CashWindows, TheStatusWindowReprintsAndRevokes)
+{
+    const auto a = cash::SaveAssessment(conn(), Input(cash::AssessmentHandler::SavePrint, ThreeRowsAndAnEmptyOne()));
+    cash::frmAssessStatus w;
+    w.Form_Load();
+    auto* grid = w.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexAssess"));
+    int row = -1;
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 5) == a.AssessmentNum)
+            row = r;
+    ASSERT_GT(row, 0);
+    grid->setRow(row);
+    script->answerModal(QDialog::Accepted);  // the viewer
+    w.cmdRePrint_Click();
+    EXPECT_EQ(script->shown(DialogKind::Modal).back().title, QStringLiteral("Print ChargeSlip"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTChargePrint WHERE ChargeSlip = ?"),
+                            {a.AssessmentNum}).toInt(), 3);
+    // No: nothing changes.
+    script->answer(MsgBoxResult::No);
+    w.cmdOption_Click(0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbcashassessment WHERE AssessmentNum = ? AND "
+                                           "RevokedAt IS NOT NULL"), {a.AssessmentNum}).toInt(), 0);
+    grid->setRow(row);
+    script->answer(MsgBoxResult::Yes).answer(MsgBoxResult::OK);
+    w.cmdOption_Click(0);
+    EXPECT_EQ(script->lastText(), QStringLiteral("Data Successfully Revoked."));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbcashassessment WHERE AssessmentNum = ? AND "
+                                           "RevokedAt IS NOT NULL"), {a.AssessmentNum}).toInt(), 3);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks LIKE "
+                                           "'Cancel Assessment : AS%'")).toInt(), 1);
+    // A revoked row is neither revoked again nor reprinted.
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 5) == a.AssessmentNum)
+            grid->setRow(r);
+    script->answer(MsgBoxResult::OK);
+    w.cmdRePrint_Click();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Can't Reprint this Assessment! It is already been REVOKED.."));
+}
+
+} // namespace
+} // namespace cash_test

@@ -1,0 +1,88 @@
+// The walk-in registration window: its refusals, the codes it keeps, and the
+// patient it hands back.
+#include "cash_support.h"
+#include "cash/frmCashWalkInPatient.h"
+#include "his/components/CodeSearch.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "platform/ui/DialogScript.h"
+#include "shared/ProgramValues.h"
+#include "testkit/TestDatabase.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using cash::frmCashWalkInPatient;
+using platform::ui::MsgBoxResult;
+using shared::Values;
+
+class Registration : public cash_test::CashDb {
+protected:
+    static QLineEdit* box(QWidget& w, const QString& name) { return w.findChild<QLineEdit*>(name); }
+    long long walkIns()
+    {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IdNum LIKE 'W%'"))
+            .toLongLong();
+    }
+};
+
+TEST_F(Registration, RefusesWhatCannotBeStoredAndRegistersTheRest)
+{
+    frmCashWalkInPatient w(frmCashWalkInPatient::Copy::WalkIn);
+    const long long before = walkIns();
+    struct Case {
+        const char* last;
+        const char* first;
+        const char* birth;
+        const char* message;
+    } const refusals[] = {
+        {"DELA CRUZ", "  ", "", "Please enter the Patient`s lastname and firstname!"},
+        {"  ", "JUAN", "", "Please enter the Patient`s lastname and firstname!"},
+        {"DELA CRUZ", "JUAN", "13/45/1980", "The date of birth is not a valid date (month/day/year). Correct it or clear it."},
+    };
+    for (const Case& c : refusals) {
+        box(w, QStringLiteral("txtInfo(0)"))->setText(QString::fromLatin1(c.last));
+        box(w, QStringLiteral("txtInfo(1)"))->setText(QString::fromLatin1(c.first));
+        box(w, QStringLiteral("mskBirth"))->setText(QString::fromLatin1(c.birth));
+        script->answer(MsgBoxResult::OK);
+        w.cmdOption_Click(0);
+        EXPECT_EQ(script->lastText(), QString::fromLatin1(c.message));
+        EXPECT_FALSE(w.RegisteredLastName().has_value());
+    }
+    EXPECT_EQ(walkIns(), before);
+
+    box(w, QStringLiteral("txtInfo(0)"))->setText(QStringLiteral("O'HARA"));
+    box(w, QStringLiteral("mskBirth"))->setText(QStringLiteral("02/29/1980"));
+    w.findChild<QComboBox*>(QStringLiteral("cboSex"))->setCurrentIndex(1);
+    w.cmdOption_Click(0);
+    ASSERT_TRUE(w.RegisteredLastName().has_value());
+    EXPECT_EQ(*w.RegisteredLastName(), QStringLiteral("O'HARA"));
+    EXPECT_EQ(walkIns(), before + 1);
+    const auto m = conn().query(QStringLiteral("SELECT LastName, Sex, BirthDate, TownID, IsWalkIn FROM patient_data.tbmaster "
+                                               "WHERE HospNum = ?"),
+                                {w.HospNum()});
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.text(0, QStringLiteral("LastName")), QStringLiteral("O'HARA"));
+    EXPECT_EQ(m.text(0, QStringLiteral("Sex")), QStringLiteral("F"));
+    EXPECT_EQ(m.date(0, QStringLiteral("BirthDate")), QDate(1980, 2, 29));
+    EXPECT_TRUE(m.isNull(0, QStringLiteral("TownID")));
+    EXPECT_EQ(m.integer(0, QStringLiteral("IsWalkIn")), 1);
+    EXPECT_TRUE(w.IdNum().startsWith(u'W'));
+}
+
+TEST_F(Registration, CancelAsksAndKeepsTheEntriesOnCancel)
+{
+    frmCashWalkInPatient w(frmCashWalkInPatient::Copy::Cash);
+    box(w, QStringLiteral("txtInfo(0)"))->setText(QStringLiteral("REYES"));
+    script->answer(MsgBoxResult::Cancel);
+    w.cmdOption_Click(1);
+    EXPECT_EQ(script->last()->title, QStringLiteral("OPD Registration System"));
+    EXPECT_EQ(box(w, QStringLiteral("txtInfo(0)"))->text(), QStringLiteral("REYES"));
+    EXPECT_EQ(w.CancelText(), QStringLiteral("Click Exit; "));
+    EXPECT_EQ(w.OpenText(), QStringLiteral("Open Register Cash Patient Form; "));
+}
+
+} // namespace
