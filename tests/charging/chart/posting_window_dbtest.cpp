@@ -199,10 +199,29 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
         auto& w = fill(QString::fromLatin1(cases::NoDiagnosis), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
         box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
         box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+        const Counters counters = ReadCounters(conn());
+        const Written written = ReadWritten(conn());
         script->answer(MsgBoxResult::OK);
         button == 0 ? w.cmdSave_Click() : w.Command1_Click();
         EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Enter PT Diagnosis and click OK before saving.")}) << button;
+        EXPECT_EQ(ReadWritten(conn()), written) << button;
+        EXPECT_EQ(ReadCounters(conn()), counters) << button;
+        EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001")) << button;
     }
+}
+
+TEST_F(SaveButtons, APatientWithoutARecordPassesTheStoredDiagnosisCheck)
+{
+    // A walk-in has no admission or visit row to hold a diagnosis; the save
+    // goes on and posts on the patient's own record.
+    Values().blnIsAllowDiagnosis = true;
+    auto& w = fill(QString::fromLatin1(cases::WalkIn), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
+    EXPECT_EQ(slipRows(w.strChargeSlipNo), 1);
 }
 
 TEST_F(SaveButtons, CancelledValidationPostsNothingAndSaysNothing)
