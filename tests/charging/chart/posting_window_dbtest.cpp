@@ -210,18 +210,23 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
     }
 }
 
-TEST_F(SaveButtons, APatientWithoutARecordPassesTheStoredDiagnosisCheck)
+TEST_F(SaveButtons, AnIdWithoutARecordPassesTheStoredDiagnosisCheck)
 {
-    // A walk-in has no admission or visit row to hold a diagnosis; the save
-    // goes on and posts on the patient's own record.
+    // No admission or visit row holds a diagnosis to check: the save goes on,
+    // and the posting refuses the ID that names no patient.
     Values().blnIsAllowDiagnosis = true;
-    auto& w = fill(QString::fromLatin1(cases::WalkIn), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    charging::chart::PatientChartContext context = contextFor(QString::fromLatin1(cases::OpenWardA));
+    context.IdNum = QStringLiteral("999999");
+    auto& w = fill(context, {Row("PT", "1001", "HOT PACK", "1", "150.00")});
     box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
     box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    const Written written = ReadWritten(conn());
     script->answer(MsgBoxResult::OK);
     w.Command1_Click();
-    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
-    EXPECT_EQ(slipRows(w.strChargeSlipNo), 1);
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->texts()[0].startsWith(QStringLiteral("The charges were not saved;")));
+    EXPECT_TRUE(script->texts()[0].contains(QStringLiteral("There is no admission or visit")));
+    EXPECT_EQ(ReadWritten(conn()), written);
 }
 
 TEST_F(SaveButtons, CancelledValidationPostsNothingAndSaysNothing)
@@ -308,7 +313,7 @@ TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking
     EXPECT_FALSE(script->texts().contains(QStringLiteral("Are You Sure To Exit Program?")));
     EXPECT_TRUE(script->texts().contains(QStringLiteral("Transactions Successfully Saved!")));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND Source = 'R'"),
-                            {w.strChargeSlipNo}).toInt(), 2);
+                            {w.strChargeSlipNo}).toInt(), 3);  // the supply too
 }
 
 TEST_F(SaveButtons, IgnoreKeepsEveryRow)
