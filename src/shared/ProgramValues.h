@@ -94,6 +94,7 @@ struct ProgramValues {
     bool blnLoadPulmoResults = false;
     QString strSearchPatientName;
     QString strPatientAddress;
+    QString strAccountCompany;  // the admission account's company
     QString strAttendingDoctorCode;
     double dblHospitalBillTotal = 0;  // a display total only; amounts are Money
 

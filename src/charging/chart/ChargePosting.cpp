@@ -186,7 +186,7 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                       + QString::number(his::db::TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
                                                              QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
                                                              his::db::CounterMode::Next));
-                ca::sp_PTAddRequest(conn, line, req);
+                ca::sp_PTAddRequest(conn, line, req, in.RequestMode);
                 stock.AppendStockCard(in.HospNum.trimmed(), in.IdNum.trimmed(), r.Code, stockTime, out.ChargeSlipNo,
                                       qty, 0, amount, in.StockCardUserID, QStringLiteral("PRN"), QString(),
                                       r.LocationID, QString(), in.RoomID.trimmed(), 0, r.InventoryCode,

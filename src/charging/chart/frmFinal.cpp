@@ -31,6 +31,7 @@
 #include "shared/userlog/clsPatient.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -313,6 +314,11 @@ QWidget* frmFinal::buildPostCharges()
     auto* buttons = new QGridLayout;
     cmdPrecaution = button(page, QStringLiteral("cmdPrecaution"), QStringLiteral("Pr&ecaution"));
     cmdPrecaution->setAutoFillBackground(true);
+    // Hidden for a patient without precautions, the button keeps its row so
+    // the buttons below it stay where the user knows them.
+    QSizePolicy keepPlace = cmdPrecaution->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    cmdPrecaution->setSizePolicy(keepPlace);
     cmdPrecaution->hide();
     cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("Save/Print"));
     Command1 = button(page, QStringLiteral("Command1"), QStringLiteral("Save"));
@@ -329,7 +335,9 @@ QWidget* frmFinal::buildPostCharges()
     buttons->addWidget(cmdRePrint, 4, 0, 1, 2);
     layout->addLayout(buttons, 1, 1, Qt::AlignRight | Qt::AlignTop);
     layout->setRowStretch(0, 1);
-    layout->setColumnStretch(0, 1);
+    // The grid is as wide as its columns; the room left goes to the frames
+    // beside it, whose boxes show doctors' and diagnoses' names.
+    layout->setColumnStretch(2, 1);
     return page;
 }
 
@@ -599,6 +607,7 @@ void frmFinal::Load_PatientInformation()
             txtChiefComplaints->setPlainText(a->ChiefComplaint);
             txtImpression->setText(a->AdmittingImpression);
             strAccountNumber = a->Patient.AccountNumber;
+            v.strAccountCompany = a->Company;
             txtAge->setText(a->Patient.AgeOn(QDate::currentDate()));
             txtPno->setText(a->HospNum);
             txtId->setText(a->IdNum);
@@ -738,6 +747,30 @@ std::pair<int, QColor> frmFinal::BlinkColorOf(int step)
     return {s <= 4 ? 0 : 1, kColors[s]};
 }
 
+namespace {
+
+// The relative luminance of a colour on screen (sRGB), 0 for black, 1 for white.
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+double frmFinal::ContrastOf(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor frmFinal::CaptionColorOn(const QColor& face)
+{
+    // Black or white, whichever stands out more: pure yellow is bright to
+    // the eye although its HSL lightness is only half.
+    return ContrastOf(Qt::black, face) >= ContrastOf(Qt::white, face) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void frmFinal::Timer3_Timer()
 {
     const auto [setting, color] = BlinkColorOf(intPrecautionBlinkStep);
@@ -746,7 +779,7 @@ void frmFinal::Timer3_Timer()
     // the second while it falls); the caption stays readable on either.
     QPalette pal = cmdPrecaution->palette();
     pal.setColor(QPalette::Button, color);
-    pal.setColor(QPalette::ButtonText, color.lightness() > 128 ? Qt::black : Qt::white);
+    pal.setColor(QPalette::ButtonText, CaptionColorOn(color));
     cmdPrecaution->setPalette(pal);
     intPrecautionBlinkStep = intPrecautionBlinkStep >= 11 ? 0 : intPrecautionBlinkStep + 1;
 }
@@ -883,7 +916,10 @@ bool frmFinal::checkBeforeSave()
             return false;
         }
         try {
-            if (!pd::HasStoredPTDiagnosis(conn(), txtId->text())) {
+            // A patient without a record passes; only a record whose
+            // diagnosis was picked but never stored refuses.
+            const auto stored = pd::PTDiagnosisOf(conn(), txtId->text());
+            if (stored && stored->Code.isEmpty()) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;

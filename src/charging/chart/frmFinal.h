@@ -195,6 +195,10 @@ public:
     // Form_Unload: the close question and what closing does. True when the
     // window may close.
     bool Form_Unload();
+    // The caption colour that reads best on a face, and the contrast ratio
+    // of two colours (1 to 21).
+    static QColor CaptionColorOn(const QColor& face);
+    static double ContrastOf(const QColor& a, const QColor& b);
 
 protected:
     void showEvent(QShowEvent* event) override;

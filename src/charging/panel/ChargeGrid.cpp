@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 
 namespace charging::panel {
@@ -236,6 +237,12 @@ void ChargeGrid::SetupChargeGrid()
 
     for (int c = 0; c < ChargeGridCols; ++c)
         grdTable->setColWidth(c, kWidths[c]);
+    // Every column stays in view: the grid is never laid out narrower than
+    // its columns, its frame and a vertical scroll bar.
+    int width = 2 * grdTable->frameWidth() + grdTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdTable);
+    for (int c = 0; c < ChargeGridCols; ++c)
+        width += twipsToPixels(kWidths[c]);
+    grdTable->setMinimumWidth(width);
     grdTable->setColAlignment(colParticular, FlexAlignment::Left);
     grdTable->setColAlignment(colCode, FlexAlignment::Left);
 
@@ -648,7 +655,7 @@ bool ChargeGrid::acceptQuantity()
     const std::optional<Quantity> q = Quantity::parse(text);
     QString refusal;
     if (!q)
-        refusal = QStringLiteral("Type the quantity as a number, such as 1, 2.5 or 1,500.");
+        refusal = QStringLiteral("Type the quantity as a number, such as 1, 2.5 or 1500.");
     else if (*q <= Quantity())
         refusal = QStringLiteral("The quantity must be more than zero.");
     if (!refusal.isEmpty())
@@ -666,7 +673,7 @@ bool ChargeGrid::acceptAmount()
     const std::optional<Money> amount = Money::parse(draft());
     QString refusal;
     if (!amount)
-        refusal = QStringLiteral("Type the amount as a number, such as 1500 or 1,500.00.");
+        refusal = QStringLiteral("Type the amount as a number, such as 1500 or 1500.00.");
     else if (amount->isNegative())
         refusal = QStringLiteral("The amount cannot be less than zero.");
     if (!refusal.isEmpty())

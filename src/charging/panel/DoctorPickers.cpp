@@ -39,6 +39,7 @@ QGroupBox* doctorFrame(const QString& name, const QString& caption, QLineEdit*& 
     h->addWidget(code);
     h->addWidget(find);
     h->addWidget(doctor, 1);
+    KeepNarrow(*code, *find, 5);
     return frame;
 }
 

@@ -46,6 +46,7 @@ FeeFrame::FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& servic
     g->addWidget(txtProfFee, 1, 2);
     g->addWidget(cmdOk, 1, 3);
     g->setColumnStretch(2, 1);
+    KeepNarrow(*m_code, *cmdPF, 5);
 
     // frmAssessment opens with the frame disabled (its patient pickers
     // enable it); frmReceivableEntry with OK disabled.
@@ -146,8 +147,10 @@ bool FeeFrame::cmdOk_Click()
     const std::optional<Money> fee = Money::parse(txtProfFee->text().trimmed());
     if (!fee)
         return refuseFee(QStringLiteral("Cannot accept non-numeric values."));
-    if (fee->isZero() || fee->isNegative())
+    if (fee->isZero())
         return refuseFee(QStringLiteral("Cannot Post Professional Fee with Zero Amount"));
+    if (fee->isNegative())
+        return refuseFee(QStringLiteral("Cannot Post Professional Fee with a Negative Amount"));
 
     // Row 1 when the grid is empty, else the last row when it is empty,
     // else a new row: a filled row is never overwritten.

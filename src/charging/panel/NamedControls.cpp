@@ -34,7 +34,21 @@ void ShowFound(QLineEdit& box, const QString& text)
     const int width = box.property(kColumnWidth).toInt();
     if (width > 0)
         box.setMaxLength(std::max(width, int(text.size())));
+    ShowName(box, text);
+}
+
+void ShowName(QLineEdit& box, const QString& text)
+{
     box.setText(text);
+    box.setCursorPosition(0);
+}
+
+void KeepNarrow(QLineEdit& code, QPushButton& find, int chars)
+{
+    const QFontMetrics codeFont(code.font());
+    code.setMaximumWidth(codeFont.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
+    const QFontMetrics captionFont(find.font());
+    find.setMaximumWidth(captionFont.horizontalAdvance(find.text()) + 24);
 }
 
 QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent)

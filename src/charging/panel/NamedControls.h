@@ -17,8 +17,13 @@ QLineEdit* ColumnBox(const QString& name, QWidget* parent, const QString& table,
 
 // Writes a text the program found (a doctor's name from the code search)
 // into a box: a text longer than the box's column is shown whole, for the
-// save's check to name, never cut here.
+// save's check to name, never cut here. A long text shows from its start.
 void ShowFound(QLineEdit& box, const QString& text);
+// Writes a name into a box that shows it from its start.
+void ShowName(QLineEdit& box, const QString& text);
+// A code box wide enough for a code of `chars` characters and its search
+// button as wide as its caption, so the name beside them has the room.
+void KeepNarrow(QLineEdit& code, QPushButton& find, int chars = 8);
 QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent);
 
 } // namespace charging::panel

@@ -46,9 +46,13 @@ PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
     g->addWidget(cmdPTDiagnosis, 0, 1);
     g->addWidget(txtPTDiagnosis, 0, 2);
     g->addWidget(cmdDiagnosis, 0, 3);
-    g->addWidget(chkDiagnosisOthers, 1, 0, 1, 2);
-    g->addWidget(txtDiagnosisOthers, 1, 2, 1, 2);
+    // The check box has a row of its own, so the code box and its button
+    // stay narrow and the diagnosis' name has the room.
+    g->addWidget(chkDiagnosisOthers, 1, 0, 1, 4);
+    g->addWidget(txtDiagnosisOthers, 2, 0, 1, 4);
     g->setColumnStretch(2, 1);
+    KeepNarrow(*txtPTDiagnosisID, *cmdPTDiagnosis, 5);
+    cmdDiagnosis->setMaximumWidth(cmdDiagnosis->fontMetrics().horizontalAdvance(cmdDiagnosis->text()) + 32);
 
     connect(cmdPTDiagnosis, &QPushButton::clicked, this, [this] { cmdPTDiagnosis_Click(); });
     connect(cmdDiagnosis, &QPushButton::clicked, this, [this] { cmdDiagnosis_Click(); });
@@ -71,7 +75,7 @@ void PTDiagnosisFrame::cmdPTDiagnosis_Click()
             return;
         if (const auto picked = pd::PTDiagnosisByCode(m_services.connection(), list.ResultCode())) {
             txtPTDiagnosisID->setText(picked->Code);
-            txtPTDiagnosis->setText(picked->Diagnosis);
+            ShowName(*txtPTDiagnosis, picked->Diagnosis);
         }
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QString());
@@ -137,7 +141,7 @@ void PTDiagnosisFrame::FillPTDiagnosis(const QString& idNum)
     chkDiagnosisOthers->setChecked(others);
     chkDiagnosisOthers_Click();
     txtPTDiagnosisID->setText(code);
-    txtPTDiagnosis->setText(others ? kOthers : stored ? stored->Description : QString());
+    ShowName(*txtPTDiagnosis, others ? kOthers : stored ? stored->Description : QString());
     txtDiagnosisOthers->setText(others ? stored->Others : QString());
 }
 

@@ -1,6 +1,8 @@
 #include "chart/clinical/results/ResultsPage.h"
 #include "chart_support.h"
 #include "charging/chart/Windows.h"
+#include "posting_support.h"
+#include "charging/panel/DoctorPickers.h"
 #include "charging/chart/frmPrecautions.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
@@ -12,6 +14,10 @@
 #include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +69,8 @@ TEST_F(ChartDb, AdmissionFillsTheHeaderFromThePatientRecord)
     EXPECT_FALSE(w.txtAddress->text().isEmpty());
     EXPECT_EQ(Values().strPatientAddress, w.txtAddress->text());
     EXPECT_TRUE(QDate::fromString(w.txtDateAdmitted->text(), QStringLiteral("MM/dd/yyyy")).isValid());
+    EXPECT_EQ(w.txtCompany->text(), w.strAccountNumber + QStringLiteral(" - ") + Values().strAccountCompany);
+    EXPECT_EQ(w.txtCompany->text(), w.strAccountNumber + QStringLiteral(" - ") + Values().strAccountCompany);
     const auto contact = pd::EmergencyContactOf(conn(), QStringLiteral("0000001"));
     ASSERT_TRUE(contact.has_value());
     EXPECT_EQ(w.txtContactName->text(), contact->Name);
@@ -352,6 +360,46 @@ TEST_F(ChartDb, ProfileExitWaitsForAPatient)
     EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Are You Sure To Exit Program?")});
 }
 
+TEST_F(ChartDb, OnA1366By768ScreenEveryColumnTheHintAndLongNamesShowWhole)
+{
+    Values().blnIsAllowDiagnosis = true;
+    auto context = contextFor(QString::fromLatin1(cases::OpenWardA));
+    context.Start = charging::chart::PatientChartContext::StartPage::PostCharges;
+    auto& w = open(context);
+    auto& grid = w.panel->grid();
+    grid.SetGridRow(1, posting_test::Row("PT", "1001", "HOT PACK", "2", "150.00"));
+    grid.SetGridRow(2, posting_test::Row("PT", "1002", "ULTRASOUND", "1", "450.00"));
+    grid.SetGridRow(3, posting_test::Row("CS", "SUP001", "ELASTIC BANDAGE", "1", "85.75", "CSR", "SUP001"));
+    w.panel->doctors().SetRequestingDoctor(QStringLiteral("313"), QStringLiteral("DR. FRANCESCA REYES D'ANGELO"));
+    auto* diagnosis = control<QLineEdit>("txtPTDiagnosis");
+    diagnosis->setText(QStringLiteral("CEREBROVASCULAR DISEASE"));
+    // The window's own size on that screen: its designed size within the
+    // screen's free area.
+    w.resize(1180, 720);
+    w.show();
+    grid.setCurrentCell(3, 1);
+    grid.grdTable_EnterCell();
+    QApplication::processEvents();
+
+    auto* table = control<QTableView>("grdTable");
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "no side-scrolling";
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c))
+            continue;
+        EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c), table->viewport()->width()) << "column " << c;
+    }
+    auto* frame = control<QGroupBox>("fraMessage");
+    auto* hint = control<QLabel>("lblMessage");
+    EXPECT_EQ(hint->text().trimmed(), QStringLiteral("Type the Charging Code or Press the <Enter> Key"));
+    EXPECT_TRUE(frame->contentsRect().contains(hint->geometry()));
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    for (QLineEdit* name : {control<QLineEdit>("txtDoctor"), diagnosis}) {
+        const int room = name->contentsRect().width() - name->textMargins().left() - name->textMargins().right() - 4;
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), room) << name->objectName().toStdString();
+    }
+    w.hide();
+}
+
 // ------------------------------------------------------------ precautions in the chart
 
 TEST_F(ChartDb, PrecautionsButtonShowsOnlyWhenThereArePrecautions)
@@ -363,6 +411,28 @@ TEST_F(ChartDb, PrecautionsButtonShowsOnlyWhenThereArePrecautions)
         EXPECT_EQ(w.Timer3->isActive(), c.shown) << c.id;
         EXPECT_EQ(w.precautions().isEmpty(), !c.shown) << c.id;
     }
+}
+
+TEST_F(ChartDb, EveryButtonKeepsItsPlaceWhetherThePrecautionButtonShowsOrNot)
+{
+    auto placesFor = [&](const char* id) {
+        auto context = contextFor(QString::fromLatin1(id));
+        context.Start = charging::chart::PatientChartContext::StartPage::PostCharges;
+        auto& w = open(context, false);
+        w.resize(1366, 768);
+        w.show();
+        QApplication::processEvents();
+        QStringList places;
+        for (QPushButton* b : {w.cmdSave, w.Command1, w.cmdIgnore, w.cmdOptions, w.cmdList, w.cmdRePrint})
+            places << QStringLiteral("%1 %2,%3").arg(b->objectName()).arg(b->pos().x()).arg(b->pos().y());
+        w.hide();
+        return places;
+    };
+    const QStringList with = placesFor(cases::OpenWardA);
+    ASSERT_TRUE(chart->precautions().size() > 0);
+    const QStringList without = placesFor(cases::OpenWardB);
+    ASSERT_TRUE(chart->precautions().isEmpty());
+    EXPECT_EQ(without, with);
 }
 
 TEST_F(ChartDb, PrecautionsButtonFollowsTheDialog)

@@ -73,8 +73,9 @@ TEST(PrecautionBlink, TheButtonDarkensAndLightensInTwelveTicksOverItsTwoSettings
         faces << pal.color(QPalette::Button);
         settings[0] << w.PrecautionColor(0);
         settings[1] << w.PrecautionColor(1);
-        // The caption stays readable on the face.
-        EXPECT_GT(qAbs(pal.color(QPalette::ButtonText).lightness() - pal.color(QPalette::Button).lightness()), 100)
+        // The caption stays readable on the face at every step, the bright
+        // yellow ones included (white on yellow is not).
+        EXPECT_GE(frmFinal::ContrastOf(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 4.5)
             << "tick " << tick;
     }
     // One blink is twelve ticks, from the lightest face down to the darkest

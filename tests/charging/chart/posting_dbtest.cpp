@@ -39,6 +39,11 @@ TEST_F(PostingDb, ThreeRowsShareOneSlipAndEachRowItsOwnRequestNumber)
 {
     SetCounters(conn(), 1234, 57);
     const Written before = ReadWritten(conn());
+    const auto onHand = [&] {
+        return his::db::Quantity::fromVariant(conn().scalar(
+            QStringLiteral("SELECT OnHand FROM inventory.tbinvent WHERE ItemID = 'SUP001' AND LocationID = 'CSR'")));
+    };
+    const his::db::Quantity onHandBefore = onHand();
     const auto out = PostCharges(conn(), Input(conn(), ward(), mdPtSupply()));
 
     EXPECT_EQ(out.ChargeSlipNo, QStringLiteral("C1234P"));
@@ -72,9 +77,14 @@ TEST_F(PostingDb, ThreeRowsShareOneSlipAndEachRowItsOwnRequestNumber)
         EXPECT_EQ(book.text(r, "ReferringDocID"), QStringLiteral("296"));
         EXPECT_EQ(book.text(r, "ResultStatus"), QString());
     }
-    const auto card = conn().query(QStringLiteral("SELECT RefNum, LocationID FROM inventory.tbStockCard WHERE RefNum = 'C1234P'"));
+    const auto card = conn().query(QStringLiteral("SELECT RefNum, LocationID, ItemID, Quantity, Amount "
+                                                  "FROM inventory.tbStockCard WHERE RefNum = 'C1234P'"));
     ASSERT_EQ(card.rowCount(), 1);
     EXPECT_EQ(card.text(0, "LocationID"), QStringLiteral("CSR"));
+    EXPECT_EQ(card.text(0, "ItemID"), QStringLiteral("SUP001"));
+    EXPECT_EQ(his::db::Quantity::fromVariant(card.value(0, "Quantity")).toString(), QStringLiteral("2.000"));
+    EXPECT_EQ(his::db::Money::fromVariant(card.value(0, "Amount")).toString(), QStringLiteral("85.75"));
+    EXPECT_EQ((onHandBefore - onHand()).toString(), QStringLiteral("2.000"));
     const auto audit = conn().query(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_AuditTrail "
                                                    "WHERE Remarks LIKE 'Save Charges for Patient:%' ORDER BY AuditID"));
     ASSERT_GE(audit.rowCount(), 2);
@@ -186,8 +196,9 @@ TEST_F(PostingDb, RequestModeMarksTheLogbookAndTheWardLinesAndAuditsOnlyStock)
     EXPECT_EQ(book.text(2, "ResultStatus"), QString());  // the stock row's logbook is not touched
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT RecordStatus FROM station.tbNurseCommunicationFile WHERE CommID = 990001")).toString(),
               QStringLiteral("X"));
+    // Every row of a ward-request save is a request row, the stock row too.
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND Source = 'R'"),
-                            {out.ChargeSlipNo}).toInt(), 2);
+                            {out.ChargeSlipNo}).toInt(), 3);
     EXPECT_EQ(ReadWritten(conn()).Audit - before.Audit, 1);
 }
 

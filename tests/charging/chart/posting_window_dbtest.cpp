@@ -199,10 +199,34 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
         auto& w = fill(QString::fromLatin1(cases::NoDiagnosis), {Row("PT", "1001", "HOT PACK", "1", "150.00")});
         box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
         box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+        const Counters counters = ReadCounters(conn());
+        const Written written = ReadWritten(conn());
         script->answer(MsgBoxResult::OK);
         button == 0 ? w.cmdSave_Click() : w.Command1_Click();
         EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Enter PT Diagnosis and click OK before saving.")}) << button;
+        EXPECT_EQ(ReadWritten(conn()), written) << button;
+        EXPECT_EQ(ReadCounters(conn()), counters) << button;
+        EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001")) << button;
     }
+}
+
+TEST_F(SaveButtons, AnIdWithoutARecordPassesTheStoredDiagnosisCheck)
+{
+    // No admission or visit row holds a diagnosis to check: the save goes on,
+    // and the posting refuses the ID that names no patient.
+    Values().blnIsAllowDiagnosis = true;
+    charging::chart::PatientChartContext context = contextFor(QString::fromLatin1(cases::OpenWardA));
+    context.IdNum = QStringLiteral("999999");
+    auto& w = fill(context, {Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    const Written written = ReadWritten(conn());
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->texts()[0].startsWith(QStringLiteral("The charges were not saved;")));
+    EXPECT_TRUE(script->texts()[0].contains(QStringLiteral("There is no admission or visit")));
+    EXPECT_EQ(ReadWritten(conn()), written);
 }
 
 TEST_F(SaveButtons, CancelledValidationPostsNothingAndSaysNothing)
@@ -289,7 +313,7 @@ TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking
     EXPECT_FALSE(script->texts().contains(QStringLiteral("Are You Sure To Exit Program?")));
     EXPECT_TRUE(script->texts().contains(QStringLiteral("Transactions Successfully Saved!")));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND Source = 'R'"),
-                            {w.strChargeSlipNo}).toInt(), 2);
+                            {w.strChargeSlipNo}).toInt(), 3);  // the supply too
 }
 
 TEST_F(SaveButtons, IgnoreKeepsEveryRow)

@@ -117,7 +117,7 @@ TEST_P(FeeRefusal, WritesNothing)
 const Refusal kRefusals[] = {
     {"NoDoctor", "", "1500", "Select the doctor of the Professional Fee."},
     {"ZeroFee", "295", "0", "Cannot Post Professional Fee with Zero Amount"},
-    {"NegativeFee", "295", "-100", "Cannot Post Professional Fee with Zero Amount"},
+    {"NegativeFee", "295", "-100", "Cannot Post Professional Fee with a Negative Amount"},
     {"EmptyFee", "295", "", "Cannot accept non-numeric values."},
     {"Letters", "295", "abc", "Cannot accept non-numeric values."},
     {"NumberThenLetters", "295", "12abc", "Cannot accept non-numeric values."},

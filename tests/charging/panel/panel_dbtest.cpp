@@ -193,8 +193,8 @@ TEST_F(Panel, QuantitiesAreReadWholeAndMustBeAboveZero)
     } refused[] = {
         {"0", "The quantity must be more than zero."},
         {"-2", "The quantity must be more than zero."},
-        {"1,50", "Type the quantity as a number, such as 1, 2.5 or 1,500."},
-        {"", "Type the quantity as a number, such as 1, 2.5 or 1,500."},
+        {"1,50", "Type the quantity as a number, such as 1, 2.5 or 1500."},
+        {"", "Type the quantity as a number, such as 1, 2.5 or 1500."},
     };
     for (const Typed& t : refused) {
         SCOPED_TRACE(t.text);
@@ -207,6 +207,22 @@ TEST_F(Panel, QuantitiesAreReadWholeAndMustBeAboveZero)
         EXPECT_EQ(col(), int(colQuantity));
         EXPECT_EQ(cell(1, colAmount), QString());
     }
+    // The refusal's examples can be typed key by key: the filter lets them
+    // through as they stand and drops a comma.
+    for (const char* example : {"1", "2.5", "1500"}) {
+        SCOPED_TRACE(example);
+        script->clearShown();
+        entry()->clear();
+        type(QString::fromLatin1(example));
+        EXPECT_EQ(entry()->text(), QString::fromLatin1(example));
+        enter();
+        EXPECT_TRUE(script->texts().isEmpty());
+        grid().setRow(1);
+        grid().setCol(colQuantity);
+    }
+    entry()->clear();
+    type(QStringLiteral("1,5"));
+    EXPECT_EQ(entry()->text(), QStringLiteral("15"));
     // A grouped figure (pasted: the key filter lets no comma in) counts whole.
     entry()->setText(QStringLiteral("1,500"));
     enter();

@@ -95,7 +95,7 @@ RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line)
     return detail::RequestNumRow(detail::PostChargeLine(conn, line, marks, QString()));
 }
 
-void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum)
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest)
 {
     if (RequestNum.trimmed().isEmpty())
         throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(line.ItemID.trimmed()));
@@ -105,7 +105,8 @@ void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& Re
     l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"),
                                 {line.ItemID.trimmed()})
                         .toString();
-    detail::PostChargeLine(conn, l, {QStringLiteral("D"), {}, {}, {}, {}}, RequestNum);
+    detail::PostChargeLine(conn, l, {FromWardRequest ? QStringLiteral("R") : QStringLiteral("D"), {}, {}, {}, {}},
+                           RequestNum);
 }
 
 } // namespace his::db::clinical_area

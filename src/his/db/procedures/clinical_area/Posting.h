@@ -46,9 +46,11 @@ RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line);
 // A stock line (supply or medicine) under a request number the caller has
 // taken: its ledger row and its logbook row, dated with the server's time and
 // described by the item's name in the inventory master (the line's own
-// TransDate and Description are not used). Same refusals as above; a request
-// number already in the logbook is an error.
-void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum);
+// TransDate and Description are not used). The ledger row's Source is "R"
+// when the line comes from a ward request, else "D" (or "L" on a billed
+// account), as the procedure lines of the same save. Same refusals as above; a
+// request number already in the logbook is an error.
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest);
 
 namespace detail {
 // What an append procedure adds to the caller's line.
