@@ -15,16 +15,6 @@ using platform::ui::MsgBox;
 using platform::ui::MsgBoxStyle;
 using shared::Values;
 
-his::db::Connection& LoginConnection()
-{
-    auto& v = Values();
-    if (v.cnSQL)
-        return *v.cnSQL;
-    if (v.objCurrentUser && v.objCurrentUser->SQLConnection())
-        return *v.objCurrentUser->SQLConnection();
-    throw his::db::DbError(QStringLiteral("The program is not connected to the hospital database."));
-}
-
 QString LoginEmployeeCode()
 {
     const auto& v = Values();

@@ -1,6 +1,7 @@
 #pragma once
-// What the administration windows share: the login's connection, the
+// What the administration windows share (the connection is shared::ProgramConnection): the
 // activity log, and how a failed statement is told.
+#include "shared/ProgramConnection.h"
 #include <QString>
 
 #include <exception>
@@ -9,10 +10,6 @@ namespace his::db { class Connection; }
 class QLineEdit;
 
 namespace admin {
-
-// The logged-in user's connection (cnSQL, else the login component's).
-// Throws his::db::DbError when the program is not connected.
-his::db::Connection& LoginConnection();
 
 // The logged-in user's employee code as the login component gives it (not
 // trimmed); strCurrentEmployeeCode when there is no login component.

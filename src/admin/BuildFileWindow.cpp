@@ -126,7 +126,7 @@ void BuildFileWindow::load_Normalvalues()
 {
     platform::RowSet rows;
     try {
-        rows = listRows(LoginConnection());
+        rows = listRows(shared::ProgramConnection());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The list could not be read"), e, kMessage);
         return;
@@ -159,7 +159,7 @@ void BuildFileWindow::tlbbtnSearch_Click()
 {
     platform::RowSet rows;
     try {
-        rows = searchRows(LoginConnection(), txtSearch->text());
+        rows = searchRows(shared::ProgramConnection(), txtSearch->text());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The search could not be run"), e, kMessage);
         return;
@@ -176,7 +176,7 @@ bool BuildFileWindow::showRowOfCurrentCode()
     const QString code = grdListing->TextMatrix(row, 1);
     platform::RowSet found;
     try {
-        found = rowOfCode(LoginConnection(), code);
+        found = rowOfCode(shared::ProgramConnection(), code);
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The entry could not be read"), e, kMessage);
         return false;
@@ -228,7 +228,7 @@ void BuildFileWindow::cmdSave_Click()
         return;
     }
     try {
-        saveEntry(LoginConnection(), txtCode->text(), chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I"));
+        saveEntry(shared::ProgramConnection(), txtCode->text(), chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I"));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The entry was not saved"), e, kMessage);
         return;

@@ -139,7 +139,7 @@ void frmProgSettings::Load_AccessList()
 {
     platform::RowSet rows;
     try {
-        rows = his::db::clinical_area::spPT_SearchProgramAccess(LoginConnection(), txtSearchText->text().trimmed());
+        rows = his::db::clinical_area::spPT_SearchProgramAccess(shared::ProgramConnection(), txtSearchText->text().trimmed());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The access settings could not be read"), e, QString());
         return;
@@ -200,7 +200,7 @@ void frmProgSettings::cmdSave_Click()
     const QString code = change ? txtCode->text() : QStringLiteral("0");
     const QString status = chkStatus->isChecked() ? QStringLiteral("A") : QStringLiteral("I");
     try {
-        his::db::clinical_area::spPT_SaveProgramSettings(LoginConnection(), mode, code, txtDescription->text(), status);
+        his::db::clinical_area::spPT_SaveProgramSettings(shared::ProgramConnection(), mode, code, txtDescription->text(), status);
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The access setting was not saved"), e, QString());
         return;

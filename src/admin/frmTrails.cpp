@@ -120,7 +120,7 @@ void frmTrails::Load_UserTrails()
 {
     platform::RowSet rows;
     try {
-        rows = his::db::clinical_area::LoadUserLogs(LoginConnection(), dptStart->date(), dptEnd->date(), kDepartment,
+        rows = his::db::clinical_area::LoadUserLogs(shared::ProgramConnection(), dptStart->date(), dptEnd->date(), kDepartment,
                                                     txtUserID->text().trimmed());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be read"), e, windowTitle());

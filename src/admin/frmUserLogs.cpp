@@ -218,7 +218,7 @@ void frmUserLogs::Form_Activate()
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     try {
-        bindLogs(ca::sp_PT_Search_User(LoginConnection(), QStringLiteral("3"), QString(), QString()));
+        bindLogs(ca::sp_PT_Search_User(shared::ProgramConnection(), QStringLiteral("3"), QString(), QString()));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be read"), e, kMessage);
     }
@@ -244,7 +244,7 @@ void frmUserLogs::bindLogs(platform::RowSet&& rows)
 void frmUserLogs::Search_Log()
 {
     try {
-        bindLogs(ca::sp_PT_Search_User(LoginConnection(), QStringLiteral("1"), txtSearch->text().trimmed(), QString()));
+        bindLogs(ca::sp_PT_Search_User(shared::ProgramConnection(), QStringLiteral("1"), txtSearch->text().trimmed(), QString()));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be searched"), e, kMessage);
     }
@@ -279,7 +279,7 @@ void frmUserLogs::Show_LogDetails()
     platform::RowSet rows;
     try {
         // Its own query: the details never borrow another reader's rows.
-        rows = ca::sp_PT_Search_User(LoginConnection(), QStringLiteral("2"), key, QString());
+        rows = ca::sp_PT_Search_User(shared::ProgramConnection(), QStringLiteral("2"), key, QString());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The details of the log could not be read"), e, kMessage);
         return;

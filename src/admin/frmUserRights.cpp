@@ -148,7 +148,7 @@ void frmUserRights::Load_RightsList()
 {
     lstRights->clear();
     try {
-        const auto rows = his::db::clinical_area::ActiveUserSettings(LoginConnection());
+        const auto rows = his::db::clinical_area::ActiveUserSettings(shared::ProgramConnection());
         for (int r = 0; r < rows.rowCount(); ++r) {
             auto* item = new QListWidgetItem(shared::RightsListEntry(rows.text(r, QStringLiteral("Description")),
                                                                      rows.text(r, QStringLiteral("ItemID"))),
@@ -184,7 +184,7 @@ void frmUserRights::Load_SavedRights()
 {
     QString text;
     try {
-        const auto rows = his::db::clinical_area::SavedUserRightsRow(LoginConnection(), txtEmployeeID->text());
+        const auto rows = his::db::clinical_area::SavedUserRightsRow(shared::ProgramConnection(), txtEmployeeID->text());
         if (!rows.isEmpty())
             text = rows.text(0, QStringLiteral("EmployeeRights"));
     } catch (const std::exception& e) {
@@ -214,7 +214,7 @@ void frmUserRights::Search_Users()
     try {
         const auto* user = Values().objCurrentUser;
         const QString dept = user ? user->PasswordDeptCode : his::db::clinical_area::kRehabilitationPasswordDept;
-        rows = his::db::clinical_area::spPT_SearchPTUsers(LoginConnection(), dept.trimmed(), txtEmployeeID->text());
+        rows = his::db::clinical_area::spPT_SearchPTUsers(shared::ProgramConnection(), dept.trimmed(), txtEmployeeID->text());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The employees could not be searched"), e, kTitle);
         return;
@@ -272,7 +272,7 @@ void frmUserRights::cmdSave_Click()
     const QString rights = TickedRightsText();
     const QString saver = LoginEmployeeCode();
     try {
-        auto& conn = LoginConnection();
+        auto& conn = shared::ProgramConnection();
         // The rights and the line of the build-file log land together or not at all.
         conn.transaction([&] {
             his::db::clinical_area::spPT_SaveUserRights(conn, employee.trimmed(), rights, saver);

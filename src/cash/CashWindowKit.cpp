@@ -10,13 +10,6 @@
 
 namespace cash::kit {
 
-his::db::Connection& Connection()
-{
-    if (!shared::Values().cnSQL)
-        throw his::db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *shared::Values().cnSQL;
-}
-
 void LogRemark(const QString& remark)
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the cash windows share: the connection, the user log, an
+// Small pieces the cash windows share (the connection is shared::ProgramConnection): the user log, an
 // error box, upper-casing a typed key, and a named button or box.
+#include "shared/ProgramConnection.h"
 #include <QString>
 
 class QLineEdit;
@@ -10,8 +11,6 @@ namespace his::db { class Connection; }
 
 namespace cash::kit {
 
-// The program's connection; throws when there is none.
-his::db::Connection& Connection();
 // Appends one remark to the logged-in user's log; a failure is shown.
 void LogRemark(const QString& remark);
 // A database failure, told in a box titled "Message".

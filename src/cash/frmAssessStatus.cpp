@@ -129,7 +129,7 @@ void frmAssessStatus::LoadAssessmentStatus()
         QStringLiteral(" |<TRANSNUM|^PATIENT NAME |<CODE|<DESCRIPTION|<ASSESS #|<AMOUNT|<STATUS|<HOSPNUM|<IDNUM|"));
     try {
         MSHFlexAssess->bindRows(
-            ca::sp_PT_AssessmentStatus(kit::Connection(), txtSearch->text(), txtStartDAte->date(), txtEndDate->date()));
+            ca::sp_PT_AssessmentStatus(shared::ProgramConnection(), txtSearch->text(), txtStartDAte->date(), txtEndDate->date()));
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The assessments could not be listed"), e);
     }
@@ -168,7 +168,7 @@ void frmAssessStatus::Revoke()
     // when the window is reached through the chart's button.
     bool allowed = false;
     try {
-        allowed = shared::LoadSavedUserRights(kit::Connection(), v.strCurrentEmployeeCode).contains(QStringLiteral("2"));
+        allowed = shared::LoadSavedUserRights(shared::ProgramConnection(), v.strCurrentEmployeeCode).contains(QStringLiteral("2"));
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The user's rights could not be read"), e);
         return;
@@ -187,7 +187,7 @@ void frmAssessStatus::Revoke()
     const QString transNum = cell(colTransNum);
     ca::RevokeResult result = ca::RevokeResult::NotFound;
     try {
-        auto& conn = kit::Connection();
+        auto& conn = shared::ProgramConnection();
         result = conn.transaction([&] {
             const auto r = ca::spGlobal_RevokeAssessment_PT(conn, transNum, v.strValidatedUserID);
             if (r == ca::RevokeResult::Revoked)
@@ -243,7 +243,7 @@ void frmAssessStatus::cmdRePrint_Click()
     if (number.isEmpty())
         return;
     try {
-        auto& conn = kit::Connection();
+        auto& conn = shared::ProgramConnection();
         conn.transaction([&] {
             ca::sp_pt_ReprintAssessment(conn, cell(colHospNum), number);
             ca::spSaveUserLogs(conn, QStringLiteral("PT"), v.strCurrentEmployeeCode,

@@ -307,7 +307,7 @@ std::optional<QString> frmAssessment::checkBeforeSave(AssessmentHandler handler)
     }
     if (v.blnIsAllowDiagnosis && handler != AssessmentHandler::Older && !txtIdnum->text().trimmed().isEmpty()) {
         try {
-            if (his::db::clinical_area::PTDiagnosisIsNull(kit::Connection(), txtIdnum->text())) {
+            if (his::db::clinical_area::PTDiagnosisIsNull(shared::ProgramConnection(), txtIdnum->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return std::nullopt;
@@ -345,7 +345,7 @@ void frmAssessment::saveButton(AssessmentHandler handler)
     }
     AssessmentOutcome out;
     try {
-        out = SaveAssessment(kit::Connection(), in);
+        out = SaveAssessment(shared::ProgramConnection(), in);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The assessment was not saved; nothing of this save was written and the grid is as you "
                               "entered it.\n\n")

@@ -65,7 +65,7 @@ void frmCashWalkIn::showEvent(QShowEvent* event)
     Form_Load();
 }
 
-his::db::Connection& frmCashWalkIn::conn() const { return kit::Connection(); }
+his::db::Connection& frmCashWalkIn::conn() const { return shared::ProgramConnection(); }
 
 void frmCashWalkIn::Form_Load()
 {

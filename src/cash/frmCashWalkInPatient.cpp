@@ -245,7 +245,7 @@ void frmCashWalkInPatient::save()
     p.Sex = cboSex->currentText() == QLatin1String("Male") ? QStringLiteral("M") : QStringLiteral("F");
     p.CivilStatusID = m_civilCode;
     try {
-        const auto made = his::db::clinical_area::sp_Add_PTCashPatient(kit::Connection(), p);
+        const auto made = his::db::clinical_area::sp_Add_PTCashPatient(shared::ProgramConnection(), p);
         m_hospNum = made.text(0, QStringLiteral("HospNum"));
         m_idNum = made.text(0, QStringLiteral("IdNum"));
     } catch (const std::exception& e) {

@@ -15,7 +15,7 @@ QString PendingRequestsMessage()
 
 bool HasPendingRequests(const QString& idNum, const QString& deptCode)
 {
-    return !his::db::radiology::spRadio_PendingRequestPatient(ProgramConnection(), idNum, deptCode).isEmpty();
+    return !his::db::radiology::spRadio_PendingRequestPatient(shared::ProgramConnection(), idNum, deptCode).isEmpty();
 }
 
 QString ClearanceAuditText(const QString& lastName, const QString& firstName)
@@ -25,7 +25,7 @@ QString ClearanceAuditText(const QString& lastName, const QString& firstName)
 
 void ClearPatientForDischarge(const Clearance& c)
 {
-    his::db::Connection& conn = ProgramConnection();
+    his::db::Connection& conn = shared::ProgramConnection();
     conn.transaction([&] {
         his::db::clinical_area::spPT_ClearPatientForDischarge(conn, c.IdNum, c.EmployeeCode, c.Remarks);
         shared::objGlobal().SaveAuditTrail_UserLogFile(QStringLiteral("PT"), c.AuditEmployee, c.AuditText);

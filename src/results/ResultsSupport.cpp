@@ -17,13 +17,6 @@ const his::components::KeyPress& KeyFilter()
     return program ? *program : standIn;
 }
 
-his::db::Connection& ProgramConnection()
-{
-    if (!shared::Values().cnSQL)
-        throw his::db::DbError(QStringLiteral("There is no connection to the database."));
-    return *shared::Values().cnSQL;
-}
-
 void WriteLogRemark(const QString& remark)
 {
     try {

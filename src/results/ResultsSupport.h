@@ -1,6 +1,7 @@
 #pragma once
 // Small services the result windows share: the key-filter component, the
 // user log, and how a database failure and a date are shown.
+#include "shared/ProgramConnection.h"
 #include <QString>
 #include <QVariant>
 
@@ -12,9 +13,6 @@ namespace results {
 // The program's key-filter component (objKeyPress), or a stand-in with the
 // same rules when the program has not created one (a window on its own).
 const his::components::KeyPress& KeyFilter();
-
-// The program's connection (cnSQL); a DbError when there is none.
-his::db::Connection& ProgramConnection();
 
 // Appends a LogRemark to the user's open login record; a failure to write it
 // is shown and the window goes on.

@@ -7,7 +7,7 @@ namespace results {
 bool WithConnection(const std::function<void(his::db::Connection&)>& work)
 {
     try {
-        work(ProgramConnection());
+        work(shared::ProgramConnection());
         return true;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));

@@ -158,7 +158,7 @@ void frmClearPatient::Form_Load()
     m_loaded = true;
     platform::RowSet rows;
     try {
-        rows = his::db::clinical_area::spPT_LoadDischargeNoticePatient(ProgramConnection(), m_idNum);
+        rows = his::db::clinical_area::spPT_LoadDischargeNoticePatient(shared::ProgramConnection(), m_idNum);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -126,7 +126,7 @@ void frmDischargeNotice::Form_Load()
     platform::RowSet rows;
     QString failure;
     try {
-        rows = his::db::clinical_area::spPT_LoadDischargeNotice(ProgramConnection());
+        rows = his::db::clinical_area::spPT_LoadDischargeNotice(shared::ProgramConnection());
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -227,7 +227,7 @@ void frmMedCert::Form_Load()
     }
     txtPatientName->setReadOnly(false);
     try {
-        const platform::RowSet counter = his::db::clinical_area::MedCertCounterPreview(ProgramConnection());
+        const platform::RowSet counter = his::db::clinical_area::MedCertCounterPreview(shared::ProgramConnection());
         m_patRequestNum = PreviewRequestNum(counter);
         txtRequestNum->setText(m_patRequestNum);
         if (!counter.isEmpty())
@@ -274,7 +274,7 @@ void frmMedCert::SearchPhysiatrist()
     bool found = false;
     try {
         if (!search) {
-            own = std::make_unique<his::components::CodeSearch>(&ProgramConnection());
+            own = std::make_unique<his::components::CodeSearch>(&shared::ProgramConnection());
             search = own.get();
         }
         search->SearchMode = true;
@@ -314,7 +314,7 @@ bool frmMedCert::SaveMedCert()
     c.Certify = txtCertify->toPlainText();
     QString number;
     try {
-        number = results::SaveMedCert(ProgramConnection(), c);
+        number = results::SaveMedCert(shared::ProgramConnection(), c);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The certificate was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
                QStringLiteral("Message"));

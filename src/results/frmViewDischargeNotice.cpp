@@ -54,7 +54,7 @@ void frmViewDischargeNotice::Form_Load()
     m_loaded = true;
     platform::RowSet rows;
     try {
-        rows = his::db::clinical_area::spPTComDisplayDischarges(ProgramConnection());
+        rows = his::db::clinical_area::spPTComDisplayDischarges(shared::ProgramConnection());
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

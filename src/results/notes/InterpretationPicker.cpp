@@ -86,7 +86,7 @@ InterpretationPicker::InterpretationPicker(QWidget* parent) : QFrame(parent)
 bool InterpretationPicker::LoadInterpretations()
 {
     try {
-        grdInterpretations->bindRows(ca::PTNotesActive(ProgramConnection(), txtInterpretSearch->text()));
+        grdInterpretations->bindRows(ca::PTNotesActive(shared::ProgramConnection(), txtInterpretSearch->text()));
         FormatInterpretationGrid();
     } catch (const std::exception& e) {
         tell(QStringLiteral("The templates could not be listed."), e);
@@ -130,7 +130,7 @@ void InterpretationPicker::PreviewInterpretation()
     if (grdInterpretations->Row() < 1)
         return;
     try {
-        const platform::RowSet rs = ca::PTNoteInterpretation(ProgramConnection(), currentCode());
+        const platform::RowSet rs = ca::PTNoteInterpretation(shared::ProgramConnection(), currentCode());
         if (!rs.isEmpty())
             txtInterpretPreview->setPlainText(rs.text(0, QStringLiteral("Interpretation")));
     } catch (const std::exception& e) {
@@ -147,7 +147,7 @@ void InterpretationPicker::grdInterpretations_DblClick()
     // The code is read as the text it is, as the preview reads it.
     platform::RowSet rs;
     try {
-        rs = ca::PTNoteInterpretation(ProgramConnection(), currentCode());
+        rs = ca::PTNoteInterpretation(shared::ProgramConnection(), currentCode());
     } catch (const std::exception& e) {
         tell(QStringLiteral("The template could not be read."), e);
     }
@@ -159,7 +159,7 @@ void InterpretationPicker::grdInterpretations_DblClick()
 void InterpretationPicker::txtInterpretSearch_Change()
 {
     try {
-        grdInterpretations->bindRows(ca::PTNotesActive(ProgramConnection(), txtInterpretSearch->text()));
+        grdInterpretations->bindRows(ca::PTNotesActive(shared::ProgramConnection(), txtInterpretSearch->text()));
     } catch (const std::exception& e) {
         tell(QStringLiteral("The templates could not be listed."), e);
     }

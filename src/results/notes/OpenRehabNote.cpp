@@ -58,7 +58,7 @@ bool OpenRehabNote(NoteOpener opener, const QStringList& keys, QWidget* parent)
     platform::RowSet rs;
     try {
         namespace ca = his::db::clinical_area;
-        his::db::Connection& conn = ProgramConnection();
+        his::db::Connection& conn = shared::ProgramConnection();
         rs = keys.size() >= 5 ? ca::sp_Search_PTPatientInfo(conn, keys[0], keys[1], keys[2], keys[3], keys[4])
                               : ca::sp_Search_PTPatientInfo(conn, keys[0], keys[1], keys[2], keys[3]);
     } catch (const std::exception& e) {

@@ -103,7 +103,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
 
     management = new ManagementLists(this);
     management->setChoicesOfRequest([this] {
-        return ca::sp_Get_PTPatientManagement(ProgramConnection(), txtHospital[1]->text(), txtHospital[4]->text(), txtItem->text(),
+        return ca::sp_Get_PTPatientManagement(shared::ProgramConnection(), txtHospital[1]->text(), txtHospital[4]->text(), txtItem->text(),
                                               QStringLiteral("N"));
     });
 
@@ -180,7 +180,7 @@ void RehabNotesForm::LoadManagementChoices()
 {
     platform::RowSet choices;
     try {
-        choices = ca::sp_Get_PTManagement(ProgramConnection());
+        choices = ca::sp_Get_PTManagement(shared::ProgramConnection());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The management codes could not be read."), e);
     }
@@ -195,7 +195,7 @@ void RehabNotesForm::LoadPatientManagement()
     if (idNum.trimmed().isEmpty() && refNum.trimmed().isEmpty() && item.trimmed().isEmpty())
         return;
     try {
-        his::db::Connection& c = ProgramConnection();
+        his::db::Connection& c = shared::ProgramConnection();
         management->Load(ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("N")),
                          ca::sp_Get_PTPatientManagement(c, idNum, refNum, item, QStringLiteral("Y")));
     } catch (const std::exception& e) {
@@ -228,7 +228,7 @@ void RehabNotesForm::cmdSave_Click()
     if (!SaveAllowed())
         return;
     try {
-        SaveRehabNote(ProgramConnection(), Entry());
+        SaveRehabNote(shared::ProgramConnection(), Entry());
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
         TellFailure(QStringLiteral("The rehab note was not saved."), e);
@@ -259,7 +259,7 @@ void RehabNotesForm::cmdDoctor_Click()
         std::unique_ptr<his::components::CodeSearch> own;
         his::components::CodeSearch* search = v.objCodeSearch2;
         if (!search) {
-            own = std::make_unique<his::components::CodeSearch>(&ProgramConnection());
+            own = std::make_unique<his::components::CodeSearch>(&shared::ProgramConnection());
             own->setParentWidget(this);
             search = own.get();
         }

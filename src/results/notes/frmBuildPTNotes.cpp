@@ -144,7 +144,7 @@ void frmBuildPTNotes::LoadNotesList()
 {
     grdTable->setRedraw(false);
     try {
-        grdTable->bindRows(ca::PTNotesList(ProgramConnection(), txtSearch->text()));
+        grdTable->bindRows(ca::PTNotesList(shared::ProgramConnection(), txtSearch->text()));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The templates could not be listed."), e);
     }
@@ -173,7 +173,7 @@ void frmBuildPTNotes::LoadNoteForEdit(const QString& code)
 {
     platform::RowSet rs;
     try {
-        rs = ca::PTNoteForEdit(ProgramConnection(), code);
+        rs = ca::PTNoteForEdit(shared::ProgramConnection(), code);
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The template could not be read."), e);
         return;
@@ -231,10 +231,10 @@ void frmBuildPTNotes::cmdSave_Click()
     const bool creating = m_entryMode == kNew;
     try {
         if (creating)
-            ca::sp_PT_Notes(ProgramConnection(), QString(), interpretation, description, QString(), QString(), employee, QString(),
+            ca::sp_PT_Notes(shared::ProgramConnection(), QString(), interpretation, description, QString(), QString(), employee, QString(),
                             status, QStringLiteral("0"));
         else
-            ca::sp_PT_Notes(ProgramConnection(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
+            ca::sp_PT_Notes(shared::ProgramConnection(), txtCode->text(), interpretation, description, QString(), QString(), QString(),
                             employee, status, QStringLiteral("1"));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The template was not saved."), e);
