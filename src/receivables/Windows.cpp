@@ -1,4 +1,10 @@
 #include "receivables/Windows.h"
+#include "charging/chart/ChargePosting.h"
+#include "receivables/frmReceivableCharges.h"
+#include "receivables/frmReceivableEntry.h"
+#include "receivables/frmReceivableReprint.h"
+#include "receivables/frmReceivableSearch.h"
+#include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace receivables {
@@ -7,10 +13,23 @@ void RegisterWindows(shared::WindowRegistry& r)
 {
     r.addUnavailable(QStringLiteral("frmList"), QStringLiteral("Patient List"));
     r.addUnavailable(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"));
-    r.addUnavailable(QStringLiteral("frmReceivableCharges"), QStringLiteral("Receivable List of Charges"));
-    r.addUnavailable(QStringLiteral("frmReceivableEntry"), QStringLiteral("Receivable Entry"));
-    r.addUnavailable(QStringLiteral("frmReceivableReprint"), QStringLiteral("Receivable Re-print"));
-    r.addUnavailable(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"));
+    // The receivable entry hands the list its patient; opened by name, the
+    // list works on the program's current patient.
+    r.add(QStringLiteral("frmReceivableCharges"), QStringLiteral("Receivable List of Charges"), [](QWidget* p) {
+        const auto& v = shared::Values();
+        auto c = charging::chart::ChargeListContext::FromProgramValues();
+        c.HospNum = v.strCurrentHospNum.trimmed();
+        c.IdNum = v.strCurrentIdNum.trimmed();
+        c.PatientType = charging::chart::PatientClassOf(c.IdNum);
+        c.RoomID = v.strRoomID;
+        return new frmReceivableCharges(c, v.strValidatedUserID, p);
+    });
+    r.add(QStringLiteral("frmReceivableEntry"), QStringLiteral("Receivable Entry"),
+          [](QWidget* p) { return new frmReceivableEntry(p); });
+    r.add(QStringLiteral("frmReceivableReprint"), QStringLiteral("Receivable Re-print"),
+          [](QWidget* p) { return new frmReceivableReprint(p); });
+    r.add(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"),
+          [](QWidget* p) { return new frmReceivableSearch(p); });
     r.addUnavailable(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"));
 }
 

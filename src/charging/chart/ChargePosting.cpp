@@ -139,7 +139,7 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                 if (in.ForBIR) {
                     out.ChargeSlipNo = ca::spGenerateChargeSlipFormat(conn, kDept, patientClass).text(0, QStringLiteral("ChargeSlip"));
                 } else {
-                    out.ChargeSlipNo = ChargeSlipText(his::db::TakeCounter(
+                    out.ChargeSlipNo = in.SlipText(his::db::TakeCounter(
                         conn, QStringLiteral("clinical_area.tbPTChargeSlip"), QStringLiteral("ChargeSlip"),
                         QStringLiteral("RowNo"), 1, his::db::CounterMode::Next));
                     // Only this slip's print lines are prepared afresh; other

@@ -49,6 +49,8 @@ struct PostingInput {
     // Save/Print's own audit entry ("Save / Print Charges for Patient: ")
     // is written with the save.
     bool AuditSavePrint = false;
+    // How the counter's number is written on the slip.
+    QString (*SlipText)(long long counter) = ChargeSlipText;
     // Every data row of the grid, in grid order (empty ones too).
     QVector<charging::panel::ChargeGridRow> Rows;
 

@@ -112,9 +112,10 @@ void CancelCharge(his::db::Connection& conn, const ChargeToCancel& charge, const
             ca::MarkLogbookCancelled(conn, slip, item);
         if (location.isEmpty()) {
             way.PostReversal(conn, r);
-            ca::spSaveUserLogs(conn, QStringLiteral("PT"),
-                               way.AuditEmployee.isEmpty() ? r.UserID : way.AuditEmployee,
-                               CancellationAuditText(slip, item));
+            if (way.Audit)
+                ca::spSaveUserLogs(conn, QStringLiteral("PT"),
+                                   way.AuditEmployee.isEmpty() ? r.UserID : way.AuditEmployee,
+                                   way.AuditText ? way.AuditText(slip, item) : CancellationAuditText(slip, item));
             return;
         }
         // A stock item: the negative movement brings the stock back, and its

@@ -55,8 +55,13 @@ struct CancellationWay {
     std::function<void(his::db::Connection&, const ChargeReversal&)> PostReversal;
     bool MarkLogbook = true;    // the logbook row becomes "R"
     bool StockReversal = true;  // a stock item is reversed on its stock card
-    // Whose audit entry (empty: the cancelling employee).
+    // Whose audit entry (empty: the cancelling employee), and its remarks
+    // (empty: CancellationAuditText); no entry at all when Audit is false.
+    bool Audit = true;
     QString AuditEmployee;
+    std::function<QString(const QString& chargeSlip, const QString& itemCode)> AuditText;
+    // What the list says after a cancellation (empty: nothing).
+    QString DoneMessage = QStringLiteral("Data Successfully Revoked.");
     // The right a user needs to cancel.
     QString Right = QStringLiteral("10");
 

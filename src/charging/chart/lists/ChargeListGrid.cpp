@@ -52,4 +52,32 @@ void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows)
         grid.setTextMatrix(0, c, headers[c - 1]);
 }
 
+void LayOutReprintList(platform::ui::FlexGrid& g)
+{
+    g.setEnabled(true);
+    g.Clear();
+    g.setRows(2);
+    g.setFormatString(QStringLiteral("  |^REF. #    |<Charge Date/Time|^CODE |^DESCRIPTION                |^QTY|<Amount  "));
+    g.setCols(7);
+    const int w = platform::ui::pixelsToTwips(g.width());
+    const int widths[] = {1, w / 30 + 700, w / 30 + 1400, w / 30 + 500, 4000, w / 30 + 500, w / 30 + 1100};
+    for (int c = 0; c < 7; ++c)
+        g.setColWidth(c, widths[c]);
+}
+
+void BindReprintList(platform::ui::FlexGrid& g, platform::RowSet&& rows)
+{
+    QStringList headers;
+    for (int c = 1; c < 7; ++c)
+        headers << g.TextMatrix(0, c);
+    if (rows.isEmpty()) {
+        g.clearRows();
+        return;
+    }
+    g.bindRows(std::move(rows));
+    g.setCols(7);
+    for (int c = 1; c < 7; ++c)
+        g.setTextMatrix(0, c, headers[c - 1]);
+}
+
 } // namespace charging::chart

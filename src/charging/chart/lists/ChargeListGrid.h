@@ -21,4 +21,12 @@ void LayOutChargeList(platform::ui::FlexGrid& grid, ChargeListWidths widths);
 // Binds the rows, keeping the layout.
 void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
 
+// The reprint windows' list (REF. #, Charge Date/Time, CODE, DESCRIPTION,
+// QTY, Amount; the department and room follow unheaded): enabled, cleared,
+// seven columns with widths from the grid's width.
+void LayOutReprintList(platform::ui::FlexGrid& grid);
+// Binds the rows of Get_All_PTCharges, keeping the headers; an empty result
+// leaves the header row alone.
+void BindReprintList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
+
 } // namespace charging::chart

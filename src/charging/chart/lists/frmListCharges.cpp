@@ -164,7 +164,8 @@ void frmListCharges::mshflexList_DblClick()
     }
     Form_Load();
     tmrTimer->start();
-    MsgBox(QStringLiteral("Data Successfully Revoked."), MsgBoxStyle::OKOnly, QStringLiteral("Message"));
+    if (!m_way.DoneMessage.isEmpty())
+        MsgBox(m_way.DoneMessage, MsgBoxStyle::OKOnly, QStringLiteral("Message"));
 }
 
 void frmListCharges::cmdCancel_Click(int index)

@@ -1,11 +1,11 @@
 #include "charging/chart/lists/frmReprint.h"
 #include "charging/chart/lists/BlinkingPicture.h"
+#include "charging/chart/lists/ChargeListGrid.h"
 #include "charging/chart/lists/ChargeSlipReprint.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/twips.h"
 #include "shared/userlog/LogRemark.h"
 #include "shared/userlog/clsPatient.h"
 
@@ -89,15 +89,7 @@ void frmReprint::Form_Load()
 {
     logRemark(shared::LogRemark::Open(formName()));
     auto& g = *mshflexReprint;
-    g.setEnabled(true);
-    g.Clear();
-    g.setRows(2);
-    g.setFormatString(QStringLiteral("  |^REF. #    |<Charge Date/Time|^CODE |^DESCRIPTION                |^QTY|<Amount  "));
-    g.setCols(7);
-    const int w = platform::ui::pixelsToTwips(g.width());
-    const int widths[] = {1, w / 30 + 700, w / 30 + 1400, w / 30 + 500, 4000, w / 30 + 500, w / 30 + 1100};
-    for (int c = 0; c < 7; ++c)
-        g.setColWidth(c, widths[c]);
+    LayOutReprintList(g);
     platform::RowSet rows;
     try {
         if (m_context.Connection)
@@ -106,17 +98,7 @@ void frmReprint::Form_Load()
         MsgBox(QStringLiteral("The list of charges could not be read.\n\n") + QString::fromUtf8(e.what()),
                MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
-    QStringList headers;
-    for (int c = 1; c < 7; ++c)
-        headers << g.TextMatrix(0, c);
-    if (rows.isEmpty()) {
-        g.clearRows();
-    } else {
-        g.bindRows(std::move(rows));
-        g.setCols(7);
-        for (int c = 1; c < 7; ++c)
-            g.setTextMatrix(0, c, headers[c - 1]);
-    }
+    BindReprintList(g, std::move(rows));
     const bool empty = g.Rows() <= 1;
     g.setEnabled(!empty);
     cmdOption[0]->setEnabled(!empty);

@@ -1,22 +1,9 @@
 #include "his/db/procedures/radiology/BilledPatients.h"
+#include "his/db/procedures/laboratory/Age.h"
 
 #include <QDate>
 
 namespace his::db::radiology {
-
-namespace {
-
-int ageOn(const QDate& birth, const QDate& today)
-{
-    if (!birth.isValid())
-        return 0;
-    int years = today.year() - birth.year();
-    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
-        --years;
-    return std::max(years, 0);
-}
-
-} // namespace
 
 RowSet spGlobal_BilledPatients(Connection& conn, const QString& search)
 {
@@ -54,7 +41,7 @@ RowSet spGlobal_BilledPatients(Connection& conn, const QString& search)
                        rows.value(r, QStringLiteral("AdmDate")), rows.value(r, QStringLiteral("DcrDate")),
                        rows.value(r, QStringLiteral("BillingDate")), QStringLiteral("BILLED"),
                        rows.text(r, QStringLiteral("Sex")), birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                       ageOn(birth, today), rows.text(r, QStringLiteral("AccountNum")),
+                       laboratory::AgeInYears(birth, today), rows.text(r, QStringLiteral("AccountNum")),
                        rows.text(r, QStringLiteral("PatientType")), rows.text(r, QStringLiteral("StationID")),
                        rows.text(r, QStringLiteral("RoomClassID")), rows.text(r, QStringLiteral("Company")),
                        rows.value(r, QStringLiteral("Latecharges"))});
