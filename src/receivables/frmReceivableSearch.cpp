@@ -49,7 +49,9 @@ frmReceivableSearch::frmReceivableSearch(QWidget* parent) : QDialog(parent)
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectBilledPatient(search->grdTable->Row()); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(search, &charging::chart::BilledPatientSearch::chosen, this, [this](int row) { SelectBilledPatient(row); });
-    connect(search, &charging::chart::BilledPatientSearch::formatted, this, [this] { cmdSelect->setEnabled(false); });
+    // Laid out after a search: Select follows whether a patient was found.
+    connect(search, &charging::chart::BilledPatientSearch::formatted, this,
+            [this] { cmdSelect->setEnabled(search->patientAt(1).has_value()); });
 }
 
 void frmReceivableSearch::showEvent(QShowEvent* event)
@@ -85,7 +87,6 @@ bool frmReceivableSearch::SearchBilledPatients()
         MsgBox(QStringLiteral("The billed patients could not be read.\n\n") + QString::fromUtf8(e.what()),
                MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
-    cmdSelect->setEnabled(found);
     return found;
 }
 
