@@ -7,6 +7,7 @@
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
 #include "charging/panel/DoctorPickers.h"
+#include "charging/panel/TherapistFrame.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/demo/DemoCases.h"
 #include "testkit/TestDatabase.h"
@@ -203,6 +204,44 @@ TEST_F(ReceivableWindows, SavePrintPostsShowsTheSlipAndThenSaysSaved)
     EXPECT_TRUE(w.panel().grid().ChargedRows().isEmpty());
     EXPECT_TRUE(logRemarks().contains(QStringLiteral("Open Receivable Entry Form; Click Save and Print; ")));
     EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("I"));
+}
+
+TEST_F(ReceivableWindows, SiteAndDiagnosisSwitchesShowTheirFramesAndTheButtonsLogTheirLines)
+{
+    auto& v = Values();
+    const struct {
+        const char* site;
+        bool allowDiagnosis;
+    } cases[] = {{"DOV", true}, {"XYZ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        v.strClientName = QString::fromLatin1(c.site);
+        v.blnIsAllowDiagnosis = c.allowDiagnosis;
+        auto& w = open(billed(), {});
+        EXPECT_EQ(!w.panel().therapist().isHidden(), c.site == std::string("DOV"));
+        auto* diagnosis = entry->findChild<QWidget*>(QStringLiteral("fraPTDiagnosis"));
+        ASSERT_NE(diagnosis, nullptr);
+        EXPECT_EQ(!diagnosis->isHidden(), c.allowDiagnosis);
+        EXPECT_EQ(box("txtDoctor1")->text(), QStringLiteral(" ")) << "the admitting doctor stays blank";
+    }
+    // One visit's log: Open, the buttons clicked, then Exit's two lines;
+    // the close box logs only the window's exit.
+    conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserLogin SET Remarks = '' WHERE EmployeeID = ?"), {employee});
+    auto& w = open(billed(), {});
+    const QString header = w.txtPatient->text();
+    w.cmdIgnore_Click();
+    EXPECT_EQ(w.txtPatient->text(), header);
+    w.cmdOptions_Click();
+    EXPECT_TRUE(logRemarks().endsWith(QStringLiteral(
+        "Open Receivable Entry Form; Click Ignore; Click Exit; Exit Receivable Entry Form; ")))
+        << logRemarks().toStdString();
+    conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserLogin SET Remarks = '' WHERE EmployeeID = ?"), {employee});
+    entry = std::make_unique<receivables::frmReceivableEntry>();
+    entry->PutPatient(chosen(billed()));
+    entry->show();  // loads
+    entry->close();  // the close box
+    EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Open Receivable Entry Form; Exit Receivable Entry Form; ")))
+        << logRemarks().toStdString();
 }
 
 TEST_F(ReceivableWindows, TheChoiceOfABilledPatient)
