@@ -1,4 +1,7 @@
 #include "cash/Windows.h"
+#include "cash/communications/frmCash.h"
+#include "cash/communications/frmCashCom.h"
+#include "cash/communications/frmCashList.h"
 #include "cash/frmAssessStatus.h"
 #include "cash/frmAssessment.h"
 #include "cash/frmCashWalkIn.h"
@@ -14,10 +17,16 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmAssessStatus(p); });
     r.add(QStringLiteral("frmAssessment"), QStringLiteral("Cash Assessment Entry"),
           [](QWidget* p) { return new frmAssessment(p); });
-    r.addUnavailable(QStringLiteral("frmCash"), QStringLiteral("Cash Patient"));
-    r.addUnavailable(QStringLiteral("frmCashCom"), QStringLiteral("CASH COMMUNICATION"));
-    r.addUnavailable(QStringLiteral("frmCashList"), QStringLiteral("frmCashList"));
-    r.addUnavailable(QStringLiteral("frmCashPatient"), QStringLiteral("frmCashPatient"));
+    // The cash-request road: the communication list opens the patient list,
+    // which opens the charge entry; each hands the next its context.
+    r.add(QStringLiteral("frmCash"), QStringLiteral("Cash Patient"), [](QWidget* p) { return new frmCash(p); });
+    r.add(QStringLiteral("frmCashCom"), QStringLiteral("CASH COMMUNICATION"),
+          [](QWidget* p) { return new frmCashCom(p); });
+    r.add(QStringLiteral("frmCashList"), QStringLiteral("frmCashList"), [](QWidget* p) {
+        return new frmCashList(QString(), shared::Values().strCashReference, p);
+    });
+    r.add(QStringLiteral("frmCashPatient"), QStringLiteral("Register Cash Patient"),
+          [](QWidget* p) { return new frmCashWalkInPatient(frmCashWalkInPatient::Copy::Cash, p); });
     r.add(QStringLiteral("frmCashWalkIn"), QStringLiteral("frmCashWalkIn"), [](QWidget* p) {
         const auto& v = shared::Values();
         return new frmCashWalkIn(v.strCurrentPatientType, v.strSearchPatientName, p);

@@ -93,6 +93,7 @@ struct ProgramValues {
     bool blnLoadNuclearResults = false;
     bool blnLoadPulmoResults = false;
     QString strSearchPatientName;
+    QString strCashReference;  // the cash communication chosen in its list (untrimmed)
     QString strPatientAddress;
     QString strAccountCompany;  // the admission account's company
     QString strAttendingDoctorCode;

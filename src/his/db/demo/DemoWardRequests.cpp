@@ -175,12 +175,15 @@ void buildFixed(WardRequests& w)
     w.referral.add({referred, e(cases::OpenWardE).idNum, d.patientOf(e(cases::OpenWardE)).hospNum,
                     QString::fromLatin1(cases::StaffTherapist), accepted});
 
-    // Cash communications: three lines under two references.
+    // Cash communications: four lines under three references (an admission,
+    // a visit and a registered walk-in).
     w.request(enc(cases::CashBasis),
               {w.exam(e(cases::CashBasis), QStringLiteral("1001")), w.exam(e(cases::CashBasis), QStringLiteral("1002"))},
               at(t, 10, 0), routine, pending, QString(), QDateTime(), true);
     w.request(enc(cases::PersonalVisit), {w.exam(e(cases::PersonalVisit), QStringLiteral("1009"))}, at(t, 10, 40), routine,
               pending, QString(), QDateTime(), true);
+    w.request(enc(cases::WalkIn), {w.exam(e(cases::WalkIn), QStringLiteral("1010"), 2)}, at(t, 11, 15), routine, pending,
+              QString(), QDateTime(), true);
 
     // Free-typed requests: three pending (one for a visit), two processed, one revoked.
     const QString chief = QString::fromLatin1(cases::ChiefTherapist);

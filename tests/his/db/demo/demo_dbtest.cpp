@@ -355,8 +355,8 @@ std::vector<Fact> testHospitalFacts()
          "SELECT COUNT(*) FROM station.tbNurseCommunicationFile c JOIN clinical_area.tbPTReferral r "
          "ON r.RequestNum = c.RequestNum AND r.IdNum = c.IdNum WHERE c.RecordStatus = 'A'",
          {}, 1},
-        {"three cash-communication lines under two references",
-         "SELECT COUNT(*) * 10 + COUNT(DISTINCT RequestNum) FROM station.tbNurseCommunicationFile WHERE IsCash = 1", {}, 32},
+        {"four cash-communication lines under three references",
+         "SELECT COUNT(*) * 10 + COUNT(DISTINCT RequestNum) FROM station.tbNurseCommunicationFile WHERE IsCash = 1", {}, 43},
         {"three pending free-typed requests", "SELECT COUNT(*) FROM station.tbNursePTRequestLink WHERE Status = 'P'", {}, 3},
         {"one of them for a visit",
          "SELECT COUNT(*) FROM station.tbNursePTRequestLink WHERE Status = 'P' AND IDNum LIKE '%B'", {}, 1},

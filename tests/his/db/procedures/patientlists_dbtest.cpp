@@ -242,9 +242,9 @@ TEST_F(PatientLists, CashListHoldsThePendingCashLines)
     const RowSet lines = sp_Get_PTCashList(conn());
     EXPECT_EQ(lines.columns(), (QStringList{"REFERENCE", "PATIENT NAME", "CODE", "PROCEDURE", "AMOUNT"}));
     QStringList references = column(lines, QStringLiteral("REFERENCE"));
-    EXPECT_EQ(references.size(), 3);
+    EXPECT_EQ(references.size(), 4);
     references.removeDuplicates();
-    EXPECT_EQ(references.size(), 2);
+    EXPECT_EQ(references.size(), 3);
 }
 
 TEST_F(PatientLists, ArCodeFollowsTheKindOfItem)

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/PatientLists.h"
+#include "his/db/Decimal.h"
 
 #include <QSet>
 
@@ -90,6 +91,59 @@ void byLastName(const Connection& conn, QStringList& where, QVariantList& params
     const QString text = name.trimmed();
     if (!text.isEmpty())
         add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), text));
+}
+
+// Whole years from `born` to `today`; Null without a birth date.
+QVariant ageOn(const QDate& born, const QDate& today)
+{
+    if (!born.isValid())
+        return {};
+    int years = today.year() - born.year();
+    if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
+        --years;
+    return years;
+}
+
+// The pending cash-communication lines filtered by `where` (binding
+// `params`), newest first.
+RowSet cashLines(Connection& conn, const QStringList& where, const QVariantList& params)
+{
+    QString sql = QStringLiteral("SELECT c.RequestNum AS %1, %2 AS %3, c.ItemID AS %4, c.Description AS %5, "
+                                 "c.Amount AS %6 "
+                                 "FROM station.tbNurseCommunicationFile c "
+                                 "LEFT JOIN patient_data.tbmaster m ON m.HospNum = c.HospNum "
+                                 "WHERE c.IsCash = 1 AND c.RecordStatus = '' ")
+                      .arg(as(QStringLiteral("REFERENCE")), kPatientName, as(QStringLiteral("PATIENT NAME")),
+                           as(QStringLiteral("CODE")), as(QStringLiteral("PROCEDURE")), as(QStringLiteral("AMOUNT")));
+    for (const QString& w : where)
+        sql += QStringLiteral("AND ") + w + u' ';
+    sql += QStringLiteral("ORDER BY c.RequestDate DESC, c.RequestNum, c.CommID");
+    return conn.query(sql, params);
+}
+
+// A quantity as a list shows it: no trailing zeros ("1", "2.5").
+QString quantityText(const QVariant& v)
+{
+    QString t = Quantity::fromVariant(v).toString();
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t;
+}
+
+// By the patient's name as the cash lists show it, "LAST, FIRST MIDDLE": the
+// text before a comma is a last-name prefix, and a text with a comma must
+// also begin the whole name.
+void byName(const Connection& conn, QStringList& where, QVariantList& params, const QString& name)
+{
+    const QString text = name.trimmed();
+    const int comma = text.indexOf(u',');
+    byLastName(conn, where, params, comma < 0 ? text : text.left(comma));
+    if (comma >= 0) {
+        where << Dialect::likePrefix(QStringLiteral("(%1)").arg(kPatientName));
+        params << Dialect::prefixPattern(text);
+    }
 }
 
 } // namespace
@@ -219,29 +273,55 @@ RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
     out.reserve(size_t(found.rowCount()));
     for (int r = 0; r < found.rowCount(); ++r) {
         const QDate born = found.date(r, QStringLiteral("BirthDate"));
-        QVariant age;
-        if (born.isValid()) {
-            int years = today.year() - born.year();
-            if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
-                --years;
-            age = years;
-        }
         out.appendRow({found.value(r, 0), found.value(r, 1), born.isValid() ? QVariant(born) : QVariant(),
-                       age, found.value(r, 3)});
+                       ageOn(born, today), found.value(r, 3)});
     }
     return out;
 }
 
-RowSet sp_Get_PTCashList(Connection& conn)
+RowSet sp_Get_PTCashList(Connection& conn) { return cashLines(conn, {}, {}); }
+
+RowSet sp_Get_SearchPTCashList(Connection& conn, const QString& search)
 {
-    return conn.query(QStringLiteral("SELECT c.RequestNum AS %1, %2 AS %3, c.ItemID AS %4, c.Description AS %5, "
-                                     "c.Amount AS %6 "
-                                     "FROM station.tbNurseCommunicationFile c "
-                                     "LEFT JOIN patient_data.tbmaster m ON m.HospNum = c.HospNum "
-                                     "WHERE c.IsCash = 1 AND c.RecordStatus = '' "
-                                     "ORDER BY c.RequestDate DESC, c.RequestNum, c.CommID")
-                          .arg(as(QStringLiteral("REFERENCE")), kPatientName, as(QStringLiteral("PATIENT NAME")),
-                               as(QStringLiteral("CODE")), as(QStringLiteral("PROCEDURE")), as(QStringLiteral("AMOUNT"))));
+    QStringList where;
+    QVariantList params;
+    byName(conn, where, params, search);
+    return cashLines(conn, where, params);
+}
+
+RowSet sp_Get_PTCashListInfo(Connection& conn, const QString& reference)
+{
+    const RowSet found = conn.query(QStringLiteral("SELECT ItemID, Description, Quantity, Price, Amount "
+                                                   "FROM station.tbNurseCommunicationFile "
+                                                   "WHERE RequestNum = ? AND IsCash = 1 AND RecordStatus = '' "
+                                                   "ORDER BY CommID"),
+                                    {reference.trimmed()});
+    RowSet out(QStringList{QStringLiteral("CODE"), QStringLiteral("EXAMINATION"), QStringLiteral("QTY"),
+                           QStringLiteral("PRICE"), QStringLiteral("AMOUNT")});
+    for (int r = 0; r < found.rowCount(); ++r)
+        out.appendRow({found.value(r, 0), found.value(r, 1), quantityText(found.value(r, 2)),
+                       Money::fromVariant(found.value(r, 3)).toString(), Money::fromVariant(found.value(r, 4)).toString()});
+    return out;
+}
+
+RowSet sp_GetPTCashInfo(Connection& conn, const QString& hospNum)
+{
+    const RowSet found = conn.query(QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, "
+                                                   "m.CivilStatusID, s.CivilStatus "
+                                                   "FROM patient_data.tbmaster m "
+                                                   "LEFT JOIN build_file.tbCoCivilStatus s ON s.CivilStatusID = m.CivilStatusID "
+                                                   "WHERE m.HospNum = ?"),
+                                    {hospNum.trimmed()});
+    RowSet out(QStringList{QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
+                           QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("civilstatusid"),
+                           QStringLiteral("CivilStatus")});
+    if (found.isEmpty())
+        return out;
+    const QDate today = conn.serverNow().date();
+    out.appendRow({found.value(0, 0), found.value(0, 1), found.value(0, 2),
+                   ageOn(found.date(0, QStringLiteral("BirthDate")), today), found.value(0, 4), found.value(0, 5),
+                   found.value(0, 6)});
+    return out;
 }
 
 RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString& kind)
@@ -267,7 +347,7 @@ RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString
         throw DbError(QStringLiteral("sp_Get_PTCashPatient: unknown patient kind \"%1\".").arg(kind));
     }
     QVariantList params;
-    byLastName(conn, where, params, name);
+    byName(conn, where, params, name);
     const QString doctorId = QStringLiteral("COALESCE(NULLIF(%1, ''), '295')").arg(doctor);
     QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, %6 AS %7, ")
                       .arg(as(QStringLiteral("HOSP. #")), as(QStringLiteral("IdNum")), kPatientName,

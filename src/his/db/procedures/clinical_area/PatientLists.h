@@ -53,8 +53,23 @@ RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name);
 // Pending cash communications (ward lines marked as cash), newest first.
 // Columns "REFERENCE", "PATIENT NAME", "CODE", "PROCEDURE", "AMOUNT".
 RowSet sp_Get_PTCashList(Connection& conn);
+// The pending cash communications of the patients whose last name starts
+// with `search` (or, with a comma, whose whole name does; every typed
+// character searches as itself); the columns of sp_Get_PTCashList.
+RowSet sp_Get_SearchPTCashList(Connection& conn, const QString& search);
+// The pending lines of one cash communication, in the order they were
+// requested. Columns "CODE", "EXAMINATION", "QTY" (no trailing zeros),
+// "PRICE", "AMOUNT" (both "0.00"), all as text.
+RowSet sp_Get_PTCashListInfo(Connection& conn, const QString& reference);
+// The patient master of a hospital number: "LastName", "FirstName",
+// "MiddleName", "Age" (whole years at the server's date, Null without a birth
+// date), "Sex", "civilstatusid" and its text "CivilStatus". No row for an
+// unknown number.
+RowSet sp_GetPTCashInfo(Connection& conn, const QString& hospNum);
 
-// Patients a cash assessment may be made for, by last-name prefix. Kind "1"
+// Patients a cash assessment or a cash communication may be charged to, by
+// last-name prefix (a text with a comma, "LAST, FIRST", must begin the whole
+// name "LAST, FIRST MIDDLE"). Kind "1"
 // open admissions, "2" open out-patient visits, "3" walk-ins not yet
 // discharged. Columns, in order: "HOSP. #", "IdNum", "PATIENT NAME",
 // "ADM. DATE", "DoctorID", "Doctor" (the attending or visit doctor, else the
