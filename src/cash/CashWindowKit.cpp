@@ -25,6 +25,11 @@ void ShowError(const QString& action, const std::exception& e)
                          QStringLiteral("Message"));
 }
 
+QString DoctorText(const QString& last, const QString& first, const QString& middle)
+{
+    return last + QStringLiteral(" ,") + first + QStringLiteral(" ") + middle;
+}
+
 int AllUppers(int keyAscii)
 {
     if (auto* k = shared::Values().objKeyPress)

@@ -15,6 +15,8 @@ namespace cash::kit {
 void LogRemark(const QString& remark);
 // A database failure, told in a box titled "Message".
 void ShowError(const QString& action, const std::exception& e);
+// A doctor as the cash-patient charge entry shows one: "LAST ,FIRST MIDDLE".
+QString DoctorText(const QString& last, const QString& first, const QString& middle);
 // The key filter's AllUppers.
 int AllUppers(int keyAscii);
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);

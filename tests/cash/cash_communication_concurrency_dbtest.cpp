@@ -47,11 +47,20 @@ TEST(CashCommunicationWorkstation, Save)
     auto conn = his::db::Connection::open(
         his::db::ConnectionSetting::parse(qEnvironmentVariable(kChildSetting), QString::fromLatin1(kChildSetting)));
     const QString reference = qEnvironmentVariable(kChildReference);
-    // Both workstations read the communication before either saves.
+    // Both workstations read the communication before either saves: each
+    // says "ready" and waits for the starter's "go".
     const auto in = InputFor(*conn, reference);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8] = {};
+    if (!std::fgets(go, sizeof go, stdin))
+        std::_Exit(5);
     int code = 0;
     try {
-        cash::SaveCashCharges(*conn, in);
+        if (cash::CheckCashCharges(in))
+            code = 3;  // nothing left to post: the window refuses the save
+        else
+            cash::SaveCashCharges(*conn, in);
     } catch (const his::db::DbError& e) {
         code = e.message().contains(QStringLiteral("already been saved")) ? 3 : 4;
         if (code == 4)
@@ -90,6 +99,15 @@ TEST_F(CashCommunicationConcurrency, OfTwoWorkstationsSavingOneCommunicationOneP
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CashCommunicationWorkstation.Save")});
         stations.push_back(std::move(p));
     }
+    for (auto& p : stations) {
+        QByteArray said;
+        while (!said.contains("ready\n")) {
+            ASSERT_TRUE(p->waitForReadyRead(-1)) << "a workstation ended before it was ready";
+            said += p->readAllStandardOutput();
+        }
+    }
+    for (auto& p : stations)
+        p->write("go\n");
     QList<int> codes;
     for (auto& p : stations) {
         ASSERT_TRUE(p->waitForFinished(-1));

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,7 @@ frmCash::frmCash(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Cash Patient"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* names = new QGroupBox(QStringLiteral("Patient Name"), this);
     auto* nameGrid = new QGridLayout(names);
@@ -81,6 +83,7 @@ frmCash::frmCash(QWidget* parent) : QDialog(parent)
         hospitalGrid->addWidget(new QLabel(QString::fromLatin1(hospitalLabels[i]), hospital), i, 0);
         hospitalGrid->addWidget(txtHospital[i], i, 1);
     }
+    txtHospital[2]->setMinimumWidth(260);
     cmdDoctor = kit::Button(this, QStringLiteral("cmdDoctor"), QStringLiteral(".."));
     hospitalGrid->addWidget(cmdDoctor, 2, 2);
     layout->addWidget(hospital, 0, 2, 2, 1);
@@ -140,6 +143,7 @@ void frmCash::Fill(const CashPatientFill& fill)
     txtHospital[0]->setText(fill.HospNum);
     txtHospital[1]->setText(fill.IdNum);
     txtHospital[2]->setText(fill.DoctorName);
+    txtHospital[2]->home(false);
     txtHospital[3]->setText(fill.Room);
     txtHospital[4]->setText(fill.Reference);
     m_doctorCode = fill.DoctorCode;
@@ -175,7 +179,8 @@ void frmCash::doctorSearch(const QString& text)
     if (!codes || !codes->SearchListing(text, his::components::CodeSearch::Doctor))
         return;
     const auto& d = codes->DoctorRecord;
-    txtHospital[2]->setText(d.LastName + QStringLiteral(" ,") + d.FirstName + QStringLiteral(" ") + d.MiddleName);
+    txtHospital[2]->setText(kit::DoctorText(d.LastName, d.FirstName, d.MiddleName));
+    txtHospital[2]->home(false);
     m_doctorCode = d.ResultCode;
     Values().strDoctorCode = d.ResultCode;
 }

@@ -47,7 +47,7 @@ void setDefaultDoctor(CashPatientFill& fill)
     if (!codes || !codes->SearchListing(QStringLiteral("295"), his::components::CodeSearch::Doctor))
         return;
     const auto& d = codes->DoctorRecord;
-    fill.DoctorName = d.LastName + QStringLiteral(" ,") + d.FirstName + QStringLiteral(" ") + d.MiddleName;
+    fill.DoctorName = kit::DoctorText(d.LastName, d.FirstName, d.MiddleName);
     fill.DoctorCode = d.ResultCode;
     Values().strDoctorCode = d.ResultCode;
 }
