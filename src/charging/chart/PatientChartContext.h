@@ -6,6 +6,7 @@
 // never show one patient while charging another, nor charge the patient of
 // another window.
 #include <QString>
+#include <QStringList>
 
 namespace charging::chart {
 
@@ -31,6 +32,9 @@ struct PatientChartContext {
     bool OpenedFromRequestList = false;
     StartPage Start = StartPage::PostCharges;
     int ProcedureIndex = 0;
+    // The ward requests whose lines a request-mode window was given; its
+    // save posts them only while they are still pending.
+    QStringList RequestNums;
 
     // The values a patient list (or the pending-request list) has just set.
     static PatientChartContext FromValues();

@@ -6,6 +6,11 @@
 #include "charging/chart/lists/frmListCharges.h"
 #include "charging/chart/lists/frmRePrintChargeSlip.h"
 #include "charging/chart/lists/frmReprint.h"
+#include "charging/chart/requests/frmListOfPackage.h"
+#include "charging/chart/requests/frmListReferral.h"
+#include "charging/chart/requests/frmListRequest.h"
+#include "charging/chart/requests/frmNurseManualRequest.h"
+#include "charging/chart/requests/frmViewReferral.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace charging::chart {
@@ -33,11 +38,17 @@ void RegisterWindows(shared::WindowRegistry& r)
     r.add(QStringLiteral("frmRePrintChargeSlip"), QStringLiteral("frmRePrintChargeSlip"), [](QWidget* p) {
         return new frmRePrintChargeSlip(ChargeListContext::FromProgramValues(), p);
     });
-    r.addUnavailable(QStringLiteral("frmListOfPackage"), QStringLiteral("Package Charges"));
-    r.addUnavailable(QStringLiteral("frmListReferral"), QStringLiteral("Pending Referrals"));
-    r.addUnavailable(QStringLiteral("frmListRequest"), QStringLiteral("Pending Requests"));
-    r.addUnavailable(QStringLiteral("frmNurseManualRequest"), QStringLiteral("List Of Requests"));
-    r.addUnavailable(QStringLiteral("frmViewReferral"), QStringLiteral("View Referrals"));
+    // The ward's requests: each list works for the logged-in user on the program's connection.
+    r.add(QStringLiteral("frmListOfPackage"), QStringLiteral("Package Charges"),
+          [](QWidget* p) { return new frmListOfPackage(WardRequestContext::FromProgramValues(), p); });
+    r.add(QStringLiteral("frmListReferral"), QStringLiteral("Pending Referrals"),
+          [](QWidget* p) { return new frmListReferral(WardRequestContext::FromProgramValues(), p); });
+    r.add(QStringLiteral("frmListRequest"), QStringLiteral("Pending Requests"),
+          [](QWidget* p) { return new frmListRequest(WardRequestContext::FromProgramValues(), p); });
+    r.add(QStringLiteral("frmNurseManualRequest"), QStringLiteral("List Of Requests"),
+          [](QWidget* p) { return new frmNurseManualRequest(WardRequestContext::FromProgramValues(), p); });
+    r.add(QStringLiteral("frmViewReferral"), QStringLiteral("View Referrals"),
+          [](QWidget* p) { return new frmViewReferral(WardRequestContext::FromProgramValues(), p); });
 }
 
 } // namespace charging::chart

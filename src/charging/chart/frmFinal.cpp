@@ -20,6 +20,7 @@
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
+#include "his/db/procedures/station/WardRequests.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
@@ -960,7 +961,14 @@ bool frmFinal::Save_Request()
         return false;
     }
     try {
-        const PostingOutcome out = PostCharges(conn(), in);
+        // A ward request charged or revoked at another workstation since it
+        // was loaded is not charged again.
+        const PostingOutcome out = conn().transaction([&] {
+            if (in.RequestMode && !m_context.RequestNums.isEmpty()
+                && !his::db::station::RequestsStillPending(conn(), in.IdNum, m_context.RequestNums))
+                throw his::db::DbError(his::db::station::NoLongerPending());
+            return PostCharges(conn(), in);
+        });
         v.strSectionCode = out.Lines.isEmpty() ? v.strSectionCode : out.Lines.last().Department;
         v.strCurrentPatientType = PatientClassOf(in.IdNum);
         strChargeSlipNo = out.ChargeSlipNo;

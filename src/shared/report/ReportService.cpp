@@ -234,13 +234,12 @@ bool PrintOnDefaultPrinter(Report& report)
     return true;
 }
 
-void PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint)
+bool PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint)
 {
     Report& report = openReportOrFail(QStringLiteral("a preview"));
     if (blnDirectPrint) {
         // Printed at once: no window, no dialog; the report stays open.
-        PrintOnDefaultPrinter(report);
-        return;
+        return PrintOnDefaultPrinter(report);
     }
     frmReportViewer viewer;
     viewer.ShowGroupTree = blnShowGroupTree;
@@ -248,6 +247,7 @@ void PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDir
     viewer.DirectPrint = false;
     viewer.setReport(report);
     platform::ui::showModal(viewer);
+    return viewer.Delivered();
 }
 
 void ShowReportViewer(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint)

@@ -63,8 +63,9 @@ void SetTableLogOn(platform::report::ReportTable& table, const QString& strDatab
 // --- showing and printing
 // With blnDirectPrint, prints the open report on the default printer with
 // no dialog and shows no window (saying so when there is no printer);
-// otherwise previews it in a new frmReportViewer shown modally.
-void PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint);
+// otherwise previews it in a new frmReportViewer shown modally. True when
+// the report was printed (at once, or from the viewer) or exported.
+bool PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint);
 // Always a new frmReportViewer, shown modally; with blnDirectPrint it
 // prints as soon as it loads.
 void ShowReportViewer(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint);

@@ -242,7 +242,8 @@ void frmReportViewer::cmdCancel_Click()
 void frmReportViewer::printDirect()
 {
     try {
-        PrintOnDefaultPrinter(*m_doc);
+        if (PrintOnDefaultPrinter(*m_doc))
+            m_delivered = true;
     } catch (const ReportError& e) {
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Print Report"));
     }
@@ -383,6 +384,7 @@ bool frmReportViewer::printWithDialog()
         return false;
     }
     endProgress();
+    m_delivered = true;
     return true;
 }
 
@@ -409,6 +411,7 @@ void frmReportViewer::exportReport(bool excel)
         else
             platform::report::RtfExporter::write(*m_doc, path);
         QApplication::restoreOverrideCursor();
+        m_delivered = true;
     } catch (const ReportError& e) {
         QApplication::restoreOverrideCursor();
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Export Report to Disk"));

@@ -47,6 +47,8 @@ public:
     // a Cancel button, and shows the pages when they are ready.
     void setReport(platform::report::Report& report);
     bool isPreparing() const;
+    // True once the report was printed or exported from this window.
+    bool Delivered() const { return m_delivered; }
     // How many rows a report may have to be laid out at once, on this thread.
     static constexpr int kRowsLaidOutAtOnce = 400;
 
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<platform::report::BackgroundLayout> m_layout;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_delivered = false;
 };
 
 } // namespace shared

@@ -7,15 +7,15 @@ QString detail::PendingWardLine(const QString& alias)
     return QStringLiteral("%1.RecordStatus = '' AND %1.IsCash = 0 AND %1.HospNum <> ''").arg(alias);
 }
 
-namespace {
-
-// A pending ward line to the department. The request number is compared
-// upper-cased in byte order, so an index on it serves the prefix.
-QString pending(const Dialect& d, const QString& alias)
+QString detail::PendingPTLine(const Dialect& d, const QString& alias)
 {
     const QString number = d.byteOrder(QStringLiteral("UPPER(%1.RequestNum)").arg(alias));
-    return detail::PendingWardLine(alias) + QStringLiteral(" AND %1 >= 'PT' AND %1 < 'PU'").arg(number);
+    return PendingWardLine(alias) + QStringLiteral(" AND %1 >= 'PT' AND %1 < 'PU'").arg(number);
 }
+
+namespace {
+
+QString pending(const Dialect& d, const QString& alias) { return detail::PendingPTLine(d, alias); }
 
 } // namespace
 

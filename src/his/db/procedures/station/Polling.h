@@ -16,6 +16,10 @@ namespace detail {
 // pending ward request: RecordStatus '', not a cash communication, with a
 // patient. The department is told by the request number's prefix.
 QString PendingWardLine(const QString& alias);
+// A pending ward line of the department: the rule above and a request
+// number beginning "PT" (compared upper-cased in byte order, so an index on
+// it serves the prefix).
+QString PendingPTLine(const Dialect& d, const QString& alias);
 } // namespace detail
 
 // What the main window's buttons show, each asked as "is there one" and
