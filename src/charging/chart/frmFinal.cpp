@@ -21,6 +21,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "his/db/procedures/station/WardRequests.h"
+#include "charging/chart/requests/StatementOfAccount.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
@@ -47,6 +48,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
@@ -127,6 +129,11 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(50);
     connect(Timer3, &QTimer::timeout, this, &frmFinal::Timer3_Timer);
+    // F5 and F11 act wherever the focus is in the window.
+    for (const int key : {int(Qt::Key_F5), int(Qt::Key_F11)}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { Form_KeyDown(key == Qt::Key_F5 ? 116 : 122); });
+    }
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
     // The Exit buttons of both orders pages.
@@ -672,6 +679,26 @@ void frmFinal::Load_PatientInformation()
         txtBP->setText(vitals->BP);
         txtPulseRate->setText(vitals->PulseRate);
         txtTemperature->setText(vitals->Temperature);
+    }
+}
+
+void frmFinal::Form_KeyDown(int keyCode)
+{
+    switch (keyCode) {
+    case 116:  // F5: the deferred load again
+        Timer1->start();
+        break;
+    case 122:  // F11: the statement of account of the patient in view
+        try {
+            PrintStatementOfAccount(conn(), {txtId->text(), txtPno->text(), txtPatient->text(), txtRoom->text()},
+                                    Values().strMTSServer);
+        } catch (const std::exception& e) {
+            MsgBox(QStringLiteral("The statement of account could not be printed.\n\n") + QString::fromUtf8(e.what()),
+                   MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+        }
+        break;
+    default:
+        break;
     }
 }
 

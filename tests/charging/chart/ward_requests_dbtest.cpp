@@ -4,6 +4,7 @@
 // waiting, on each database engine.
 #include "chart_support.h"
 #include "charging/chart/requests/RequestLines.h"
+#include "charging/chart/requests/StatementOfAccount.h"
 #include "charging/chart/requests/frmListOfPackage.h"
 #include "charging/chart/requests/frmListReferral.h"
 #include "charging/chart/requests/frmListRequest.h"
@@ -20,6 +21,8 @@
 #include "shared/report/frmReportViewer.h"
 
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -490,6 +493,70 @@ TEST_F(WardRequests, APackageLineIsStampedOnlyAfterItsSlipWasExported)
     list.RefreshPackages();
     EXPECT_EQ(list.grdRequest->Rows(), 2);
     EXPECT_EQ(list.lblDetails[4]->text(), QStringLiteral("<Package Name>"));
+}
+
+
+// ---------------------------------------------------------------- chart keys
+
+TEST_F(WardRequests, F11PassesTheFourteenValuesOfThePatientInView)
+{
+    // Values an earlier patient left behind never reach the statement.
+    Values().strAccountCompany = QStringLiteral("EARLIER COMPANY");
+    Values().strPatientAddress = QStringLiteral("EARLIER ADDRESS");
+    Values().strAdmissionDate = QStringLiteral("01/01/2000 08:00:00 AM");
+    Values().strMTSServer = QStringLiteral("MTS");
+    for (const char* id : {cases::OpenWardA, cases::CompanyVisit}) {
+        SCOPED_TRACE(id);
+        const QString idNum = QString::fromLatin1(id);
+        const auto values = charging::chart::StatementOfAccountParams(
+            conn(), {idNum, hospNumOf(idNum), QStringLiteral("PATIENT"), QStringLiteral("401")}, QStringLiteral("MTS"));
+        ASSERT_EQ(values.size(), 14);
+        EXPECT_EQ(values[0].toString(), idNum);
+        EXPECT_EQ(values[1].toString(), QStringLiteral("MTS"));
+        EXPECT_EQ(values[2].toString(), QStringLiteral("PATIENT"));
+        EXPECT_NE(values[3].toString(), QStringLiteral("EARLIER ADDRESS"));
+        EXPECT_FALSE(values[3].toString().isEmpty());
+        EXPECT_NE(values[5].toString(), QStringLiteral("EARLIER COMPANY"));
+        EXPECT_EQ(values[6].toString(), hospNumOf(idNum));
+        EXPECT_TRUE(values[7].toString().startsWith(
+            (idNum.endsWith(QLatin1Char('B'))
+                 ? conn().scalar(QStringLiteral("SELECT AdmDate FROM patient_data.tbOutPatient WHERE IdNum = ?"), {idNum})
+                 : conn().scalar(QStringLiteral("SELECT AdmDate FROM patient_data.tbPatient WHERE IdNum = ?"), {idNum}))
+                .toDateTime()
+                .toString(QStringLiteral("MM/dd/yyyy"))));
+        EXPECT_EQ(values[9].toString(), QStringLiteral("401"));
+        for (int i : {10, 11, 12})
+            EXPECT_EQ(values[i], QVariant(QString())) << i;
+        const auto total = conn().scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM billing.tbBillCharges WHERE IdNum = ?"),
+                                         {idNum});
+        EXPECT_EQ(values[13].value<his::db::Money>(), his::db::Money::fromVariant(total));
+    }
+
+    // The key itself previews the report for the window's patient.
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    script->clearShown();
+    script->answerModal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("StatementOfAccountPatientsLedger"));
+        return int(QDialog::Rejected);
+    });
+    w.Form_KeyDown(122);
+    EXPECT_EQ(script->shown().size(), 1u);
+}
+
+TEST_F(WardRequests, F5RunsTheDeferredLoadAgainAndARequestChartCanSaveOnceMore)
+{
+    auto context = contextFor(QString::fromLatin1(cases::OpenWardA));
+    context.RequestMode = true;
+    auto& w = open(context);
+    w.cmdSave->setEnabled(false);
+    w.Command1->setEnabled(false);
+    w.Form_KeyDown(116);
+    EXPECT_TRUE(w.Timer1->isActive());
+    w.Timer1_Timer();
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    w.Form_KeyDown(121);  // F10 and any other key: nothing
+    EXPECT_FALSE(w.Timer1->isActive());
 }
 
 } // namespace
