@@ -58,6 +58,10 @@ const std::vector<ReportFile>& reportFiles()
         {"SOACompleteDetailed.rpt", 16, {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
         {"StatementOfAccountPatientsLedgerByDepartment.rpt", 17,
          {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"DeptCode", "PT"}, {"PatientAddress", kLongAddress}}, "ULTRASOUND THERAPY"},
+        {"StatementOfAccountPatientsLedger.rpt", 14,
+         {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"PatientAddress", kLongAddress},
+          {"HospitalBillTotal", "1250.00"}}, "ULTRASOUND THERAPY"},
+        {"RequestForm.rpt", 3, {{"RequestNum", "MR1"}}, "Please evaluate for ambulation training."},
     };
     return files;
 }
