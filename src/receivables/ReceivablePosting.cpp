@@ -1,4 +1,5 @@
 #include "receivables/ReceivablePosting.h"
+#include "charging/chart/older/BatchPosting.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/billing/ReceivableOtherInfo.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
@@ -11,11 +12,7 @@ using charging::chart::PostingOutcome;
 using charging::chart::PostingRefusal;
 using platform::ui::MsgBoxStyle;
 
-QString ReceivableSlipText(long long counter)
-{
-    const QString digits = QString::number(counter);
-    return QStringLiteral("C") + (digits.size() < 8 ? QStringLiteral("0") + digits : digits) + QStringLiteral("P");
-}
+QString ReceivableSlipText(long long counter) { return charging::chart::PictureSlipText(counter); }
 
 std::optional<PostingRefusal> CheckReceivable(const PostingInput& in)
 {

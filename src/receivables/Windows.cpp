@@ -11,8 +11,6 @@ namespace receivables {
 
 void RegisterWindows(shared::WindowRegistry& r)
 {
-    r.addUnavailable(QStringLiteral("frmList"), QStringLiteral("Patient List"));
-    r.addUnavailable(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"));
     // The receivable entry hands the list its patient; opened by name, the
     // list works on the program's current patient.
     r.add(QStringLiteral("frmReceivableCharges"), QStringLiteral("Receivable List of Charges"), [](QWidget* p) {
@@ -30,7 +28,6 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmReceivableReprint(p); });
     r.add(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"),
           [](QWidget* p) { return new frmReceivableSearch(p); });
-    r.addUnavailable(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"));
 }
 
 } // namespace receivables

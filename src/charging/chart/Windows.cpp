@@ -11,6 +11,11 @@
 #include "charging/chart/requests/frmListRequest.h"
 #include "charging/chart/requests/frmNurseManualRequest.h"
 #include "charging/chart/requests/frmViewReferral.h"
+#include "charging/chart/older/frmList.h"
+#include "charging/chart/older/frmPostCharges.h"
+#include "charging/chart/older/frmValidate.h"
+#include "shared/ProgramConnection.h"
+#include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace charging::chart {
@@ -49,6 +54,16 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmNurseManualRequest(WardRequestContext::FromProgramValues(), p); });
     r.add(QStringLiteral("frmViewReferral"), QStringLiteral("View Referrals"),
           [](QWidget* p) { return new frmViewReferral(WardRequestContext::FromProgramValues(), p); });
+    // The older posting window, in the mode of the program-wide patient type
+    // (PostCharges_InPatient and PostCharges_OutPatient set it), its patient
+    // list and its quantity and price dialog.
+    r.add(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"), [](QWidget* p) {
+        return new frmPostCharges(
+            PostChargesContext::FromValues(shared::Values().strCurrentPatientType != QLatin1String("O")), p);
+    });
+    r.add(QStringLiteral("frmList"), QStringLiteral("Patient List"),
+          [](QWidget* p) { return new frmList(shared::ProgramConnection(), p); });
+    r.add(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"), [](QWidget* p) { return new frmValidate(p); });
 }
 
 } // namespace charging::chart

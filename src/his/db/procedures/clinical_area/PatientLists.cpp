@@ -204,15 +204,26 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
     return conn.query(sql, params);
 }
 
-RowSet sp_Get_PTPatient(Connection& conn, const QString& type)
+namespace {
+
+RowSet fourColumns(const RowSet& all)
 {
-    const RowSet all = sp_Get_RehabMeds(conn, type, {}, {}, {});
     RowSet out(QStringList{QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("PatientName"),
                            QStringLiteral("AdmDate")});
     out.reserve(size_t(all.rowCount()));
     for (const auto& row : all.rows())
         out.appendRow({row[0], row[1], row[2], row[3]});
     return out;
+}
+
+} // namespace
+
+RowSet sp_Get_PTPatient(Connection& conn, const QString& type) { return fourColumns(sp_Get_RehabMeds(conn, type, {}, {}, {})); }
+
+RowSet sp_Get_PTPatient2(Connection& conn, const QString& type, const QString& by, const QString& text)
+{
+    const bool byName = by.trimmed() == QLatin1String("1");
+    return fourColumns(sp_Get_RehabMeds(conn, type, byName ? text : QString(), byName ? QString() : text, {}));
 }
 
 RowSet sp_Get_AllPT_Patient(Connection& conn, const QString& mode, const QString& search)

@@ -28,6 +28,9 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
 // patient list gives them with empty texts. Columns "HospNum", "IdNum",
 // "PatientName", "AdmDate".
 RowSet sp_Get_PTPatient(Connection& conn, const QString& type);
+// The same list narrowed by one text: `by` "1" the last name, any other the
+// hospital number; an empty text gives the current patients.
+RowSet sp_Get_PTPatient2(Connection& conn, const QString& type, const QString& by, const QString& text);
 
 // Request rows: one PT request (a posted rehab-note procedure, not
 // cancelled) per row, newest first. Columns, in order: "PATIENT NAME",
