@@ -88,6 +88,8 @@ void layoutExamGrid(FlexGrid& g, int rows)
     g.setTextMatrix(0, kCode, QStringLiteral("Code"));
     g.setTextMatrix(0, kDescription, QStringLiteral("Description"));
     g.setTextMatrix(0, kPrice, QStringLiteral("Amount"));
+    g.setColAlignment(kCode, platform::ui::FlexAlignment::Left);
+    g.setColAlignment(kDescription, platform::ui::FlexAlignment::Left);
     g.setColAlignment(kPrice, platform::ui::FlexAlignment::Right);
     const int widths[] = {1, 700, 3000, 900, 0, 0};
     for (int c = 0; c < 6; ++c)
@@ -273,9 +275,9 @@ void frmPostCharges::layoutPostedGrid()
     MSHFlexPosted->setRows(2);
     MSHFlexPosted->setFormatString(kPostedFormat);
     MSHFlexPosted->setCols(8);
-    MSHFlexPosted->setColWidth(0, 1);
-    MSHFlexPosted->setColWidth(6, 0);
-    MSHFlexPosted->setColWidth(7, 0);
+    const int widths[] = {1, 800, 2800, 500, 1000, 1100, 0, 0};
+    for (int c = 0; c < 8; ++c)
+        MSHFlexPosted->setColWidth(c, widths[c]);
     m_posted.clear();
 }
 
