@@ -132,6 +132,9 @@ void frmList::layoutGrid(int rows)
     mshflexList->setRows(rows);
     mshflexList->setCols(5);
     mshflexList->setFormatString(kFormat);
+    const int widths[] = {300, 1100, 1000, 3900, 2300};
+    for (int c = 0; c < 5; ++c)
+        mshflexList->setColWidth(c, widths[c]);
 }
 
 namespace {
@@ -143,7 +146,7 @@ void bindPatients(platform::ui::FlexGrid& grid, const platform::RowSet& rs)
     rows.reserve(size_t(rs.rowCount()));
     for (int r = 0; r < rs.rowCount(); ++r)
         rows.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2),
-                        platform::RowSet::toDateTime(rs.value(r, 3)).toString(kDateFormat)});
+                        platform::RowSet::toDateTime(rs.value(r, 3)).toString(QStringLiteral("MM/dd/yyyy"))});
     grid.bindRows(QStringList{QStringLiteral("Hospital #"), QStringLiteral("ADM. Num."), QStringLiteral("Patient Name"),
                               QStringLiteral("Admission Date")},
                   std::move(rows));

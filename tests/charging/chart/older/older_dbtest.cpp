@@ -257,6 +257,22 @@ TEST_F(OlderDb, AFailureAtTheSecondRowPostsNothingAndKeepsTheBatch)
     EXPECT_EQ(ledger(), ledgerBefore + 2);
 }
 
+TEST_F(OlderDb, WithoutACounterRowNothingIsPostedUnderAnEmptySlip)
+{
+    auto& w = open();
+    choose(w, QString::fromLatin1(cases::OpenWardA));
+    post(w, QStringLiteral("1001"), QStringLiteral("1"));
+    const auto ledger = [&] { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges")).toLongLong(); };
+    const long long before = ledger();
+    conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTChargeSlip"));
+    script->answer(MsgBoxResult::OK);
+    w.cmdSave_Click();
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The charges were not posted: "))) << script->lastText().toStdString();
+    EXPECT_EQ(ledger(), before);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = '' OR ChargeSlip IS NULL")).toInt(), 0);
+    EXPECT_EQ(w.batch().size(), 1);
+}
+
 TEST_F(OlderDb, ChargeListAndReprintOpenOnThisWindowsPatient)
 {
     auto& w = open(false);
