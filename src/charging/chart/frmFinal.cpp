@@ -48,6 +48,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -271,7 +272,14 @@ QWidget* frmFinal::buildView()
     txtImpression = profilePage->txtImpression;
     txtMannerOfAdmission = profilePage->txtMannerOfAdmission;
     cmdEXitProfile = profilePage->cmdEXitProfile;
-    tabSSTab1->addTab(profilePage, QStringLiteral("Patient Profile"));
+    // The profile is the tallest page; it scrolls, so the window fits a
+    // 768-line screen with its save buttons in view.
+    auto* profileScroll = new QScrollArea;
+    profileScroll->setObjectName(QStringLiteral("profileScroll"));
+    profileScroll->setFrameShape(QFrame::NoFrame);
+    profileScroll->setWidgetResizable(true);
+    profileScroll->setWidget(profilePage);
+    tabSSTab1->addTab(profileScroll, QStringLiteral("Patient Profile"));
     summaryPage = new ::chart::clinical::ClinicalSummaryPage;
     connect(summaryPage, &::chart::clinical::ClinicalPage::exitRequested, this, &frmFinal::cmdExit_Click);
     connect(summaryPage, &::chart::clinical::ClinicalSummaryPage::progressChanged, this,

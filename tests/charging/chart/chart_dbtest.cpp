@@ -715,3 +715,17 @@ TEST_F(ChartDb, BlinkWrapsAfterElevenAndSurvivesAReload)
 
 } // namespace
 } // namespace chart_test
+
+namespace chart_test {
+
+// Department workstations have 1366 x 768 screens: every page of the window,
+// the save buttons included, must fit above the task bar.
+TEST_F(ChartDb, WindowFitsA768LineScreen)
+{
+    chart = std::make_unique<charging::chart::frmFinal>(contextFor(QString::fromLatin1(cases::OpenWardA)));
+    const QSize least = chart->minimumSizeHint();
+    EXPECT_LE(least.height(), 720) << least.width() << "x" << least.height();
+    EXPECT_LE(least.width(), 1366);
+}
+
+} // namespace chart_test
