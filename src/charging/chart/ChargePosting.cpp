@@ -109,6 +109,33 @@ std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
     return std::nullopt;
 }
 
+namespace {
+
+// The numbers a save takes one row at a time, reserved so that each counter
+// moves once for the whole save (the rows still get them in grid order).
+void ReserveNumbers(his::db::CounterReservation& numbers, const PostingInput& in)
+{
+    int coded = 0, stock = 0, audited = in.AuditSavePrint ? 1 : 0;
+    for (const auto& r : in.Rows) {
+        if (r.Code.isEmpty())
+            continue;
+        ++coded;
+        const bool isStock = ClassOfDepartment(r.Department, in.StockRevenueCS, in.StockRevenuePH) == PostingClass::Stock;
+        if (isStock)
+            ++stock;
+        if (isStock == in.RequestMode)  // a direct save audits its procedures, a request save its stock
+            ++audited;
+    }
+    // Every coded row takes a request number and a ledger key.
+    numbers.reserve(QStringLiteral("clinical_area.tbPTChargeSlip"), QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
+                    coded);
+    numbers.reserveSeries(QStringLiteral("billing"), QStringLiteral("CHARGE"), coded);
+    numbers.reserveSeries(QStringLiteral("clinical_area"), QStringLiteral("AUDIT"), audited);
+    numbers.reserveSeries(QStringLiteral("inventory"), QStringLiteral("STOCKCARD"), stock);
+}
+
+} // namespace
+
 PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
 {
     namespace ca = his::db::clinical_area;
@@ -117,21 +144,22 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
     // transaction starts afresh.
     return conn.transaction([&] {
         PostingOutcome out;
+        his::db::CounterReservation numbers(conn);
+        ReserveNumbers(numbers, in);
+        // Each admission's billing date and each item's name are read once;
+        // a direct save writes the therapist and the referring doctor into
+        // each logbook row as the row is written.
+        ca::PostingBatch batch;
+        batch.StaffAsGiven = !in.RequestMode;
+        batch.Therapist = in.Therapist;
+        batch.ReferringDocID = in.ReferringDocID;
         const QString patientClass = PatientClassOf(in.IdNum);
-        const QDateTime serverNow = conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now()).toDateTime();
+        const QDateTime serverNow = conn.serverNow();
         his::components::Drug stock(&conn);
         const QString stockTime = his::components::Drug::stockCardTime(QDateTime::currentDateTime());
-        auto logbook = [&](const QString& req) {
-            if (in.RequestMode)
-                conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET ResultStatus = 'X' WHERE requestnum = ?"),
-                          {req});
-            else
-                conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET Therapist = ?, ReferringDocID = ? "
-                                         "WHERE requestnum = ?"),
-                          {in.Therapist, in.ReferringDocID, req});
-        };
         auto audit = [&](const QString& text) { ca::spSaveUserLogs(conn, kDept, in.PostingUserID, text); };
         bool slipTaken = false;
+        bool wardLinesMarked = false;
         for (const auto& r : in.Rows) {
             if (r.Code.isEmpty())
                 continue;
@@ -171,22 +199,27 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                 line.Description = r.Particular;
                 line.RoomID = in.RoomID;
                 line.PostingDept = kDept;
+                // A ward request's logbook row is made marked ("X"); a direct
+                // one gets the therapist and the referring doctor (batch).
                 const auto rows = in.RequestMode
-                    ? st::sp_GetPt_Com_AppendCharging(conn, {line, in.Therapist, in.ReferringDocID})
-                    : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName});
+                    ? st::sp_GetPt_Com_AppendCharging(conn, {line, in.Therapist, in.ReferringDocID}, &batch)
+                    : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName}, &batch);
                 req = rows.text(0, QStringLiteral("RequestNum"));
                 if (in.RequestMode) {
-                    st::sp_PT_UpdateRecordstatus(conn, in.IdNum);
+                    // The patient's pending ward lines are all marked by the
+                    // first procedure row; later rows would find none.
+                    if (!wardLinesMarked)
+                        st::sp_PT_UpdateRecordstatus(conn, in.IdNum);
+                    wardLinesMarked = true;
                 } else {
                     audit(RowAuditText(in.PatientName, out.ChargeSlipNo, r.Code));
                 }
-                logbook(req);
             } else {
                 req = QStringLiteral("PT")
                       + QString::number(his::db::TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
                                                              QStringLiteral("Labnum"), QStringLiteral("RowNo"), 1,
                                                              his::db::CounterMode::Next));
-                ca::sp_PTAddRequest(conn, line, req, in.RequestMode);
+                ca::sp_PTAddRequest(conn, line, req, in.RequestMode, &batch);
                 stock.AppendStockCard(in.HospNum.trimmed(), in.IdNum.trimmed(), r.Code, stockTime, out.ChargeSlipNo,
                                       qty, 0, amount, in.StockCardUserID, QStringLiteral("PRN"), QString(),
                                       r.LocationID, QString(), in.RoomID.trimmed(), 0, r.InventoryCode,
@@ -194,8 +227,6 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                                       QStringLiteral("O"));
                 if (in.RequestMode)
                     audit(RowAuditText(in.PatientName, out.ChargeSlipNo, r.Code));
-                else
-                    logbook(req);
             }
             out.LastRequestNum = req;
             out.Lines.push_back({r.Department, r.Code, req, cls});

@@ -14,6 +14,10 @@
 #include <QUuid>
 #include <QRandomGenerator>
 
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
 namespace his::db {
 
 const QStringList& schemaNames()
@@ -57,8 +61,31 @@ QString Connection::describe() const
         .arg(m_setting.database);
 }
 
+namespace {
+
+// Every date read from the database becomes a local QDateTime, and each
+// conversion asks the C library for the time zone. With TZ unset the
+// library checks /etc/localtime on disk at every such call (a file-system
+// lookup per date: half the CPU of reading a 1000-row list); with TZ naming
+// that same file it reads it once. The zone is the same; a change of the
+// system's zone is then seen at the next start of the program. A TZ set by
+// the user is left as it is.
+void ReadTheLocalTimeZoneOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("TZ") == nullptr && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            ::setenv("TZ", ":/etc/localtime", 0);
+            ::tzset();
+        }
+    });
+}
+
+} // namespace
+
 std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
 {
+    ReadTheLocalTimeZoneOnce();
     const QString name = QStringLiteral("rehabmed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::unique_ptr<Connection> c(new Connection(setting, name));
     const QString where = setting.isDefault() ? QStringLiteral("the default database folder")
@@ -314,11 +341,17 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 
 QDateTime Connection::serverNow()
 {
-    return RowSet::toDateTime(scalar(QStringLiteral("SELECT ") + m_dialect.now()));
+    if (m_depth > 0 && m_transactionNow.isValid())
+        return m_transactionNow;
+    const QDateTime now = RowSet::toDateTime(scalar(QStringLiteral("SELECT ") + m_dialect.now()));
+    if (m_depth > 0)
+        m_transactionNow = now;
+    return now;
 }
 
 void Connection::begin()
 {
+    m_transactionNow = QDateTime();
     QSqlQuery q(database());
     const QString sql = m_dialect.beginWrite();
     if (!q.exec(sql))

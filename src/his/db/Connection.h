@@ -101,7 +101,9 @@ public:
     };
     Statement prepare(const QString& sql) { return Statement(*this, sql); }
 
-    // The server's clock.
+    // The server's clock. Inside a transaction it is read once and the same
+    // time given after (PostgreSQL's clock stands still in a transaction
+    // anyway), so a save's rows carry one time.
     QDateTime serverNow();
 
     // The employee who acts on this connection: procedures that stamp who
@@ -154,6 +156,7 @@ private:
     QString m_name;
     QString m_employeeCode;
     int m_depth = 0;
+    QDateTime m_transactionNow;  // serverNow() of the open transaction, once read
     std::unique_ptr<class StatementCache> m_statements;
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;

@@ -174,6 +174,51 @@ TEST_F(PostingDb, RefusalsAreFoundBeforeAnythingIsWritten)
     EXPECT_EQ(PostCharges(conn(), Input(conn(), ward(), rows)).Lines.size(), 3);
 }
 
+TEST_F(PostingDb, ASaveReadsEachFactOnceTakesEachCounterOnceAndWritesEachRowOnce)
+{
+    auto rows = mdPtSupply();
+    rows << Row("PT", "1002", "TENS", "1", "200.00") << Row("CS", "SUP001", "ELASTIC BANDAGE", "1", "85.75", "CSR", "SUP001");
+    auto in = Input(conn(), ward(), rows);
+    in.AuditSavePrint = true;
+    QMap<QString, int> seen;
+    const QString clock = QStringLiteral("SELECT ") + conn().dialect().now();
+    conn().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql == clock)
+            ++seen["clock"];
+        else if (sql.contains(QStringLiteral("BillingDate FROM patient_data")))
+            ++seen["billing date"];
+        else if (sql.contains(QStringLiteral("FROM inventory.tbInvMaster")))
+            ++seen["item name"];
+        else if (sql.startsWith(QStringLiteral("UPDATE clinical_area.tbptlogbook")))
+            ++seen["logbook update"];
+        else if (sql.contains(QStringLiteral(".tbCounter SET")))
+            ++seen[QStringLiteral("counter ") + values.last().toString()];
+        else if (sql.startsWith(QStringLiteral("UPDATE clinical_area.tbPTChargeSlip")))
+            ++seen[sql.contains(QStringLiteral("SET Labnum")) ? "Labnum" : "ChargeSlip"];
+    });
+    const auto out = PostCharges(conn(), in);
+    conn().setStatementObserver({});
+    const QMap<QString, int> expected{{"clock", 1},           {"billing date", 1},  {"item name", 1},
+                                      {"counter CHARGE", 1},  {"counter AUDIT", 1}, {"counter STOCKCARD", 1},
+                                      {"Labnum", 1},          {"ChargeSlip", 1}};
+    EXPECT_EQ(seen, expected);
+    // The keys are still handed out one per row in grid order.
+    const auto keys = conn().query(QStringLiteral("SELECT ChargeID FROM billing.tbBillCharges WHERE ChargeSlip = ? "
+                                                  "ORDER BY RequestNum"),
+                                   {out.ChargeSlipNo});
+    ASSERT_EQ(keys.rowCount(), 5);
+    for (int r = 1; r < 5; ++r)
+        EXPECT_EQ(keys.value(r, 0).toLongLong(), keys.value(0, 0).toLongLong() + r);
+    const auto audit = conn().query(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_AuditTrail WHERE Remarks LIKE ? "
+                                                   "ORDER BY AuditID"),
+                                    {QStringLiteral("%") + out.ChargeSlipNo + QStringLiteral("%")});
+    ASSERT_EQ(audit.rowCount(), 4);
+    EXPECT_EQ(audit.text(2, 0), QStringLiteral("Save Charges for Patient: DELA CRUZ, JUAN ( %1 - 1002 ) ").arg(out.ChargeSlipNo));
+    EXPECT_EQ(audit.text(3, 0), QStringLiteral("Save / Print Charges for Patient: DELA CRUZ, JUAN ( %1 ) ").arg(out.ChargeSlipNo));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbptlogbook WHERE refnum = ? AND Therapist = ?"),
+                            {out.ChargeSlipNo, in.Therapist}).toInt(), 5);
+}
+
 TEST_F(PostingDb, RequestModeMarksTheLogbookAndTheWardLinesAndAuditsOnlyStock)
 {
     SetCounters(conn(), 4000, 900);

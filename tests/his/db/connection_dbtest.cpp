@@ -111,6 +111,64 @@ TEST_F(ConnectionTest, CountersNeedTheirRowAndATransaction)
     EXPECT_EQ(taken.second, 42);
 }
 
+TEST_F(ConnectionTest, AReservedCounterMovesOnceAndHandsOutTheSameNumbers)
+{
+    conn().exec(QStringLiteral("INSERT INTO clinical_area.tbCounter (CounterName, NextValue) VALUES ('AUDIT', 41), "
+                               "('LOGIN', 7), ('CHARGE', 500)"));
+    int counterMoves = 0;
+    conn().setStatementObserver([&](const QString& sql, const QVariantList&) {
+        counterMoves += sql.startsWith(QStringLiteral("UPDATE clinical_area.tbCounter"));
+    });
+    QList<long long> audit, login, charge;
+    conn().transaction([&] {
+        CounterReservation numbers(conn());
+        numbers.reserveSeries(QStringLiteral("clinical_area"), QStringLiteral("AUDIT"), 3);
+        numbers.reserveSeries(QStringLiteral("clinical_area"), QStringLiteral("CHARGE"), 2);  // never reached
+        {
+            // An inner reservation answers first; what it does not hold the outer one does.
+            CounterReservation inner(conn());
+            inner.reserveSeries(QStringLiteral("clinical_area"), QStringLiteral("LOGIN"), 2);
+            for (int i = 0; i < 3; ++i)
+                login << TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("LOGIN"));
+            audit << TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("AUDIT"));
+        }
+        for (int i = 0; i < 3; ++i)  // one past the block
+            audit << TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("AUDIT"));
+    });
+    conn().setStatementObserver({});
+    EXPECT_EQ(audit, (QList<long long>{41, 42, 43, 44}));
+    EXPECT_EQ(login, (QList<long long>{7, 8, 9}));
+    EXPECT_EQ(counterMoves, 4) << "the AUDIT and LOGIN blocks, then one number of each past its block";
+    const auto next = [&](const char* name) {
+        return conn().scalar(QStringLiteral("SELECT NextValue FROM clinical_area.tbCounter WHERE CounterName = ?"),
+                             {QString::fromLatin1(name)}).toLongLong();
+    };
+    EXPECT_EQ(next("AUDIT"), 45);
+    EXPECT_EQ(next("LOGIN"), 10);
+    EXPECT_EQ(next("CHARGE"), 500) << "a reserved counter the save never reached is not moved";
+    // Outside the reservation a number is taken one at a time again.
+    EXPECT_EQ(conn().transaction([&] { return TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("AUDIT")); }),
+              45);
+}
+
+TEST_F(ConnectionTest, TheServerTimeIsReadOncePerTransaction)
+{
+    int reads = 0;
+    conn().setStatementObserver([&](const QString& sql, const QVariantList&) { reads += sql.startsWith(QStringLiteral("SELECT ")); });
+    conn().transaction([&] {
+        const QDateTime first = conn().serverNow();
+        EXPECT_TRUE(first.isValid());
+        EXPECT_EQ(conn().serverNow(), first);
+    });
+    EXPECT_EQ(reads, 1);
+    conn().transaction([&] { conn().serverNow(); });
+    EXPECT_EQ(reads, 2) << "each transaction reads its own time";
+    conn().serverNow();
+    conn().serverNow();
+    EXPECT_EQ(reads, 4) << "outside a transaction every call reads the clock";
+    conn().setStatementObserver({});
+}
+
 TEST_F(ConnectionTest, TenThousandDimesSumToExactlyOneThousand)
 {
     conn().transaction([&] {

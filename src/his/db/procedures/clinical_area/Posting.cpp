@@ -13,10 +13,17 @@ QVariant textOrNull(const QString& s)
 }
 
 // Checks that the admission or visit exists; true when its account is
-// already billed, so that the charge is a late charge.
-bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QString& idNum)
+// already billed, so that the charge is a late charge. Asked once per
+// admission in a batch.
+bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QString& idNum, PostingBatch* batch)
 {
     const QString id = idNum.trimmed();
+    const QString key = hospNum.trimmed() + QLatin1Char('\n') + id;
+    if (batch) {
+        const auto known = batch->Billed.constFind(key);
+        if (known != batch->Billed.constEnd())
+            return *known;
+    }
     RowSet found;
     if (IsAllDigits(id))
         found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
@@ -27,14 +34,18 @@ bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QSt
                            {hospNum.trimmed()});
     if (id.isEmpty() || found.isEmpty())
         throw DbError(QStringLiteral("There is no admission or visit \"%1\"; the charge was not posted.").arg(id));
-    return !found.isNull(0, QStringLiteral("BillingDate"));
+    const bool billed = !found.isNull(0, QStringLiteral("BillingDate"));
+    if (batch)
+        batch->Billed.insert(key, billed);
+    return billed;
 }
 
 } // namespace
 
 namespace detail {
 
-QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks& marks, QString requestNum)
+QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks& marks, QString requestNum,
+                       PostingBatch* batch)
 {
     const QString item = l.ItemID.trimmed();
     if (item.isEmpty())
@@ -46,7 +57,7 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks&
     if (l.ChargeSlip.trimmed().isEmpty())
         throw DbError(QStringLiteral("The charge of %1 has no charge-slip number.").arg(item));
     return conn.transaction([&] {
-        const bool billed = requireVisitOrAdmission(conn, l.HospNum, l.IdNum);
+        const bool billed = requireVisitOrAdmission(conn, l.HospNum, l.IdNum, batch);
         // A direct charge to an account already billed is a late charge.
         const QString source = (billed && marks.Source == QLatin1String("D")) ? QStringLiteral("L") : marks.Source;
         QString req = requestNum.trimmed();
@@ -65,6 +76,7 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks&
                    l.TransType.trimmed().isEmpty() ? QStringLiteral("D") : l.TransType.trimmed(), l.ChargeSlip.trimmed(),
                    req, when, l.UserID.trimmed(), textOrNull(l.RoomID), textOrNull(l.DoctorID), textOrNull(marks.DoctorName),
                    l.PostingDept.trimmed().isEmpty() ? QStringLiteral("PT") : l.PostingDept.trimmed(), source});
+        const bool staffAsGiven = batch && batch->StaffAsGiven;
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbptlogbook (requestnum, refnum, ptexamid, RevenueID, "
                                  "Description, HospNum, IdNum, PatientType, Quantity, Amount, TransDate, UserID, DoctorID, "
                                  "Therapist, ReferringDocID, RoomID, Source, ResultStatus, result) "
@@ -72,7 +84,9 @@ QString PostChargeLine(Connection& conn, const ChargeLine& l, const LedgerMarks&
                   {req, l.ChargeSlip.trimmed(), item, l.RevenueID.trimmed(), textOrNull(l.Description),
                    l.HospNum.trimmed(), l.IdNum.trimmed(), l.PatientType.trimmed(), QVariant::fromValue(l.Qty),
                    QVariant::fromValue(l.Amount), when, l.UserID.trimmed(), textOrNull(l.DoctorID),
-                   textOrNull(marks.Therapist), textOrNull(marks.ReferringDocID), textOrNull(l.RoomID), source,
+                   staffAsGiven ? QVariant(batch->Therapist) : textOrNull(marks.Therapist),
+                   staffAsGiven ? QVariant(batch->ReferringDocID) : textOrNull(marks.ReferringDocID),
+                   textOrNull(l.RoomID), source,
                    marks.ResultStatus});
         return req;
     });
@@ -87,26 +101,34 @@ RowSet RequestNumRow(const QString& requestNum)
 
 } // namespace detail
 
-RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line)
+RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line, PostingBatch* batch)
 {
     detail::LedgerMarks marks;
     marks.Source = QStringLiteral("D");
     marks.DoctorName = line.DoctorName;
-    return detail::RequestNumRow(detail::PostChargeLine(conn, line, marks, QString()));
+    return detail::RequestNumRow(detail::PostChargeLine(conn, line, marks, QString(), batch));
 }
 
-void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest)
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest,
+                    PostingBatch* batch)
 {
     if (RequestNum.trimmed().isEmpty())
         throw DbError(QStringLiteral("The stock line %1 has no request number.").arg(line.ItemID.trimmed()));
     ChargeLine l = line;
     l.TransDate = conn.serverNow();
     // The stock line carries the item's name from the inventory master.
-    l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"),
-                                {line.ItemID.trimmed()})
-                        .toString();
+    const QString item = line.ItemID.trimmed();
+    const auto known = batch ? batch->ItemNames.constFind(item) : QHash<QString, QString>::const_iterator();
+    if (batch && known != batch->ItemNames.constEnd()) {
+        l.Description = *known;
+    } else {
+        l.Description = conn.scalar(QStringLiteral("SELECT ItemName FROM inventory.tbInvMaster WHERE ItemID = ?"), {item})
+                            .toString();
+        if (batch)
+            batch->ItemNames.insert(item, l.Description);
+    }
     detail::PostChargeLine(conn, l, {FromWardRequest ? QStringLiteral("R") : QStringLiteral("D"), {}, {}, {}, {}},
-                           RequestNum);
+                           RequestNum, batch);
 }
 
 } // namespace his::db::clinical_area

@@ -7,6 +7,7 @@
 #include "his/db/Decimal.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace his::db::clinical_area {
 
@@ -35,13 +36,26 @@ struct DirectChargeLine : ChargeLine {
     QString DoctorName;
 };
 
+// What the lines of one save share, so that a save of many lines reads
+// each admission's or visit's billing date once and each stock item's name
+// once. With StaffAsGiven (the chart window's direct save) every logbook row
+// of the save is written with the therapist and the referring doctor
+// exactly as given, in place of the append procedure's own values.
+struct PostingBatch {
+    bool StaffAsGiven = false;
+    QString Therapist;
+    QString ReferringDocID;
+    QHash<QString, bool> Billed;         // by hospital number + admission or visit number
+    QHash<QString, QString> ItemNames;   // by item code
+};
+
 // Posts a direct charge line. Takes the next PT request number
 // (tbPTChargeSlip.Labnum) in the caller's transaction and returns it as one
 // row, RequestNum ("PT" + n): the caller's logbook step uses that number. The
 // ledger row's Source is "D"; the logbook row starts with ResultStatus ''. An
 // amount not above zero, a quantity not above zero or an admission or visit
 // that does not exist is an error; nothing is written then.
-RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line);
+RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line, PostingBatch* batch = nullptr);
 
 // A stock line (supply or medicine) under a request number the caller has
 // taken: its ledger row and its logbook row, dated with the server's time and
@@ -50,7 +64,8 @@ RowSet sp_GetPt_AppendCharging(Connection& conn, const DirectChargeLine& line);
 // when the line comes from a ward request, else "D" (or "L" on a billed
 // account), as the procedure lines of the same save. Same refusals as above; a
 // request number already in the logbook is an error.
-void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest);
+void sp_PTAddRequest(Connection& conn, const ChargeLine& line, const QString& RequestNum, bool FromWardRequest,
+                    PostingBatch* batch = nullptr);
 
 namespace detail {
 // What an append procedure adds to the caller's line.
@@ -63,7 +78,8 @@ struct LedgerMarks {
 };
 // The shared writer of the append procedures: takes a request number when
 // requestNum is empty and returns the number used.
-QString PostChargeLine(Connection& conn, const ChargeLine& line, const LedgerMarks& marks, QString requestNum);
+QString PostChargeLine(Connection& conn, const ChargeLine& line, const LedgerMarks& marks, QString requestNum,
+                       PostingBatch* batch = nullptr);
 // The one-row answer of an append procedure.
 RowSet RequestNumRow(const QString& requestNum);
 } // namespace detail

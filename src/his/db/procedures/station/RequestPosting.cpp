@@ -3,14 +3,14 @@
 
 namespace his::db::station {
 
-RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& line)
+RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& line, clinical_area::PostingBatch* batch)
 {
     clinical_area::detail::LedgerMarks marks;
     marks.Source = QStringLiteral("R");
     marks.Therapist = line.Therapist;
     marks.ReferringDocID = line.ReferringDocID;
     marks.ResultStatus = QStringLiteral("X");
-    return clinical_area::detail::RequestNumRow(clinical_area::detail::PostChargeLine(conn, line, marks, QString()));
+    return clinical_area::detail::RequestNumRow(clinical_area::detail::PostChargeLine(conn, line, marks, QString(), batch));
 }
 
 int sp_PT_UpdateRecordstatus(Connection& conn, const QString& IdNum)

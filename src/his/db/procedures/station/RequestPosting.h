@@ -16,7 +16,8 @@ struct RequestChargeLine : clinical_area::ChargeLine {
 // ward request: the ledger row's Source is "R" and the logbook row is made
 // with the therapist, the referring doctor and ResultStatus "X". Returns
 // one row, RequestNum.
-RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& line);
+RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& line,
+                                   clinical_area::PostingBatch* batch = nullptr);
 
 // The patient's pending PT ward-request lines become charged: RecordStatus
 // "X", ProcessBy the connection's employee, ProcessDate the server's time.
