@@ -163,13 +163,26 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
     QVariantList params;
     if (visits)
         where << QStringLiteral("p.IdNum NOT LIKE 'W%'");
+    const QString table = visits ? QStringLiteral("patient_data.tbOutPatient") : QStringLiteral("patient_data.tbPatient");
+    QString from = QStringLiteral("FROM %1 p JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum ").arg(table);
     if (name.isEmpty() && hosp.isEmpty() && id.isEmpty()) {
         // Current admissions come in list order from the name index, the
-        // patient's admissions tested on their covering index; on SQLite the
-        // date indexes are kept out so the walk stops at the 1000th row.
+        // patient's admissions tested on their covering index, and the walk
+        // stops at the 1000th row. On SQLite the date indexes are kept out.
+        // PostgreSQL would rather join every patient to the current
+        // admissions by hash (or walk with parallel workers, each new process
+        // paying again to map the shared pages it reads): each patient's
+        // admissions are asked for on their own (an ordered subquery is not
+        // merged into the join), which keeps the walk in one process.
         const Dialect& d = conn.dialect();
-        where << QStringLiteral("(%1 IS NULL OR %2 >= ?)")
-                     .arg(d.notIndexed(QStringLiteral("p.DcrDate")), d.notIndexed(QStringLiteral("p.BillingDate")));
+        const QString current = QStringLiteral("(%1 IS NULL OR %2 >= ?)")
+                                    .arg(d.notIndexed(QStringLiteral("p.DcrDate")), d.notIndexed(QStringLiteral("p.BillingDate")));
+        if (d.isSQLite())
+            where << current;
+        else
+            from = QStringLiteral("FROM patient_data.tbmaster m JOIN LATERAL (SELECT * FROM %1 p WHERE p.HospNum = "
+                                  "m.HospNum AND %2 ORDER BY p.AdmDate DESC, p.IdNum) p ON TRUE ")
+                       .arg(table, current);
         params << conn.serverNow().addDays(-30);
     }
     if (!name.isEmpty())
@@ -190,9 +203,7 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
                            as(QStringLiteral("Billing Date")));
     sql += QStringLiteral("%1 AS %2, p.DcrDate AS %3 ")
                .arg(status, as(QStringLiteral("Status")), as(QStringLiteral("Discharge Date")));
-    sql += visits ? QStringLiteral("FROM patient_data.tbOutPatient p ")
-                  : QStringLiteral("FROM patient_data.tbPatient p ");
-    sql += QStringLiteral("JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum ");
+    sql += from;
     if (!visits)
         sql += QStringLiteral("LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum ");
     if (!where.isEmpty())
