@@ -206,10 +206,10 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                     : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName}, &batch);
                 req = rows.text(0, QStringLiteral("RequestNum"));
                 if (in.RequestMode) {
-                    // The patient's pending ward lines are all marked by the
-                    // first procedure row; later rows would find none.
+                    // The first procedure row marks the lines of the window's
+                    // requests charged; later rows would find none.
                     if (!wardLinesMarked)
-                        st::sp_PT_UpdateRecordstatus(conn, in.IdNum);
+                        st::sp_PT_UpdateRecordstatus(conn, in.IdNum, in.RequestNums);
                     wardLinesMarked = true;
                 } else {
                     audit(RowAuditText(in.PatientName, out.ChargeSlipNo, r.Code));

@@ -45,6 +45,9 @@ struct PostingInput {
     QString StockRevenueCS;
     QString StockRevenuePH;
     bool RequestMode = false;
+    // In request mode, the ward requests whose lines the grid holds; only
+    // these are marked charged (all the patient's pending ones when empty).
+    QStringList RequestNums;
     bool ForBIR = false;
     // Save/Print's own audit entry ("Save / Print Charges for Patient: ")
     // is written with the save.

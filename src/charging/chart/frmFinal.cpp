@@ -991,6 +991,8 @@ bool frmFinal::Save_Request()
     in.ForBIR = m_settings.IsForBIR;
     in.AuditSavePrint = m_auditSavePrint;
     in.Rows = panel->grid().Rows();
+    if (in.RequestMode)
+        in.RequestNums = m_context.RequestNums;
     if (const auto refusal = CheckPosting(in)) {
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return false;

@@ -232,6 +232,36 @@ TEST_F(WardRequests, ARequestHandledElsewhereMeanwhileIsNeverChargedTwice)
     }
 }
 
+TEST_F(WardRequests, ARequestArrivingWhileTheChartIsOpenStaysPending)
+{
+    const QString request = requestOf(cases::OpenWardA);
+    const QString idNum = QString::fromLatin1(cases::OpenWardA);
+    const QString late = QStringLiteral("PTLATE1");
+    frmListRequest list(context());
+    list.Form_Load();
+    list.grdRequest->setRow(rowOf(*list.grdRequest, 1, request));
+    script->answerModal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmFinal&>(d);
+        w.Timer1_Timer();
+        // The ward sends another request for this patient before the save.
+        conn().exec(QStringLiteral(
+                        "INSERT INTO station.tbNurseCommunicationFile (CommID, RequestNum, IdNum, HospNum, RevenueID, "
+                        "ItemID, Description, Quantity, Price, Amount, WithItems, OpenPrice, SearchInventory, "
+                        "RequestDate) SELECT (SELECT MAX(CommID) + 1 FROM station.tbNurseCommunicationFile), ?, IdNum, "
+                        "HospNum, RevenueID, ItemID, Description, Quantity, Price, Amount, WithItems, OpenPrice, "
+                        "SearchInventory, RequestDate FROM station.tbNurseCommunicationFile WHERE RequestNum = ? "
+                        "AND IdNum = ? ORDER BY CommID LIMIT 1"),
+                    {late, request, idNum});
+        script->answer(MsgBoxResult::OK);
+        w.Command1_Click();
+        return int(QDialog::Accepted);
+    });
+    list.ProcessRequest();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Transactions Successfully Saved!"));
+    EXPECT_EQ(statusOf(request), QStringLiteral("X"));
+    EXPECT_EQ(statusOf(late), QString());
+}
+
 TEST_F(WardRequests, NoLinesOrAnOpenChartWindowOpenNothing)
 {
     const QString request = requestOf(cases::OpenWardA);

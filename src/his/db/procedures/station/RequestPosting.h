@@ -21,7 +21,9 @@ RowSet sp_GetPt_Com_AppendCharging(Connection& conn, const RequestChargeLine& li
 
 // The patient's pending PT ward-request lines become charged: RecordStatus
 // "X", ProcessBy the connection's employee, ProcessDate the server's time.
-// Returns how many lines changed.
-int sp_PT_UpdateRecordstatus(Connection& conn, const QString& IdNum);
+// Given request numbers, only their lines: a request that reached the ward
+// list after the chart window loaded its lines stays pending. Returns how
+// many lines changed.
+int sp_PT_UpdateRecordstatus(Connection& conn, const QString& IdNum, const QStringList& requestNums = {});
 
 } // namespace his::db::station
