@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "his/components/PatientSearch.h"
 #include "his/components/Drug.h"
+#include "his/components/ICDCodeSearch.h"
 #include "his/components/LabResultViewer.h"
 #include "his/components/ListDrugs.h"
 #include "his/components/Confinement.h"
@@ -117,6 +118,10 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     // 9. The components the windows call.
     components.codeSearch = std::make_unique<CodeSearch>(&cn);
     v.objCodeSearch = components.codeSearch.get();
+    // The diagnosis-code search the chart window's F10 calls.
+    components.icdCodeSearch = std::make_unique<his::components::ICDCodeSearch>();
+    components.icdCodeSearch->setActiveConnection(&cn);
+    v.objICDCodeSearch = components.icdCodeSearch.get();
     components.codeSearch2 = std::make_unique<CodeSearch>();
     v.objCodeSearch2 = components.codeSearch2.get();
 

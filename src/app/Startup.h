@@ -14,6 +14,7 @@ namespace his::db { class Connection; }
 namespace his::components {
 class CodeSearch;
 class CurrentUser;
+class ICDCodeSearch;
 class KeyPress;
 class PatientSearch;
 class Drug;
@@ -53,6 +54,7 @@ struct ProgramComponents {
     std::unique_ptr<his::components::CurrentUser> currentUser;
     std::unique_ptr<his::components::CodeSearch> codeSearch;
     std::unique_ptr<his::components::CodeSearch> codeSearch2;
+    std::unique_ptr<his::components::ICDCodeSearch> icdCodeSearch;
     std::unique_ptr<his::components::PatientSearch> patientSearch;
     std::unique_ptr<his::components::Drug> drug;
     std::unique_ptr<his::components::Drug> drugSupplies;

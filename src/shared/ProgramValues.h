@@ -12,6 +12,7 @@ namespace his::components {
 class CurrentUser;
 class PatientSearch;
 class CodeSearch;
+class ICDCodeSearch;
 class Drug;
 class ListDrugs;
 class KeyPress;
@@ -44,6 +45,7 @@ struct ProgramValues {
     his::components::Drug* objDrug = nullptr;
     his::components::CodeSearch* objCodeSearch = nullptr;
     his::components::CodeSearch* objCodeSearch2 = nullptr;
+    his::components::ICDCodeSearch* objICDCodeSearch = nullptr;  // F10 of the chart window
     his::components::ListDrugs* objListDrugsSupplies = nullptr;
     his::components::Drug* objDrugSupplies = nullptr;
     his::components::ConfinementResults* objConfinementResults = nullptr;

@@ -62,6 +62,12 @@ const std::vector<ReportFile>& reportFiles()
          {{"IdNum", cases::OpenWardA}, {"HospNum", "0000001"}, {"PatientAddress", kLongAddress},
           {"HospitalBillTotal", "1250.00"}}, "ULTRASOUND THERAPY"},
         {"RequestForm.rpt", 3, {{"RequestNum", "MR1"}}, "Please evaluate for ambulation training."},
+        {"Nurse_Report1.RPT", 3},
+        {"CensusByStation_DOV.rpt", 1, {{"CensusDate", "12/14/2026"}}},
+        {"NurseDischargeReport.rpt", 4, {{"DischargeDate", "12/11/2026"}}},
+        {"Nurse_Request.RPT", 1, {{"IdNum", cases::OpenWardA}}},
+        {"Posted Medicines.RPT", 1, {{"IdNum", cases::OpenWardB}}},
+        {"Posted Supplies.RPT", 1, {{"IdNum", cases::OpenWardB}}},
     };
     return files;
 }

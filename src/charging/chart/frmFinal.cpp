@@ -19,6 +19,7 @@
 #include "charging/panel/TherapistFrame.h"
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/CurrentUser.h"
+#include "his/components/ICDCodeSearch.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "his/db/procedures/station/WardRequests.h"
 #include "charging/chart/requests/StatementOfAccount.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <utility>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -130,10 +132,11 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(50);
     connect(Timer3, &QTimer::timeout, this, &frmFinal::Timer3_Timer);
-    // F5 and F11 act wherever the focus is in the window.
-    for (const int key : {int(Qt::Key_F5), int(Qt::Key_F11)}) {
+    // F5, F10 and F11 act wherever the focus is in the window.
+    for (const auto& [key, code] : {std::pair{int(Qt::Key_F5), 116}, std::pair{int(Qt::Key_F10), 121},
+                                    std::pair{int(Qt::Key_F11), 122}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [this, key] { Form_KeyDown(key == Qt::Key_F5 ? 116 : 122); });
+        connect(shortcut, &QShortcut::activated, this, [this, code] { Form_KeyDown(code); });
     }
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
@@ -473,6 +476,12 @@ void frmFinal::updateOrderContext()
     c.AttendingDoctorCode = v.strAttendingDoctorCode;
     c.EmployeeCode = v.strCurrentEmployeeCode;
     c.DeptName = v.strDeptName;
+    c.DeptCode = v.strDeptCode;
+    c.HospitalName = v.strCompanyName;
+    c.HospitalAddress = v.strCompanyAddress;
+    c.patientSearch = v.objPatientSearch;
+    // The patient list opened the chart as an in-patient ("I") or not.
+    c.InPatientList = m_context.PatientType == QLatin1String("I");
     orders->setContext(c);
 }
 
@@ -695,6 +704,10 @@ void frmFinal::Form_KeyDown(int keyCode)
     switch (keyCode) {
     case 116:  // F5: the deferred load again
         Timer1->start();
+        break;
+    case 121:  // F10: the diagnosis-code search; its answer is not used
+        if (auto* icd = Values().objICDCodeSearch)
+            icd->ValidateICDCode();
         break;
     case 122:  // F11: the statement of account of the patient in view
         try {

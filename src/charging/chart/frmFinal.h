@@ -157,8 +157,9 @@ public slots:
     // The load; runs once, at the first show or when an opener calls it.
     void Form_Load();
     void Timer1_Timer();
-    // The window's keys: F5 (116) runs the deferred load again, F11 (122)
-    // previews the statement of account; others do nothing.
+    // The window's keys: F5 (116) runs the deferred load again, F10 (121)
+    // asks the diagnosis-code search to validate, F11 (122) previews the
+    // statement of account; others do nothing.
     void Form_KeyDown(int keyCode);
     void Timer3_Timer();
     void Load_PatientInformation();

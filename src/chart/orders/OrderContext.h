@@ -1,13 +1,15 @@
 #pragma once
 // What the chart window hands its orders pages: the connection, the patient
 // as its header shows him, the room class his exams are priced for, who
-// orders, and the clock the orders are stamped with.
+// orders, the department and hospital its ward reports name, the patient
+// list's option the "Other Departments" check follows, and the clock the
+// orders are stamped with.
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
 namespace his::db { class Connection; }
-namespace his::components { class CodeSearch; class NurseRequest; }
+namespace his::components { class CodeSearch; class NurseRequest; class PatientSearch; }
 
 namespace chart::orders {
 
@@ -22,6 +24,15 @@ struct OrderContext {
     QString AttendingDoctorCode;
     QString EmployeeCode;
     QString DeptName;
+    QString DeptCode;
+    QString HospitalName;
+    QString HospitalAddress;
+    // The patient search the account check reads the admission or visit
+    // through; none: one of the page's own on the connection.
+    his::components::PatientSearch* patientSearch = nullptr;
+    // The patient list's option when the chart was opened: "In Patient"
+    // (true) or "Out Patient". The account check follows it, not the ID.
+    bool InPatientList = true;
     // The workstation's clock; tests set their own.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 

@@ -77,6 +77,19 @@ QString AccountRefusalMessage(AccountRefusal refusal, const QString& deptCode)
     return QString();
 }
 
+const QString IncompleteAdmissionMessage = QStringLiteral(
+    "Patient Has Incomplete Admission Records! Please Refer to the Admission Dept. To Check His/Her Record "
+    "Especially the Room.");
+
+OtherDepartmentsCheck CheckAccountForOtherDepartments(bool inPatientList, bool billed, const QString& roomClassId)
+{
+    if (billed)
+        return OtherDepartmentsCheck::Closed;
+    if (inPatientList && roomClassId.trimmed().isEmpty())
+        return OtherDepartmentsCheck::IncompleteRoom;
+    return OtherDepartmentsCheck::ReadChargingCodes;
+}
+
 OrderAccountFacts ReadOrderAccount(his::db::Connection& conn, const QString& idNum)
 {
     OrderAccountFacts facts;

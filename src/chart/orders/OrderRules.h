@@ -50,4 +50,12 @@ QString AccountRefusalMessage(AccountRefusal refusal, const QString& deptCode = 
 // Reads the account of the admission or visit.
 OrderAccountFacts ReadOrderAccount(his::db::Connection& conn, const QString& idNum);
 
+// The "Other Departments" check of "Post Charges", as the patient list's
+// option says (in-patients or out-patients), over the account read afresh:
+// a billed account is closed; an admission without a room class has
+// incomplete records; otherwise the charging codes are read.
+enum class OtherDepartmentsCheck { Closed, IncompleteRoom, ReadChargingCodes };
+OtherDepartmentsCheck CheckAccountForOtherDepartments(bool inPatientList, bool billed, const QString& roomClassId);
+extern const QString IncompleteAdmissionMessage;
+
 } // namespace chart::orders

@@ -6,16 +6,22 @@
 #include "chart/orders/SaveOrders.h"
 #include "chart/orders/frmExamPickList.h"
 #include "chart/orders/frmRemarks.h"
+#include "chart/orders/WardReportLinks.h"
 #include "chart/orders/frmRequest.h"
 #include "his/components/NurseRequest.h"
+#include "his/components/PatientSearch.h"
 #include "his/db/Connection.h"
 #include "his/db/DbError.h"
 #include "his/db/procedures/billing/HospitalBill.h"
 #include "his/db/procedures/station/Orders.h"
+#include "his/db/procedures/station/WardReports.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
+#include "shared/report/ReportService.h"
+#include "shared/windows/WindowRegistry.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -24,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -42,6 +49,8 @@ using shared::Values;
 
 const QString OrdersPage::strSameExamMessage = QStringLiteral("The same exam had been requested at...");
 const QString OrdersPage::strPendingMessage = QStringLiteral("   and it is Pending...");
+const QColor OrdersPage::LinkColor = QColor(0, 0, 192);
+const QColor OrdersPage::LinkHoverColor = QColor(255, 255, 0);
 
 namespace {
 
@@ -151,6 +160,7 @@ void OrdersPage::buildSendPage()
     grid->addWidget(mshflexOrders, 3, 0, 1, 4);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(3, 3);
+    buildOtherDepartments(grid, 4);
     layout->addWidget(fraCommon, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -203,6 +213,7 @@ void OrdersPage::buildProcessedPage()
         layout->addWidget(holder, 1);
         connect(mshflexProcessed[size_t(i)], &FlexGrid::DblClick, this, [this, i] { mshflexProcessed_DblClick(i); });
     }
+    buildReportLinks(layout);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     cmdView[0] = button(ProcessedPage, QStringLiteral("cmdView(0)"), QStringLiteral("Refresh"));
@@ -217,6 +228,159 @@ void OrdersPage::buildProcessedPage()
     connect(lvPendingRequest, &QTreeWidget::itemDoubleClicked, this, [this] { lvPendingRequest_DblClick(); });
     connect(lvProcessedRequest->header(), &QHeaderView::sectionClicked, this, &OrdersPage::lvProcessedRequest_ColumnClick);
     connect(lvExamsResults->header(), &QHeaderView::sectionClicked, this, &OrdersPage::lvExamsResults_ColumnClick);
+}
+
+void OrdersPage::buildOtherDepartments(QGridLayout* grid, int row)
+{
+    auto* strip = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Other Departments"), fraCommon);
+    label->setObjectName(QStringLiteral("lblOtherDepartments"));
+    strip->addWidget(label);
+    const char* const captions[] = {"&Pharmacy", "&Central Supply", "P&rocessing Sheet",
+                                    "&Assessment", "Post Charges", "Assessment &Status"};
+    for (int i = 1; i <= 6; ++i) {
+        QPushButton* b = button(fraCommon, QStringLiteral("cmdNextPatient(%1)").arg(i), QString::fromLatin1(captions[i - 1]));
+        cmdNextPatient[size_t(i)] = b;
+        strip->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
+    }
+    cmdNextPatient[3]->setEnabled(false);
+    strip->addStretch(1);
+    grid->addLayout(strip, row, 0, 1, 4);
+}
+
+void OrdersPage::buildReportLinks(QVBoxLayout* layout)
+{
+    auto* strip = new QHBoxLayout;
+    for (int i = 0; i < WardReportCount; ++i) {
+        auto* link = new QLabel(WardReportCaption(i), ProcessedPage);
+        link->setObjectName(QStringLiteral("lblReports(%1)").arg(i));
+        link->setCursor(Qt::PointingHandCursor);
+        link->setMouseTracking(true);
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, LinkColor);
+        link->setPalette(palette);
+        link->installEventFilter(this);
+        lblReports[size_t(i)] = link;
+        strip->addWidget(link);
+    }
+    strip->addStretch(1);
+    layout->addLayout(strip);
+}
+
+bool OrdersPage::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < WardReportCount; ++i) {
+        if (watched != lblReports[size_t(i)])
+            continue;
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            lblReports_MouseMove(i);
+        else if (event->type() == QEvent::MouseButtonRelease &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                 lblReports[size_t(i)]->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            lblReports_Click(i);
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OrdersPage::lblReports_MouseMove(int index)
+{
+    for (int i = 0; i < WardReportCount; ++i) {
+        QPalette palette = lblReports[size_t(i)]->palette();
+        palette.setColor(QPalette::WindowText, i == index ? LinkHoverColor : LinkColor);
+        lblReports[size_t(i)]->setPalette(palette);
+    }
+}
+
+void OrdersPage::lblReports_Click(int index)
+{
+    const WardReportLink link =
+        WardReportLinkFor(index, {m_context.DeptName, m_context.DeptCode, m_context.HospitalName,
+                                  m_context.HospitalAddress, m_context.IdNum, m_context.now().date()});
+    try {
+        if (link.Prepare)
+            RunWardReportCall(conn(), *link.Prepare);
+        shared::LoadReport(shared::ReportPath(link.File), link.Values);
+        shared::PreviewReport(false, link.Caption, false);
+    } catch (const platform::report::ReportError& e) {
+        MsgBox(e.message(), MsgBoxStyle::Critical, QStringLiteral("Report"));
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("The report could not be prepared.\n\n"), e);
+    }
+}
+
+void OrdersPage::cmdNextPatient_Click(int index)
+{
+    switch (index) {
+    case 4:
+        shared::WindowRegistry::instance().showModal(QStringLiteral("frmAssessment"), SendPage->window());
+        break;
+    case 5:
+        Check_AccountForOtherDepartments();
+        break;
+    case 6:
+        shared::WindowRegistry::instance().showModal(QStringLiteral("frmAssessStatus"), SendPage->window());
+        break;
+    default:
+        // Pharmacy, Central Supply and the processing sheet open nothing here.
+        break;
+    }
+}
+
+his::components::PatientSearch& OrdersPage::patientSearch()
+{
+    if (m_context.patientSearch && m_context.patientSearch->Connected())
+        return *m_context.patientSearch;
+    if (!m_ownSearch || m_ownSearch->connection() != &conn()) {
+        m_ownSearch = std::make_unique<his::components::PatientSearch>();
+        QString server;
+        if (!m_ownSearch->InitConnection(conn(), server))
+            throw his::db::DbError(QStringLiteral("The patient search cannot reach the patient records."));
+    }
+    return *m_ownSearch;
+}
+
+void OrdersPage::Check_AccountForOtherDepartments()
+{
+    try {
+        his::components::PatientSearch& search = patientSearch();
+        // The account is read afresh for the patient in view, as the patient
+        // list's option says: an admission or a visit.
+        bool billed = false;
+        QString roomClass;
+        QString id = m_context.IdNum;
+        if (m_context.InPatientList) {
+            if (!search.ValidateAdmission(id))
+                throw his::db::DbError(QStringLiteral("Admission %1 is not in the database.").arg(id));
+            billed = search.Admission.BillingDate.isValid();
+            roomClass = search.Admission.Room.RoomClassID;
+        } else {
+            QString hosp = m_context.HospNum;
+            auto& visit = search.PatientClass.clsOutPatient;
+            // No such visit: there is no account to close.
+            billed = visit.OpenOutPatient(id, hosp) && visit.BillingDate.isValid();
+        }
+        switch (CheckAccountForOtherDepartments(m_context.InPatientList, billed, roomClass)) {
+        case OtherDepartmentsCheck::Closed:
+            MsgBox(AccountRefusalMessage(AccountRefusal::Closed), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+            return;
+        case OtherDepartmentsCheck::IncompleteRoom:
+            MsgBox(IncompleteAdmissionMessage, MsgBoxStyle::Critical, QStringLiteral("Message"));
+            return;
+        case OtherDepartmentsCheck::ReadChargingCodes:
+            if (m_context.InPatientList)
+                his::db::station::sp_Kidney_ChargingCodes(conn());
+            else
+                his::db::station::sp_OR_ChargingCodes(conn());
+            return;
+        }
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("The patient's account could not be checked.\n\n"), e);
+    }
 }
 
 frmExamPickList* OrdersPage::pickList(const QString& dept) const

@@ -9,6 +9,7 @@
 #include "chart/orders/OrderContext.h"
 #include "platform/data/RowSet.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,13 +17,17 @@
 #include <map>
 #include <memory>
 
+class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace platform::ui { class FlexGrid; }
+namespace his::components { class PatientSearch; }
 
 namespace chart::orders {
 
@@ -55,6 +60,10 @@ public:
     QPushButton* cmdDelete;
     QPushButton* cmdSaveRequest;
     QPushButton* cmdExit;
+    // "Other Departments": 1 "&Pharmacy", 2 "&Central Supply", 3 "P&rocessing
+    // Sheet" (disabled), 4 "&Assessment", 5 "Post Charges", 6 "Assessment
+    // &Status"; entry 0 is empty.
+    std::array<QPushButton*, 7> cmdNextPatient{};
 
     // ---- page "PROCESSED"
     QWidget* ProcessedPage;
@@ -63,6 +72,10 @@ public:
     QTreeWidget* lvExamsResults;
     std::array<platform::ui::FlexGrid*, 3> mshflexProcessed;  // under the lists, never filled
     std::array<QPushButton*, 2> cmdView;                      // 0 "Refresh", 1 Exit
+    // The ward-report links (dark blue; the one under the mouse yellow).
+    std::array<QLabel*, 6> lblReports{};
+    static const QColor LinkColor;
+    static const QColor LinkHoverColor;
 
     // A pick list of another department (made at the first Form_Initialize).
     frmExamPickList* pickList(const QString& dept) const;
@@ -102,13 +115,27 @@ public slots:
     void mshflexProcessed_DblClick(int index);
     void updatependingrequest();
     void cmdView_Click(int index);
+    // The mouse over link `index`: it turns yellow, the others dark blue.
+    void lblReports_MouseMove(int index);
+    // Prepares and previews the ward report of link `index`.
+    void lblReports_Click(int index);
+    // 4 and 6 open the cash windows modally, 5 runs the account check; the
+    // others do nothing.
+    void cmdNextPatient_Click(int index);
+    void Check_AccountForOtherDepartments();
 
 public:
     void Check_ExamInOrders();
     void Remove_ExamFromOrders();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildSendPage();
+    void buildOtherDepartments(QGridLayout* grid, int row);
+    void buildReportLinks(QVBoxLayout* layout);
+    his::components::PatientSearch& patientSearch();
     void buildProcessedPage();
     void examListClick(CheckList* list, const QString& dept, const QString& listName, bool lab);
     // The pending message when the exam is pending; "" otherwise.
@@ -124,6 +151,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPointer<QWidget> m_send, m_processed;
     std::map<QString, std::unique_ptr<frmExamPickList>> m_pickLists;
+    std::unique_ptr<his::components::PatientSearch> m_ownSearch;
     Qt::SortOrder m_processedOrder = Qt::DescendingOrder;
     int m_processedColumn = -1;
     Qt::SortOrder m_resultsOrder = Qt::DescendingOrder;

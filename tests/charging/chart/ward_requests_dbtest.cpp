@@ -12,6 +12,7 @@
 #include "charging/chart/requests/frmViewReferral.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
+#include "his/components/ICDCodeSearch.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/station/RequestPosting.h"
 #include "his/db/procedures/station/WardRequests.h"
@@ -585,8 +586,24 @@ TEST_F(WardRequests, F5RunsTheDeferredLoadAgainAndARequestChartCanSaveOnceMore)
     w.Timer1_Timer();
     EXPECT_TRUE(w.cmdSave->isEnabled());
     EXPECT_TRUE(w.Command1->isEnabled());
-    w.Form_KeyDown(121);  // F10 and any other key: nothing
+    w.Form_KeyDown(120);  // any other key: nothing
     EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(WardRequests, F10AsksTheDiagnosisCodeSearchToValidate)
+{
+    struct CountingSearch : his::components::ICDCodeSearch {
+        int calls = 0;
+        bool ValidateICDCode() override { return ++calls, true; }
+    } search;
+    Values().objICDCodeSearch = &search;
+    auto& w = open(QString::fromLatin1(cases::OpenWardA));
+    script->clearShown();
+    w.Form_KeyDown(121);
+    EXPECT_EQ(search.calls, 1);
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_TRUE(script->shown().empty());
+    Values().objICDCodeSearch = nullptr;
 }
 
 } // namespace

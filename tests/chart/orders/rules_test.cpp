@@ -1,7 +1,9 @@
-// The exam-list item, the clock rule, the price text, the patient type and
-// the account check of the orders.
+// The exam-list item, the clock rule, the price text, the patient type, the
+// account checks of the orders and of "Other Departments", and what each
+// ward-report link runs.
 #include "chart/orders/ExamListEntry.h"
 #include "chart/orders/OrderRules.h"
+#include "chart/orders/WardReportLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +122,61 @@ TEST(OrderRulesTest, AccountCheckTable)
     EXPECT_EQ(AccountRefusalMessage(AccountRefusal::Closed),
               QStringLiteral("The patient's account has already been closed . If you have charges to make, notify the "
                              "Billing staff immediateley for further instructions....."));
+}
+
+TEST(OrderRulesTest, OtherDepartmentsCheckFollowsTheListOptionAndTheAccount)
+{
+    using C = OtherDepartmentsCheck;
+    const struct {
+        const char* name;
+        bool inPatientList, billed;
+        QString roomClass;
+        C expected;
+    } cases[] = {
+        {"billed admission", true, true, QStringLiteral("A"), C::Closed},
+        {"billed admission without a room: closed first", true, true, QString(), C::Closed},
+        {"open admission without a room class", true, false, QStringLiteral("  "), C::IncompleteRoom},
+        {"open admission", true, false, QStringLiteral("B"), C::ReadChargingCodes},
+        {"billed visit", false, true, QString(), C::Closed},
+        {"open visit: no room asked of it", false, false, QString(), C::ReadChargingCodes},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckAccountForOtherDepartments(c.inPatientList, c.billed, c.roomClass), c.expected) << c.name;
+}
+
+TEST(WardReportLinksTest, EachLinkPreparesAndOpensItsReport)
+{
+    const WardReportFacts facts{QStringLiteral(" Rehabilitation Medicine "), QStringLiteral(" PT "),
+                                QStringLiteral(" Demo General Hospital "), QStringLiteral(" 1 Demo Avenue "),
+                                QStringLiteral(" 100001 "), QDate(2026, 3, 7)};
+    const QString name = QStringLiteral("Demo General Hospital"), address = QStringLiteral("1 Demo Avenue");
+    const QString dept = QStringLiteral("Rehabilitation Medicine"), code = QStringLiteral("PT");
+    const struct {
+        const char* caption;
+        std::optional<WardReportCall> call;
+        const char* file;
+        QVariantList values;
+        const char* title;
+    } cases[] = {
+        {"Diet List", WardReportCall{QStringLiteral("Nurse_DietList"), {dept}}, "Nurse_Report1.RPT", {name, address, code},
+         "Diet List"},
+        {"Census Report", WardReportCall{QStringLiteral("sp_Adm_CensusByStation"), {QDate(2026, 3, 7), dept}},
+         "CensusByStation_DOV.rpt", {QStringLiteral("03/07/2026")}, "Census Report by Station"},
+        {"Discharges for the Day", WardReportCall{QStringLiteral("Nurse_dischargeList"), {dept, QDate(2026, 3, 7)}},
+         "NurseDischargeReport.rpt", {code, name, address, QStringLiteral("03/07/2026")}, "Discharged List"},
+        {"List of Requests / Orders", WardReportCall{QStringLiteral("Nurse_RequestStatus"), {QStringLiteral("100001")}},
+         "Nurse_Request.RPT", {QStringLiteral("100001")}, ""},
+        {"List of Medicines Posted", std::nullopt, "Posted Medicines.RPT", {QStringLiteral(" 100001 ")}, ""},
+        {"List of Supplies Posted", std::nullopt, "Posted Supplies.RPT", {QStringLiteral(" 100001 ")}, ""},
+    };
+    for (int i = 0; i < WardReportCount; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(WardReportCaption(i), QString::fromLatin1(c.caption));
+        const WardReportLink link = WardReportLinkFor(i, facts);
+        EXPECT_EQ(link.Prepare, c.call);
+        EXPECT_EQ(link.File, QString::fromLatin1(c.file));
+        EXPECT_EQ(link.Values, c.values);
+        EXPECT_EQ(link.Caption, QString::fromLatin1(c.title));
+    }
 }
