@@ -297,13 +297,10 @@ std::optional<QString> frmAssessment::checkBeforeSave(AssessmentHandler handler)
     auto& v = Values();
     QString postingUser = m_charge.EmployeeCode;
     if (v.blnIsAllowValidate) {
-        v.strValidatedUserID.clear();
-        v.strValidatedUserName.clear();
-        shared::frmTransaction_UserValidation dialog(this);
-        platform::ui::showModal(dialog);
-        if (v.strValidatedUserID.trimmed().isEmpty())
+        const auto validated = shared::AskValidatedUser(this);
+        if (!validated)
             return std::nullopt;
-        postingUser = v.strValidatedUserID;
+        postingUser = validated->ID;
     }
     if (v.blnIsAllowDiagnosis && handler != AssessmentHandler::Older && !txtIdnum->text().trimmed().isEmpty()) {
         try {

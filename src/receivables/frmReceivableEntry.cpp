@@ -249,14 +249,11 @@ bool frmReceivableEntry::checkBeforeSave()
 {
     auto& v = Values();
     if (v.blnIsAllowValidate) {
-        v.strValidatedUserID.clear();
-        v.strValidatedUserName.clear();
-        shared::frmTransaction_UserValidation dialog(this);
-        platform::ui::showModal(dialog);
-        if (v.strValidatedUserID.trimmed().isEmpty())
+        const auto validated = shared::AskValidatedUser(this);
+        if (!validated)
             return false;
-        m_postingUserID = v.strValidatedUserID;
-        m_postingUserName = v.strValidatedUserName;
+        m_postingUserID = validated->ID;
+        m_postingUserName = validated->Name;
     } else {
         m_postingUserID = m_charge.EmployeeCode;
         m_postingUserName = v.objCurrentUser ? v.objCurrentUser->employeename() : QString();

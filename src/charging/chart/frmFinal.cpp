@@ -936,15 +936,11 @@ bool frmFinal::checkBeforeSave()
     }
     // 2. the posting user
     if (m_settings.IsAllowValidate) {
-        v.strValidatedUserID.clear();
-        v.strValidatedUserName.clear();
-        shared::frmTransaction_UserValidation dialog(this);
-        platform::ui::showModal(dialog);
-        // The dialog's answer (ValidatedUser).
-        if (v.strValidatedUserID.trimmed().isEmpty())
+        const auto validated = shared::AskValidatedUser(this);
+        if (!validated)
             return false;
-        strPostingUserID = v.strValidatedUserID;
-        strPostingUserName = v.strValidatedUserName;
+        strPostingUserID = validated->ID;
+        strPostingUserName = validated->Name;
     } else {
         strPostingUserID = m_charge.EmployeeCode;
         strPostingUserName = m_settings.EmployeeName;

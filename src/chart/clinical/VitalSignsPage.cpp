@@ -197,17 +197,9 @@ bool VitalSignsPage::patientKnown()
 
 QString VitalSignsPage::validatedUser()
 {
-    auto& v = shared::Values();
     for (;;) {
-        v.strValidatedUserID.clear();
-        v.strValidatedUserName.clear();
-        {
-            shared::frmTransaction_UserValidation dialog(this);
-            platform::ui::showModal(dialog);
-        }
-        const QString user = v.strValidatedUserID.trimmed();
-        if (!user.isEmpty())
-            return user;
+        if (const auto validated = shared::AskValidatedUser(this))
+            return validated->ID.trimmed();
         if (MsgBox(QStringLiteral("Unable to continue this transaction. ") + u'\n'
                        + QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?"),
                    MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Confirmation"))

@@ -22,6 +22,20 @@ using platform::ui::MsgBoxStyle;
 using platform::ui::twipsRect;
 using platform::ui::twipsToPixels;
 
+std::optional<ValidatedUser> AskValidatedUser(QWidget* parent)
+{
+    ProgramValues& v = Values();
+    v.strValidatedUserID.clear();
+    v.strValidatedUserName.clear();
+    {
+        frmTransaction_UserValidation dialog(parent);
+        platform::ui::showModal(dialog);
+    }
+    if (v.strValidatedUserID.trimmed().isEmpty())
+        return std::nullopt;
+    return ValidatedUser{v.strValidatedUserID, v.strValidatedUserName};
+}
+
 frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -7,6 +7,8 @@
 // then also shows the reason box, and the request holds for that one
 // showing.
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -54,5 +56,15 @@ private:
     bool Form_KeyPress(QObject* target, QKeyEvent* event);
     void Escape();
 };
+
+// Who confirmed an action through the dialog.
+struct ValidatedUser {
+    QString ID;
+    QString Name;
+};
+
+// Clears the earlier outcome, shows the dialog modally over parent and
+// returns who validated; nullopt when the dialog was cancelled or refused.
+std::optional<ValidatedUser> AskValidatedUser(QWidget* parent);
 
 } // namespace shared
