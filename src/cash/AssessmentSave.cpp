@@ -4,6 +4,7 @@
 #include "his/db/PatientKeys.h"
 #include "his/db/procedures/clinical_area/Assessments.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
+#include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/procedures/clinical_area/Charging.h"
 
 namespace cash {
@@ -65,7 +66,7 @@ AssessmentOutcome SaveAssessment(his::db::Connection& conn, const AssessmentInpu
                                      his::db::CounterMode::Next),
                 in.Handler);
             // Only this assessment's print lines are prepared afresh.
-            conn.exec(QStringLiteral("DELETE FROM clinical_area.tbPTChargePrint WHERE ChargeSlip = ?"), {out.AssessmentNum});
+            ca::ClearChargeSlipPrint(conn, out.AssessmentNum);
         }
         for (const auto& r : in.Rows) {
             if (r.Code.trimmed().isEmpty())

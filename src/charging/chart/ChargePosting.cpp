@@ -5,6 +5,7 @@
 #include "his/db/Counter.h"
 #include "his/db/Decimal.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
+#include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/procedures/clinical_area/Charging.h"
 #include "his/db/procedures/clinical_area/Posting.h"
 #include "his/db/procedures/station/RequestPosting.h"
@@ -172,8 +173,7 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                         QStringLiteral("RowNo"), 1, his::db::CounterMode::Next));
                     // Only this slip's print lines are prepared afresh; other
                     // workstations' slips stay.
-                    conn.exec(QStringLiteral("DELETE FROM clinical_area.tbPTChargePrint WHERE ChargeSlip = ?"),
-                              {out.ChargeSlipNo});
+                    ca::ClearChargeSlipPrint(conn, out.ChargeSlipNo);
                 }
                 slipTaken = true;
             }

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/Assessments.h"
+#include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/Counter.h"
 #include "his/db/PatientKeys.h"
 
@@ -112,7 +113,7 @@ void sp_pt_ReprintAssessment(Connection& conn, const QString& hospNum, const QSt
         for (int r = 0; r < lines.rowCount(); ++r)
             if (!lines.isNull(r, QStringLiteral("RevokedAt")))
                 throw DbError(QStringLiteral("The assessment %1 is revoked; its slip is not printed.").arg(number));
-        conn.exec(QStringLiteral("DELETE FROM clinical_area.tbPTChargePrint WHERE ChargeSlip = ?"), {number});
+        ClearChargeSlipPrint(conn, number);
         for (int r = 0; r < lines.rowCount(); ++r)
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTChargePrint (ChargeSlip, LineNo, IdNum, HospNum, "
                                      "PatientName, ItemID, Description, Quantity, Amount, TransDate, UserID) "
