@@ -75,6 +75,9 @@ QStringList ddlStatements(const QString& text, Engine engine)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression byteOrder(QStringLiteral("\\s+COLLATE\\s+\"C\""),
                                               QRegularExpression::CaseInsensitiveOption);
+    // "(keys) INCLUDE (carried)": SQLite has no carried columns; they close the key instead.
+    static const QRegularExpression carried(QStringLiteral("\\)\\s*INCLUDE\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (QString stmt : lines.join(u'\n').split(u';')) {
         stmt = stmt.trimmed();
@@ -83,6 +86,7 @@ QStringList ddlStatements(const QString& text, Engine engine)
         if (engine == Engine::SQLite) {
             stmt.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
             stmt.replace(byteOrder, QString());  // SQLite's own order is byte order
+            stmt.replace(carried, QStringLiteral(", "));
         }
         out << stmt;
     }

@@ -125,6 +125,27 @@ TEST_F(PatientLists, WithNoTextRehabMedsListsTheCurrentPatients)
         EXPECT_FALSE(id.startsWith(u'W')) << id.toStdString();
 }
 
+TEST_F(PatientLists, RehabMedsFindsANameEndingInACharacterWithNoSimpleSuccessor)
+{
+    // Full-width letters lie above the surrogates: the search has no upper
+    // bound there, and the names after the typed one must still stay out.
+    const QString typed = QString::fromUtf16(u"\uFF33\uFF21");  // "ＳＡ"
+    conn().transaction([&] {
+        auto master = conn().prepare(QStringLiteral(
+            "INSERT INTO patient_data.tbmaster (HospNum, LastName, FirstName, IsWalkIn) VALUES (?, ?, 'ANA', 0)"));
+        auto admission = conn().prepare(QStringLiteral(
+            "INSERT INTO patient_data.tbPatient (IdNum, HospNum, AdmDate) VALUES (?, ?, '2026-12-01 08:00:00')"));
+        const QString names[] = {typed + QString::fromUtf16(u"\uFF2E"), QString::fromUtf16(u"\uFF33\uFF22"),
+                                 QString::fromUtf16(u"\uFF34")};
+        for (int i = 0; i < 3; ++i) {
+            const QString hosp = QStringLiteral("U%1").arg(i);
+            master.exec({hosp, names[i]});
+            admission.exec({QStringLiteral("98000%1").arg(i), hosp});
+        }
+    });
+    EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), typed, {}, {})), QStringList{"980000"});
+}
+
 TEST_F(PatientLists, RehabMedsRefusesAnUnknownKind)
 {
     EXPECT_THROW(sp_Get_RehabMeds(conn(), QStringLiteral("X"), {}, {}, {}), DbError);

@@ -15,10 +15,14 @@ const QString kPatientName =
     QStringLiteral("m.LastName || ', ' || m.FirstName || COALESCE(' ' || m.MiddleName, '')");
 
 // A WHERE part that keeps the rows whose `expr` starts with `typed`, and the
-// values it binds. The LIKE decides; the range beside it selects the same
-// rows in code-point order, so that an index on `expr` narrows the search
-// to them (a collation that orders by language could put a match outside
-// it, so PostgreSQL compares in byte order).
+// values it binds: the range of texts from `typed` (upper-cased) up to, not
+// including, the same text with its last character one higher, in
+// code-point order (PostgreSQL compares in byte order, as the indexes on
+// these expressions hold them). The range is exactly the texts that start
+// with `typed`, and an index on `expr` reads no more than them. A LIKE beside
+// it would only mislead the planner, which multiplies the two estimates.
+// Surrogates and the highest characters have no simple successor: then the
+// lower bound narrows the search and the LIKE decides.
 struct Condition {
     QString sql;
     QVariantList params;
@@ -27,21 +31,19 @@ struct Condition {
 Condition startsWith(const Connection& conn, const QString& expr, const QString& likeExpr, const QString& typed)
 {
     const QString text = typed.toUpper();
-    Condition c;
-    c.sql = Dialect::likePrefix(likeExpr);
-    c.params << Dialect::prefixPattern(typed);
     const QString ordered = conn.dialect().byteOrder(expr);
-    c.sql += QStringLiteral(" AND %1 >= ?").arg(ordered);
+    Condition c;
+    c.sql = QStringLiteral("%1 >= ?").arg(ordered);
     c.params << text;
-    // The first text after every text that starts with `text`: its last
-    // character one higher. Surrogates and the highest characters have no
-    // simple successor; the lower bound alone then narrows the search.
     const char16_t last = text.back().unicode();
     if (last < 0xD7FF) {
         QString above = text;
         above.back() = QChar(char16_t(last + 1));
         c.sql += QStringLiteral(" AND %1 < ?").arg(ordered);
         c.params << above;
+    } else {
+        c.sql += QStringLiteral(" AND ") + Dialect::likePrefix(likeExpr);
+        c.params << Dialect::prefixPattern(typed);
     }
     return c;
 }
@@ -173,17 +175,29 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
         // admissions by hash (or walk with parallel workers, each new process
         // paying again to map the shared pages it reads): each patient's
         // admissions are asked for on their own (an ordered subquery is not
-        // merged into the join), which keeps the walk in one process.
+        // merged into the join), which keeps the walk in one process. Most
+        // patients walked have no current admission: the walk first asks a
+        // set of the patients who have one, read once from the date indexes
+        // and kept in memory. Written as "IS TRUE", the test stays a filter
+        // on the walk (a plain IN would become a join that loses the order).
         const Dialect& d = conn.dialect();
-        const QString current = QStringLiteral("(%1 IS NULL OR %2 >= ?)")
-                                    .arg(d.notIndexed(QStringLiteral("p.DcrDate")), d.notIndexed(QStringLiteral("p.BillingDate")));
-        if (d.isSQLite())
-            where << current;
-        else
+        const QDateTime billedSince = conn.serverNow().addDays(-30);
+        const auto current = [&](const QString& a) {
+            return QStringLiteral("(%1 IS NULL OR %2 >= ?)")
+                .arg(d.notIndexed(a + QStringLiteral(".DcrDate")), d.notIndexed(a + QStringLiteral(".BillingDate")));
+        };
+        if (d.isSQLite()) {
+            where << current(QStringLiteral("p"));
+            params << billedSince;
+        } else {
             from = QStringLiteral("FROM patient_data.tbmaster m JOIN LATERAL (SELECT * FROM %1 p WHERE p.HospNum = "
                                   "m.HospNum AND %2 ORDER BY p.AdmDate DESC, p.IdNum) p ON TRUE ")
-                       .arg(table, current);
-        params << conn.serverNow().addDays(-30);
+                       .arg(table, current(QStringLiteral("p")));
+            where << QStringLiteral("(m.HospNum IN (SELECT c.HospNum FROM %1 c WHERE %2%3)) IS TRUE")
+                         .arg(table, current(QStringLiteral("c")),
+                              visits ? QStringLiteral(" AND c.IdNum NOT LIKE 'W%'") : QString());
+            params << billedSince << billedSince;
+        }
     }
     if (!name.isEmpty())
         add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), name));
