@@ -190,9 +190,14 @@ void Connection::fail(const QSqlQuery& q, const QString& sql) const
     throw DbError::fromEngine(q.lastError(), sql, m_setting.engine == Engine::PostgreSQL);
 }
 
+// Rows are read once, front to back. On PostgreSQL a forward-only query is
+// fetched a row at a time (each row its own result to copy), which costs a
+// large read a quarter of its time; there the whole result comes at once.
+bool Connection::readsForwardOnly() const { return m_setting.engine != Engine::PostgreSQL; }
+
 void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
 {
-    q.setForwardOnly(true);
+    q.setForwardOnly(readsForwardOnly());
     // A statement without values runs as it is: PostgreSQL cannot prepare
     // utility statements (SET, DDL).
     if (params.isEmpty()) {
@@ -232,7 +237,7 @@ auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use
             q = m_statements->borrow(sql);  // null while it runs further up: then one of its own
         } else {
             auto fresh = std::make_unique<QSqlQuery>(database());
-            fresh->setForwardOnly(true);
+            fresh->setForwardOnly(readsForwardOnly());
             if (!fresh->prepare(sql))
                 fail(*fresh, sql);
             q = m_statements->keep(sql, std::move(fresh));
@@ -298,7 +303,7 @@ RowSet Connection::collect(QSqlQuery& q, const QString& sql, const Connection& c
 Connection::Statement::Statement(Connection& conn, const QString& sql)
     : m_conn(&conn), m_sql(sql), m_query(std::make_unique<QSqlQuery>(conn.database()))
 {
-    m_query->setForwardOnly(true);
+    m_query->setForwardOnly(conn.readsForwardOnly());
     if (!m_query->prepare(sql))
         conn.fail(*m_query, sql);
 }

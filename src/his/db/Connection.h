@@ -143,6 +143,7 @@ private:
     bool isRetryable(const DbError& e) const;
     [[noreturn]] void fail(const class QSqlQuery& q, const QString& sql) const;
     void run(class QSqlQuery& q, const QString& sql, const QVariantList& params) const;
+    bool readsForwardOnly() const;
     static RowSet collect(class QSqlQuery& q, const QString& sql, const Connection& conn);
     void observe(const QString& sql, const QVariantList& params);
     // Runs sql with its values on the connection's prepared statement for

@@ -170,6 +170,12 @@ QString formatParameter(const ParameterField& p, const QString& format)
     return v.toString();
 }
 
+// A value as a total reads it.
+struct Number {
+    enum Kind : char { Null, Value, NotANumber } kind = Null;
+    Exact value;
+};
+
 struct Accumulator {
     int end = 0;
     Exact sum;
@@ -193,6 +199,7 @@ struct Section {
     int cursor = 0;                             // rows consumed so far
     std::unordered_map<QString, int> columns;   // lower-case name -> index
     std::map<std::pair<const ElementDef*, int>, Accumulator> totals;
+    std::unordered_map<int, std::vector<Number>> numbers;  // per column, per row: read once for the totals
     bool isMain = false;
 
     int rowCount() const { return rows.rowCount(); }
@@ -217,6 +224,25 @@ struct Section {
         return c;
     }
 
+    // The column's values as numbers, read once (the totals of every group
+    // and page read them again and again).
+    const std::vector<Number>& numbersOf(int col)
+    {
+        auto [it, added] = numbers.try_emplace(col);
+        if (added) {
+            std::vector<Number>& out = it->second;
+            out.resize(size_t(rowCount()));
+            for (int r = 0; r < rowCount(); ++r) {
+                const QVariant& v = rows.value(r, col);
+                if (v.isNull() || !v.isValid())
+                    continue;
+                const auto x = Exact::fromVariant(v);
+                out[size_t(r)] = x ? Number{Number::Value, *x} : Number{Number::NotANumber, {}};
+            }
+        }
+        return it->second;
+    }
+
     QString keyOf(const GroupDef& g, int row, int col) const
     {
         const QVariant& v = rows.value(row, col);
@@ -239,6 +265,47 @@ struct Section {
         return {};
     }
 
+    // The rank of each key in ascending order, as numbers when `numeric`
+    // (a key that is no number comes first), else as texts.
+    static std::vector<int> rankKeys(const std::vector<QString>& keys, bool numeric)
+    {
+        std::unordered_map<QString, int> index;
+        std::vector<const QString*> distinct;
+        std::vector<int> slot(keys.size());
+        for (size_t r = 0; r < keys.size(); ++r) {
+            const auto [it, added] = index.try_emplace(keys[r], int(distinct.size()));
+            if (added)
+                distinct.push_back(&it->first);
+            slot[r] = it->second;
+        }
+        std::vector<std::optional<Exact>> numbers(distinct.size());
+        if (numeric)
+            for (size_t d = 0; d < distinct.size(); ++d)
+                numbers[d] = Exact::parse(*distinct[d]);
+        const auto compare = [&](int a, int b) {
+            if (!numeric)
+                return distinct[size_t(a)]->compare(*distinct[size_t(b)]);
+            const auto& x = numbers[size_t(a)];
+            const auto& y = numbers[size_t(b)];
+            return x == y ? 0 : (!x ? -1 : (!y ? 1 : (*x < *y ? -1 : 1)));
+        };
+        std::vector<int> byKey(distinct.size());
+        for (size_t d = 0; d < distinct.size(); ++d)
+            byKey[d] = int(d);
+        std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return compare(a, b) < 0; });
+        std::vector<int> rankOf(distinct.size());
+        int rank = 0;
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && compare(byKey[i - 1], byKey[i]) != 0)
+                ++rank;
+            rankOf[size_t(byKey[i])] = rank;
+        }
+        std::vector<int> out(keys.size());
+        for (size_t r = 0; r < keys.size(); ++r)
+            out[r] = rankOf[size_t(slot[r])];
+        return out;
+    }
+
     // Sorts the rows by the group keys (stable: the query's order holds
     // within a group) and finds the groups' ranges.
     void prepare()
@@ -259,32 +326,25 @@ struct Section {
             numericKey[g] = numeric;
         }
         if (levels > 0 && n > 1) {
+            // Each row's key is ranked once among its level's distinct keys
+            // (a report has far fewer of them than rows), and the rows are
+            // sorted on the ranks. Keys that compare equal share a rank, so
+            // their rows keep the query's order.
+            std::vector<std::vector<int>> ranks(levels);
+            for (size_t g = 0; g < levels; ++g)
+                if (def->groups[g].order != GroupOrder::Query)
+                    ranks[g] = rankKeys(keys[g], numericKey[g]);
             std::vector<int> order(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i)
                 order[size_t(i)] = i;
-            std::vector<std::vector<std::optional<Exact>>> numbers(levels);
-            for (size_t g = 0; g < levels; ++g) {
-                if (!numericKey[g])
-                    continue;
-                numbers[g].resize(size_t(n));
-                for (int r = 0; r < n; ++r)
-                    numbers[g][size_t(r)] = Exact::parse(keys[g][size_t(r)]);
-            }
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
                 for (size_t g = 0; g < levels; ++g) {
-                    const GroupOrder o = def->groups[g].order;
-                    if (o == GroupOrder::Query)
+                    if (ranks[g].empty())
                         continue;
-                    int c = 0;
-                    if (numericKey[g]) {
-                        const auto& x = numbers[g][size_t(a)];
-                        const auto& y = numbers[g][size_t(b)];
-                        c = x == y ? 0 : (!x ? -1 : (!y ? 1 : (*x < *y ? -1 : 1)));
-                    } else {
-                        c = keys[g][size_t(a)].compare(keys[g][size_t(b)]);
-                    }
-                    if (c != 0)
-                        return o == GroupOrder::Descending ? c > 0 : c < 0;
+                    const int x = ranks[g][size_t(a)];
+                    const int y = ranks[g][size_t(b)];
+                    if (x != y)
+                        return def->groups[g].order == GroupOrder::Descending ? x > y : x < y;
                 }
                 return false;
             });
@@ -847,30 +907,36 @@ private:
             acc = Accumulator();
             acc.end = r.begin;
         }
+        const bool distinct = e.function == TotalFunction::DistinctCount;
+        const std::vector<Number>* numbers = col < 0 || distinct ? nullptr : &s.numbersOf(col);
         for (int row = std::max(acc.end, r.begin); row < r.end; ++row) {
             if (col < 0) {
                 ++acc.count;
                 continue;
             }
-            const QVariant& v = s.rows.value(row, col);
-            if (v.isNull() || !v.isValid())
-                continue;
-            ++acc.count;
-            if (e.function == TotalFunction::DistinctCount) {
+            if (distinct) {
+                const QVariant& v = s.rows.value(row, col);
+                if (v.isNull() || !v.isValid())
+                    continue;
+                ++acc.count;
                 acc.distinct.insert(platform::RowSet::toText(v));
                 continue;
             }
+            const Number& n = (*numbers)[size_t(row)];
+            if (n.kind == Number::Null)
+                continue;
+            ++acc.count;
             if (e.function == TotalFunction::Count)
                 continue;
-            const auto x = Exact::fromVariant(v);
-            if (!x)
+            if (n.kind == Number::NotANumber)
                 throw ReportError(QStringLiteral("The report \"%1\": the total of \"%2\" meets \"%3\", which is not a number.")
-                                      .arg(s.report->name(), e.column, v.toString()));
-            acc.sum += *x;
-            if (!acc.minimum || *x < *acc.minimum)
-                acc.minimum = *x;
-            if (!acc.maximum || *x > *acc.maximum)
-                acc.maximum = *x;
+                                      .arg(s.report->name(), e.column, s.rows.value(row, col).toString()));
+            const Exact x = n.value;
+            acc.sum += x;
+            if (!acc.minimum || x < *acc.minimum)
+                acc.minimum = x;
+            if (!acc.maximum || x > *acc.maximum)
+                acc.maximum = x;
         }
         acc.end = std::max(acc.end, r.end);
 

@@ -120,6 +120,34 @@ TEST(ReportLayout, GroupsComeInKeyOrderWithTheirTotalsAndTheQueryOrderWithin)
     EXPECT_EQ(doc.outline[1].title, QStringLiteral("PT"));
 }
 
+TEST(ReportLayout, NumericGroupKeysSortAsNumbersInTheOrderAsked)
+{
+    const auto data = rows({QStringLiteral("Floor"), QStringLiteral("Item")},
+                           {{qlonglong(10), QStringLiteral("A")},
+                            {qlonglong(9), QStringLiteral("B")},
+                            {qlonglong(10), QStringLiteral("C")},
+                            {qlonglong(-1), QStringLiteral("D")},
+                            {qlonglong(9), QStringLiteral("E")}});
+    const struct {
+        const char* order;
+        QStringList lines;
+    } cases[] = {
+        {"ascending", {"== -1 ==", "D", "== 9 ==", "B", "E", "== 10 ==", "A", "C"}},
+        {"descending", {"== 10 ==", "A", "C", "== 9 ==", "B", "E", "== -1 ==", "D"}},
+        {"query", {"== 10 ==", "A", "== 9 ==", "B", "== 10 ==", "C", "== -1 ==", "D", "== 9 ==", "E"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString members = QStringLiteral(R"(
+            "query": "SELECT 1",
+            "groups": [{"key": "Floor", "order": "%1",
+                "header": {"height": 5, "elements": [{"type": "text", "text": "== {Floor} ==", "width": 40}]}}],
+            "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "Item", "width": 30}]}})")
+                                    .arg(QLatin1String(c.order));
+        EXPECT_EQ(layOut(members, data, {}).pageLines(0), c.lines);
+    }
+}
+
 TEST(ReportLayout, AHiddenDetailLeavesOneSummaryLinePerGroupAndItIsWhatExports)
 {
     const QString members = QStringLiteral(R"J(
