@@ -184,38 +184,41 @@ LookupAnswer ChargePricing::lookupRated(Rated kind, const QVector<ChargeGridRow>
         // Items only the cash assessment may charge.
         if (item && item->Restricted && m_kind != ChargeHostKind::Assessment)
             return refusal({kCashBasis}, kRefusedCells);
-        if (auto notice = dailyCharges(item ? item->Code : QString()))
-            a.Messages << *notice;
-        if (!item)
-            return a;
-        if (IsCodeInGrid(rows, index, row.Department, item->Code)) {
-            a.Messages << kAlreadySelected;
-            a.EmptyCells = {colCode};
-            a.ReenterCode = true;
-            return a;
-        }
+        // What follows only reads, and asks nothing of the user: one read.
+        return m_services.connection().readTogether([&] {
+            if (auto notice = dailyCharges(item ? item->Code : QString()))
+                a.Messages << *notice;
+            if (!item)
+                return a;
+            if (IsCodeInGrid(rows, index, row.Department, item->Code)) {
+                a.Messages << kAlreadySelected;
+                a.EmptyCells = {colCode};
+                a.ReenterCode = true;
+                return a;
+            }
 
-        RateRequest request;
-        request.host = m_kind;
-        request.switches = m_context.Rates;
-        request.currentIdNum = m_context.IdNum;
-        request.boxIdNum = m_context.IdNum;
-        request.roomClass = m_context.RoomClass;
-        request.rates = item->Rates;
-        request.fixrate = item->Fixrate;
-        LookupFacts facts(m_services.connection(), m_context, item->Code, item->BuildRates);
-        const RateAnswer price =
-            kind == Rated::PTExam ? PriceByRateRule(request, facts) : PriceOtherRevenue(request, facts);
+            RateRequest request;
+            request.host = m_kind;
+            request.switches = m_context.Rates;
+            request.currentIdNum = m_context.IdNum;
+            request.boxIdNum = m_context.IdNum;
+            request.roomClass = m_context.RoomClass;
+            request.rates = item->Rates;
+            request.fixrate = item->Fixrate;
+            LookupFacts facts(m_services.connection(), m_context, item->Code, item->BuildRates);
+            const RateAnswer price =
+                kind == Rated::PTExam ? PriceByRateRule(request, facts) : PriceOtherRevenue(request, facts);
 
-        // Every query has answered: the row is written whole.
-        m_context.RoomClass = price.roomClass;
-        ChargeGridRow priced = row;
-        priced.Code = item->Code;
-        priced.Particular = item->Description;
-        priced.Price = price.price;
-        priced.OpenPrice = price.openPrice;
-        a.Row = priced;
-        return a;
+            // Every query has answered: the row is written whole.
+            m_context.RoomClass = price.roomClass;
+            ChargeGridRow priced = row;
+            priced.Code = item->Code;
+            priced.Particular = item->Description;
+            priced.Price = price.price;
+            priced.OpenPrice = price.openPrice;
+            a.Row = priced;
+            return a;
+        });
     } catch (const his::db::DbError& e) {
         // A failed look-up stops here; the row keeps what it had.
         a.Messages << failure(e);

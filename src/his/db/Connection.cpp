@@ -1,12 +1,14 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
+#include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,6 +43,7 @@ Connection::Connection(ConnectionSetting setting, QString name)
 Connection::~Connection()
 {
     m_statements->clear();  // the prepared statements go before their connection
+    m_sqliteReads.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -83,7 +86,7 @@ void ReadTheLocalTimeZoneOnce()
 
 } // namespace
 
-std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
+std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, OpenFor purpose)
 {
     ReadTheLocalTimeZoneOnce();
     const QString name = QStringLiteral("rehabmed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -105,6 +108,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
                               .arg(setting.folder, where, db.lastError().text()));
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
+                c->m_sqliteReads = std::make_unique<SqliteReads>(h);
         c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         for (const QString& schema : schemaNames()) {
             c->exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
@@ -115,7 +122,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting)
             // patient list of a million patients) costs a tenth.
             c->query(QStringLiteral("PRAGMA %1.mmap_size=%2").arg(schema).arg(kSqliteMapBytes));
         }
-        c->recoverAfterCrash();
+        if (purpose == OpenFor::Work)
+            c->recoverAfterCrash();
         return c;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
@@ -225,7 +233,10 @@ void Connection::observe(const QString& sql, const QVariantList& params)
     m_observer(sql, bound);
 }
 
-int Connection::preparedStatements() const { return m_statements->size(); }
+int Connection::preparedStatements() const
+{
+    return m_statements->size() + (m_sqliteReads ? m_sqliteReads->size() : 0);
+}
 
 template <class Use>
 auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use&& use)
@@ -273,6 +284,14 @@ auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use
 
 RowSet Connection::query(const QString& sql, const QVariantList& params)
 {
+    if (m_sqliteReads) {
+        observe(sql, params);
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant& v : params)
+            values << toSqlValue(v);
+        return m_sqliteReads->query(sql, values);
+    }
     return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
 }
 
@@ -361,6 +380,21 @@ void Connection::begin()
     const QString sql = m_dialect.beginWrite();
     if (!q.exec(sql))
         fail(q, sql);
+}
+
+void Connection::beginRead()
+{
+    if (!m_dialect.isSQLite())
+        return;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("BEGIN")))
+        fail(q, QStringLiteral("BEGIN"));
+}
+
+void Connection::endRead()
+{
+    if (m_dialect.isSQLite())
+        rollback();  // a read has nothing to keep
 }
 
 void Connection::commit()

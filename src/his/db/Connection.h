@@ -26,9 +26,14 @@ extern const long long kSqliteMapBytes;
 
 class Connection {
 public:
+    // What a connection is opened for: the program's work, or only reading
+    // beside the program's own connection (a report's rows on another
+    // thread), which leaves the check for what a crash left to the program's
+    // connection (that check locks every SQLite file for writing a moment).
+    enum class OpenFor { Work, Reading };
     // Opens the database the setting names; throws DbError with a message
     // that names the setting when it cannot be reached.
-    static std::unique_ptr<Connection> open(const ConnectionSetting& setting);
+    static std::unique_ptr<Connection> open(const ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -55,6 +60,8 @@ public:
     template <class F>
     auto transaction(F&& work) -> std::invoke_result_t<F&>
     {
+        if (m_reading)
+            throw DbError(QStringLiteral("A save cannot start inside a read."));
         if (m_depth > 0) {
             Depth d(*this);
             return work();
@@ -83,6 +90,21 @@ public:
         }
     }
     bool inTransaction() const { return m_depth > 0; }
+
+    // Runs work(), whose statements only read, as one read. On SQLite that
+    // is one deferred transaction: the files are locked and checked once
+    // rather than at every statement, and the reads see one state. On
+    // PostgreSQL work() runs as it is (a transaction would add two round
+    // trips). work() must not write, and must not wait on the user: the
+    // lock it holds would keep every other workstation from saving.
+    template <class F>
+    auto readTogether(F&& work) -> std::invoke_result_t<F&>
+    {
+        if (m_depth > 0 || m_reading)
+            return work();
+        Reading r(*this);
+        return work();
+    }
 
     // A statement prepared once and run many times (bulk writes).
     class Statement {
@@ -133,6 +155,22 @@ private:
         ~Depth() { --c.m_depth; }
         Connection& c;
     };
+    // An open read (readTogether): ended however work() ends.
+    struct Reading {
+        explicit Reading(Connection& c) : c(c)
+        {
+            c.beginRead();
+            c.m_reading = true;
+        }
+        ~Reading()
+        {
+            c.m_reading = false;
+            c.endRead();
+        }
+        Connection& c;
+    };
+    void beginRead();
+    void endRead();
     Connection(ConnectionSetting setting, QString name);
     // SQLite, at open: rolls back what a crash left and removes leftover
     // super-journals (his/db/DatabaseFolder.h).
@@ -157,8 +195,10 @@ private:
     QString m_name;
     QString m_employeeCode;
     int m_depth = 0;
+    bool m_reading = false;
     QDateTime m_transactionNow;  // serverNow() of the open transaction, once read
     std::unique_ptr<class StatementCache> m_statements;
+    std::unique_ptr<class SqliteReads> m_sqliteReads;  // SQLite: every query()
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

@@ -96,6 +96,23 @@ TEST_F(ConnectionTest, ThrowingHalfwayLeavesNothingBehind)
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin")).toInt(), 0);
 }
 
+TEST_F(ConnectionTest, AReadRefusesASaveInsideAndEndsHoweverItEnds)
+{
+    // A save started inside a read is refused, and nothing is written.
+    EXPECT_THROW(conn().readTogether([&] {
+        conn().transaction([&] { insertRemark(QStringLiteral("0001"), QStringLiteral("inside a read"), 1); });
+    }),
+                 DbError);
+    // A read that fails ends: the save after it commits, and another
+    // connection sees its row.
+    EXPECT_THROW(conn().readTogether([&] { return conn().query(QStringLiteral("SELECT NoSuchColumn FROM clinical_area.tbCounter")); }),
+                 DbError);
+    conn().transaction([&] { insertRemark(QStringLiteral("0001"), QStringLiteral("after the read"), 2); });
+    const auto other = Connection::open(conn().setting());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin")).toString(),
+              QStringLiteral("after the read"));
+}
+
 TEST_F(ConnectionTest, CountersNeedTheirRowAndATransaction)
 {
     EXPECT_THROW(TakeSeries(conn(), QStringLiteral("clinical_area"), QStringLiteral("LOGIN")), DbError);
