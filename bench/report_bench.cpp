@@ -7,6 +7,7 @@
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
 #include <QApplication>
@@ -24,11 +25,8 @@ namespace {
 
 QDate g_from, g_to;
 
-void attach(Report& r)
-{
-    his::db::Connection* c = &BenchDatabase();
-    r.setQueryRunner([c](const QString& sql, const QVariantList& params) { return c->query(sql, params); });
-}
+// As the report service's loaders do: over the program's connection.
+void attach(Report& r) { r.setQueryRunner(shared::ConnectionRunner(&BenchDatabase())); }
 
 std::unique_ptr<Report> incomeReport()
 {
@@ -107,8 +105,8 @@ void inTheViewer(Report& r)
     while (viewer.isPreparing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const qint64 shown = clock.elapsed();
-    std::printf("[%s] charge listing (30 days) in the viewer: rows read in %lld ms, pages shown after %lld ms "
-                "(%d pages), longest pause of the window %lld ms (the read included)\n",
+    std::printf("[%s] charge listing (30 days) in the viewer: setReport returned after %lld ms, pages shown after %lld ms "
+                "(%d pages), longest pause of the window %lld ms (setReport included)\n",
                 RunLabel().c_str(), fetched, shown, viewer.document() ? viewer.document()->pageCount() : 0, longest);
 }
 

@@ -11,6 +11,17 @@ namespace platform::report {
 BackgroundLayout::BackgroundLayout(Report& report, platform::RowSet rows, QObject* parent)
     : QObject(parent), m_report(report), m_runner(report.queryRunner())
 {
+    start({}, std::move(rows));
+}
+
+BackgroundLayout::BackgroundLayout(Report& report, Fetch fetch, QObject* parent)
+    : QObject(parent), m_report(report), m_runner(report.queryRunner())
+{
+    start(std::move(fetch), {});
+}
+
+void BackgroundLayout::start(Fetch fetch, platform::RowSet rows)
+{
     // The subreports' queries: run on this object's thread, the worker waits.
     if (m_runner) {
         m_report.setQueryRunner([this](const QString& sql, const QVariantList& params) {
@@ -35,11 +46,16 @@ BackgroundLayout::BackgroundLayout(Report& report, platform::RowSet rows, QObjec
             return result;
         });
     }
-    m_thread = QThread::create([this, rows = std::move(rows)]() mutable {
+    m_thread = QThread::create([this, fetch = std::move(fetch), rows = std::move(rows)]() mutable {
         LayoutWatch watch;
         watch.cancel = &m_cancel;
         watch.progress = [this](int done, int total) { emit progress(done, total); };
         try {
+            if (fetch) {
+                rows = fetch();
+                if (m_cancel)
+                    throw ReportCancelled();  // read for nothing: thrown away
+            }
             m_doc = m_report.layOut(std::move(rows), watch);
         } catch (const ReportCancelled&) {
             m_cancelled = true;
@@ -59,16 +75,32 @@ BackgroundLayout::~BackgroundLayout()
         m_cancel = true;
         m_running = false;
         disconnect(m_thread, nullptr, this, nullptr);  // no finish() while going
-        // The worker may be waiting for a query sent to this thread: serve it.
-        while (!m_thread->wait(5))
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        while (!serveUntilEnded(5)) {
+        }
         delete m_thread;
     }
     if (m_runner)
         m_report.setQueryRunner(m_runner);
 }
 
+bool BackgroundLayout::serveUntilEnded(int msecs)
+{
+    if (m_thread->wait(msecs))
+        return true;
+    // The worker may be waiting for a query sent to this thread: serve it.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return false;
+}
+
 void BackgroundLayout::cancel() { m_cancel = true; }
+
+void BackgroundLayout::wait()
+{
+    // The finish() queued by the worker's end is one of the calls served.
+    while (m_running && !serveUntilEnded(5)) {
+    }
+    finish();
+}
 
 Document BackgroundLayout::takeDocument()
 {

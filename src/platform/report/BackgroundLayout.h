@@ -2,15 +2,18 @@
 // Lays out a long report in a thread of its own, so the window that waits
 // for it keeps answering: progress() tells how far it is, cancel() stops it,
 // done() or failed() ends it. Qt's database connections belong to the thread
-// that opened them, so the report's rows are fetched before (on the calling
-// thread) and the queries its subreports make during the layout are sent
-// back to the calling thread and run there through the report's own runner.
+// that opened them: the report's rows are either fetched before (on the
+// calling thread) or read by a fetch step that runs on the worker over a
+// connection it opens there itself; the queries the subreports make during
+// the layout are sent back to the calling thread and run there through the
+// report's own runner.
 #include "platform/data/RowSet.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class QThread;
@@ -20,8 +23,16 @@ namespace platform::report {
 class BackgroundLayout : public QObject {
     Q_OBJECT
 public:
+    // Reads the report's rows on the worker, before the layout. Throws
+    // ReportError to fail the job (the message says why).
+    using Fetch = std::function<platform::RowSet()>;
+
     // Starts at once. The report must stay open until the layout has ended.
     BackgroundLayout(Report& report, platform::RowSet rows, QObject* parent = nullptr);
+    // The same, the rows read first by fetch on the worker (progress() comes
+    // once they are in). A cancel while they are read throws them away when
+    // they come.
+    BackgroundLayout(Report& report, Fetch fetch, QObject* parent = nullptr);
     // Cancels a layout still running and waits for its thread.
     ~BackgroundLayout() override;
 
@@ -29,6 +40,11 @@ public:
     bool isRunning() const { return m_running; }
     // After done(): the pages.
     Document takeDocument();
+    // Waits for the job to end, running meanwhile the subreports' queries it
+    // sends to this thread (and nothing else of this thread's events), then
+    // ends it as the event loop would have: done() or failed() come before
+    // this returns. Nothing happens when it has ended already.
+    void wait();
 
 signals:
     void progress(int rowsDone, int rowsTotal);
@@ -37,6 +53,10 @@ signals:
     void failed(const QString& message, bool cancelled);
 
 private:
+    void start(Fetch fetch, platform::RowSet rows);
+    // Runs on this object's thread the MetaCalls the worker sent it until the
+    // worker ends (true) or the timeout passes.
+    bool serveUntilEnded(int msecs);
     void finish();
 
     Report& m_report;

@@ -73,11 +73,7 @@ platform::report::QueryRunner userConnectionRunner()
     his::db::Connection* conn = Values().cnSQL;
     if (!conn && Values().objCurrentUser)
         conn = Values().objCurrentUser->SQLConnection();
-    return [conn](const QString& sql, const QVariantList& params) -> platform::RowSet {
-        if (!conn)
-            throw ReportError(QStringLiteral("The program is not connected to the hospital database."));
-        return conn->query(sql, params);
-    };
+    return ConnectionRunner(conn);
 }
 
 enum class Repoint { Keep, To };
@@ -113,7 +109,42 @@ Report& openReportOrFail(const QString& what)
     return *r;
 }
 
+// The runner over a program connection, a type of its own so that the
+// viewer can find the connection in a report's runner.
+struct OverConnection {
+    his::db::Connection* conn;
+    platform::RowSet operator()(const QString& sql, const QVariantList& params) const
+    {
+        if (!conn)
+            throw ReportError(QStringLiteral("The program is not connected to the hospital database."));
+        return conn->query(sql, params);
+    }
+};
+
 } // namespace
+
+platform::report::QueryRunner ConnectionRunner(his::db::Connection* conn) { return OverConnection{conn}; }
+
+his::db::Connection* ReportConnection(const Report& report)
+{
+    const auto* over = report.queryRunner().target<OverConnection>();
+    return over ? over->conn : nullptr;
+}
+
+platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const Report& report)
+{
+    const his::db::Connection* conn = ReportConnection(report);
+    if (!conn || conn->inTransaction() || report.section().query.trimmed().isEmpty())
+        return {};
+    return [setting = conn->setting(), query = report.boundQuery(), name = report.name()]() -> platform::RowSet {
+        try {
+            const std::unique_ptr<his::db::Connection> own = his::db::Connection::open(setting);
+            return own->query(query.sql, query.params);
+        } catch (const std::exception& e) {
+            throw ReportError(QStringLiteral("The query of the report \"%1\" failed: %2").arg(name, QString::fromUtf8(e.what())));
+        }
+    };
+}
 
 QString ReportsFolder()
 {

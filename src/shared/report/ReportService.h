@@ -11,12 +11,18 @@
 // subreport loader); the caller tells the user.
 //
 // Every report reads over the logged-in user's own connection
-// (Values().cnSQL): no loader logs on as the database server's
-// administrator, and no log-on carries a password.
+// (Values().cnSQL), or, for the rows of a report previewed in the viewer, a
+// second connection opened from that connection's setting: no loader logs on
+// as the database server's administrator, and no log-on carries a password.
+#include "platform/report/BackgroundLayout.h"
 #include "platform/report/Report.h"
 
 #include <QString>
 #include <QVariantList>
+
+namespace his::db {
+class Connection;
+}
 
 namespace shared {
 
@@ -59,6 +65,22 @@ void LoadSubReport_Database(const QString& strSubReport, const QString& strDatab
 void LoadSubReport_SA(const QString& strSubReport, const ReportParams& values);
 // One table: re-pointed to the database and logged on to it.
 void SetTableLogOn(platform::report::ReportTable& table, const QString& strDatabase);
+
+// --- the connection a report reads over
+// A runner over a program connection (none: every query fails saying the
+// program is not connected). The loaders give the open report one over the
+// logged-in user's connection.
+platform::report::QueryRunner ConnectionRunner(his::db::Connection* conn);
+// The program connection the report's runner reads over, or nullptr when its
+// runner is not one of ConnectionRunner's.
+his::db::Connection* ReportConnection(const platform::report::Report& report);
+// The report's main query read on a connection of its own, opened from the
+// setting of the report's program connection on the thread that runs it and
+// closed after; its parameter values are bound now. Empty when the report
+// must be read on the program connection itself: it reads over no program
+// connection, it has no query, or the program connection is inside a
+// transaction (whose rows another connection would not see).
+platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const platform::report::Report& report);
 
 // --- showing and printing
 // With blnDirectPrint, prints the open report on the default printer with

@@ -94,6 +94,14 @@ QPixmap documentPicture()
     return pm;
 }
 
+// Says what it is doing also while busy (range 0..0), where Qt's bar shows
+// no text at all.
+class ProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QString text() const override { return minimum() == 0 && maximum() == 0 ? format() : QProgressBar::text(); }
+};
+
 QString withSuffix(const QString& path, const QString& suffix)
 {
     return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0 ? path : path + u'.' + suffix;
@@ -160,7 +168,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent)
     }
     picMore->resize(368, 8 + 3 * 44 + 4);
 
-    prgRender = new QProgressBar(this);
+    prgRender = new ProgressBar(this);
     prgRender->setObjectName(QStringLiteral("prgRender"));
     prgRender->setTextVisible(true);
     prgRender->setFormat(QStringLiteral("Page %v of %m"));
@@ -189,6 +197,14 @@ void frmReportViewer::setDocument(Document doc)
 
 void frmReportViewer::setReport(platform::report::Report& report)
 {
+    using platform::report::BackgroundLayout;
+    m_layout.reset();  // a job still running gives the report its own runner back
+    if (BackgroundLayout::Fetch fetch = FetchOnItsOwnConnection(report)) {
+        prgRender->setRange(0, 0);  // busy: how long the read takes is not known
+        prgRender->setFormat(QStringLiteral("Reading the report..."));
+        startPreparing(std::make_unique<BackgroundLayout>(report, std::move(fetch)));
+        return;
+    }
     platform::RowSet rows = report.fetch();
     if (rows.rowCount() <= kRowsLaidOutAtOnce) {
         setDocument(report.layOut(std::move(rows)));
@@ -197,19 +213,33 @@ void frmReportViewer::setReport(platform::report::Report& report)
     prgRender->setRange(0, rows.rowCount());
     prgRender->setValue(0);
     prgRender->setFormat(QStringLiteral("Preparing the report: %p%"));
-    m_layout = std::make_unique<platform::report::BackgroundLayout>(report, std::move(rows));
-    connect(m_layout.get(), &platform::report::BackgroundLayout::progress, this, [this](int done, int total) {
+    startPreparing(std::make_unique<BackgroundLayout>(report, std::move(rows)));
+}
+
+void frmReportViewer::startPreparing(std::unique_ptr<platform::report::BackgroundLayout> job)
+{
+    using platform::report::BackgroundLayout;
+    m_layout = std::move(job);
+    connect(m_layout.get(), &BackgroundLayout::progress, this, [this](int done, int total) {
+        prgRender->setFormat(QStringLiteral("Preparing the report: %p%"));  // the rows are in
         prgRender->setRange(0, total);
         prgRender->setValue(done);
     });
-    connect(m_layout.get(), &platform::report::BackgroundLayout::done, this, &frmReportViewer::layoutDone);
-    connect(m_layout.get(), &platform::report::BackgroundLayout::failed, this, &frmReportViewer::layoutFailed);
+    connect(m_layout.get(), &BackgroundLayout::done, this, &frmReportViewer::layoutDone);
+    connect(m_layout.get(), &BackgroundLayout::failed, this, &frmReportViewer::layoutFailed);
     prgRender->show();
     cmdCancel->show();
     Form_Resize();
 }
 
 bool frmReportViewer::isPreparing() const { return m_layout && m_layout->isRunning(); }
+
+const Document* frmReportViewer::document()
+{
+    if (m_layout)
+        m_layout->wait();  // ends in layoutDone() or layoutFailed()
+    return m_doc ? &*m_doc : nullptr;
+}
 
 void frmReportViewer::layoutDone()
 {
@@ -276,7 +306,11 @@ void frmReportViewer::Form_Load()
     cmdMore->raise();
     picMore->raise();
     rptViewer->fitToWidth();
-    if (DirectPrint && m_doc)
+    // A window that prints as it loads waits for the pages here: it is there
+    // to print, not to be read (layoutDone() prints them).
+    if (DirectPrint && m_layout)
+        m_layout->wait();
+    else if (DirectPrint && m_doc)
         printDirect();
 }
 
@@ -302,6 +336,7 @@ void frmReportViewer::Form_Resize()
 
 void frmReportViewer::done(int result)
 {
+    m_layout.reset();  // stopped before the report it lays out is let go
     Form_Unload();
     QDialog::done(result);
 }
@@ -359,7 +394,7 @@ bool frmReportViewer::eventFilter(QObject* watched, QEvent* event)
 
 bool frmReportViewer::printWithDialog()
 {
-    if (!m_doc)
+    if (!document())
         return false;
     std::unique_ptr<QPrinter> printer = platform::report::defaultPrinter();
     if (!printer) {
@@ -390,7 +425,7 @@ bool frmReportViewer::printWithDialog()
 
 void frmReportViewer::exportReport(bool excel)
 {
-    if (!m_doc)
+    if (!document())
         return;
     const QString suffix = excel ? QStringLiteral("xlsx") : QStringLiteral("rtf");
     const QString title = excel ? QStringLiteral("Export Report to Microsoft Excel Document")

@@ -40,11 +40,17 @@ public:
     // The pages to show; without one the window runs the open report when
     // it loads.
     void setDocument(platform::report::Document doc);
-    const platform::report::Document* document() const { return m_doc ? &*m_doc : nullptr; }
-    // Runs the report: its rows are read at once (on this thread, which owns
-    // the connection); a report of more than a few pages' rows is then laid
-    // out in a thread of its own while the window shows the progress bar and
-    // a Cancel button, and shows the pages when they are ready.
+    // The pages. A report still being prepared is waited for first (the
+    // window's other events wait meanwhile); nullptr when there are none
+    // (no report, or it failed or was cancelled).
+    const platform::report::Document* document();
+    // Runs the report. Its rows are read in a thread of its own, on a
+    // connection opened for it, and laid out there, while the window shows
+    // the progress bar ("Reading the report", then how much is laid out) and
+    // a Cancel button; the pages show when they are ready. A report that
+    // reads over no program connection of its own (FetchOnItsOwnConnection)
+    // is read at once on this thread instead, and then laid out at once
+    // when its rows fit on a few pages.
     void setReport(platform::report::Report& report);
     bool isPreparing() const;
     // True once the report was printed or exported from this window.
@@ -83,6 +89,7 @@ private:
     // Asks for the printer and prints; true when the report was printed.
     bool printWithDialog();
     void exportReport(bool excel);
+    void startPreparing(std::unique_ptr<platform::report::BackgroundLayout> job);
     void layoutDone();
     void layoutFailed(const QString& message, bool cancelled);
     void printDirect();

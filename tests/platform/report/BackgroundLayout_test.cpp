@@ -1,14 +1,18 @@
 // A long report laid out in a thread of its own: the calling thread keeps
 // running its events, the subreports' queries still run on the calling
 // thread (the one that owns the connection), the pages come out as a layout
-// on the spot gives them, and a cancel stops it.
+// on the spot gives them, and a cancel stops it. The rows may be read by a
+// fetch step on the worker too: a cancel or a failure while they are read
+// ends the job before any layout.
 #include "platform/report/BackgroundLayout.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -129,6 +133,104 @@ TEST(BackgroundLayout, ALayoutLeftRunningStopsWhenItsOwnerGoes)
     runner.calls = 0;
     report->layOut(members(1));
     EXPECT_EQ(runner.calls, 1);
+}
+
+TEST(BackgroundLayout, LaysOutTheRowsItsFetchStepReadsOnTheWorker)
+{
+    auto report = memberReport();
+    Runner runner;
+    report->setQueryRunner(runner.runner());
+    const Document expected = report->layOut(members(600));
+
+    runner.calls = runner.offThread = 0;
+    QThread* readOn = nullptr;
+    BackgroundLayout job(*report, [&] {
+        readOn = QThread::currentThread();
+        return members(600);
+    });
+    bool ended = false;
+    bool ok = false;
+    QObject::connect(&job, &BackgroundLayout::done, [&] { ended = ok = true; });
+    QObject::connect(&job, &BackgroundLayout::failed, [&](const QString&, bool) { ended = true; });
+    waitFor(job, ended);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(readOn, nullptr);
+    EXPECT_NE(readOn, runner.home) << "the rows were read off the calling thread";
+    const Document doc = job.takeDocument();
+    ASSERT_EQ(doc.pageCount(), expected.pageCount());
+    EXPECT_EQ(doc.pageLines(doc.pageCount() - 1), expected.pageLines(expected.pageCount() - 1));
+    EXPECT_EQ(runner.offThread, 0) << "the subreports still queried on the calling thread";
+}
+
+TEST(BackgroundLayout, ACancelOrAFailureWhileTheRowsAreReadEndsItBeforeAnyLayout)
+{
+    const struct {
+        const char* name;
+        bool cancel;     // the caller cancels while the rows are read
+        bool readFails;  // else the read fails
+        const char* message;
+    } cases[] = {
+        {"cancelled during the read", true, false, "The report was cancelled."},
+        {"the read fails", false, true, "The query of the report failed: lost connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto report = memberReport();
+        Runner runner;
+        report->setQueryRunner(runner.runner());
+        std::atomic<bool> reading{false};
+        std::atomic<bool> release{false};
+        int progressed = 0;
+        BackgroundLayout job(*report, [&] {
+            reading = true;
+            while (!release)
+                QThread::msleep(1);
+            if (c.readFails)
+                throw ReportError(QStringLiteral("The query of the report failed: lost connection"));
+            return members(600);
+        });
+        QObject::connect(&job, &BackgroundLayout::progress, [&](int, int) { ++progressed; });
+        bool ended = false;
+        bool done = false;
+        bool cancelled = false;
+        QString message;
+        QObject::connect(&job, &BackgroundLayout::done, [&] { ended = done = true; });
+        QObject::connect(&job, &BackgroundLayout::failed, [&](const QString& m, bool cc) {
+            ended = true;
+            message = m;
+            cancelled = cc;
+        });
+        while (!reading)
+            QThread::msleep(1);
+        if (c.cancel)
+            job.cancel();
+        release = true;
+        waitFor(job, ended);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(cancelled, c.cancel);
+        EXPECT_EQ(message, QString::fromLatin1(c.message));
+        EXPECT_EQ(job.takeDocument().pageCount(), 0);
+        EXPECT_EQ(runner.calls, 0) << "no layout ran";
+        EXPECT_EQ(progressed, 0);
+        EXPECT_FALSE(job.isRunning());
+    }
+}
+
+TEST(BackgroundLayout, WaitEndsTheJobAtOnceServingItsSubreportQueries)
+{
+    auto report = memberReport();
+    Runner runner;
+    report->setQueryRunner(runner.runner());
+    BackgroundLayout job(*report, [] { return members(300); });
+    bool done = false;
+    QObject::connect(&job, &BackgroundLayout::done, [&] { done = true; });
+    job.wait();
+    EXPECT_TRUE(done) << "done() came before wait() returned";
+    EXPECT_FALSE(job.isRunning());
+    EXPECT_EQ(runner.calls, 300);
+    EXPECT_EQ(runner.offThread, 0);
+    EXPECT_GT(job.takeDocument().pageCount(), 1);
+    job.wait();  // ended already: nothing happens
 }
 
 } // namespace

@@ -281,14 +281,6 @@ std::unique_ptr<platform::report::Report> longListing(int rows)
     return r;
 }
 
-void waitWhilePreparing(frmReportViewer& v)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (v.isPreparing() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
 } // namespace
 
 TEST(frmReportViewer, ALongReportIsPreparedBehindAProgressBarAndThenShown)
@@ -302,8 +294,8 @@ TEST(frmReportViewer, ALongReportIsPreparedBehindAProgressBarAndThenShown)
     ASSERT_TRUE(v.isPreparing());
     EXPECT_TRUE(v.prgRender->isVisible());
     EXPECT_TRUE(v.cmdCancel->isVisible());
-    EXPECT_EQ(v.document(), nullptr);
-    waitWhilePreparing(v);
+    EXPECT_EQ(v.rptViewer->pageCount(), 0) << "no pages shown before they are ready";
+    reporttest::waitWhilePreparing(v);
     ASSERT_NE(v.document(), nullptr) << script.texts().join(u'|').toStdString();
     EXPECT_GT(v.document()->pageCount(), 50);
     EXPECT_EQ(v.document()->pageLines(0).value(0), QStringLiteral("ITEM 0"));
@@ -330,7 +322,7 @@ TEST(frmReportViewer, CancelStopsAReportBeingPreparedAndClosesTheWindow)
     v.setReport(*report);
     ASSERT_TRUE(v.isPreparing());
     v.cmdCancel_Click();
-    waitWhilePreparing(v);
+    reporttest::waitWhilePreparing(v);
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.document(), nullptr);
     EXPECT_TRUE(script.shown().empty()) << "a cancel is not an error";

@@ -3,6 +3,10 @@
 #include "his/db/Connection.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
+#include "shared/report/frmReportViewer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +85,14 @@ int pdfPageCount(const QString& path)
     if (!pdf.startsWith("%PDF"))
         return -1;
     return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+void waitWhilePreparing(shared::frmReportViewer& viewer)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (viewer.isPreparing() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 } // namespace reporttest

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace his::db { class Connection; }
+namespace shared { class frmReportViewer; }
 
 namespace reporttest {
 
@@ -33,5 +34,8 @@ private:
 std::unique_ptr<platform::report::PrinterOverride> printToFile(const QString& pdfPath);
 std::unique_ptr<platform::report::PrinterOverride> noPrinter();
 int pdfPageCount(const QString& path);
+
+// Runs the events until the viewer has its report ready (or a minute passed).
+void waitWhilePreparing(shared::frmReportViewer& viewer);
 
 } // namespace reporttest
