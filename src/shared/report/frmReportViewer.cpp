@@ -221,6 +221,8 @@ void frmReportViewer::startPreparing(std::unique_ptr<platform::report::Backgroun
     using platform::report::BackgroundLayout;
     m_layout = std::move(job);
     connect(m_layout.get(), &BackgroundLayout::progress, this, [this](int done, int total) {
+        if (!isPreparing())
+            return;  // sent before a wait() ended the job, come after
         prgRender->setFormat(QStringLiteral("Preparing the report: %p%"));  // the rows are in
         prgRender->setRange(0, total);
         prgRender->setValue(done);
