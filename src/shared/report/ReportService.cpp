@@ -138,7 +138,8 @@ platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const Report& 
         return {};
     return [setting = conn->setting(), query = report.boundQuery(), name = report.name()]() -> platform::RowSet {
         try {
-            const std::unique_ptr<his::db::Connection> own = his::db::Connection::open(setting);
+            using his::db::Connection;
+            const std::unique_ptr<Connection> own = Connection::open(setting, Connection::OpenFor::Reading);
             return own->query(query.sql, query.params);
         } catch (const std::exception& e) {
             throw ReportError(QStringLiteral("The query of the report \"%1\" failed: %2").arg(name, QString::fromUtf8(e.what())));
