@@ -6,6 +6,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -28,19 +29,6 @@ using shared::Values;
 namespace ca = his::db::clinical_area;
 
 namespace {
-
-QLineEdit* box(QWidget* parent, const QString& name, bool editable)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(!editable);
-    if (!editable) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-        b->setPalette(pal);
-    }
-    return b;
-}
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
@@ -67,7 +55,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
 
     fraName = frame(this, "fraName", QStringLiteral("Patient Name"));
     for (int i = 0; i < 3; ++i)
-        txtName[size_t(i)] = box(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
+        txtName[size_t(i)] = platform::ui::textBox(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
     fraInf = frame(this, "fraInf", QString());
     for (int i = 0; i < 2; ++i) {
         auto* d = new QDateTimeEdit(fraInf);
@@ -79,7 +67,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
     }
     fraHospital = frame(this, "fraHospital", QStringLiteral("Hospital Information"));
     for (int i = 0; i < 5; ++i)
-        txtHospital[size_t(i)] = box(fraHospital, QStringLiteral("txtHospital(%1)").arg(i), i == 2);
+        txtHospital[size_t(i)] = platform::ui::textBox(fraHospital, QStringLiteral("txtHospital(%1)").arg(i), i == 2);
     cmdDoctor = new QPushButton(QStringLiteral(".."), fraHospital);
     cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
     cmdDoctor->setAutoDefault(false);
@@ -88,8 +76,8 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
     lblTest->setObjectName(QStringLiteral("lblTest"));
     lblTest->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
     lblTest->setWordWrap(true);
-    txtTrans = box(this, QStringLiteral("txtTrans"), false);
-    txtItem = box(this, QStringLiteral("txtItem"), false);
+    txtTrans = platform::ui::textBox(this, QStringLiteral("txtTrans"), false);
+    txtItem = platform::ui::textBox(this, QStringLiteral("txtItem"), false);
     txtItem->hide();
 
     fraDiagnosis = frame(this, "fraDiagnosis", QStringLiteral("Initial Evaluation"));

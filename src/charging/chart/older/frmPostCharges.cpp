@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramConnection.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
@@ -43,19 +44,6 @@ const QString kPostedFormat = QStringLiteral(" |<CODE  |<EXAMINATION            
 enum { kCode = 1, kDescription = 2, kPrice = 3, kChargeAccount = 4, kListPrice = 5 };
 // Posted-grid columns.
 enum { kQty = 3, kUnitPrice = 4, kAmount = 5, kPostedListPrice = 6, kPostedChargeAccount = 7 };
-
-QLineEdit* box(QWidget* parent, const QString& name, bool editable)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(!editable);
-    if (!editable) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-        b->setPalette(pal);
-    }
-    return b;
-}
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
 {
@@ -124,7 +112,7 @@ frmPostCharges::frmPostCharges(PostChargesContext context, QWidget* parent)
     auto* nameGrid = new QGridLayout(fraName);
     const char* nameLabels[] = {"Last Name", "First Name", "Middle Name"};
     for (int i = 0; i < 3; ++i) {
-        txtName[size_t(i)] = box(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
+        txtName[size_t(i)] = platform::ui::textBox(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
         nameGrid->addWidget(labelFor(fraName, QString::fromLatin1(nameLabels[i])), 0, i);
         nameGrid->addWidget(txtName[size_t(i)], 1, i);
         platform::ui::UpperCaseFilter::install(txtName[size_t(i)]);
@@ -146,7 +134,7 @@ frmPostCharges::frmPostCharges(PostChargesContext context, QWidget* parent)
     auto* infoGrid = new QGridLayout(fraInfo);
     const char* infoLabels[] = {"Status", "Age"};
     for (int i = 0; i < 2; ++i) {
-        txtInfo[size_t(i)] = box(fraInfo, QStringLiteral("txtInfo(%1)").arg(i), false);
+        txtInfo[size_t(i)] = platform::ui::textBox(fraInfo, QStringLiteral("txtInfo(%1)").arg(i), false);
         infoGrid->addWidget(labelFor(fraInfo, QString::fromLatin1(infoLabels[i])), i, 0);
         infoGrid->addWidget(txtInfo[size_t(i)], i, 1);
     }
@@ -155,7 +143,7 @@ frmPostCharges::frmPostCharges(PostChargesContext context, QWidget* parent)
     auto* hospGrid = new QGridLayout(fraHospital);
     const char* hospLabels[] = {"Hospital No.", "Admission No.", "Doctor", "Room"};
     for (int i = 0; i < 5; ++i)
-        txtHospital[size_t(i)] = box(fraHospital, QStringLiteral("txtHospital(%1)").arg(i), i == 2);
+        txtHospital[size_t(i)] = platform::ui::textBox(fraHospital, QStringLiteral("txtHospital(%1)").arg(i), i == 2);
     for (int i = 0; i < 4; ++i) {
         hospGrid->addWidget(labelFor(fraHospital, QString::fromLatin1(hospLabels[i])), 0, i);
         hospGrid->addWidget(txtHospital[size_t(i)], 1, i);
@@ -167,7 +155,7 @@ frmPostCharges::frmPostCharges(PostChargesContext context, QWidget* parent)
     his::components::LimitToColumn(*txtHospital[2], QStringLiteral("billing.tbBillCharges"), QStringLiteral("DoctorName"));
     platform::ui::UpperCaseFilter::install(txtHospital[2]);
     txtHospital[2]->installEventFilter(this);
-    txtAcctName = box(fraHospital, QStringLiteral("txtAcctName"), false);
+    txtAcctName = platform::ui::textBox(fraHospital, QStringLiteral("txtAcctName"), false);
     hospGrid->addWidget(labelFor(fraHospital, QStringLiteral("Acct. ")), 2, 0);
     hospGrid->addWidget(txtAcctName, 2, 1, 1, 4);
     connect(txtAcctName, &QLineEdit::textChanged, txtAcctName, &QLineEdit::setToolTip);

@@ -1,0 +1,18 @@
+#include "platform/ui/TextBox.h"
+
+namespace platform::ui {
+
+QLineEdit* textBox(QWidget* parent, const QString& name, bool editable)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(!editable);
+    if (!editable) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        b->setPalette(pal);
+    }
+    return b;
+}
+
+} // namespace platform::ui
