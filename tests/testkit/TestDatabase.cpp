@@ -127,4 +127,14 @@ TestDatabase::~TestDatabase()
         QDir(m_folder).removeRecursively();
 }
 
+QString DbTest::hospNumOf(const QString& idNum)
+{
+    const bool visit = idNum.endsWith(QLatin1Char('B'));
+    return conn()
+        .scalar(visit ? QStringLiteral("SELECT HospNum FROM patient_data.tbOutPatient WHERE IdNum = ?")
+                      : QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"),
+                {idNum})
+        .toString();
+}
+
 } // namespace testkit

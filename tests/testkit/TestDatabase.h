@@ -37,6 +37,8 @@ protected:
     void TearDown() override { m_db.reset(); }
     his::db::Connection& conn() { return m_db->conn(); }
     TestDatabase& db() { return *m_db; }
+    // The patient of an admission (digits) or a visit (ending in "B").
+    QString hospNumOf(const QString& idNum);
 
 private:
     std::unique_ptr<TestDatabase> m_db;

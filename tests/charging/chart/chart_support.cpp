@@ -41,16 +41,6 @@ void ChartDb::logIn(const QString& code)
                                             QDateTime::currentDateTime(), QString());
 }
 
-QString ChartDb::hospNumOf(const QString& idNum)
-{
-    const bool visit = idNum.endsWith(QLatin1Char('B'));
-    return conn()
-        .scalar(visit ? QStringLiteral("SELECT HospNum FROM patient_data.tbOutPatient WHERE IdNum = ?")
-                      : QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"),
-                {idNum})
-        .toString();
-}
-
 charging::chart::PatientChartContext ChartDb::contextFor(const QString& idNum)
 {
     charging::chart::PatientChartContext c;

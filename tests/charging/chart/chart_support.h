@@ -43,8 +43,6 @@ protected:
     }
     // The remarks of the user's open login record.
     QString logRemarks();
-    // The hospital number of an admission or visit.
-    QString hospNumOf(const QString& idNum);
 
     std::unique_ptr<his::components::CodeSearch> search;
     std::unique_ptr<platform::ui::DialogScript> script;

@@ -51,16 +51,6 @@ frmPostCharges& OlderDb::open(bool inPatient)
     return *window;
 }
 
-QString OlderDb::hospNumOf(const QString& idNum)
-{
-    const bool visit = idNum.endsWith(QLatin1Char('B'));
-    return conn()
-        .scalar(visit ? QStringLiteral("SELECT HospNum FROM patient_data.tbOutPatient WHERE IdNum = ?")
-                      : QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"),
-                {idNum})
-        .toString();
-}
-
 int OlderDb::rowOf(const frmList& list, const QString& idNum)
 {
     for (int r = 1; r < list.mshflexList->Rows(); ++r)

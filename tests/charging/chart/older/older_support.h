@@ -20,7 +20,6 @@ protected:
     charging::chart::PostChargesContext context(bool inPatient);
     // The window as its opener shows it.
     charging::chart::frmPostCharges& open(bool inPatient = true);
-    QString hospNumOf(const QString& idNum);
     // The grid row of the list that holds the admission or visit; -1 when none.
     static int rowOf(const charging::chart::frmList& list, const QString& idNum);
     // Answers the next patient list: searches the hospital number and
