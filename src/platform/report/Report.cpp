@@ -272,7 +272,7 @@ platform::RowSet Report::fetch(const std::map<QString, QVariant>& overrides) con
     } catch (const ReportError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ReportError(QStringLiteral("The query of the report \"%1\" failed: %2").arg(name(), QString::fromUtf8(e.what())));
+        throw QueryFailed(name(), e);
     }
 }
 

@@ -17,6 +17,12 @@ private:
     QString m_message;
 };
 
+// A report's query that the database refused, told with the report's name.
+inline ReportError QueryFailed(const QString& report, const std::exception& cause)
+{
+    return ReportError(QStringLiteral("The query of the report \"%1\" failed: %2").arg(report, QString::fromUtf8(cause.what())));
+}
+
 // The user stopped a report while it was being prepared.
 class ReportCancelled : public ReportError {
 public:

@@ -142,7 +142,7 @@ platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const Report& 
             const std::unique_ptr<Connection> own = Connection::open(setting, Connection::OpenFor::Reading);
             return own->query(query.sql, query.params);
         } catch (const std::exception& e) {
-            throw ReportError(QStringLiteral("The query of the report \"%1\" failed: %2").arg(name, QString::fromUtf8(e.what())));
+            throw platform::report::QueryFailed(name, e);
         }
     };
 }
