@@ -71,18 +71,46 @@ const int kLinkTops[5] = {240, 780, 1320, 1860, 2340};
 QString arrayName(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 // A date of the list: "MM/dd/yyyy hh:mm". Dates come from SQLite as ISO text,
-// from PostgreSQL as date-times; the text is cut into place without parsing.
+// from PostgreSQL as date-times; the text is cut into place without parsing,
+// a date-time's fields written as digits, one string each.
 QVariant listDate(const QVariant& v)
 {
     if (v.isNull())
         return {};
+    QString out(16, Qt::Uninitialized);
+    QChar* o = out.data();
     if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (s.size() >= 16 && s[4] == u'-' && s[7] == u'-')
-            return QString(s.mid(5, 2) + u'/' + s.mid(8, 2) + u'/' + s.left(4) + u' ' + s.mid(11, 5));
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.size() >= 16 && s[4] == u'-' && s[7] == u'-') {
+            const QChar* i = s.constData();
+            const QChar text[16] = {i[5], i[6], u'/', i[8], i[9], u'/', i[0], i[1],
+                                    i[2], i[3], u' ', i[11], i[12], i[13], i[14], i[15]};
+            std::copy(std::begin(text), std::end(text), o);
+            return out;
+        }
     }
     const QDateTime dt = platform::RowSet::toDateTime(v);
-    return dt.isValid() ? QVariant(dt.toString(QStringLiteral("MM/dd/yyyy hh:mm"))) : QVariant(v.toString());
+    if (!dt.isValid())
+        return v.toString();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1000 || d.year() > 9999)
+        return dt.toString(QStringLiteral("MM/dd/yyyy hh:mm"));
+    const auto put = [&o](int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            o[k] = QChar(u'0' + value % 10);
+        o += digits;
+    };
+    put(d.month(), 2);
+    *o++ = u'/';
+    put(d.day(), 2);
+    *o++ = u'/';
+    put(d.year(), 4);
+    *o++ = u' ';
+    put(t.hour(), 2);
+    *o++ = u':';
+    put(t.minute(), 2);
+    return out;
 }
 
 bool onlyDigits(const QString& s)
@@ -522,15 +550,17 @@ void frmSearch::Load_PatientList()
     const int cols[6] = {rows.column(QStringLiteral("Hospital #")), rows.column(QStringLiteral("Admission #")),
                          rows.column(QStringLiteral("Patient Name")), rows.column(QStringLiteral("admission date")),
                          rows.column(QStringLiteral("Billing Date")), rows.column(QStringLiteral("Status"))};
-    std::vector<std::vector<QVariant>> cells;
-    cells.reserve(size_t(rows.rowCount()));
-    for (auto& row : rows.rows()) {
-        std::vector<QVariant> cell(6);
+    const int listed = rows.rowCount();
+    // Each result row becomes its grid row in place.
+    std::vector<std::vector<QVariant>>& cells = rows.rows();
+    for (auto& row : cells) {
+        std::array<QVariant, 6> cell;
         for (int c = 0; c < 6; ++c) {
             QVariant& value = row[size_t(cols[c])];
             cell[size_t(c)] = (c == 3 || c == 4) ? listDate(value) : std::move(value);
         }
-        cells.push_back(std::move(cell));
+        row.resize(cell.size());
+        std::move(cell.begin(), cell.end(), row.begin());
     }
     // Binding replaces every row; the columns keep the widths and alignments
     // the load gave them.
@@ -544,7 +574,7 @@ void frmSearch::Load_PatientList()
     MSHFlexList->setTextMatrix(0, 0, headers.front());
     ColorPatientList();
 
-    if (rows.rowCount() >= his::db::clinical_area::RehabMedsRowLimit) {
+    if (listed >= his::db::clinical_area::RehabMedsRowLimit) {
         lblRowLimit->setText(QStringLiteral("Only the first %1 patients are listed. Type more of the name or "
                                             "number to narrow the list.")
                                  .arg(his::db::clinical_area::RehabMedsRowLimit));
@@ -568,10 +598,7 @@ void frmSearch::ColorPatientList()
             if (!MSHFlexList->TextMatrix(i, 5).trimmed().isEmpty())
                 fore = kBlue;
         }
-        for (int c = 1; c <= 8; ++c) {
-            MSHFlexList->setCellForeColor(i, c, fore);
-            MSHFlexList->setCellBackColor(i, c, back);
-        }
+        MSHFlexList->setRowColors(i, fore, back);
     }
     if (MSHFlexList->Rows() > 1 && MSHFlexList->Row() != 1)
         MSHFlexList->setRow(1);

@@ -342,6 +342,11 @@ TEST_F(PatientListWindow, ASearchThatReachesTheRowLimitSaysSo)
     EXPECT_EQ(list->MSHFlexList->Rows() - 1, his::db::clinical_area::RehabMedsRowLimit);
     EXPECT_FALSE(list->lblRowLimit->isHidden());
     EXPECT_TRUE(list->lblRowLimit->text().startsWith(QStringLiteral("Only the first 1000 patients are listed.")));
+    int row = 1;
+    while (row < list->MSHFlexList->Rows() && list->MSHFlexList->TextMatrix(row, 1) != QLatin1String("Z000000"))
+        ++row;
+    EXPECT_EQ(list->MSHFlexList->TextMatrix(row, 4), QStringLiteral("12/01/2026 08:00"));  // the admission date
+    EXPECT_EQ(list->MSHFlexList->TextMatrix(row, 5), QString());                           // not billed
     search(0, QStringLiteral("ZAMORA"));
     EXPECT_TRUE(list->lblRowLimit->isHidden());
 }

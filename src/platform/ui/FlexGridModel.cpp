@@ -386,14 +386,14 @@ void FlexGridModel::setFontBold(int row, int col, bool bold)
 
 void FlexGridModel::setRowColors(int row, const QColor& fore, const QColor& back)
 {
-    if (!contains(row, 0))
+    if (!contains(row, m_fixedCols))
         return;
-    for (int c = 0; c < m_cols; ++c) {
+    for (int c = m_fixedCols; c < m_cols; ++c) {
         CellStyle* s = styleFor(row, c);
         s->fore = fore;
         s->back = back;
     }
-    changed(row, 0, row, m_cols - 1);
+    changed(row, m_fixedCols, row, m_cols - 1);
 }
 
 FlexAlignment FlexGridModel::colAlignment(int col) const

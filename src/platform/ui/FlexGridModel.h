@@ -66,7 +66,7 @@ public:
     void setBackColor(int row, int col, const QColor& color);
     void setForeColor(int row, int col, const QColor& color);
     void setFontBold(int row, int col, bool bold);
-    // Every column of one row at once (one repaint).
+    // Every cell of one row outside the fixed columns at once (one repaint).
     void setRowColors(int row, const QColor& fore, const QColor& back);
 
     // Alignment of a column's data cells and of its fixed cells.

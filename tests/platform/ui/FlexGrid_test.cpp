@@ -199,17 +199,19 @@ TEST(FlexGridFormatting, CellColoursAndBoldBelongToOneCell)
     EXPECT_EQ(grid.CellForeColor(), QColor(Qt::red));
 }
 
-TEST(FlexGridFormatting, RowColoursCoverEveryColumnAndClearDropsThem)
+TEST(FlexGridFormatting, RowColoursCoverTheDataColumnsAndClearDropsThem)
 {
     FlexGrid grid;
     grid.setCols(4);
     grid.setRows(3);
+    ASSERT_EQ(grid.FixedCols(), 1);
     grid.setTextMatrix(2, 1, QStringLiteral("x"));
     grid.setRowColors(2, Qt::blue, Qt::white);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 1; c < 4; ++c) {
         EXPECT_EQ(grid.cellForeColor(2, c), QColor(Qt::blue)) << c;
         EXPECT_EQ(grid.cellBackColor(2, c), QColor(Qt::white)) << c;
     }
+    EXPECT_FALSE(grid.cellForeColor(2, 0).isValid()); // the fixed column keeps the fixed look
     EXPECT_FALSE(grid.cellForeColor(1, 1).isValid());
 
     grid.Clear();
