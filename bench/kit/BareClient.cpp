@@ -1,5 +1,6 @@
 #include "BareClient.h"
 #include "his/db/Connection.h"
+#include "his/db/PgReads.h"
 
 #include <QDir>
 #include <libpq-fe.h>
@@ -11,26 +12,7 @@ namespace bench {
 
 std::string numberedPlaceholders(const QString& sql, int* count)
 {
-    QString out;
-    int n = 0;
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-            out += c;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++n);
-        } else {
-            out += c;
-        }
-    }
-    if (count)
-        *count = n;
-    return out.toStdString();
+    return his::db::NumberedPlaceholders(sql, count).toStdString();
 }
 
 BareClient::BareClient(const his::db::ConnectionSetting& s) : m_sqlite(s.engine == his::db::Engine::SQLite)

@@ -1,6 +1,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
+#include "his/db/PgReads.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
@@ -44,6 +45,7 @@ Connection::~Connection()
 {
     m_statements->clear();  // the prepared statements go before their connection
     m_sqliteReads.reset();
+    m_pgReads.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -140,6 +142,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     if (!db.open())
         throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
                           .arg(where, setting.text, db.lastError().text().trimmed()));
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        if (PGconn* h = *static_cast<PGconn* const*>(handle.constData()))
+            c->m_pgReads = std::make_unique<PgReads>(h);
     c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
     c->exec(QStringLiteral("SET client_min_messages TO warning"));
     return c;
@@ -235,7 +241,7 @@ void Connection::observe(const QString& sql, const QVariantList& params)
 
 int Connection::preparedStatements() const
 {
-    return m_statements->size() + (m_sqliteReads ? m_sqliteReads->size() : 0);
+    return m_statements->size() + (m_sqliteReads ? m_sqliteReads->size() : 0) + (m_pgReads ? m_pgReads->size() : 0);
 }
 
 template <class Use>
@@ -284,13 +290,15 @@ auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use
 
 RowSet Connection::query(const QString& sql, const QVariantList& params)
 {
-    if (m_sqliteReads) {
+    if (m_sqliteReads || (m_pgReads && StatementCache::isReusable(sql))) {
         observe(sql, params);
         QVariantList values;
         values.reserve(params.size());
         for (const QVariant& v : params)
             values << toSqlValue(v);
-        return m_sqliteReads->query(sql, values);
+        if (m_sqliteReads)
+            return m_sqliteReads->query(sql, values);
+        return m_pgReads->query(sql, values, !inTransaction());
     }
     return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
 }

@@ -199,6 +199,7 @@ private:
     QDateTime m_transactionNow;  // serverNow() of the open transaction, once read
     std::unique_ptr<class StatementCache> m_statements;
     std::unique_ptr<class SqliteReads> m_sqliteReads;  // SQLite: every query()
+    std::unique_ptr<class PgReads> m_pgReads;          // PostgreSQL: every query() of a data statement
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

@@ -4,9 +4,13 @@
 #include "testkit/TestDatabase.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ctime>
 
 using namespace his::db;
 
@@ -111,6 +115,64 @@ TEST_F(ConnectionTest, AReadRefusesASaveInsideAndEndsHoweverItEnds)
     const auto other = Connection::open(conn().setting());
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_UserLogin")).toString(),
               QStringLiteral("after the read"));
+}
+
+// The rows a query reads are what the Qt driver itself gives for the same
+// statement and values: the same type, null-ness and value in every cell, in
+// the machine's time zone and in one far from UTC.
+TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
+{
+    const bool pg = !conn().dialect().isSQLite();
+    const QString sql = pg ? QStringLiteral(
+        "SELECT 'text'::text AS t, 'ÑOÑO'::varchar(10) AS v, ''::text AS e, 12::smallint AS s, 34::int AS i, "
+        "5000000000::bigint AS big, -7::bigint AS neg, 12.50::numeric(12,2) AS n, 1.25::float8 AS f, "
+        "2.5::real AS r, true AS yes, false AS no, DATE '2026-12-01' AS d, TIME '08:30:15' AS tm, "
+        "TIMESTAMP '2026-12-01 08:00:00' AS ts, TIMESTAMP '2026-03-08 23:59:59.250' AS frac, "
+        "TIMESTAMPTZ '2026-12-01 08:00:00+08' AS tz, '\\x00ff41'::bytea AS b, NULL::text AS nt, NULL::int AS ni, "
+        "NULL::bigint AS nb, NULL::numeric AS nn, NULL::date AS nd, NULL::timestamp AS nts, NULL::bool AS nbool, "
+        "CAST(? AS text) AS p1, CAST(? AS int) AS p2, CAST(? AS numeric(12,2)) AS p3, CAST(? AS timestamp) AS p4, "
+        "CAST(? AS float8) AS p5, CAST(? AS text) AS p6")
+                           : QStringLiteral(
+        "SELECT 'text' AS t, 'ÑOÑO' AS v, '' AS e, 12 AS s, 5000000000 AS big, -7 AS neg, 1.25 AS f, "
+        "x'00ff41' AS b, NULL AS nt, ? AS p1, ? AS p2, ? AS p3, ? AS p4, ? AS p5, ? AS p6");
+    const QVariantList params{QStringLiteral("O'NEIL \\ ?"), 42, QStringLiteral("1234.50"),
+                              QDateTime(QDate(2026, 12, 14), QTime(9, 15, 30)), 0.1, QVariant(QMetaType(QMetaType::QString))};
+
+    const auto compare = [&] {
+        const RowSet read = conn().query(sql, params);
+        QSqlQuery q(conn().database());
+        ASSERT_TRUE(q.prepare(sql));
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, Connection::toSqlValue(params[i]));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        const QSqlRecord rec = q.record();
+        ASSERT_EQ(read.rowCount(), 1);
+        ASSERT_EQ(read.columns().size(), rec.count());
+        for (int c = 0; c < rec.count(); ++c) {
+            const QVariant mine = read.rows()[0][size_t(c)];
+            const QVariant theirs = q.value(c);
+            const std::string name = rec.fieldName(c).toStdString();
+            EXPECT_EQ(read.columns()[c], rec.fieldName(c));
+            EXPECT_EQ(mine.typeId(), theirs.typeId()) << name;
+            EXPECT_EQ(mine.isNull(), theirs.isNull()) << name;
+            EXPECT_EQ(mine, theirs) << name << ": " << mine.toString().toStdString() << " / "
+                                    << theirs.toString().toStdString();
+            if (theirs.typeId() == QMetaType::QDateTime)
+                EXPECT_EQ(mine.toDateTime().timeSpec(), theirs.toDateTime().timeSpec()) << name;
+        }
+    };
+    compare();
+
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Manila");
+    tzset();
+    compare();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 TEST_F(ConnectionTest, CountersNeedTheirRowAndATransaction)

@@ -1,0 +1,305 @@
+#include "his/db/PgReads.h"
+#include "his/db/DbError.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace his::db {
+
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kRegproc = 24,
+    kInt4 = 23,
+    kXid = 28,
+    kCid = 29,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kAbstime = 702,
+    kReltime = 703,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kTimeTz = 1266,
+    kNumeric = 1700,
+    kOidType = 2278,
+};
+
+QMetaType::Type typeOf(Oid t)
+{
+    switch (t) {
+    case kBool:
+        return QMetaType::Bool;
+    case kInt8:
+        return QMetaType::LongLong;
+    case kInt2:
+    case kInt4:
+    case kOidType:
+    case kRegproc:
+    case kXid:
+    case kCid:
+        return QMetaType::Int;
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+        return QMetaType::Double;
+    case kAbstime:
+    case kReltime:
+    case kDate:
+        return QMetaType::QDate;
+    case kTime:
+    case kTimeTz:
+        return QMetaType::QTime;
+    case kTimestamp:
+    case kTimestampTz:
+        return QMetaType::QDateTime;
+    case kBytea:
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+// The digits of text[from, from + n) as a number; -1 when one is not a digit.
+int digits(const char* text, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+// "YYYY-MM-DD" at the start of text, or an invalid date.
+QDate isoDate(const char* text, int length)
+{
+    if (length < 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+QVariant dateTimeOf(const char* text, int length)
+{
+    // The server's own form of a whole second, read in place; any other form
+    // (fractions, an offset) through the general ISO reader, as the Qt
+    // driver reads it.
+    if (length == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':') {
+        const QDate d = isoDate(text, length);
+        const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
+        if (d.isValid() && h >= 0 && mi >= 0 && s >= 0 && QTime::isValid(h, mi, s))
+            return QDateTime(d, QTime(h, mi, s));
+    }
+    QString value = QString::fromLatin1(text, length);
+    if (value.size() < 10)
+        return QDateTime();
+    const QChar sign = value[value.size() - 3];
+    if (sign == u'-' || sign == u'+')
+        value += QLatin1String(":00");
+    return QDateTime::fromString(value, Qt::ISODate).toLocalTime();
+}
+
+QVariant valueOf(const PGresult* r, int row, int col)
+{
+    const Oid oid = PQftype(r, col);
+    const QMetaType::Type type = typeOf(oid);
+    if (PQgetisnull(r, row, col))
+        return QVariant(QMetaType(type));
+    const char* text = PQgetvalue(r, row, col);
+    const int length = PQgetlength(r, row, col);
+    switch (type) {
+    case QMetaType::Bool:
+        return text[0] == 't';
+    case QMetaType::LongLong: {
+        const QByteArray number = QByteArray::fromRawData(text, length);
+        return text[0] == '-' ? QVariant(number.toLongLong()) : QVariant(number.toULongLong());
+    }
+    case QMetaType::Int:
+        return std::atoi(text);
+    case QMetaType::Double: {
+        // numeric keeps its exact text (the connection asks for high precision)
+        if (oid == kNumeric)
+            return QString::fromLatin1(text, length);
+        bool ok = false;
+        const double d = QByteArray::fromRawData(text, length).toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(text, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(text, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(text, "-Infinity") == 0)
+            return -qInf();
+        return {};
+    }
+    case QMetaType::QDate: {
+        const QDate d = isoDate(text, length);
+        return length == 10 && d.isValid() ? QVariant(d)
+                                           : QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    }
+    case QMetaType::QTime:
+        return QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case QMetaType::QDateTime:
+        return dateTimeOf(text, length);
+    case QMetaType::QByteArray: {
+        size_t n = 0;
+        unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+        QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(n));
+        PQfreemem(data);
+        return bytes;
+    }
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+// The server's refusal as the Qt driver reports it: its message followed by
+// the SQLSTATE, which is also the error's code.
+[[noreturn]] void fail(PGconn* conn, const PGresult* r, const char* what, const QString& sql)
+{
+    const QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+    QString message = QString::fromUtf8(PQerrorMessage(conn));
+    if (r)
+        message += QStringLiteral("(%1)").arg(code);
+    throw DbError::fromEngine(QSqlError(QStringLiteral("QPSQL: ") + QLatin1String(what), message,
+                                        QSqlError::StatementError, code),
+                              sql, true);
+}
+
+struct Result {
+    PGresult* r;
+    ~Result() { PQclear(r); }
+};
+
+} // namespace
+
+QByteArray NumberedPlaceholders(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+        } else if (c == u'?') {
+            out += u'$';
+            out += QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    if (count)
+        *count = n;
+    return out.toUtf8();
+}
+
+PgReads::PgReads(PGconn* handle, int capacity) : m_conn(handle), m_capacity(capacity) {}
+
+void PgReads::letAllGo()
+{
+    // Inside a failed transaction the server takes nothing but its end: the
+    // names are then left to the session.
+    if (PQtransactionStatus(m_conn) != PQTRANS_INERROR)
+        for (const auto& [sql, p] : m_statements)
+            PQclear(PQexec(m_conn, ("DEALLOCATE " + p.name).constData()));
+    m_statements.clear();
+}
+
+const PgReads::Prepared& PgReads::statementFor(const QString& sql)
+{
+    if (const auto it = m_statements.find(sql); it != m_statements.end())
+        return it->second;
+    if (int(m_statements.size()) >= m_capacity)
+        letAllGo();
+    Prepared p;
+    const QByteArray text = NumberedPlaceholders(sql, &p.parameters);
+    p.name = "rehabmed_read_" + QByteArray::number(++m_named);
+    const Result prepared{PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr)};
+    if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
+        fail(m_conn, prepared.r, "Unable to prepare statement", sql);
+    return m_statements.emplace(sql, std::move(p)).first->second;
+}
+
+platform::RowSet PgReads::query(const QString& sql, const QVariantList& values, bool mayRunAgain)
+{
+    const Prepared& p = statementFor(sql);
+    if (p.parameters != values.size())
+        throw DbError::fromEngine(QSqlError(QStringLiteral("Parameter count mismatch"), QString(),
+                                            QSqlError::StatementError, QString()),
+                                  sql, true);
+    std::vector<QByteArray> texts(size_t(values.size()));
+    std::vector<const char*> pointers(size_t(values.size()), nullptr);
+    std::vector<int> lengths(size_t(values.size()), 0);
+    std::vector<int> formats(size_t(values.size()), 0);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        if (v.isNull())
+            continue;
+        QByteArray& t = texts[size_t(i)];
+        switch (v.typeId()) {
+        case QMetaType::QByteArray:
+            t = v.toByteArray();
+            formats[size_t(i)] = 1;  // bytes as they are
+            break;
+        case QMetaType::Double:
+            t = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        default:
+            t = v.toString().toUtf8();
+        }
+        pointers[size_t(i)] = t.constData();
+        lengths[size_t(i)] = int(t.size());
+    }
+    const QByteArray name = p.name;
+    Result result{PQexecPrepared(m_conn, name.constData(), int(values.size()), pointers.data(), lengths.data(),
+                                 formats.data(), 0)};
+    const ExecStatusType status = PQresultStatus(result.r);
+    if (status == PGRES_COMMAND_OK)
+        return {};
+    if (status != PGRES_TUPLES_OK) {
+        // A kept statement whose result columns changed (a table altered
+        // under it) is refused with 0A000: it is prepared anew.
+        const char* state = PQresultErrorField(result.r, PG_DIAG_SQLSTATE);
+        if (state && qstrcmp(state, "0A000") == 0) {
+            m_statements.erase(sql);
+            if (mayRunAgain)
+                return query(sql, values, false);
+        }
+        fail(m_conn, result.r, "Unable to create query", sql);
+    }
+    const int columns = PQnfields(result.r);
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(PQfname(result.r, c));
+    platform::RowSet rows(names);
+    const int count = PQntuples(result.r);
+    rows.reserve(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(valueOf(result.r, r, c));
+        rows.appendRow(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace his::db
