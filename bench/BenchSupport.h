@@ -7,6 +7,7 @@
 #include "his/db/Schema.h"
 #include "kit/BareClient.h"
 #include "kit/Compare.h"
+#include "platform/data/Allocator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@ inline his::db::ConnectionSetting BenchSetting()
 inline his::db::Connection& BenchDatabase()
 {
     static std::unique_ptr<his::db::Connection> conn = [] {
+        platform::TuneAllocatorForLargeReads();  // as the program starts
         auto c = his::db::Connection::open(BenchSetting());
         his::db::upgradeSchema(*c);
         if (!c->dialect().isSQLite())

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "platform/data/Allocator.h"
 #include "his/components/PatientSearch.h"
 #include "his/components/Drug.h"
 #include "his/components/ICDCodeSearch.h"
@@ -231,6 +232,7 @@ void NameTheProgram()
 
 int RunProgram(int argc, char** argv)
 {
+    platform::TuneAllocatorForLargeReads();
     QApplication application(argc, argv);
     NameTheProgram();
     RegisterWindows(shared::WindowRegistry::instance());
