@@ -173,6 +173,11 @@ QVariant Connection::toSqlValue(const QVariant& v)
     if (v.isNull())
         return QVariant(QMetaType(QMetaType::QString));
     const int t = v.userType();
+    // A null text or byte array is Null, as the Qt drivers bind it (the
+    // readers on the engines' own interfaces see only what this gives).
+    if ((t == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
+        || (t == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->isNull()))
+        return QVariant(QMetaType(QMetaType::QString));
     if (t == qMetaTypeId<Money>())
         return v.value<Money>().toSql();
     if (t == qMetaTypeId<Quantity>())

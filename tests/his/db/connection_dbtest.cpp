@@ -131,12 +131,13 @@ TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
         "TIMESTAMPTZ '2026-12-01 08:00:00+08' AS tz, '\\x00ff41'::bytea AS b, NULL::text AS nt, NULL::int AS ni, "
         "NULL::bigint AS nb, NULL::numeric AS nn, NULL::date AS nd, NULL::timestamp AS nts, NULL::bool AS nbool, "
         "CAST(? AS text) AS p1, CAST(? AS int) AS p2, CAST(? AS numeric(12,2)) AS p3, CAST(? AS timestamp) AS p4, "
-        "CAST(? AS float8) AS p5, CAST(? AS text) AS p6")
+        "CAST(? AS float8) AS p5, CAST(? AS text) AS p6, CAST(? AS text) AS p7, CAST(? AS text) AS p8")
                            : QStringLiteral(
         "SELECT 'text' AS t, 'ÑOÑO' AS v, '' AS e, 12 AS s, 5000000000 AS big, -7 AS neg, 1.25 AS f, "
-        "x'00ff41' AS b, NULL AS nt, ? AS p1, ? AS p2, ? AS p3, ? AS p4, ? AS p5, ? AS p6");
+        "x'00ff41' AS b, NULL AS nt, ? AS p1, ? AS p2, ? AS p3, ? AS p4, ? AS p5, ? AS p6, ? AS p7, ? AS p8");
     const QVariantList params{QStringLiteral("O'NEIL \\ ?"), 42, QStringLiteral("1234.50"),
-                              QDateTime(QDate(2026, 12, 14), QTime(9, 15, 30)), 0.1, QVariant(QMetaType(QMetaType::QString))};
+                              QDateTime(QDate(2026, 12, 14), QTime(9, 15, 30)), 0.1, QVariant(QMetaType(QMetaType::QString)),
+                              QString(), QStringLiteral("")};  // a null text binds as Null, an empty one as ''
 
     const auto compare = [&] {
         const RowSet read = conn().query(sql, params);
