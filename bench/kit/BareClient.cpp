@@ -1,6 +1,6 @@
 #include "BareClient.h"
 #include "his/db/Connection.h"
-#include "his/db/PgReads.h"
+#include "his/db/PgStatements.h"
 
 #include <QDir>
 #include <libpq-fe.h>

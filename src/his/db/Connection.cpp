@@ -1,7 +1,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
-#include "his/db/PgReads.h"
+#include "his/db/PgStatements.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
@@ -45,7 +45,7 @@ Connection::~Connection()
 {
     m_statements->clear();  // the prepared statements go before their connection
     m_sqliteReads.reset();
-    m_pgReads.reset();
+    m_pg.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -145,7 +145,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
         if (PGconn* h = *static_cast<PGconn* const*>(handle.constData()))
-            c->m_pgReads = std::make_unique<PgReads>(h);
+            c->m_pg = std::make_unique<PgStatements>(h);
     c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
     c->exec(QStringLiteral("SET client_min_messages TO warning"));
     return c;
@@ -237,16 +237,12 @@ void Connection::observe(const QString& sql, const QVariantList& params)
     ++m_statementsRun;
     if (!m_observer)
         return;
-    QVariantList bound;
-    bound.reserve(params.size());
-    for (const QVariant& v : params)
-        bound << toSqlValue(v);
-    m_observer(sql, bound);
+    m_observer(sql, sqlValues(params));
 }
 
 int Connection::preparedStatements() const
 {
-    return m_statements->size() + (m_sqliteReads ? m_sqliteReads->size() : 0) + (m_pgReads ? m_pgReads->size() : 0);
+    return m_statements->size() + (m_sqliteReads ? m_sqliteReads->size() : 0) + (m_pg ? m_pg->size() : 0);
 }
 
 template <class Use>
@@ -293,17 +289,25 @@ auto Connection::runPrepared(const QString& sql, const QVariantList& params, Use
     return use(*q);
 }
 
+bool Connection::onPgClient(const QString& sql) const { return m_pg && StatementCache::isReusable(sql); }
+
+QVariantList Connection::sqlValues(const QVariantList& params)
+{
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values << toSqlValue(v);
+    return values;
+}
+
 RowSet Connection::query(const QString& sql, const QVariantList& params)
 {
-    if (m_sqliteReads || (m_pgReads && StatementCache::isReusable(sql))) {
+    if (m_sqliteReads || onPgClient(sql)) {
         observe(sql, params);
-        QVariantList values;
-        values.reserve(params.size());
-        for (const QVariant& v : params)
-            values << toSqlValue(v);
+        const QVariantList values = sqlValues(params);
         if (m_sqliteReads)
             return m_sqliteReads->query(sql, values);
-        return m_pgReads->query(sql, values, !inTransaction());
+        return m_pg->query(sql, values, !inTransaction());
     }
     return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
 }
@@ -367,6 +371,10 @@ RowSet Connection::Statement::query(const QVariantList& params)
 
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
+    if (onPgClient(sql)) {
+        observe(sql, params);
+        return m_pg->run(sql, sqlValues(params), !inTransaction());
+    }
     return runPrepared(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 

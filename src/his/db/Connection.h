@@ -134,8 +134,10 @@ public:
     void setEmployeeCode(const QString& code) { m_employeeCode = code; }
 
     // Binds one value as the engines expect it (Money and Quantity as exact
-    // text, dates as ISO text). Exposed for the report engine's queries.
+    // text, dates as ISO text, a null text as Null). Exposed for the report
+    // engine's queries; sqlValues binds a list.
     static QVariant toSqlValue(const QVariant& v);
+    static QVariantList sqlValues(const QVariantList& params);
 
     // Every statement run on this connection, with the values it was given
     // as bound: a benchmark replays them through the engine's own client, a
@@ -199,7 +201,8 @@ private:
     QDateTime m_transactionNow;  // serverNow() of the open transaction, once read
     std::unique_ptr<class StatementCache> m_statements;
     std::unique_ptr<class SqliteReads> m_sqliteReads;  // SQLite: every query()
-    std::unique_ptr<class PgReads> m_pgReads;          // PostgreSQL: every query() of a data statement
+    std::unique_ptr<class PgStatements> m_pg;  // PostgreSQL: every query() and exec() of a data statement
+    bool onPgClient(const QString& sql) const;
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

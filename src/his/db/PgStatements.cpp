@@ -1,4 +1,4 @@
-#include "his/db/PgReads.h"
+#include "his/db/PgStatements.h"
 #include "his/db/DbError.h"
 
 #include <QDateTime>
@@ -177,11 +177,6 @@ QVariant valueOf(const PGresult* r, int row, int col)
                               sql, true);
 }
 
-struct Result {
-    PGresult* r;
-    ~Result() { PQclear(r); }
-};
-
 } // namespace
 
 QByteArray NumberedPlaceholders(const QString& sql, int* count)
@@ -210,9 +205,9 @@ QByteArray NumberedPlaceholders(const QString& sql, int* count)
     return out.toUtf8();
 }
 
-PgReads::PgReads(PGconn* handle, int capacity) : m_conn(handle), m_capacity(capacity) {}
+PgStatements::PgStatements(PGconn* handle, int capacity) : m_conn(handle), m_capacity(capacity) {}
 
-void PgReads::letAllGo()
+void PgStatements::letAllGo()
 {
     // Inside a failed transaction the server takes nothing but its end: the
     // names are then left to the session.
@@ -222,7 +217,7 @@ void PgReads::letAllGo()
     m_statements.clear();
 }
 
-const PgReads::Prepared& PgReads::statementFor(const QString& sql)
+const PgStatements::Prepared& PgStatements::statementFor(const QString& sql)
 {
     if (const auto it = m_statements.find(sql); it != m_statements.end())
         return it->second;
@@ -230,14 +225,16 @@ const PgReads::Prepared& PgReads::statementFor(const QString& sql)
         letAllGo();
     Prepared p;
     const QByteArray text = NumberedPlaceholders(sql, &p.parameters);
-    p.name = "rehabmed_read_" + QByteArray::number(++m_named);
-    const Result prepared{PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr)};
-    if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
-        fail(m_conn, prepared.r, "Unable to prepare statement", sql);
+    p.name = "rehabmed_stmt_" + QByteArray::number(++m_named);
+    const Result prepared(PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        fail(m_conn, prepared.get(), "Unable to prepare statement", sql);
     return m_statements.emplace(sql, std::move(p)).first->second;
 }
 
-platform::RowSet PgReads::query(const QString& sql, const QVariantList& values, bool mayRunAgain)
+void PgStatements::ResultFree::operator()(PGresult* r) const { PQclear(r); }
+
+PgStatements::Result PgStatements::execute(const QString& sql, const QVariantList& values, bool mayRunAgain)
 {
     const Prepared& p = statementFor(sql);
     if (p.parameters != values.size())
@@ -268,38 +265,50 @@ platform::RowSet PgReads::query(const QString& sql, const QVariantList& values, 
         lengths[size_t(i)] = int(t.size());
     }
     const QByteArray name = p.name;
-    Result result{PQexecPrepared(m_conn, name.constData(), int(values.size()), pointers.data(), lengths.data(),
-                                 formats.data(), 0)};
-    const ExecStatusType status = PQresultStatus(result.r);
-    if (status == PGRES_COMMAND_OK)
-        return {};
-    if (status != PGRES_TUPLES_OK) {
+    Result result(PQexecPrepared(m_conn, name.constData(), int(values.size()), pointers.data(), lengths.data(),
+                                 formats.data(), 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         // A kept statement whose result columns changed (a table altered
         // under it) is refused with 0A000: it is prepared anew.
-        const char* state = PQresultErrorField(result.r, PG_DIAG_SQLSTATE);
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         if (state && qstrcmp(state, "0A000") == 0) {
             m_statements.erase(sql);
             if (mayRunAgain)
-                return query(sql, values, false);
+                return execute(sql, values, false);
         }
-        fail(m_conn, result.r, "Unable to create query", sql);
+        fail(m_conn, result.get(), "Unable to create query", sql);
     }
-    const int columns = PQnfields(result.r);
+    return result;
+}
+
+platform::RowSet PgStatements::query(const QString& sql, const QVariantList& values, bool mayRunAgain)
+{
+    const Result result = execute(sql, values, mayRunAgain);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        return {};
+    const int columns = PQnfields(result.get());
     QStringList names;
     names.reserve(columns);
     for (int c = 0; c < columns; ++c)
-        names << QString::fromUtf8(PQfname(result.r, c));
+        names << QString::fromUtf8(PQfname(result.get(), c));
     platform::RowSet rows(names);
-    const int count = PQntuples(result.r);
+    const int count = PQntuples(result.get());
     rows.reserve(size_t(count));
     for (int r = 0; r < count; ++r) {
         std::vector<QVariant> row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(valueOf(result.r, r, c));
+            row.push_back(valueOf(result.get(), r, c));
         rows.appendRow(std::move(row));
     }
     return rows;
+}
+
+int PgStatements::run(const QString& sql, const QVariantList& values, bool mayRunAgain)
+{
+    const Result result = execute(sql, values, mayRunAgain);
+    return QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
 } // namespace his::db

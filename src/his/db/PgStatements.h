@@ -13,9 +13,11 @@
 
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <unordered_map>
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 namespace his::db {
 
@@ -24,12 +26,12 @@ namespace his::db {
 // given, receives how many there are.
 QByteArray NumberedPlaceholders(const QString& sql, int* count = nullptr);
 
-class PgReads {
+class PgStatements {
 public:
     // `handle` is the open connection's; it must outlive this object.
-    explicit PgReads(PGconn* handle, int capacity = 200);
-    PgReads(const PgReads&) = delete;
-    PgReads& operator=(const PgReads&) = delete;
+    explicit PgStatements(PGconn* handle, int capacity = 200);
+    PgStatements(const PgStatements&) = delete;
+    PgStatements& operator=(const PgStatements&) = delete;
 
     // Runs sql ("?" placeholders) with its values (already as the engine
     // takes them) and returns every row; a statement that returns none gives
@@ -38,15 +40,23 @@ public:
     // the failure has already spoiled it). Throws DbError when the server
     // refuses it.
     platform::RowSet query(const QString& sql, const QVariantList& values, bool mayRunAgain);
+    // The same for a statement whose rows are not wanted: how many rows it
+    // changed (or read).
+    int run(const QString& sql, const QVariantList& values, bool mayRunAgain);
     // How many statements are kept prepared.
     int size() const { return int(m_statements.size()); }
 
 private:
+    struct ResultFree {
+        void operator()(PGresult* r) const;
+    };
+    using Result = std::unique_ptr<PGresult, ResultFree>;
     struct Prepared {
         QByteArray name;
         int parameters = 0;
     };
     const Prepared& statementFor(const QString& sql);
+    Result execute(const QString& sql, const QVariantList& values, bool mayRunAgain);
     void letAllGo();
 
     PGconn* m_conn;
