@@ -333,7 +333,9 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
     m_shift.assign(m_cells.size(), static_cast<unsigned char>(offset));
     m_shift[0] = 0;
 
-    m_styles.clear();
+    // No formatting survives; each row keeps its room for the next.
+    for (auto& styles : m_styles)
+        styles.clear();
     m_styles.resize(m_cells.size());
     m_cols = cols;
     m_columns.resize(size_t(cols));
