@@ -313,27 +313,62 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
     const int offset = withFixedColumn ? 1 : 0;
     const int cols = int(headers.size()) + offset;
 
-    beginResetModel();
     std::vector<QVariant> headerRow;
     headerRow.reserve(size_t(cols));
     if (withFixedColumn)
         headerRow.emplace_back();
     for (const QString& h : headers)
         headerRow.emplace_back(h);
+    for (auto& row : rows)
+        if (row.size() > size_t(headers.size()))
+            row.resize(size_t(headers.size()));
+    const auto shift = static_cast<unsigned char>(offset);
 
+    // The same columns as bound before: the rows are replaced in place and
+    // only the difference in their number is removed or inserted, so the
+    // views keep their columns (widths, hidden ones) and re-lay nothing.
+    if (!m_cells.empty() && cols == m_cols && m_fixedRows == 1 && m_fixedCols == offset && m_shift[0] == 0) {
+        const int before = int(m_cells.size()) - 1;
+        const int after = int(rows.size());
+        if (after < before) {
+            beginRemoveRows({}, after + 1, before);
+            m_cells.resize(size_t(after) + 1);
+            m_shift.resize(m_cells.size());
+            m_styles.resize(m_cells.size());
+            endRemoveRows();
+        }
+        m_cells[0] = std::move(headerRow);
+        const int kept = std::min(before, after);
+        for (int r = 0; r < kept; ++r) {
+            m_cells[size_t(r) + 1] = std::move(rows[size_t(r)]);
+            m_shift[size_t(r) + 1] = shift;
+        }
+        // No formatting survives; each row keeps its room for the next.
+        for (auto& styles : m_styles)
+            styles.clear();
+        if (after > before) {
+            beginInsertRows({}, before + 1, after);
+            for (int r = kept; r < after; ++r)
+                m_cells.push_back(std::move(rows[size_t(r)]));
+            m_shift.resize(m_cells.size(), shift);
+            m_styles.resize(m_cells.size());
+            endInsertRows();
+        }
+        rows.clear();
+        changed(0, 0, kept, m_cols - 1);
+        return;
+    }
+
+    beginResetModel();
     m_cells.clear();
     m_cells.reserve(rows.size() + 1);
     m_cells.push_back(std::move(headerRow));
-    for (auto& row : rows) {
-        if (row.size() > size_t(headers.size()))
-            row.resize(size_t(headers.size()));
+    for (auto& row : rows)
         m_cells.push_back(std::move(row));
-    }
     rows.clear();
-    m_shift.assign(m_cells.size(), static_cast<unsigned char>(offset));
+    m_shift.assign(m_cells.size(), shift);
     m_shift[0] = 0;
 
-    // No formatting survives; each row keeps its room for the next.
     for (auto& styles : m_styles)
         styles.clear();
     m_styles.resize(m_cells.size());

@@ -56,7 +56,8 @@ public:
 
     // Replaces the whole matrix: row 0 the headers, then one row per result
     // row; with a fixed column the values start at column 1 behind an empty
-    // fixed column 0. One model reset.
+    // fixed column 0. New columns reset the model; the same columns keep it,
+    // the rows replaced in place.
     void bind(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn);
 
     // Cell formatting; an invalid colour means the grid's default.

@@ -335,6 +335,42 @@ TEST(FlexGridBinding, WithoutFixedColumnTheValuesStartAtColumnZero)
     EXPECT_EQ(grid.ColWidth(1), 2000); // a rebind keeps the layout
 }
 
+// Binding again with the same columns replaces the rows (fewer, as many or
+// more) and drops their formatting; the view keeps the columns' widths and
+// hidden ones and sees exactly the new rows.
+TEST(FlexGridBinding, RebindingTheSameColumnsReplacesTheRowsAndKeepsTheLayout)
+{
+    FlexGrid grid;
+    grid.resize(600, 300);
+    const QStringList headers{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    grid.bindRows(headers, numberedRows(5, 3));
+    grid.setColWidth(1, 2000);
+    grid.setColWidth(2, 0);
+    grid.setRowColors(3, Qt::red, Qt::white);
+    const int width = grid.columnWidth(1);
+
+    for (const int count : {2, 2, 7, 0, 3}) {
+        grid.bindRows(headers, numberedRows(count, 3));
+        EXPECT_EQ(grid.Rows(), count + 1) << count;
+        EXPECT_EQ(grid.model()->rowCount(), count + 1) << count;
+        EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("a"));
+        for (int r = 1; r <= count; ++r)
+            EXPECT_EQ(grid.TextMatrix(r, 3), QStringLiteral("r%1c3").arg(r)) << count;
+        EXPECT_EQ(grid.TextMatrix(count + 1, 1), QString()) << count;
+        if (count >= 3)
+            EXPECT_FALSE(grid.cellForeColor(3, 1).isValid()) << count;
+        EXPECT_EQ(grid.columnWidth(1), width) << count;
+        EXPECT_TRUE(grid.isColumnHidden(2)) << count;
+        EXPECT_EQ(grid.Row(), count > 0 ? 1 : 0) << count;
+    }
+
+    // Other columns lay the grid out afresh.
+    grid.bindRows({QStringLiteral("x"), QStringLiteral("y")}, numberedRows(2, 2));
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("y"));
+    EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("r2c2"));
+}
+
 TEST(FlexGridBinding, ManyRowsBindAndReadBack)
 {
     FlexGrid grid;
