@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 
 namespace his::db {
@@ -86,6 +87,21 @@ void ReadTheLocalTimeZoneOnce()
     });
 }
 
+// The engine's own handle under the Qt driver of an open database, when the
+// driver gives one under one of these type names (the PostgreSQL driver names
+// its handle by the struct's own name).
+template <class Handle>
+Handle* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid())
+        return nullptr;
+    for (const char* name : typeNames)
+        if (qstrcmp(handle.typeName(), name) == 0)
+            return *static_cast<Handle* const*>(handle.constData());
+    return nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, OpenFor purpose)
@@ -110,10 +126,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
                               .arg(setting.folder, where, db.lastError().text()));
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
-                c->m_sqliteReads = std::make_unique<SqliteReads>(h);
+        if (sqlite3* h = driverHandle<sqlite3>(db, {"sqlite3*"}))
+            c->m_sqliteReads = std::make_unique<SqliteReads>(h);
         c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         for (const QString& schema : schemaNames()) {
             c->exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
@@ -142,10 +156,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     if (!db.open())
         throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
                           .arg(where, setting.text, db.lastError().text().trimmed()));
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-        if (PGconn* h = *static_cast<PGconn* const*>(handle.constData()))
-            c->m_pg = std::make_unique<PgStatements>(h);
+    if (PGconn* h = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"}))
+        c->m_pg = std::make_unique<PgStatements>(h);
     c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
     c->exec(QStringLiteral("SET client_min_messages TO warning"));
     return c;

@@ -323,6 +323,9 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
         if (row.size() > size_t(headers.size()))
             row.resize(size_t(headers.size()));
     const auto shift = static_cast<unsigned char>(offset);
+    // No formatting survives; each row keeps its room for the next.
+    for (auto& styles : m_styles)
+        styles.clear();
 
     // The same columns as bound before: the rows are replaced in place and
     // only the difference in their number is removed or inserted, so the
@@ -343,9 +346,6 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
             m_cells[size_t(r) + 1] = std::move(rows[size_t(r)]);
             m_shift[size_t(r) + 1] = shift;
         }
-        // No formatting survives; each row keeps its room for the next.
-        for (auto& styles : m_styles)
-            styles.clear();
         if (after > before) {
             beginInsertRows({}, before + 1, after);
             for (int r = kept; r < after; ++r)
@@ -368,9 +368,6 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
     rows.clear();
     m_shift.assign(m_cells.size(), shift);
     m_shift[0] = 0;
-
-    for (auto& styles : m_styles)
-        styles.clear();
     m_styles.resize(m_cells.size());
     m_cols = cols;
     m_columns.resize(size_t(cols));
