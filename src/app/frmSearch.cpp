@@ -588,6 +588,8 @@ void frmSearch::Load_PatientList()
 
 void frmSearch::ColorPatientList()
 {
+    // Drawn once at the end, or by the caller that holds the drawing.
+    const bool drawing = MSHFlexList->Redraw();
     MSHFlexList->setRedraw(false);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     for (int i = 1; i < MSHFlexList->Rows(); ++i) {
@@ -602,7 +604,7 @@ void frmSearch::ColorPatientList()
     }
     if (MSHFlexList->Rows() > 1 && MSHFlexList->Row() != 1)
         MSHFlexList->setRow(1);
-    MSHFlexList->setRedraw(true);
+    MSHFlexList->setRedraw(drawing);
 }
 
 // ------------------------------------------------------------ search boxes

@@ -15,7 +15,7 @@ const QVariant& nullVariant()
 int RowSet::column(const QString& name) const
 {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].size() == name.size() && m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -287,6 +287,12 @@ void FlexGrid::applySelection()
     const int bottom = std::max(m_row, m_rowSel);
     const int left = byRow ? 0 : std::min(m_col, m_colSel);
     const int right = byRow ? Cols() - 1 : std::max(m_col, m_colSel);
+    // A rebind that keeps the current cell keeps the selection too; selecting
+    // it again would cost more than looking.
+    const QItemSelection shown = selectionModel()->selection();
+    if (shown.size() == 1 && shown.front().top() == top && shown.front().left() == left &&
+        shown.front().bottom() == bottom && shown.front().right() == right)
+        return;
     selectionModel()->select(QItemSelection(m_model->index(top, left), m_model->index(bottom, right)),
                              QItemSelectionModel::ClearAndSelect);
 }
@@ -576,11 +582,14 @@ int FlexGrid::CellHeight() const { return pixelsToTwips(cellRect(m_row, m_col).h
 
 void FlexGrid::setRedraw(bool on)
 {
+    if (on == m_redraw)
+        return;
     m_redraw = on;
     m_model->holdChanges(!on);
-    setUpdatesEnabled(on);
-    if (on)
-        viewport()->update();
+    // Only the cell areas stop drawing: nothing else in the grid shows the
+    // cells, and each widget switched walks all of its children.
+    m_frozen->viewport()->setUpdatesEnabled(on);
+    viewport()->setUpdatesEnabled(on);  // switched on, it repaints itself
 }
 
 // --------------------------------------------------------------------- input

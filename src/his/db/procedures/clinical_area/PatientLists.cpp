@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <array>
+
 namespace his::db::clinical_area {
 
 namespace {
@@ -14,6 +16,24 @@ QString as(const QString& name) { return Dialect::alias(name); }
 const QString kPatientName =
     QStringLiteral("m.LastName || ', ' || m.FirstName || COALESCE(' ' || m.MiddleName, '')");
 
+// How a typed prefix is matched (see startsWith): by a range, or, when the
+// upper-cased text ends in a character with no simple successor, from its
+// lower bound with a LIKE; nothing for an empty text.
+enum class Prefix { None, Range, Like };
+
+Prefix prefixOf(const QString& typed)
+{
+    const QString text = typed.toUpper();
+    if (text.isEmpty())
+        return Prefix::None;
+    return text.back().unicode() < 0xD7FF ? Prefix::Range : Prefix::Like;
+}
+
+struct Condition {
+    QString sql;
+    QVariantList params;
+};
+
 // A WHERE part that keeps the rows whose `expr` starts with `typed`, and the
 // values it binds: the range of texts from `typed` (upper-cased) up to, not
 // including, the same text with its last character one higher, in
@@ -22,38 +42,40 @@ const QString kPatientName =
 // with `typed`, and an index on `expr` reads no more than them. A LIKE beside
 // it would only mislead the planner, which multiplies the two estimates.
 // Surrogates and the highest characters have no simple successor: then the
-// lower bound narrows the search and the LIKE decides.
-struct Condition {
-    QString sql;
-    QVariantList params;
-};
+// lower bound narrows the search and the LIKE decides. The text depends only
+// on prefixOf(typed), so a statement can be kept per kind of prefix.
+QString startsWithSql(const Dialect& d, const QString& expr, const QString& likeExpr, Prefix how)
+{
+    const QString ordered = d.byteOrder(expr);
+    return how == Prefix::Range ? QStringLiteral("%1 >= ? AND %1 < ?").arg(ordered)
+                                : QStringLiteral("%1 >= ? AND %2").arg(ordered, Dialect::likePrefix(likeExpr));
+}
+
+void addStartsWithParams(QVariantList& params, const QString& typed)
+{
+    const QString text = typed.toUpper();
+    params << text;
+    if (prefixOf(text) == Prefix::Range) {
+        QString above = text;
+        above.back() = QChar(char16_t(above.back().unicode() + 1));
+        params << above;
+    } else {
+        params << Dialect::prefixPattern(typed);
+    }
+}
 
 Condition startsWith(const Connection& conn, const QString& expr, const QString& likeExpr, const QString& typed)
 {
-    const QString text = typed.toUpper();
-    const QString ordered = conn.dialect().byteOrder(expr);
-    Condition c;
-    c.sql = QStringLiteral("%1 >= ?").arg(ordered);
-    c.params << text;
-    const char16_t last = text.back().unicode();
-    if (last < 0xD7FF) {
-        QString above = text;
-        above.back() = QChar(char16_t(last + 1));
-        c.sql += QStringLiteral(" AND %1 < ?").arg(ordered);
-        c.params << above;
-    } else {
-        c.sql += QStringLiteral(" AND ") + Dialect::likePrefix(likeExpr);
-        c.params << Dialect::prefixPattern(typed);
-    }
+    Condition c{startsWithSql(conn.dialect(), expr, likeExpr, prefixOf(typed)), {}};
+    addStartsWithParams(c.params, typed);
     return c;
 }
 
 // Patients in the order the lists show them: upper-cased last name, first
 // and middle name, compared in byte order as the name index (migration 004)
 // holds them, then the patient; followed by `then`.
-QString nameOrder(const Connection& conn, const QString& then)
+QString nameOrder(const Dialect& d, const QString& then)
 {
-    const Dialect& d = conn.dialect();
     return QStringLiteral("ORDER BY %1, %2, %3, m.HospNum")
                .arg(d.byteOrder(QStringLiteral("UPPER(m.LastName)")), d.byteOrder(QStringLiteral("m.FirstName")),
                     d.byteOrder(QStringLiteral("COALESCE(m.MiddleName, '')")))
@@ -150,24 +172,26 @@ void byName(const Connection& conn, QStringList& where, QVariantList& params, co
 
 } // namespace
 
-RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
-                        const QString& idNum)
-{
-    const QString k = kind.trimmed().toUpper();
-    if (k != QLatin1String("A") && k != QLatin1String("I") && k != QLatin1String("O"))
-        throw DbError(QStringLiteral("sp_Get_RehabMeds: unknown patient kind \"%1\".").arg(kind));
-    const bool visits = k == QLatin1String("O");
-    const QString name = lastName.trimmed();
-    const QString hosp = hospNum.trimmed();
-    const QString id = idNum.trimmed();
+namespace {
 
+// The patient list's statement for one shape of search: admissions or
+// visits, and how each of the three texts is matched.
+struct RehabMedsShape {
+    bool visits;
+    Prefix name, hosp, id;
+
+    bool listsCurrent() const { return name == Prefix::None && hosp == Prefix::None && id == Prefix::None; }
+};
+
+QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
+{
     QStringList where;
-    QVariantList params;
-    if (visits)
+    if (shape.visits)
         where << QStringLiteral("p.IdNum NOT LIKE 'W%'");
-    const QString table = visits ? QStringLiteral("patient_data.tbOutPatient") : QStringLiteral("patient_data.tbPatient");
+    const QString table =
+        shape.visits ? QStringLiteral("patient_data.tbOutPatient") : QStringLiteral("patient_data.tbPatient");
     QString from = QStringLiteral("FROM %1 p JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum ").arg(table);
-    if (name.isEmpty() && hosp.isEmpty() && id.isEmpty()) {
+    if (shape.listsCurrent()) {
         // Current admissions come in list order from the name index, the
         // patient's admissions tested on their covering index, and the walk
         // stops at the 1000th row. On SQLite the date indexes are kept out.
@@ -180,37 +204,34 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
         // set of the patients who have one, read once from the date indexes
         // and kept in memory. Written as "IS TRUE", the test stays a filter
         // on the walk (a plain IN would become a join that loses the order).
-        const Dialect& d = conn.dialect();
-        const QDateTime billedSince = conn.serverNow().addDays(-30);
+        // Each test binds the start of the 30 days.
         const auto current = [&](const QString& a) {
             return QStringLiteral("(%1 IS NULL OR %2 >= ?)")
                 .arg(d.notIndexed(a + QStringLiteral(".DcrDate")), d.notIndexed(a + QStringLiteral(".BillingDate")));
         };
         if (d.isSQLite()) {
             where << current(QStringLiteral("p"));
-            params << billedSince;
         } else {
             from = QStringLiteral("FROM patient_data.tbmaster m JOIN LATERAL (SELECT * FROM %1 p WHERE p.HospNum = "
                                   "m.HospNum AND %2 ORDER BY p.AdmDate DESC, p.IdNum) p ON TRUE ")
                        .arg(table, current(QStringLiteral("p")));
             where << QStringLiteral("(m.HospNum IN (SELECT c.HospNum FROM %1 c WHERE %2%3)) IS TRUE")
                          .arg(table, current(QStringLiteral("c")),
-                              visits ? QStringLiteral(" AND c.IdNum NOT LIKE 'W%'") : QString());
-            params << billedSince << billedSince;
+                              shape.visits ? QStringLiteral(" AND c.IdNum NOT LIKE 'W%'") : QString());
         }
     }
-    if (!name.isEmpty())
-        add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), name));
-    if (!hosp.isEmpty())
-        add(where, params, startsWith(conn, QStringLiteral("p.HospNum"), QStringLiteral("p.HospNum"), hosp));
-    if (!id.isEmpty())
-        add(where, params, startsWith(conn, QStringLiteral("p.IdNum"), QStringLiteral("p.IdNum"), id));
+    if (shape.name != Prefix::None)
+        where << startsWithSql(d, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), shape.name);
+    if (shape.hosp != Prefix::None)
+        where << startsWithSql(d, QStringLiteral("p.HospNum"), QStringLiteral("p.HospNum"), shape.hosp);
+    if (shape.id != Prefix::None)
+        where << startsWithSql(d, QStringLiteral("p.IdNum"), QStringLiteral("p.IdNum"), shape.id);
 
     const QString status =
-        visits ? QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
-                                "WHEN p.AccountNum = p.HospNum AND p.Varnesk = 0 THEN 'SELF PAY' ELSE 'OKAY' END")
-               : QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
-                                "WHEN f.OkeyPT = 0 THEN 'CASH BASIS' ELSE 'OKAY' END");
+        shape.visits ? QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
+                                      "WHEN p.AccountNum = p.HospNum AND p.Varnesk = 0 THEN 'SELF PAY' ELSE 'OKAY' END")
+                     : QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
+                                      "WHEN f.OkeyPT = 0 THEN 'CASH BASIS' ELSE 'OKAY' END");
     QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, p.BillingDate AS %6, ")
                       .arg(as(QStringLiteral("Hospital #")), as(QStringLiteral("Admission #")), kPatientName,
                            as(QStringLiteral("Patient Name")), as(QStringLiteral("admission date")),
@@ -218,15 +239,55 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
     sql += QStringLiteral("%1 AS %2, p.DcrDate AS %3 ")
                .arg(status, as(QStringLiteral("Status")), as(QStringLiteral("Discharge Date")));
     sql += from;
-    if (!visits)
+    if (!shape.visits)
         sql += QStringLiteral("LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum ");
     if (!where.isEmpty())
         sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
     // The order is the name index's, then each patient's admissions newest
     // first as their own index holds them: the rows come in the order shown
     // and the walk stops at the limit, with or without a text.
-    sql += nameOrder(conn, QStringLiteral("p.AdmDate DESC, p.IdNum")) + QStringLiteral(" LIMIT %1").arg(RehabMedsRowLimit);
-    return conn.query(sql, params);
+    sql += nameOrder(d, QStringLiteral("p.AdmDate DESC, p.IdNum")) + QStringLiteral(" LIMIT %1").arg(RehabMedsRowLimit);
+    return sql;
+}
+
+// The statement of a shape, made once per thread: the list runs it at every
+// keystroke.
+const QString& rehabMedsStatement(const Dialect& d, const RehabMedsShape& shape)
+{
+    constexpr int kinds = 3;
+    static thread_local std::array<QString, 2 * 2 * kinds * kinds * kinds> made;
+    const int slot = (((int(d.isSQLite()) * 2 + int(shape.visits)) * kinds + int(shape.name)) * kinds +
+                      int(shape.hosp)) * kinds + int(shape.id);
+    QString& sql = made[size_t(slot)];
+    if (sql.isEmpty())
+        sql = rehabMedsSql(d, shape);
+    return sql;
+}
+
+} // namespace
+
+RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
+                        const QString& idNum)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k != QLatin1String("A") && k != QLatin1String("I") && k != QLatin1String("O"))
+        throw DbError(QStringLiteral("sp_Get_RehabMeds: unknown patient kind \"%1\".").arg(kind));
+    const QString name = lastName.trimmed();
+    const QString hosp = hospNum.trimmed();
+    const QString id = idNum.trimmed();
+    const RehabMedsShape shape{k == QLatin1String("O"), prefixOf(name), prefixOf(hosp), prefixOf(id)};
+
+    QVariantList params;
+    if (shape.listsCurrent()) {
+        const QDateTime billedSince = conn.serverNow().addDays(-30);
+        params << billedSince;
+        if (!conn.dialect().isSQLite())
+            params << billedSince;
+    }
+    for (const QString* text : {&name, &hosp, &id})
+        if (!text->isEmpty())
+            addStartsWithParams(params, *text);
+    return conn.query(rehabMedsStatement(conn.dialect(), shape), params);
 }
 
 namespace {
@@ -300,7 +361,7 @@ RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
                       .arg(kPatientName);
     if (!where.isEmpty())
         sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
-    sql += nameOrder(conn, {});
+    sql += nameOrder(conn.dialect(), {});
     const RowSet found = conn.query(sql, params);
 
     const QDate today = conn.serverNow().date();
@@ -395,7 +456,7 @@ RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString
                           "WHERE ")
                .arg(as(QStringLiteral("Doctor")), from, doctorId);
     sql += where.join(QStringLiteral(" AND "));
-    sql += u' ' + nameOrder(conn, QStringLiteral("p.AdmDate DESC, p.IdNum"));
+    sql += u' ' + nameOrder(conn.dialect(), QStringLiteral("p.AdmDate DESC, p.IdNum"));
     return conn.query(sql, params);
 }
 
