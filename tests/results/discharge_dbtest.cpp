@@ -337,6 +337,14 @@ namespace {
 TEST_F(DischargeNotices, TheDaysDischargesListTodaysNoticesAndCancelCloses)
 {
     // The demo's notices of today; the cleared admission's newest notice was yesterday's.
+    // The list shows the server's today, whatever day the tests run on: the
+    // notices move by the days between the demo's today and it.
+    const int days = testkit::TestDatabase::demoOptions().today.daysTo(conn().serverNow().date());
+    const platform::RowSet notices =
+        conn().query(QStringLiteral("SELECT NoticeID, noticedate FROM station.tbNurseDischargeNotice"));
+    for (const auto& n : notices.rows())
+        conn().exec(QStringLiteral("UPDATE station.tbNurseDischargeNotice SET noticedate = ? WHERE NoticeID = ?"),
+                    {n[1].toDateTime().addDays(days), n[0]});
     results::frmViewDischargeNotice w;
     w.show();
     QStringList ids;

@@ -363,10 +363,11 @@ TEST_F(WardRequests, TheViewListsAcceptedReferralsAndReloadsOnTheStartDateOnly)
     EXPECT_EQ(view.txtStartDAte->date(), QDate::currentDate());
     EXPECT_EQ(view.txtEndDate->date(), QDate::currentDate());
     const int today = view.grdReferral->Rows();
-    // The demo's referral was accepted yesterday.
-    view.txtEndDate->setDate(QDate::currentDate().addDays(-1));
+    // The demo's referral was accepted the day before the demo's today.
+    const QDate accepted = testkit::TestDatabase::demoOptions().today.addDays(-1);
+    view.txtEndDate->setDate(accepted);
     EXPECT_EQ(view.grdReferral->Rows(), today);
-    view.txtStartDAte->setDate(QDate::currentDate().addDays(-1));
+    view.txtStartDAte->setDate(accepted);
     ASSERT_EQ(view.grdReferral->Rows(), 2);
     EXPECT_EQ(view.grdReferral->TextMatrix(1, 2), QString::fromLatin1(cases::OpenWardE));
     view.txtSearch->setText(QStringLiteral("ZZZ"));
