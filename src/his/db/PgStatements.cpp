@@ -1,4 +1,5 @@
 #include "his/db/PgStatements.h"
+#include "his/db/ColumnTexts.h"
 #include "his/db/DbError.h"
 
 #include <QDateTime>
@@ -110,10 +111,17 @@ QVariant dateTimeOf(const char* text, int length)
     return QDateTime::fromString(value, Qt::ISODate).toLocalTime();
 }
 
-QVariant valueOf(const PGresult* r, int row, int col)
+// How one column's values are read.
+struct ColumnReader {
+    Oid oid;
+    QMetaType::Type type;
+    ColumnTexts texts;
+};
+
+QVariant valueOf(const PGresult* r, int row, int col, ColumnReader& column)
 {
-    const Oid oid = PQftype(r, col);
-    const QMetaType::Type type = typeOf(oid);
+    const Oid oid = column.oid;
+    const QMetaType::Type type = column.type;
     if (PQgetisnull(r, row, col))
         return QVariant(QMetaType(type));
     const char* text = PQgetvalue(r, row, col);
@@ -130,7 +138,7 @@ QVariant valueOf(const PGresult* r, int row, int col)
     case QMetaType::Double: {
         // numeric keeps its exact text (the connection asks for high precision)
         if (oid == kNumeric)
-            return QString::fromLatin1(text, length);
+            return column.texts.text({text, size_t(length)}, ColumnTexts::Encoding::Latin1);
         bool ok = false;
         const double d = QByteArray::fromRawData(text, length).toDouble(&ok);
         if (ok)
@@ -160,7 +168,7 @@ QVariant valueOf(const PGresult* r, int row, int col)
         return bytes;
     }
     default:
-        return QString::fromUtf8(text, length);
+        return column.texts.text({text, size_t(length)});
     }
 }
 
@@ -292,6 +300,12 @@ platform::RowSet PgStatements::query(const QString& sql, const QVariantList& val
     names.reserve(columns);
     for (int c = 0; c < columns; ++c)
         names << QString::fromUtf8(PQfname(result.get(), c));
+    std::vector<ColumnReader> readers;
+    readers.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        const Oid oid = PQftype(result.get(), c);
+        readers.push_back({oid, typeOf(oid), {}});
+    }
     platform::RowSet rows(names);
     const int count = PQntuples(result.get());
     rows.reserve(size_t(count));
@@ -299,7 +313,7 @@ platform::RowSet PgStatements::query(const QString& sql, const QVariantList& val
         std::vector<QVariant> row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(valueOf(result.get(), r, c));
+            row.push_back(valueOf(result.get(), r, c, readers[size_t(c)]));
         rows.appendRow(std::move(row));
     }
     return rows;

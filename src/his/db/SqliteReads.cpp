@@ -1,8 +1,11 @@
 #include "his/db/SqliteReads.h"
+#include "his/db/ColumnTexts.h"
 #include "his/db/DbError.h"
 
 #include <QSqlError>
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace his::db {
 
@@ -86,7 +89,7 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-QVariant valueOf(sqlite3_stmt* st, int c)
+QVariant valueOf(sqlite3_stmt* st, int c, ColumnTexts& texts)
 {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER:
@@ -101,7 +104,7 @@ QVariant valueOf(sqlite3_stmt* st, int c)
     }
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, c)));
+        return QVariant(texts.text({text, size_t(sqlite3_column_bytes(st, c))}));
     }
     }
 }
@@ -125,12 +128,13 @@ platform::RowSet SqliteReads::query(const QString& sql, const QVariantList& valu
     for (int c = 0; c < n; ++c)
         columns << QString::fromUtf8(sqlite3_column_name(st, c)).remove(u'"');
     platform::RowSet rows(columns);
+    std::vector<ColumnTexts> texts(static_cast<size_t>(n));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<QVariant> row;
         row.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            row.push_back(valueOf(st, c));
+            row.push_back(valueOf(st, c, texts[size_t(c)]));
         rows.appendRow(std::move(row));
     }
     if (rc != SQLITE_DONE)

@@ -8,6 +8,13 @@ namespace platform::report {
 
 namespace {
 
+// The value of a digit character: ASCII ones at once, others from Unicode.
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'0' && u <= u'9' ? int(u - u'0') : c.digitValue();
+}
+
 int64_t pow10(int n)
 {
     int64_t p = 1;
@@ -108,7 +115,7 @@ QString formatAbsolute(int64_t units, const NumberSection& s)
 
 std::optional<Exact> Exact::parse(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     int i = 0;
@@ -126,7 +133,7 @@ std::optional<Exact> Exact::parse(const QString& text)
         if (c.isDigit()) {
             if (whole > (std::numeric_limits<int64_t>::max() / kUnit - 9) / 10)
                 return std::nullopt;
-            whole = whole * 10 + c.digitValue();
+            whole = whole * 10 + digitOf(c);
             ++digits;
             if (sinceComma >= 0)
                 ++sinceComma;
@@ -151,9 +158,9 @@ std::optional<Exact> Exact::parse(const QString& text)
             if (!c.isDigit())
                 break;
             if (fracDigits < kScale) {
-                frac = frac * 10 + c.digitValue();
+                frac = frac * 10 + digitOf(c);
             } else if (fracDigits == kScale) {
-                roundUp = c.digitValue() >= 5;
+                roundUp = digitOf(c) >= 5;
             }
             ++fracDigits;
         }
@@ -165,6 +172,23 @@ std::optional<Exact> Exact::parse(const QString& text)
     int64_t units = whole * kUnit + frac + (roundUp ? 1 : 0);
     return fromUnits(negative ? -units : units);
 }
+
+namespace {
+
+// A number written as text, plainly or in scientific notation.
+std::optional<Exact> fromText(const QString& s)
+{
+    if (auto e = Exact::parse(s))
+        return e;
+    // Scientific notation from a REAL column ("1e-05").
+    bool ok = false;
+    const double d = s.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d) && std::fabs(d) <= 9.0e14)
+        return Exact::fromUnits(std::llround(d * double(Exact::kUnit)));
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<Exact> Exact::fromVariant(const QVariant& v)
 {
@@ -193,15 +217,10 @@ std::optional<Exact> Exact::fromVariant(const QVariant& v)
     default:
         break;
     }
-    const QString s = v.toString();
-    if (auto e = parse(s))
-        return e;
-    // Scientific notation from a REAL column ("1e-05").
-    bool ok = false;
-    const double d = s.trimmed().toDouble(&ok);
-    if (ok && std::isfinite(d) && std::fabs(d) <= 9.0e14)
-        return fromUnits(std::llround(d * double(kUnit)));
-    return std::nullopt;
+    // A text (as exact numbers come from PostgreSQL) is read where it lies.
+    if (v.typeId() == QMetaType::QString)
+        return fromText(*static_cast<const QString*>(v.constData()));
+    return fromText(v.toString());
 }
 
 QString Exact::toString() const

@@ -225,22 +225,59 @@ struct Section {
     }
 
     // The column's values as numbers, read once (the totals of every group
-    // and page read them again and again).
+    // and page read them again and again). The first call reads every column
+    // the section totals, in one pass over the rows: a row's values lie
+    // together, a column's do not.
     const std::vector<Number>& numbersOf(int col)
     {
-        auto [it, added] = numbers.try_emplace(col);
-        if (added) {
-            std::vector<Number>& out = it->second;
-            out.resize(size_t(rowCount()));
-            for (int r = 0; r < rowCount(); ++r) {
-                const QVariant& v = rows.value(r, col);
-                if (v.isNull() || !v.isValid())
-                    continue;
-                const auto x = Exact::fromVariant(v);
-                out[size_t(r)] = x ? Number{Number::Value, *x} : Number{Number::NotANumber, {}};
+        if (numbers.find(col) == numbers.end()) {
+            std::vector<int> cols = totalledColumns();
+            if (std::find(cols.begin(), cols.end(), col) == cols.end())
+                cols.push_back(col);
+            std::vector<std::vector<Number>*> outs;
+            for (int c : cols) {
+                auto [it, added] = numbers.try_emplace(c);
+                if (added) {
+                    it->second.resize(size_t(rowCount()));
+                    outs.push_back(&it->second);
+                } else {
+                    outs.push_back(nullptr);
+                }
             }
+            for (int r = 0; r < rowCount(); ++r)
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    if (!outs[i])
+                        continue;
+                    const QVariant& v = rows.value(r, cols[i]);
+                    if (v.isNull() || !v.isValid())
+                        continue;
+                    const auto x = Exact::fromVariant(v);
+                    (*outs[i])[size_t(r)] = x ? Number{Number::Value, *x} : Number{Number::NotANumber, {}};
+                }
         }
-        return it->second;
+        return numbers.find(col)->second;
+    }
+
+    // The columns of the section's totals that read numbers.
+    std::vector<int> totalledColumns()
+    {
+        std::vector<int> out;
+        const auto scan = [&](const BandDef& band) {
+            for (const ElementDef& e : band.elements) {
+                if (e.kind != ElementKind::Total || e.column.isEmpty() || e.function == TotalFunction::DistinctCount)
+                    continue;
+                const int c = column(e.column);
+                if (c >= 0 && std::find(out.begin(), out.end(), c) == out.end())
+                    out.push_back(c);
+            }
+        };
+        for (const GroupDef& g : def->groups) {
+            scan(g.header);
+            scan(g.footer);
+        }
+        for (const BandDef* band : {&def->reportHeader, &def->pageHeader, &def->detail, &def->reportFooter, &def->pageFooter})
+            scan(*band);
+        return out;
     }
 
     QString keyOf(const GroupDef& g, int row, int col) const

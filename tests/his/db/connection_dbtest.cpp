@@ -35,6 +35,37 @@ QStringList tablesInDdl()
     return out;
 }
 
+// Reads `sql` through the connection and through the Qt driver, and expects
+// the same `rows` rows: every cell of the same type, null-ness and value.
+void expectTheDriversValues(Connection& conn, const QString& sql, const QVariantList& params, int rows)
+{
+    const RowSet read = conn.query(sql, params);
+    QSqlQuery q(conn.database());
+    ASSERT_TRUE(q.prepare(sql));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, Connection::toSqlValue(params[i]));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    ASSERT_EQ(read.rowCount(), rows);
+    const QSqlRecord rec = q.record();
+    ASSERT_EQ(read.columns().size(), rec.count());
+    for (int r = 0; r < rows; ++r) {
+        ASSERT_TRUE(q.next());
+        for (int c = 0; c < rec.count(); ++c) {
+            const QVariant mine = read.rows()[size_t(r)][size_t(c)];
+            const QVariant theirs = q.value(c);
+            const std::string name = rec.fieldName(c).toStdString() + " of row " + std::to_string(r);
+            EXPECT_EQ(read.columns()[c], rec.fieldName(c));
+            EXPECT_EQ(mine.typeId(), theirs.typeId()) << name;
+            EXPECT_EQ(mine.isNull(), theirs.isNull()) << name;
+            EXPECT_EQ(mine, theirs) << name << ": " << mine.toString().toStdString() << " / "
+                                    << theirs.toString().toStdString();
+            if (theirs.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(mine.toDateTime().timeSpec(), theirs.toDateTime().timeSpec()) << name;
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST(Schema, EveryCatalogueTableExists)
@@ -139,30 +170,7 @@ TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
                               QDateTime(QDate(2026, 12, 14), QTime(9, 15, 30)), 0.1, QVariant(QMetaType(QMetaType::QString)),
                               QString(), QStringLiteral("")};  // a null text binds as Null, an empty one as ''
 
-    const auto compare = [&] {
-        const RowSet read = conn().query(sql, params);
-        QSqlQuery q(conn().database());
-        ASSERT_TRUE(q.prepare(sql));
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, Connection::toSqlValue(params[i]));
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.next());
-        const QSqlRecord rec = q.record();
-        ASSERT_EQ(read.rowCount(), 1);
-        ASSERT_EQ(read.columns().size(), rec.count());
-        for (int c = 0; c < rec.count(); ++c) {
-            const QVariant mine = read.rows()[0][size_t(c)];
-            const QVariant theirs = q.value(c);
-            const std::string name = rec.fieldName(c).toStdString();
-            EXPECT_EQ(read.columns()[c], rec.fieldName(c));
-            EXPECT_EQ(mine.typeId(), theirs.typeId()) << name;
-            EXPECT_EQ(mine.isNull(), theirs.isNull()) << name;
-            EXPECT_EQ(mine, theirs) << name << ": " << mine.toString().toStdString() << " / "
-                                    << theirs.toString().toStdString();
-            if (theirs.typeId() == QMetaType::QDateTime)
-                EXPECT_EQ(mine.toDateTime().timeSpec(), theirs.toDateTime().timeSpec()) << name;
-        }
-    };
+    const auto compare = [&] { expectTheDriversValues(conn(), sql, params, 1); };
     compare();
 
     const QByteArray zone = qgetenv("TZ");
@@ -174,6 +182,21 @@ TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
     else
         qputenv("TZ", zone);
     tzset();
+}
+
+// Texts that repeat down a column, texts that never do, and a column that
+// starts with new texts and repeats later.
+TEST_F(ConnectionTest, ManyRowsOfRepeatedAndNewTextsReadAsTheDriverReadsThem)
+{
+    const bool pg = !conn().dialect().isSQLite();
+    const QString number = pg ? QStringLiteral("CAST(i % 7 AS numeric(12,2))") : QStringLiteral("(i % 7) || '.50'");
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "SELECT CASE i % 3 WHEN 0 THEN 'ÑOÑO' WHEN 1 THEN '' ELSE 'PT' END AS few, "
+        "'row ' || i AS each, "
+        "CASE WHEN i <= 40 THEN 'first ' || i ELSE 'later ' || (i % 5) END AS later, "
+        "CASE WHEN i % 4 = 0 THEN NULL ELSE 'PT' END AS gaps, %1 AS amount FROM n ORDER BY i").arg(number);
+    expectTheDriversValues(conn(), sql, {}, 300);
 }
 
 TEST_F(ConnectionTest, CountersNeedTheirRowAndATransaction)
