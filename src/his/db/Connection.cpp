@@ -324,6 +324,14 @@ RowSet Connection::query(const QString& sql, const QVariantList& params)
     return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
 }
 
+RowSet Connection::queryPlannedAfresh(const QString& sql, const QVariantList& params)
+{
+    if (!onPgClient(sql))
+        return query(sql, params);
+    observe(sql, params);
+    return m_pg->queryOnce(sql, sqlValues(params));
+}
+
 RowSet Connection::collect(QSqlQuery& q, const QString& sql, const Connection& conn)
 {
     RowSet rs;

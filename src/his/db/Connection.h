@@ -47,6 +47,12 @@ public:
 
     // Runs a statement with "?" placeholders and returns its rows.
     RowSet query(const QString& sql, const QVariantList& params = {});
+    // The same, planned afresh for these values at every run (on
+    // PostgreSQL; SQLite is query()). For a report's query, whose values (a
+    // range of dates) decide how much of a table it reads: a plan kept for
+    // any values guesses a small share, and on PostgreSQL then splits the
+    // scan among workers whose rows all pass through one queue.
+    RowSet queryPlannedAfresh(const QString& sql, const QVariantList& params = {});
     // Runs a statement; returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or a Null QVariant.

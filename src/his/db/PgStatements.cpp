@@ -172,6 +172,80 @@ QVariant valueOf(const PGresult* r, int row, int col, ColumnReader& column)
     }
 }
 
+// The values of a statement as libpq sends them: as text, bytes as binary,
+// Null as no text.
+struct Values {
+    explicit Values(const QVariantList& values)
+        : texts(size_t(values.size())), pointers(size_t(values.size()), nullptr), lengths(size_t(values.size()), 0),
+          formats(size_t(values.size()), 0)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values[i];
+            if (v.isNull())
+                continue;
+            QByteArray& t = texts[size_t(i)];
+            switch (v.typeId()) {
+            case QMetaType::QByteArray:
+                t = v.toByteArray();
+                formats[size_t(i)] = 1;  // bytes as they are
+                break;
+            case QMetaType::Double:
+                t = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            default:
+                t = v.toString().toUtf8();
+            }
+            pointers[size_t(i)] = t.constData();
+            lengths[size_t(i)] = int(t.size());
+        }
+    }
+
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
+// Every row of a result, with the values the driver gives; a statement that
+// returns none gives an empty set.
+platform::RowSet rowsOf(const PGresult* result)
+{
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        return {};
+    const int columns = PQnfields(result);
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(PQfname(result, c));
+    std::vector<ColumnReader> readers;
+    readers.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        const Oid oid = PQftype(result, c);
+        readers.push_back({oid, typeOf(oid), {}});
+    }
+    platform::RowSet rows(names);
+    const int count = PQntuples(result);
+    rows.reserve(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(valueOf(result, r, c, readers[size_t(c)]));
+        rows.appendRow(std::move(row));
+    }
+    return rows;
+}
+
+// Refuses values that do not fill the statement's placeholders, as the Qt
+// driver does.
+void expectValues(int placeholders, const QVariantList& values, const QString& sql)
+{
+    if (placeholders != values.size())
+        throw DbError::fromEngine(QSqlError(QStringLiteral("Parameter count mismatch"), QString(),
+                                            QSqlError::StatementError, QString()),
+                                  sql, true);
+}
+
 // The server's refusal as the Qt driver reports it: its message followed by
 // the SQLSTATE, which is also the error's code.
 [[noreturn]] void fail(PGconn* conn, const PGresult* r, const char* what, const QString& sql)
@@ -245,36 +319,11 @@ void PgStatements::ResultFree::operator()(PGresult* r) const { PQclear(r); }
 PgStatements::Result PgStatements::execute(const QString& sql, const QVariantList& values, bool mayRunAgain)
 {
     const Prepared& p = statementFor(sql);
-    if (p.parameters != values.size())
-        throw DbError::fromEngine(QSqlError(QStringLiteral("Parameter count mismatch"), QString(),
-                                            QSqlError::StatementError, QString()),
-                                  sql, true);
-    std::vector<QByteArray> texts(size_t(values.size()));
-    std::vector<const char*> pointers(size_t(values.size()), nullptr);
-    std::vector<int> lengths(size_t(values.size()), 0);
-    std::vector<int> formats(size_t(values.size()), 0);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        if (v.isNull())
-            continue;
-        QByteArray& t = texts[size_t(i)];
-        switch (v.typeId()) {
-        case QMetaType::QByteArray:
-            t = v.toByteArray();
-            formats[size_t(i)] = 1;  // bytes as they are
-            break;
-        case QMetaType::Double:
-            t = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            break;
-        default:
-            t = v.toString().toUtf8();
-        }
-        pointers[size_t(i)] = t.constData();
-        lengths[size_t(i)] = int(t.size());
-    }
+    expectValues(p.parameters, values, sql);
+    const Values sent(values);
     const QByteArray name = p.name;
-    Result result(PQexecPrepared(m_conn, name.constData(), int(values.size()), pointers.data(), lengths.data(),
-                                 formats.data(), 0));
+    Result result(PQexecPrepared(m_conn, name.constData(), int(values.size()), sent.pointers.data(),
+                                 sent.lengths.data(), sent.formats.data(), 0));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         // A kept statement whose result columns changed (a table altered
@@ -292,31 +341,21 @@ PgStatements::Result PgStatements::execute(const QString& sql, const QVariantLis
 
 platform::RowSet PgStatements::query(const QString& sql, const QVariantList& values, bool mayRunAgain)
 {
-    const Result result = execute(sql, values, mayRunAgain);
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-        return {};
-    const int columns = PQnfields(result.get());
-    QStringList names;
-    names.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        names << QString::fromUtf8(PQfname(result.get(), c));
-    std::vector<ColumnReader> readers;
-    readers.reserve(size_t(columns));
-    for (int c = 0; c < columns; ++c) {
-        const Oid oid = PQftype(result.get(), c);
-        readers.push_back({oid, typeOf(oid), {}});
-    }
-    platform::RowSet rows(names);
-    const int count = PQntuples(result.get());
-    rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(valueOf(result.get(), r, c, readers[size_t(c)]));
-        rows.appendRow(std::move(row));
-    }
-    return rows;
+    return rowsOf(execute(sql, values, mayRunAgain).get());
+}
+
+platform::RowSet PgStatements::queryOnce(const QString& sql, const QVariantList& values)
+{
+    int parameters = 0;
+    const QByteArray text = NumberedPlaceholders(sql, &parameters);
+    expectValues(parameters, values, sql);
+    const Values sent(values);
+    const Result result(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, sent.pointers.data(),
+                                     sent.lengths.data(), sent.formats.data(), 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(m_conn, result.get(), "Unable to create query", sql);
+    return rowsOf(result.get());
 }
 
 int PgStatements::run(const QString& sql, const QVariantList& values, bool mayRunAgain)

@@ -40,6 +40,9 @@ public:
     // the failure has already spoiled it). Throws DbError when the server
     // refuses it.
     platform::RowSet query(const QString& sql, const QVariantList& values, bool mayRunAgain);
+    // The same for a statement run once, not kept: the server plans it for
+    // these values.
+    platform::RowSet queryOnce(const QString& sql, const QVariantList& values);
     // The same for a statement whose rows are not wanted: how many rows it
     // changed (or read).
     int run(const QString& sql, const QVariantList& values, bool mayRunAgain);

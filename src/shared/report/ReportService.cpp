@@ -117,7 +117,7 @@ struct OverConnection {
     {
         if (!conn)
             throw ReportError(QStringLiteral("The program is not connected to the hospital database."));
-        return conn->query(sql, params);
+        return conn->queryPlannedAfresh(sql, params);
     }
 };
 
@@ -140,7 +140,7 @@ platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const Report& 
         try {
             using his::db::Connection;
             const std::unique_ptr<Connection> own = Connection::open(setting, Connection::OpenFor::Reading);
-            return own->query(query.sql, query.params);
+            return own->queryPlannedAfresh(query.sql, query.params);
         } catch (const std::exception& e) {
             throw platform::report::QueryFailed(name, e);
         }

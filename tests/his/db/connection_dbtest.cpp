@@ -35,11 +35,11 @@ QStringList tablesInDdl()
     return out;
 }
 
-// Reads `sql` through the connection and through the Qt driver, and expects
-// the same `rows` rows: every cell of the same type, null-ness and value.
-void expectTheDriversValues(Connection& conn, const QString& sql, const QVariantList& params, int rows)
+// Expects `read` to hold the rows the Qt driver reads for `sql`: `rows` of
+// them, every cell of the same type, null-ness and value.
+void expectTheDriversValues(const RowSet& read, Connection& conn, const QString& sql, const QVariantList& params,
+                            int rows)
 {
-    const RowSet read = conn.query(sql, params);
     QSqlQuery q(conn.database());
     ASSERT_TRUE(q.prepare(sql));
     for (int i = 0; i < params.size(); ++i)
@@ -63,6 +63,16 @@ void expectTheDriversValues(Connection& conn, const QString& sql, const QVariant
                 EXPECT_EQ(mine.toDateTime().timeSpec(), theirs.toDateTime().timeSpec()) << name;
             }
         }
+    }
+}
+
+// The same for `sql` read through the connection, kept and planned afresh.
+void expectTheDriversValues(Connection& conn, const QString& sql, const QVariantList& params, int rows)
+{
+    for (const bool afresh : {false, true}) {
+        SCOPED_TRACE(afresh ? "planned afresh" : "kept");
+        expectTheDriversValues(afresh ? conn.queryPlannedAfresh(sql, params) : conn.query(sql, params), conn, sql,
+                               params, rows);
     }
 }
 
