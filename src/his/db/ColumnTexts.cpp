@@ -15,7 +15,10 @@ QString make(std::string_view bytes, ColumnTexts::Encoding encoding)
 
 QString ColumnTexts::text(std::string_view bytes, Encoding encoding)
 {
-    if (!m_looking)
+    // The first rows are made as they come: a small result (a code's price,
+    // a one-patient search) pays nothing for looking.
+    constexpr size_t kMadeAtOnce = 64;
+    if (!m_looking || ++m_read <= kMadeAtOnce)
         return make(bytes, encoding);
     if (const auto it = m_seen.find(bytes); it != m_seen.end()) {
         ++m_repeats;

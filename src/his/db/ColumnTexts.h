@@ -3,7 +3,7 @@
 // column shares that value's string: a report's thousands of rows of a few
 // revenue names, item codes and prices then hold a few strings, made and
 // later freed once. A column whose first values are mostly new (names,
-// numbers) stops looking after a few hundred of them.
+// numbers) stops looking, and a small result never starts.
 #include <QString>
 
 #include <string>
@@ -25,6 +25,7 @@ private:
     };
 
     bool m_looking = true;
+    size_t m_read = 0;
     size_t m_repeats = 0;
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
 };
