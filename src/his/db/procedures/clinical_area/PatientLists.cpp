@@ -191,6 +191,14 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
     const QString table =
         shape.visits ? QStringLiteral("patient_data.tbOutPatient") : QStringLiteral("patient_data.tbPatient");
     QString from = QStringLiteral("FROM %1 p JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum ").arg(table);
+    // PostgreSQL: patients walked in name order, each patient's admissions
+    // (those passing `filter`) asked for on their own, newest first (an
+    // ordered subquery is not merged into the join).
+    const auto eachPatientsAdmissions = [&](const QString& filter) {
+        return QStringLiteral("FROM patient_data.tbmaster m JOIN LATERAL (SELECT * FROM %1 p WHERE p.HospNum = "
+                              "m.HospNum%2 ORDER BY p.AdmDate DESC, p.IdNum) p ON TRUE ")
+            .arg(table, filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter);
+    };
     if (shape.listsCurrent()) {
         // Current admissions come in list order from the name index, the
         // patient's admissions tested on their covering index, and the walk
@@ -212,16 +220,21 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
         if (d.isSQLite()) {
             where << current(QStringLiteral("p"));
         } else {
-            from = QStringLiteral("FROM patient_data.tbmaster m JOIN LATERAL (SELECT * FROM %1 p WHERE p.HospNum = "
-                                  "m.HospNum AND %2 ORDER BY p.AdmDate DESC, p.IdNum) p ON TRUE ")
-                       .arg(table, current(QStringLiteral("p")));
+            from = eachPatientsAdmissions(current(QStringLiteral("p")));
             where << QStringLiteral("(m.HospNum IN (SELECT c.HospNum FROM %1 c WHERE %2%3)) IS TRUE")
                          .arg(table, current(QStringLiteral("c")),
                               shape.visits ? QStringLiteral(" AND c.IdNum NOT LIKE 'W%'") : QString());
         }
     }
-    if (shape.name != Prefix::None)
+    if (shape.name != Prefix::None) {
+        // By name alone PostgreSQL walks the same way. Left to the planner,
+        // the join read every admission into a hash whenever the plan guessed
+        // many names, and the kept plan and one made for the text chose
+        // differently, so one keystroke took 8 or 12 ms from run to run.
+        if (!d.isSQLite() && shape.hosp == Prefix::None && shape.id == Prefix::None)
+            from = eachPatientsAdmissions({});
         where << startsWithSql(d, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), shape.name);
+    }
     if (shape.hosp != Prefix::None)
         where << startsWithSql(d, QStringLiteral("p.HospNum"), QStringLiteral("p.HospNum"), shape.hosp);
     if (shape.id != Prefix::None)
