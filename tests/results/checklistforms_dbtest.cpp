@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using namespace results;
 using namespace checklist_fixture;
@@ -224,6 +226,76 @@ TEST_F(ChecklistForms, TwoTreatmentsOfAThreeTreatmentRequestAreNumberedByTheVali
     EXPECT_EQ(rows.text(1, QStringLiteral("UserID")), QStringLiteral("0002"));
     EXPECT_EQ(rows.text(1, QStringLiteral("Modalities")), QStringLiteral("0|1|") + QStringLiteral("0|").repeated(24));
     EXPECT_EQ(logbookResult(conn(), request), QString()) << "one of three still to come";
+}
+
+TEST_F(ChecklistForms, TheEntryWindowsTakeASaveForEveryPick)
+{
+    // A fourth treatment of a three-treatment request is recorded, numbered on.
+    const QString treatments = requestOf(kToRecord, kModalitiesExam);
+    setTreatmentCounter(conn(), 500);
+    for (int k = 0; k < 3; ++k)
+        ca::spPT_SaveModalities(conn(), QStringLiteral("0"), QStringLiteral("0000007"), kToRecord, treatments,
+                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString());
+    ASSERT_EQ(logbookResult(conn(), treatments), QStringLiteral("W"));
+    {
+        frmPTModalities w;
+        w.Form_Load();
+        search(w, kToRecord);
+        ASSERT_TRUE(pick(w, treatments)) << "a request with all its treatments stored is still listed";
+        w.chkPT[4]->setChecked(true);
+        validates(QStringLiteral("0002"));
+        script->answer(MsgBoxResult::OK);
+        w.cmdSave_Click();
+        EXPECT_EQ(script->lastText(), QStringLiteral("Data Successfully Saved!"));
+    }
+    EXPECT_EQ(treatmentsStored(conn(), treatments), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ResultID FROM clinical_area.tbPT_Modalities WHERE RequestNum = ? "
+                                    "ORDER BY TreatmentID DESC"),
+                     {treatments})
+                  .toString(),
+              QStringLiteral("503"));
+    EXPECT_EQ(logbookResult(conn(), treatments), QStringLiteral("W"));
+
+    // A request whose soft goods or gym sheet is stored is picked with what is
+    // stored and saved again over it.
+    const struct {
+        QString exam;
+        const char* table;
+        const char* column;
+        int boxes;
+        std::function<std::unique_ptr<ChecklistResultForm>()> open;
+        bool validated;
+    } entries[] = {
+        {kSoftGoodsExam, "clinical_area.tbPT_SoftGoods", "SoftGoods", 111, [] { return std::make_unique<frmSoftGoods>(); }, false},
+        {kGymExam, "clinical_area.tbPT_Gym", "Gym", 31, [] { return std::make_unique<frmGym>(); }, true},
+    };
+    for (const auto& e : entries) {
+        const QString request = requestOf(kToRecord, e.exam);
+        const QString all = QStringLiteral("1|").repeated(e.boxes);
+        if (e.validated)
+            ca::spPT_SaveGym(conn(), QStringLiteral("0000007"), kToRecord, request, all, QStringLiteral("0002"),
+                             QDate(2026, 12, 1), QDate(2026, 12, 9));
+        else
+            ca::spPT_SaveSoftGoods(conn(), QStringLiteral("0000007"), kToRecord, request, all, QStringLiteral("0002"));
+        auto w = e.open();
+        w->Form_Load();
+        search(*w, kToRecord);
+        ASSERT_TRUE(pick(*w, request)) << e.table;
+        EXPECT_EQ(w->ResultFlags(), all) << e.table << ": the pick shows what is stored";
+        w->chkPT[0]->setChecked(false);
+        if (e.validated)
+            validates(QStringLiteral("0002"));
+        script->answer(MsgBoxResult::OK);
+        w->cmdSave_Click();
+        EXPECT_EQ(script->lastText(), QStringLiteral("Data Successfully Saved!")) << e.table;
+        EXPECT_EQ(stored(e.table, e.column, request), QStringLiteral("0|") + QStringLiteral("1|").repeated(e.boxes - 1))
+            << e.table;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RequestNum = ?").arg(QString::fromLatin1(e.table)),
+                         {request})
+                      .toInt(),
+                  1)
+            << e.table;
+    }
 }
 
 TEST_F(ChecklistForms, ARequestThatLostItsLogbookEntryIsRefusedWithAMessageAndNothingHalfSaved)

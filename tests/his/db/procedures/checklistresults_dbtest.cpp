@@ -132,7 +132,7 @@ TEST_F(ChecklistResults, ACorrectionStoresOverTheTreatmentItNames)
                  DbError);
 }
 
-TEST_F(ChecklistResults, EntrySearchesListWhatIsStillToRecordAndInquiriesWhatIsStored)
+TEST_F(ChecklistResults, EntrySearchesListEveryRequestAndInquiriesWhatIsStored)
 {
     // The demo's admission has one request of each form, nothing recorded.
     addRequest(conn(), QStringLiteral("PT96"), kPatient, kHospNum, kSoftGoodsExam, QStringLiteral("1"), QStringLiteral("R"));
@@ -168,8 +168,10 @@ TEST_F(ChecklistResults, EntrySearchesListWhatIsStillToRecordAndInquiriesWhatIsS
         ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, mod, QStringLiteral("0|").repeated(26),
                                 QStringLiteral("0002"), QString());
 
-    EXPECT_TRUE(only(ca::spPT_SearchSoftGoods, kPatient).isEmpty());
-    EXPECT_TRUE(only(ca::spPT_SearchGym, kPatient).isEmpty());
+    // A request with its result stored is still listed for entry: it can be
+    // picked and saved again.
+    EXPECT_EQ(only(ca::spPT_SearchSoftGoods, kPatient), QStringList{soft});
+    EXPECT_EQ(only(ca::spPT_SearchGym, kPatient), QStringList{gym});
     EXPECT_EQ(only(ca::spPT_SearchPTMod, kPatient), QStringList{mod}) << "two of three treatments stored";
     EXPECT_EQ(only(ca::spPT_SearchSoftGoodsInquiry, kPatient), QStringList{soft});
 
@@ -186,7 +188,7 @@ TEST_F(ChecklistResults, EntrySearchesListWhatIsStillToRecordAndInquiriesWhatIsS
 
     ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, mod, QStringLiteral("0|").repeated(26),
                             QStringLiteral("0002"), QString());
-    EXPECT_TRUE(only(ca::spPT_SearchPTMod, kPatient).isEmpty()) << "all three stored";
+    EXPECT_EQ(only(ca::spPT_SearchPTMod, kPatient), QStringList{mod}) << "all three stored: a fourth may follow";
 }
 
 TEST_F(ChecklistResults, SoftGoodsAndGymSavesReplaceTheRequestsResult)

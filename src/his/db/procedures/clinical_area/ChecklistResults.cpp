@@ -13,7 +13,6 @@ struct RequestSearch {
     QString resultForm;  // the exams' ResultForm: "S", "M" or "G"
     QString extraColumns;  // columns 8 and 9 of an inquiry, with a leading comma
     QString extraJoin;
-    QString condition;   // what the request must (not) have stored
     QString order;       // after the request's date and number
 };
 
@@ -36,17 +35,10 @@ RowSet searchRequests(Connection& conn, const RequestSearch& s, const QString& t
            + s.extraJoin
            + QStringLiteral(" WHERE l.RevenueID = 'PT' AND e.ResultForm = ? AND l.ResultStatus <> 'R' "
                             "AND (l.HospNum = ? OR l.IdNum = ? OR ")
-           + Dialect::likePrefix(QStringLiteral("m.LastName")) + QStringLiteral(") ");
-    if (!s.condition.isEmpty())
-        sql += QStringLiteral("AND ") + s.condition;
+           + Dialect::likePrefix(QStringLiteral("m.LastName")) + QStringLiteral(")");
     sql += QStringLiteral(" ORDER BY l.TransDate, l.requestnum") + s.order;
     return conn.query(sql, {s.resultForm, text, text, Dialect::prefixPattern(text)});
 }
-
-const QString kNoSoftGoods = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM clinical_area.tbPT_SoftGoods r WHERE r.RequestNum = l.requestnum)");
-const QString kNoGym =
-    QStringLiteral("NOT EXISTS (SELECT 1 FROM clinical_area.tbPT_Gym r WHERE r.RequestNum = l.requestnum)");
 
 // Keys are stored trimmed, and never Null.
 QString key(const QString& value)
@@ -59,29 +51,24 @@ QString key(const QString& value)
 
 RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn, {QStringLiteral("S"), {}, {}, kNoSoftGoods, {}}, Search);
+    return searchRequests(conn, {QStringLiteral("S"), {}, {}, {}}, Search);
 }
 
 RowSet spPT_SearchPTMod(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn,
-                          {QStringLiteral("M"), {}, {},
-                           QStringLiteral("(SELECT COUNT(*) FROM clinical_area.tbPT_Modalities t "
-                                          "WHERE t.RequestNum = l.requestnum) < l.Quantity"),
-                           {}},
-                          Search);
+    return searchRequests(conn, {QStringLiteral("M"), {}, {}, {}}, Search);
 }
 
 RowSet spPT_SearchGym(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn, {QStringLiteral("G"), {}, {}, kNoGym, {}}, Search);
+    return searchRequests(conn, {QStringLiteral("G"), {}, {}, {}}, Search);
 }
 
 RowSet spPT_SearchSoftGoodsInquiry(Connection& conn, const QString& Search)
 {
     return searchRequests(conn,
                           {QStringLiteral("S"), {}, QStringLiteral("JOIN clinical_area.tbPT_SoftGoods r ON r.RequestNum = l.requestnum"),
-                           {}, {}},
+                           {}},
                           Search);
 }
 
@@ -91,7 +78,7 @@ RowSet spPT_SearchPTModInquiry(Connection& conn, const QString& Search)
                           {QStringLiteral("M"),
                            QStringLiteral(", l.Quantity AS %1, t.ResultID AS %2")
                                .arg(as(QStringLiteral("Quantity")), as(QStringLiteral("ResultID"))),
-                           QStringLiteral("JOIN clinical_area.tbPT_Modalities t ON t.RequestNum = l.requestnum"), {},
+                           QStringLiteral("JOIN clinical_area.tbPT_Modalities t ON t.RequestNum = l.requestnum"),
                            QStringLiteral(", t.TreatmentID")},
                           Search);
 }
@@ -102,7 +89,7 @@ RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search)
                           {QStringLiteral("G"),
                            QStringLiteral(", r.AlertDate AS %1, r.DueDate AS %2")
                                .arg(as(QStringLiteral("AlertDate")), as(QStringLiteral("DueDate"))),
-                           QStringLiteral("JOIN clinical_area.tbPT_Gym r ON r.RequestNum = l.requestnum"), {}, {}},
+                           QStringLiteral("JOIN clinical_area.tbPT_Gym r ON r.RequestNum = l.requestnum"), {}},
                           Search);
 }
 

@@ -20,11 +20,12 @@
 
 namespace his::db::clinical_area {
 
-// Requests without a stored soft-goods result.
+// The entry searches list every request of their form, whatever is stored
+// for it already: a soft-goods result or a gym sheet is saved again over
+// the stored one, and a treatment beyond the ordered quantity is recorded
+// as one more.
 RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search);
-// Requests with fewer stored treatments than the logbook's Quantity orders.
 RowSet spPT_SearchPTMod(Connection& conn, const QString& Search);
-// Requests without a stored gym sheet.
 RowSet spPT_SearchGym(Connection& conn, const QString& Search);
 
 // Requests with a stored soft-goods result.
