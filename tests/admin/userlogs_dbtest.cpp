@@ -111,6 +111,22 @@ TEST_F(UserLogs, ListsEveryLoginNewestFirstAndShowsTheClickedOne)
     EXPECT_TRUE(window->shownLogKey().isEmpty());
 }
 
+TEST_F(UserLogs, TheListHoldsEveryLoginSoTypeAheadFindsAnOlderUser)
+{
+    // A busy user logs in 2001 times after A100's last login.
+    conn().transaction([&] {
+        for (long long k = 1; k <= 2001; ++k)
+            conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, "
+                                       "Remarks) VALUES (?, '0001', ?, 'LogIn:')"),
+                        {990002 + k, QDateTime(QDate(2026, 12, 15), QTime(8, 0)).addSecs(k)});
+    });
+    window->Form_Activate();
+    EXPECT_EQ(window->gridLog->Rows() - 1, 14 + 2001);
+    window->txtSearch->clear();
+    window->txtSearch_KeyPress('A');
+    EXPECT_EQ(current(), QStringLiteral("A100"));
+}
+
 TEST_F(UserLogs, SearchBoxKeysAreFilteredAndMoveTheCurrentRow)
 {
     const struct {

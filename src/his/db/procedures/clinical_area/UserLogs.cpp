@@ -32,7 +32,7 @@ RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& K
     const QString mode = Mode.trimmed();
     const QString key = Key.trimmed();
     if (mode == QLatin1String("3"))
-        return conn.query(select + QStringLiteral("ORDER BY l.logsequence DESC LIMIT ?"), {kUserLogListLimit});
+        return conn.query(select + QStringLiteral("ORDER BY l.logsequence DESC"));
     if (mode == QLatin1String("1"))
         return conn.query(select + QStringLiteral("WHERE l.EmployeeID = ? ORDER BY l.logsequence DESC"), {key});
     if (mode == QLatin1String("2")) {

@@ -17,12 +17,10 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
 // The login records, six columns in this order: LogKey (the row's
 // logsequence), EmployeeID, Name ("LAST, FIRST MIDDLE"; "" for a code no
 // employee has), LoginDate,
-// LogOutDate, Remarks. Mode "3": every login, newest first, at most 2000;
-// "1": the logins of the employee Key (trimmed), newest first; "2": the
-// login whose LogKey is Key. Unused is ignored.
+// LogOutDate, Remarks. Mode "3": every login, newest first (all of them:
+// the viewer's type-ahead looks for a user among the rows listed); "1": the
+// logins of the employee Key (trimmed), newest first; "2": the login whose
+// LogKey is Key. Unused is ignored.
 RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& Key, const QString& Unused);
-
-// The most rows mode "3" gives.
-inline constexpr int kUserLogListLimit = 2000;
 
 } // namespace his::db::clinical_area
