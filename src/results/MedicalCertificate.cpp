@@ -10,12 +10,20 @@ QString PreviewRequestNum(const platform::RowSet& counter)
     return QStringLiteral("PT") + QString::number(counter.integer(0, QStringLiteral("REQUESTNUM")) + 1);
 }
 
-QString PhysiatristRefusal(CertificateSave button, const QString& physiatristBox, const QString& physiatristCode)
+QString CertificateRefusal(CertificateSave button, const QString& hospNum, const QString& physiatristBox)
 {
-    if (!physiatristBox.trimmed().isEmpty() && !physiatristCode.trimmed().isEmpty())
-        return {};
-    return button == CertificateSave::Save ? QStringLiteral("Please enter requesting doctor")
-                                           : QStringLiteral("Please enter attending physiatrist");
+    if (hospNum.trimmed().isEmpty())
+        return QStringLiteral("Please choose the patient of this certificate.");
+    if (physiatristBox.trimmed().isEmpty())
+        return button == CertificateSave::Save ? QStringLiteral("Please enter requesting doctor")
+                                               : QStringLiteral("Please enter attending physiatrist");
+    return {};
+}
+
+QString StoredPhysiatristCode(const QString& foundCode)
+{
+    const QString code = foundCode.trimmed();
+    return code.isEmpty() ? QStringLiteral("0") : code;
 }
 
 QString SaveMedCert(his::db::Connection& conn, const MedicalCertificate& c)
@@ -23,7 +31,8 @@ QString SaveMedCert(his::db::Connection& conn, const MedicalCertificate& c)
     const QString none;
     const platform::RowSet saved = his::db::clinical_area::sp_PTMedCertSaveEntry(
         conn, QStringLiteral("0"), c.RequestNum.trimmed(), c.HospNum.trimmed(), c.ResultDate, c.FileNum.trimmed(),
-        c.PhysiatristCode, none, c.Followup, c.Result, c.PreparedBy, c.Position, none, none, none, none, c.Certify);
+        StoredPhysiatristCode(c.PhysiatristCode), none, c.Followup, c.Result, c.PreparedBy, c.Position, none, none,
+        none, none, c.Certify, c.PhysiatristName);
     return saved.text(0, QStringLiteral("requestnum"));
 }
 

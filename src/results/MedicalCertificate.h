@@ -14,7 +14,8 @@ struct MedicalCertificate {
     QString HospNum;          // may be empty: no patient picked
     QDateTime ResultDate;
     QString FileNum;
-    QString PhysiatristCode;  // only a physiatrist found by this certificate's search
+    QString PhysiatristCode;  // found by this certificate's search; "" for a name typed by hand
+    QString PhysiatristName;  // as the Physiatrist box shows it
     QString Followup;
     QString Result;           // "Advised:"
     QString PreparedBy;
@@ -29,10 +30,15 @@ QString PreviewRequestNum(const platform::RowSet& counter);
 // The save buttons, each with its own refusal.
 enum class CertificateSave { Save, PrintSave };
 
-// Why the certificate may not be saved yet, or "" when it may: it must name
-// a physiatrist found by the search of this certificate (a name typed or
-// changed by hand carries no code).
-QString PhysiatristRefusal(CertificateSave button, const QString& physiatristBox, const QString& physiatristCode);
+// Why the certificate may not be saved yet, or "" when it may: it names the
+// patient picked (his hospital number) and a physiatrist, found by this
+// certificate's search or typed by hand.
+QString CertificateRefusal(CertificateSave button, const QString& hospNum, const QString& physiatristBox);
+
+// The physiatrist's code a certificate stores: the code this certificate's
+// search found, or "0" for a name typed or changed by hand (never the code
+// of an earlier certificate).
+QString StoredPhysiatristCode(const QString& foundCode);
 
 // Stores the certificate and returns the number it was stored under, taken
 // in the saving transaction. Texts are stored as typed. Database errors pass

@@ -3,6 +3,7 @@
 #include "results/ResultsSupport.h"
 #include "results/frmSearchPatient.h"
 #include "his/components/CodeSearch.h"
+#include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/procedures/clinical_area/MedicalCertificates.h"
@@ -125,6 +126,8 @@ frmMedCert::frmMedCert(QWidget* parent) : QDialog(parent)
     txtResultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
     txtFileNum = lineEdit(this, "txtFileNum", 20);
     txtPhysiatrist = lineEdit(this, "txtPhysiatrist");
+    his::components::LimitToColumn(*txtPhysiatrist, QStringLiteral("clinical_area.tbPTMedCert"),
+                                   QStringLiteral("PhysiatristName"));
     cmdPhysiatrist = new QPushButton(QStringLiteral("..."), this);
     cmdPhysiatrist->setObjectName(QStringLiteral("cmdPhysiatrist"));
     cmdPhysiatrist->setAutoDefault(false);
@@ -307,6 +310,7 @@ bool frmMedCert::SaveMedCert()
     c.ResultDate = txtResultDate->dateTime();
     c.FileNum = txtFileNum->text();
     c.PhysiatristCode = m_physiatristCode;
+    c.PhysiatristName = txtPhysiatrist->text();
     c.Followup = txtFollowup->toPlainText();
     c.Result = txtResult->toPlainText();
     c.PreparedBy = txtPreparedBy->text();
@@ -329,7 +333,7 @@ bool frmMedCert::SaveMedCert()
 
 void frmMedCert::cmdSave_Click()
 {
-    const QString refusal = PhysiatristRefusal(CertificateSave::Save, txtPhysiatrist->text(), m_physiatristCode);
+    const QString refusal = CertificateRefusal(CertificateSave::Save, txtHospNum->text(), txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);
         return;
@@ -340,7 +344,7 @@ void frmMedCert::cmdSave_Click()
 
 void frmMedCert::cmdPrint_Click()
 {
-    const QString refusal = PhysiatristRefusal(CertificateSave::PrintSave, txtPhysiatrist->text(), m_physiatristCode);
+    const QString refusal = CertificateRefusal(CertificateSave::PrintSave, txtHospNum->text(), txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);
         return;

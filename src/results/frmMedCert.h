@@ -51,7 +51,8 @@ public:
     // number it was stored under.
     const QString& PatRequestNum() const { return m_patRequestNum; }
     // The code of the physiatrist found by this certificate's search; "" when
-    // none was found or the name was typed or changed by hand since.
+    // none was found or the name was typed or changed by hand since (the
+    // certificate then stores the typed name under the code "0").
     const QString& strPhysiatristCode() const { return m_physiatristCode; }
     // The Advised box holds text typed since the last save.
     bool blnResultChanged() const { return m_resultChanged; }

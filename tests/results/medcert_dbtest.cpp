@@ -60,6 +60,8 @@ protected:
         w.SearchPhysiatrist();
     }
     static void typeInto(QWidget* box, const QString& text) { QTest::keyClicks(box, text); }
+    // The patient as the picker hands him over.
+    static void pickPatient(frmMedCert& w) { w.txtHospNum->setText(QString::fromLatin1(cases::ApostrophePatient)); }
     // The number printed on the viewer's first page by the next Print / Save.
     void answerViewer(QStringList& printedNumbers)
     {
@@ -89,6 +91,7 @@ TEST_F(MedicalCertificate, TheNumberShownIsAPreviewAndEachSaveTakesItsOwn)
     // Both are printed and saved, the second window first.
     QStringList printed;
     for (frmMedCert* w : {second.get(), first.get()}) {
+        pickPatient(*w);
         findPhysiatrist(*w);
         script->answer(MsgBoxResult::OK);
         answerViewer(printed);
@@ -107,7 +110,7 @@ TEST_F(MedicalCertificate, TheNumberShownIsAPreviewAndEachSaveTakesItsOwn)
     EXPECT_EQ(open()->txtRequestNum->text(), QStringLiteral("PT44"));
 }
 
-TEST_F(MedicalCertificate, OnlyAPhysiatristFoundByThisCertificatesSearchMaySaveIt)
+TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredAndAPatientIsNeeded)
 {
     // An earlier certificate of the run found a physiatrist and was closed.
     {
@@ -116,27 +119,48 @@ TEST_F(MedicalCertificate, OnlyAPhysiatristFoundByThisCertificatesSearchMaySaveI
         ASSERT_EQ(earlier->strPhysiatristCode(), QLatin1String(cases::DefaultPhysiatrist));
         earlier->cmdCancel_Click();
     }
+    const QString found = QStringLiteral("DR. LEONORA MAGSAYSAY");
+    const QString kNoPatient = QStringLiteral("Please choose the patient of this certificate.");
     const struct {
         const char* what;
         std::function<void(frmMedCert&)> fill;
-        bool allowed;
+        QString refusal;  // "" saved; kRequestingDoctor: the button's own physiatrist message
+        QString code;     // the code stored
+        QString name;     // the name stored and printed
     } cases[] = {
-        {"found by the search", [](frmMedCert& w) { findPhysiatrist(w, QStringLiteral("MAGSAYSAY")); }, true},
-        {"typed by hand", [](frmMedCert& w) { typeInto(w.txtPhysiatrist, QStringLiteral("DR. LEONORA MAGSAYSAY")); }, false},
+        {"found by the search",
+         [](frmMedCert& w) {
+             pickPatient(w);
+             findPhysiatrist(w, QStringLiteral("MAGSAYSAY"));
+         },
+         {}, QLatin1String(cases::DefaultPhysiatrist), found},
+        {"typed by hand",
+         [](frmMedCert& w) {
+             pickPatient(w);
+             typeInto(w.txtPhysiatrist, QStringLiteral("dr. juan o'hara"));
+         },
+         {}, QStringLiteral("0"), QStringLiteral("DR. JUAN O'HARA")},
         {"edited after a search",
          [](frmMedCert& w) {
+             pickPatient(w);
              findPhysiatrist(w);
              QTest::keyClick(w.txtPhysiatrist, Qt::Key_Backspace);
          },
-         false},
-        {"left from the earlier certificate", [](frmMedCert& w) { w.txtPhysiatrist->setText(QStringLiteral("DR. LEONORA MAGSAYSAY")); },
-         false},
+         {}, QStringLiteral("0"), QStringLiteral("DR. LEONORA MAGSAYSA")},
+        {"the earlier certificate's name typed again",
+         [&](frmMedCert& w) {
+             pickPatient(w);
+             w.txtPhysiatrist->setText(found);
+         },
+         {}, QStringLiteral("0"), found},
         {"blank after a search",
          [](frmMedCert& w) {
+             pickPatient(w);
              findPhysiatrist(w);
              w.txtPhysiatrist->setText(QStringLiteral("  "));
          },
-         false},
+         kRequestingDoctor, {}, {}},
+        {"no patient picked", [](frmMedCert& w) { findPhysiatrist(w); }, kNoPatient, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,27 +168,35 @@ TEST_F(MedicalCertificate, OnlyAPhysiatristFoundByThisCertificatesSearchMaySaveI
             auto w = open();
             c.fill(*w);
             const int before = certificates();
+            const long long numbers = counter();
             script->clearShown();
-            if (c.allowed) {
-                EXPECT_EQ(w->txtPhysiatrist->text(), QStringLiteral("DR. LEONORA MAGSAYSAY"));
-                script->answer(MsgBoxResult::OK);
-                if (print)
-                    script->answerModal(QDialog::Rejected);
-            } else {
-                script->answer(MsgBoxResult::OK);
-            }
+            script->answer(MsgBoxResult::OK);
+            QString page;
+            if (c.refusal.isEmpty() && print)
+                script->answerModal([&page](QDialog& d) {
+                    if (const auto* doc = dynamic_cast<shared::frmReportViewer&>(d).document())
+                        page = doc->pageText(0);
+                    return int(QDialog::Rejected);
+                });
             print ? w->cmdPrint_Click() : w->cmdSave_Click();
-            if (c.allowed) {
+            if (c.refusal.isEmpty()) {
                 EXPECT_EQ(script->texts(), QStringList{kSaved});
                 EXPECT_EQ(certificates(), before + 1);
-                EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Physiatrist FROM clinical_area.tbPTMedCert WHERE requestnum = ?"),
-                                        {w->PatRequestNum()}).toString(),
-                          QLatin1String(cases::DefaultPhysiatrist));
+                const auto row = conn().query(QStringLiteral("SELECT Physiatrist, PhysiatristName FROM clinical_area.tbPTMedCert "
+                                                             "WHERE requestnum = ?"),
+                                              {w->PatRequestNum()});
+                EXPECT_EQ(row.text(0, QStringLiteral("Physiatrist")), c.code);
+                EXPECT_EQ(row.text(0, QStringLiteral("PhysiatristName")), c.name);
+                if (print)
+                    EXPECT_TRUE(page.contains(c.name)) << page.toStdString();
                 EXPECT_FALSE(w->isVisible());
             } else {
-                EXPECT_EQ(script->texts(), QStringList{print ? kAttendingPhysiatrist : kRequestingDoctor});
+                const QString expected =
+                    c.refusal == kRequestingDoctor && print ? kAttendingPhysiatrist : c.refusal;
+                EXPECT_EQ(script->texts(), QStringList{expected});
                 EXPECT_EQ(script->last()->icon, MsgBoxIcon::Critical);
                 EXPECT_EQ(certificates(), before);
+                EXPECT_EQ(counter(), numbers);
                 EXPECT_TRUE(w->isVisible());
                 w->cmdCancel_Click();
             }
@@ -290,6 +322,7 @@ TEST_F(MedicalCertificate, ClosingUnsavedWithAdviceTextIsLogged)
          }, QStringLiteral("Exit Result Entry Form; ")},
         {"saved with advice", [this](frmMedCert& w) {
              typeInto(w.txtResult, QStringLiteral("Rest"));
+             pickPatient(w);
              findPhysiatrist(w);
              script->answer(MsgBoxResult::OK);
              w.cmdSave_Click();
@@ -315,6 +348,7 @@ TEST_F(MedicalCertificate, AFailedSaveKeepsTheWindowAndItsTexts)
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTrequestnum"));
     auto w = open();
     EXPECT_EQ(w->txtRequestNum->text(), QString());  // no counter: no number to show
+    pickPatient(*w);
     findPhysiatrist(*w);
     w->txtCertify->setPlainText(QStringLiteral("Fit to return to work."));
     const int before = certificates();

@@ -13,13 +13,15 @@ protected:
     {
         return conn().scalar(QStringLiteral("SELECT REQUESTNUM FROM clinical_area.tbPTrequestnum")).toLongLong();
     }
-    static QString save(Connection& c, const QString& mode = QStringLiteral("0"))
+    static QString save(Connection& c, const QString& mode = QStringLiteral("0"),
+                        const QString& hospNum = QStringLiteral("0000001"))
     {
         const QString none;
-        return clinical_area::sp_PTMedCertSaveEntry(c, mode, QStringLiteral("PT1"), QStringLiteral("0000001"),
+        return clinical_area::sp_PTMedCertSaveEntry(c, mode, QStringLiteral("PT1"), hospNum,
                                                     QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QStringLiteral("F-1"),
                                                     QStringLiteral("295"), none, none, none, none, none, none, none,
-                                                    none, none, QStringLiteral("Fit to work."))
+                                                    none, none, QStringLiteral("Fit to work."),
+                                                    QStringLiteral("DR. JOSE RIZAL"))
             .text(0, QStringLiteral("requestnum"));
     }
 };
@@ -46,6 +48,8 @@ TEST_F(Certificates, ARefusedSaveTakesNoNumber)
 {
     const long long last = counter();
     EXPECT_THROW(save(conn(), QStringLiteral("1")), DbError);
+    EXPECT_EQ(counter(), last);
+    EXPECT_THROW(save(conn(), QStringLiteral("0"), QStringLiteral("  ")), DbError) << "no patient";
     EXPECT_EQ(counter(), last);
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTrequestnum"));
     EXPECT_TRUE(clinical_area::MedCertCounterPreview(conn()).isEmpty());

@@ -13,22 +13,26 @@ RowSet sp_PTMedCertSaveEntry(Connection& conn, const QString& Mode, const QStrin
                              const QDateTime& RESULTDATE, const QString& Filenum, const QString& Physiatrist,
                              const QString& Underwent, const QString& Followup, const QString& result,
                              const QString& Preparedby, const QString& Position, const QString& Diagnosis,
-                             const QString& PT, const QString& OT, const QString& ST, const QString& Certify)
+                             const QString& PT, const QString& OT, const QString& ST, const QString& Certify,
+                             const QString& PhysiatristName)
 {
     Q_UNUSED(requestnum);  // a preview: the number is taken here
     if (Mode.trimmed() != QLatin1String("0"))
         throw DbError(QStringLiteral("sp_PTMedCertSaveEntry: unknown mode \"%1\"; nothing was saved.").arg(Mode));
+    if (HospNum.trimmed().isEmpty())
+        throw DbError(QStringLiteral("A certificate names its patient; nothing was saved."));
     const QString number = conn.transaction([&] {
         const long long n = TakeCounter(conn, QStringLiteral("clinical_area.tbPTrequestnum"), QStringLiteral("REQUESTNUM"),
                                         QStringLiteral("RowNo"), 1, CounterMode::LastGiven);
         const QString taken = QStringLiteral("PT") + QString::number(n);
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTMedCert (requestnum, HospNum, RESULTDATE, Filenum, "
-                                 "Physiatrist, Underwent, Followup, result, Diagnosis, PT, OT, ST, Certify, Preparedby, "
-                                 "Position, UserID, SavedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ")
+                                 "Physiatrist, PhysiatristName, Underwent, Followup, result, Diagnosis, PT, OT, ST, "
+                                 "Certify, Preparedby, Position, UserID, SavedAt) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ")
                       + conn.dialect().now() + QStringLiteral(")"),
                   {taken, HospNum.trimmed(), RESULTDATE.isValid() ? QVariant(RESULTDATE) : QVariant(), Filenum,
-                   Physiatrist.trimmed(), Underwent, Followup, result, Diagnosis, PT, OT, ST, Certify, Preparedby,
-                   Position, conn.employeeCode()});
+                   Physiatrist.trimmed(), PhysiatristName.trimmed(), Underwent, Followup, result, Diagnosis, PT, OT, ST,
+                   Certify, Preparedby, Position, conn.employeeCode()});
         return taken;
     });
     RowSet out(QStringList{QStringLiteral("requestnum")});

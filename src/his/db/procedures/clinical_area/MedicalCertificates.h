@@ -19,12 +19,16 @@ RowSet MedCertCounterPreview(Connection& conn);
 // requestnum argument (the number the window showed at opening) is only a
 // preview and is not stored; two windows can never store one number, and a
 // failed save takes none. Texts are stored exactly as given; an empty
-// RESULTDATE is stored Null. The saving user (the connection's employee)
-// and the server's time are stamped. A missing counter row is an error.
+// RESULTDATE is stored Null. Physiatrist is the doctor's code ("0" for a
+// physiatrist typed by hand) and PhysiatristName the name as the window
+// showed it. The saving user (the connection's employee) and the server's
+// time are stamped. A certificate without a patient (an empty HospNum) is
+// refused before a number is taken; a missing counter row is an error.
 RowSet sp_PTMedCertSaveEntry(Connection& conn, const QString& Mode, const QString& requestnum, const QString& HospNum,
                              const QDateTime& RESULTDATE, const QString& Filenum, const QString& Physiatrist,
                              const QString& Underwent, const QString& Followup, const QString& result,
                              const QString& Preparedby, const QString& Position, const QString& Diagnosis,
-                             const QString& PT, const QString& OT, const QString& ST, const QString& Certify);
+                             const QString& PT, const QString& OT, const QString& ST, const QString& Certify,
+                             const QString& PhysiatristName);
 
 } // namespace his::db::clinical_area
