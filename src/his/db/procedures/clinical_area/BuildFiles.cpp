@@ -123,6 +123,23 @@ RowSet DiagnosisSearch(Connection& conn, const QString& Search)
                       {Dialect::prefixPattern(Search)});
 }
 
+RowSet DiagnosisCatalogueSearch(Connection& conn, const QString& Search)
+{
+    const QStringList words = Search.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return conn.query(select(kDiagnoses) + QStringLiteral(" ORDER BY Code"));
+    QStringList holdsEvery;
+    QVariantList values{Dialect::prefixPattern(Search.trimmed())};
+    for (const QString& word : words) {
+        holdsEvery << Dialect::likePrefix(QStringLiteral("Diagnosis"));
+        values << QStringLiteral("%") + Dialect::prefixPattern(word);
+    }
+    return conn.query(select(kDiagnoses) + QStringLiteral(" WHERE ") + Dialect::likePrefix(QStringLiteral("Code"))
+                          + QStringLiteral(" OR (") + holdsEvery.join(QStringLiteral(" AND "))
+                          + QStringLiteral(") ORDER BY Code"),
+                      values);
+}
+
 RowSet spPT_SavePTDiagnosis(Connection& conn, const QString& Code, const QString& Diagnosis, const QString& Status)
 {
     const QString status = checkedStatus(Status);

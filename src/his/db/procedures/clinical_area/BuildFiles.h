@@ -32,6 +32,10 @@ RowSet DiagnosisList(Connection& conn);
 RowSet DiagnosisByCode(Connection& conn, const QString& Code);
 // The diagnoses whose text starts with Search (as typed), by code.
 RowSet DiagnosisSearch(Connection& conn, const QString& Search);
+// The diagnosis-code search: the diagnoses whose code starts with Search, or
+// whose text holds every word of it, in any case and in any order, by code.
+// A blank Search gives every diagnosis.
+RowSet DiagnosisCatalogueSearch(Connection& conn, const QString& Search);
 // Code "NEW" adds a diagnosis under the next code of the DIAGNOSIS series
 // ("01", "02", …; "00" is OTHERS and never given); any other code changes
 // that diagnosis, an unknown code being refused. "00" OTHERS cannot be made
