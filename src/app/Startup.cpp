@@ -23,6 +23,7 @@
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -233,7 +234,7 @@ void NameTheProgram()
 int RunProgram(int argc, char** argv)
 {
     platform::TuneAllocatorForLargeReads();
-    QApplication application(argc, argv);
+    platform::ui::GuardedApplication application(argc, argv);
     NameTheProgram();
     RegisterWindows(shared::WindowRegistry::instance());
     RegisterReportHandlers(shared::ReportHandlers::instance());

@@ -1,6 +1,7 @@
 // Every test program runs inside an offscreen Qt application.
 #include "app/WindowList.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/GuardedApplication.h"
 #include "shared/windows/WindowRegistry.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // Tests never read or write the user's own settings and data folders.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    // The program's own application object, so that a handler's escaped
+    // exception is caught as it is in the program (and shown as a dialog no
+    // test scripted, which fails the test).
+    platform::ui::GuardedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("rehabmed-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("rehabmed-tests"));
     // The windows of the program, as start-up registers them.
