@@ -21,6 +21,18 @@ QString AmountText(his::db::Money amount)
     return amount.isNegative() ? text : QStringLiteral(" ") + text;
 }
 
+QString UnfoundCodesMessage(const QStringList& codes)
+{
+    const QString named = codes.join(QStringLiteral(", "));
+    if (codes.size() == 1)
+        return QStringLiteral("No examination was found for the code %1. Look it up again with <Enter>, or delete "
+                              "its row, before saving.")
+            .arg(named);
+    return QStringLiteral("No examination was found for the codes %1. Look each one up again with <Enter>, or "
+                          "delete its row, before saving.")
+        .arg(named);
+}
+
 QString PatientTypeOf(const QString& idNum)
 {
     const QString id = idNum.trimmed();

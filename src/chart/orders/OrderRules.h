@@ -5,6 +5,7 @@
 #include "his/db/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <map>
 #include <optional>
@@ -21,6 +22,10 @@ QString StatByClock(const QTime& time);
 // grouping and no trailing zeros, after a blank when not negative (150 gives
 // " 150", 150.50 " 150.5").
 QString AmountText(his::db::Money amount);
+
+// Why the order entry refuses to save: the codes typed that found no exam,
+// named in the order of their rows.
+QString UnfoundCodesMessage(const QStringList& codes);
 
 // "I" for an admission (a number of digits only), "O" for a visit or a
 // walk-in: the order's patient type follows the admission number.

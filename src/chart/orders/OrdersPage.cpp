@@ -7,6 +7,7 @@
 #include "chart/orders/frmExamPickList.h"
 #include "chart/orders/frmRemarks.h"
 #include "chart/orders/WardReportLinks.h"
+#include "chart/orders/OrderFailure.h"
 #include "chart/orders/frmRequest.h"
 #include "his/components/NurseRequest.h"
 #include "his/components/PatientSearch.h"
@@ -405,12 +406,7 @@ CheckList* OrdersPage::listByName(const QString& name) const
 
 void OrdersPage::showError(const QString& action, const std::exception& e) const
 {
-    QString reason;
-    if (const auto* db = dynamic_cast<const his::db::DbError*>(&e))
-        reason = db->message();
-    else
-        reason = QString::fromUtf8(e.what());
-    MsgBox(action + reason, MsgBoxStyle::Critical);
+    ShowFailure(action, e);
 }
 
 // ------------------------------------------------------------ initialize
@@ -788,10 +784,7 @@ void OrdersPage::cmdSaveRequest_Click()
         MsgBox(refused.message(), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
         return;
     } catch (const std::exception& e) {
-        QString reason = QString::fromUtf8(e.what());
-        if (const auto* db = dynamic_cast<const his::db::DbError*>(&e))
-            reason = db->message();
-        MsgBox(QStringLiteral("Error While Saving Request  ") + reason);
+        MsgBox(QStringLiteral("Error While Saving Request  ") + FailureReason(e));
         return;
     }
     Load_RequestLists();
@@ -861,10 +854,7 @@ void OrdersPage::lvPendingRequest_DblClick()
                                                                   QStringLiteral(" "), m_context.now(), m_context.EmployeeCode);
             });
         } catch (const std::exception& e) {
-            QString reason = QString::fromUtf8(e.what());
-            if (const auto* db = dynamic_cast<const his::db::DbError*>(&e))
-                reason = db->message();
-            MsgBox(QStringLiteral("Error While Canceling Request  ") + reason);
+            MsgBox(QStringLiteral("Error While Canceling Request  ") + FailureReason(e));
             return;
         }
     }
@@ -892,10 +882,7 @@ void OrdersPage::mshflexProcessed_DblClick(int index)
                 m_context.EmployeeCode);
         });
     } catch (const std::exception& e) {
-        QString reason = QString::fromUtf8(e.what());
-        if (const auto* db = dynamic_cast<const his::db::DbError*>(&e))
-            reason = db->message();
-        MsgBox(QStringLiteral("Error While Canceling Request  ") + reason);
+        MsgBox(QStringLiteral("Error While Canceling Request  ") + FailureReason(e));
         return;
     }
     updatependingrequest();

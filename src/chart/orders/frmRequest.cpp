@@ -1,4 +1,5 @@
 #include "chart/orders/frmRequest.h"
+#include "chart/orders/OrderFailure.h"
 #include "chart/orders/OrderRules.h"
 #include "chart/orders/OrdersGrid.h"
 #include "chart/orders/frmSearcher.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
-#include "shared/userlog/clsPatient.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -330,7 +330,15 @@ bool frmRequest::enterKey()
         return false;
     }
     if (g.Col() == ColCode) {
-        if (!lookUp(row))
+        bool found = false;
+        try {
+            found = lookUp(row);
+        } catch (const std::exception& e) {
+            // The typed code stays in its cell for another try.
+            ShowFailure(QStringLiteral("The exam could not be looked up: "), e);
+            return false;
+        }
+        if (!found)
             return false;
         const QString code = g.TextMatrix(row, ColCode);
         QString refusal;
@@ -463,12 +471,18 @@ void frmRequest::cmdOption_Click(int index)
     }
     if (index == 0) {
         logRemark(QStringLiteral("Click Save; "));
-        // Keep what the editor holds, then write every row whose exam was found.
+        // Keep what the editor holds; a code that found no exam stays in the
+        // dialog, and nothing is written while one does.
         if (txtEntry->isVisible())
             g.setTextMatrix(g.Row(), g.Col(), txtEntry->text());
+        const QStringList unfound = UnfoundCodes();
+        if (!unfound.isEmpty()) {
+            MsgBox(UnfoundCodesMessage(unfound), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+            return;
+        }
         if (m_orders) {
             for (int r = 1; r < g.Rows(); ++r) {
-                if (g.TextMatrix(r, ColCode).isEmpty() || !CompleteRow(r))
+                if (g.TextMatrix(r, ColCode).isEmpty())
                     continue;
                 int target = 1;
                 if (!m_orders->TextMatrix(1, OrderCol::Dept).isEmpty()) {
@@ -543,9 +557,16 @@ void frmRequest::done(int result)
 
 void frmRequest::logRemark(const QString& remark)
 {
-    if (!Values().cnLog)
-        return;
-    shared::objPatientLog().Update_LogFile(Values().strCurrentEmployeeCode, remark);
+    WriteLogRemark(remark);
+}
+
+QStringList frmRequest::UnfoundCodes() const
+{
+    QStringList codes;
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        if (!mshflexEntry->TextMatrix(r, ColCode).isEmpty() && !CompleteRow(r))
+            codes << mshflexEntry->TextMatrix(r, ColCode).trimmed();
+    return codes;
 }
 
 } // namespace chart::orders

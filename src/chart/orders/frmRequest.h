@@ -3,7 +3,8 @@
 // ultrasound "US" or x-ray "XR"): exams typed by code or first letters into
 // a small grid, looked up in the department's catalogue, refused when
 // entered twice or already among the orders, and appended to the orders
-// grid by Save.
+// grid by Save. A code that finds no exam stays in the dialog, and Save
+// refuses while one does; a failed look-up is told and keeps what was typed.
 #include "chart/orders/OrderContext.h"
 
 #include <QDialog>
@@ -48,6 +49,8 @@ public:
     // An order of this department with this code is in the orders grid.
     bool Check_Code_Exist(const QString& code) const;
     bool QualifiedRow(int row) const;
+    // The codes typed in rows whose exam was not found (rows Save refuses).
+    QStringList UnfoundCodes() const;
 
 public slots:
     void Form_Load();

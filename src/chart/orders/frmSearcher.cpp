@@ -1,5 +1,7 @@
 #include "chart/orders/frmSearcher.h"
+#include "chart/orders/OrderFailure.h"
 #include "his/db/Connection.h"
+#include "his/db/DbError.h"
 #include "his/db/procedures/build_file/UltraExams.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
@@ -90,7 +92,9 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
 
 his::db::Connection& frmSearcher::conn() const
 {
-    return m_conn ? *m_conn : *Values().cnSQL;
+    if (his::db::Connection* c = m_conn ? m_conn : Values().cnSQL)
+        return *c;
+    throw his::db::DbError(QStringLiteral("The program is not connected to the database."));
 }
 
 void frmSearcher::showEvent(QShowEvent* event)
@@ -113,15 +117,25 @@ void frmSearcher::Form_Load()
 
 void frmSearcher::LoadUltraExams()
 {
-    grdDispWindow->bindRows(his::db::build_file::UltraExams(conn()));
-    grdDispWindow->setColWidth(0, 100);
-    grdDispWindow->setColWidth(1, 4200);
-    grdDispWindow->setColWidth(2, 1500);
+    showExams([this] { return his::db::build_file::UltraExams(conn()); });
 }
 
 void frmSearcher::search(const QString& text)
 {
-    grdDispWindow->bindRows(his::db::build_file::UltraExamsByName(conn(), text));
+    showExams([this, &text] { return his::db::build_file::UltraExamsByName(conn(), text); });
+}
+
+void frmSearcher::showExams(const std::function<platform::RowSet()>& read)
+{
+    platform::RowSet exams;
+    try {
+        exams = read();
+    } catch (const std::exception& e) {
+        // The list keeps what it showed; the search text stays as typed.
+        ShowFailure(QStringLiteral("The ultrasound exams could not be read: "), e);
+        return;
+    }
+    grdDispWindow->bindRows(std::move(exams));
     grdDispWindow->setColWidth(0, 100);
     grdDispWindow->setColWidth(1, 4200);
     grdDispWindow->setColWidth(2, 1500);
@@ -142,7 +156,15 @@ void frmSearcher::Select()
     if (m_done)
         return;
     // Only a catalogue that holds an exam hands a choice back.
-    if (!his::db::build_file::UltraExams(conn()).isEmpty()) {
+    bool catalogue = false;
+    try {
+        catalogue = !his::db::build_file::UltraExams(conn()).isEmpty();
+    } catch (const std::exception& e) {
+        // Nothing is chosen and the dialog stays open for another try.
+        ShowFailure(QStringLiteral("The ultrasound exam could not be chosen: "), e);
+        return;
+    }
+    if (catalogue) {
         auto& v = Values();
         v.strUltraExamName = grdDispWindow->TextMatrix(grdDispWindow->Row(), 1);
         v.strUltraExamID = grdDispWindow->TextMatrix(grdDispWindow->Row(), 2);
@@ -168,7 +190,11 @@ void frmSearcher::reject()
 bool frmSearcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtSearchStr) {
-        if (event->type() == QEvent::FocusIn && m_loaded) {
+        // The focus coming back from another window (a message box) is no
+        // new visit of the box: a failed search would otherwise repeat.
+        const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
+        if (event->type() == QEvent::FocusIn && m_loaded && reason() != Qt::ActiveWindowFocusReason &&
+            reason() != Qt::PopupFocusReason) {
             txtSearchStr_GotFocus();
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

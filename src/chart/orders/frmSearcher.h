@@ -2,8 +2,12 @@
 // frmSearcher, "Search Ult Exam": picks an exam of the ultrasound catalogue by
 // the first letters of its name. It starts from strUltraSearchText and hands
 // the choice back in strUltraExamName and strUltraExamID; Cancel, Esc and
-// the close box leave strUltraExamID empty.
+// the close box leave strUltraExamID empty. A failed read is told; the
+// dialog stays open with what it showed.
+#include "platform/data/RowSet.h"
+
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -50,6 +54,8 @@ protected:
 private:
     void LoadUltraExams();
     void search(const QString& text);
+    // Binds the exams `read` gives; a failed read is told and the list kept.
+    void showExams(const std::function<platform::RowSet()>& read);
     his::db::Connection& conn() const;
 
     his::db::Connection* m_conn = nullptr;

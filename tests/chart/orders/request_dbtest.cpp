@@ -176,11 +176,27 @@ TEST_F(RequestDb, SaveWritesFoundExamsIntoTheOrdersGrid)
         type(r, QStringLiteral("L001"));
         r.mshflexEntry->setRow(2);
         r.mshflexEntry->setCol(frmRequest::ColCode);
-        // A code that finds no exam stays typed but is never ordered.
+        // A code that finds no exam stays typed, and Save refuses naming it
+        // while it does: nothing is written and the dialog stays.
         type(r, QStringLiteral("ZZZZ"));
+        r.mshflexEntry->setRow(1);
+        r.mshflexEntry->setCol(frmRequest::ColRemarks);
+        r.txtEntry->setText(QStringLiteral("AM"));
+        script->answer(MsgBoxResult::OK);
+        r.cmdOption[0]->click();
+        EXPECT_EQ(script->lastText(), QStringLiteral("No examination was found for the code ZZZZ. Look it up again with "
+                                                     "<Enter>, or delete its row, before saving."));
+        EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_EQ(gridRows(), QStringList{QStringLiteral("||||")});
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(2, frmRequest::ColCode), QStringLiteral("ZZZZ"));
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColRemarks), QStringLiteral("AM")) << "the editor's text is kept";
+        // With its row deleted the save goes through.
+        r.mshflexEntry->setRow(2);
+        QTest::keyClick(&r, Qt::Key_F3);
     }, true);
     ASSERT_EQ(gridRows().size(), 1);
-    EXPECT_EQ(gridRows()[0], QStringLiteral("LB|L001||N|"));
+    EXPECT_EQ(gridRows()[0], QStringLiteral("LB|L001||N|AM"));
     EXPECT_EQ(p.mshflexOrders->TextMatrix(1, OrderCol::Section), QStringLiteral("HEM"));
     EXPECT_EQ(p.mshflexOrders->TextMatrix(1, OrderCol::List), QString());
     // Into a filled grid the next one is appended.
@@ -216,14 +232,19 @@ TEST_F(RequestDb, AnUltrasoundExamIsFoundByName)
     EXPECT_EQ(gridRows()[0].left(8), QStringLiteral("US|105||"));
     EXPECT_EQ(p.mshflexOrders->TextMatrix(1, OrderCol::Description), QStringLiteral("THYROID"));
 
-    // Cancel, and the close box, leave the typed code and order nothing.
-    script->answerModal([](QDialog& d) {
+    // Cancel, and the close box, leave the typed code and order nothing:
+    // Save refuses while it stands.
+    script->answerModal([this](QDialog& d) {
         auto& r = dynamic_cast<frmRequest&>(d);
         type(r, QStringLiteral("QQQQ"));
         EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColCode), QStringLiteral("QQQQ"));
         EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColDescription), QString());
+        script->answer(MsgBoxResult::OK);
         r.cmdOption[0]->click();
-        return int(QDialog::Accepted);
+        EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("No examination was found for the code QQQQ.")));
+        EXPECT_TRUE(r.isVisible());
+        r.cmdOption[1]->click();
+        return int(QDialog::Rejected);
     });
     script->answerModal([](QDialog& d) {
         d.close();
@@ -231,6 +252,91 @@ TEST_F(RequestDb, AnUltrasoundExamIsFoundByName)
     });
     p.cmdMore_Click(QStringLiteral("US"));
     EXPECT_EQ(gridRows().size(), 1);
+    EXPECT_EQ(script->remaining(), 0);
+}
+
+TEST_F(RequestDb, AFailedReadIsToldAndKeepsWhatWasTyped)
+{
+    OrdersPage& p = open(kWardB);
+    const auto rename = [&](const char* table, const char* from, const char* to) {
+        conn().exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
+                        .arg(QLatin1String(table), QLatin1String(from), QLatin1String(to)));
+    };
+    const struct {
+        const char* dept;
+        const char* found;  // a code the catalogue finds
+        const char* schema;
+        const char* table;  // the catalogue its look-up reads
+    } lookUps[] = {
+        {"LB", "L001", "station", "LaboratoryExams"},
+        {"XR", "X001", "station", "XrayExams"},
+        {"US", "105", "build_file", "tbcoultraexam"},
+    };
+    for (const auto& c : lookUps) {
+        SCOPED_TRACE(c.dept);
+        entry(p, QLatin1String(c.dept), [&](frmRequest& r) {
+            FlexGrid& g = *r.mshflexEntry;
+            type(r, QLatin1String(c.found));
+            g.setRow(2);
+            g.setCol(frmRequest::ColCode);
+            rename(c.schema, c.table, "gone");
+            script->answer(MsgBoxResult::OK);
+            type(r, QStringLiteral("Q12"));
+            EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The exam could not be looked up: Could not read ")))
+                << script->lastText().toStdString();
+            EXPECT_EQ(script->last()->icon, platform::ui::MsgBoxIcon::Critical);
+            EXPECT_TRUE(r.isVisible());
+            EXPECT_EQ(g.TextMatrix(1, frmRequest::ColCode), QLatin1String(c.found));
+            EXPECT_EQ(g.TextMatrix(2, frmRequest::ColCode), QStringLiteral("Q12"));
+            EXPECT_EQ(g.Row(), 2);
+            rename(c.schema, "gone", c.table);
+        });
+    }
+
+    // The ultrasound search: a failed search keeps the list, a failed Select
+    // keeps the dialog; the code typed in the order entry stays.
+    script->answerModal([&](QDialog& d) {
+        auto& r = dynamic_cast<frmRequest&>(d);
+        type(r, QStringLiteral("THY"));
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColCode), QStringLiteral("THY"));
+        r.cmdOption[1]->click();
+        return int(QDialog::Rejected);
+    });
+    script->answerModal([&](QDialog& d) {
+        auto& s = dynamic_cast<frmSearcher&>(d);
+        EXPECT_EQ(s.grdDispWindow->Rows(), 2);
+        rename("build_file", "tbcoultraexam", "gone");
+        script->answer(MsgBoxResult::OK);
+        QTest::keyClick(s.txtSearchStr, Qt::Key_R);
+        EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The ultrasound exams could not be read: ")));
+        EXPECT_EQ(s.grdDispWindow->Rows(), 2) << "the list keeps what it showed";
+        script->answer(MsgBoxResult::OK);
+        s.cmdSelect->click();
+        EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The ultrasound exam could not be chosen: ")));
+        EXPECT_TRUE(s.isVisible());
+        rename("build_file", "gone", "tbcoultraexam");
+        s.cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    p.cmdMore_Click(QStringLiteral("US"));
+
+    // The activity log: each failed write is told, and the dialog works on.
+    rename("clinical_area", "tbPT_UserLogin", "gone");
+    script->answerModal([&](QDialog& d) {
+        auto& r = dynamic_cast<frmRequest&>(d);
+        type(r, QStringLiteral("L001"));
+        EXPECT_FALSE(r.mshflexEntry->TextMatrix(1, frmRequest::ColDescription).isEmpty());
+        script->answer(MsgBoxResult::OK);  // "Click Save; "
+        script->answer(MsgBoxResult::OK);  // "Exit Request Form; "
+        r.cmdOption[0]->click();
+        return r.result();
+    });
+    script->answer(MsgBoxResult::OK);  // "Open Request Form; "
+    p.cmdMore_Click(QStringLiteral("LB"));
+    rename("clinical_area", "gone", "tbPT_UserLogin");
+    EXPECT_EQ(script->texts().filter(QStringLiteral("Your activity log could not be written: ")).size(), 3);
+    ASSERT_EQ(gridRows().size(), 1);
+    EXPECT_TRUE(gridRows()[0].startsWith(QStringLiteral("LB|L001|")));
     EXPECT_EQ(script->remaining(), 0);
 }
 
