@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace cash {
 
@@ -171,10 +172,26 @@ void frmCashWalkInPatient::computeAge()
     txtInfo[3]->setText(QString::number(AgeInYears(*birth, QDate::currentDate())));
 }
 
-void frmCashWalkInPatient::townSearch(const QString& text)
+// The code search of `kind` for the typed text: true when a code was found
+// or chosen; a search the database refused is told and counts as none.
+static std::optional<bool> searchCodes(const QString& text, int kind)
 {
     auto* codes = shared::Values().objCodeSearch2;
-    if (codes && codes->SearchListing(text, his::components::CodeSearch::Address)) {
+    try {
+        return codes && codes->SearchListing(text, kind);
+    } catch (const std::exception& e) {
+        kit::ShowError(QStringLiteral("The codes could not be searched"), e);
+        return std::nullopt;
+    }
+}
+
+void frmCashWalkInPatient::townSearch(const QString& text)
+{
+    const std::optional<bool> found = searchCodes(text, his::components::CodeSearch::Address);
+    if (!found)
+        return;
+    auto* codes = shared::Values().objCodeSearch2;
+    if (*found) {
         m_townCode = codes->AddressRecord.ResultCode;
         txtInfo[6]->setText(codes->AddressRecord.Town.trimmed() + QStringLiteral(", ")
                             + codes->AddressRecord.Province.trimmed());
@@ -186,8 +203,11 @@ void frmCashWalkInPatient::townSearch(const QString& text)
 
 bool frmCashWalkInPatient::civilSearch(const QString& text)
 {
+    const std::optional<bool> found = searchCodes(text, his::components::CodeSearch::CivilStatus);
+    if (!found)
+        return false;
     auto* codes = shared::Values().objCodeSearch2;
-    if (codes && codes->SearchListing(text, his::components::CodeSearch::CivilStatus)) {
+    if (*found) {
         m_civilCode = codes->CivilStatusRecord.ResultCode;
         txtInfo[7]->setText(codes->CivilStatusRecord.CivilStatus);
         return true;

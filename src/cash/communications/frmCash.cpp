@@ -176,8 +176,13 @@ void frmCash::Form_Load()
 void frmCash::doctorSearch(const QString& text)
 {
     auto* codes = Values().objCodeSearch2;
-    if (!codes || !codes->SearchListing(text, his::components::CodeSearch::Doctor))
+    try {
+        if (!codes || !codes->SearchListing(text, his::components::CodeSearch::Doctor))
+            return;
+    } catch (const std::exception& e) {
+        kit::ShowError(QStringLiteral("The doctors could not be searched"), e);
         return;
+    }
     const auto& d = codes->DoctorRecord;
     txtHospital[2]->setText(kit::DoctorText(d.LastName, d.FirstName, d.MiddleName));
     txtHospital[2]->home(false);

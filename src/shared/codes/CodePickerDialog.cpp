@@ -1,5 +1,6 @@
 #include "shared/codes/CodePickerDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 
@@ -133,7 +134,17 @@ bool CodePickerDialog::hasDataRow() const
 
 void CodePickerDialog::Load_RecordsList()
 {
-    grdDispWindow->bindRows(records(m_criteria));
+    platform::RowSet rows;
+    try {
+        rows = records(m_criteria);
+    } catch (const std::exception& e) {
+        // The list keeps what it showed; the search text stays as typed.
+        platform::ui::MsgBox(QStringLiteral("The codes could not be read.\n\n") + QString::fromUtf8(e.what()),
+                             platform::ui::MsgBoxStyle::Critical, m_searchCaption);
+        cmdSelect->setEnabled(hasDataRow());
+        return;
+    }
+    grdDispWindow->bindRows(std::move(rows));
     for (int c = 1; c < grdDispWindow->Cols(); ++c)
         grdDispWindow->setCellFontBold(0, c, true);
     const std::array<int, 3> widths = columnWidths();

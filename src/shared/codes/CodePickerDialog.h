@@ -62,7 +62,8 @@ public:
     const QString& ResultCode() const { return m_resultCode; }
 
 public slots:
-    // Fills the list for Criteria.
+    // Fills the list for Criteria; a failed read is told and the list keeps
+    // what it showed.
     void Load_RecordsList();
     void cmdSelect_Click();
     void cmdCancel_Click();

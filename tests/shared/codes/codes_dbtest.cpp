@@ -221,4 +221,23 @@ TEST_F(Codes, TheDiagnosisListSearchesDescriptionsAsText)
     EXPECT_EQ(list.ResultCode(), list.grdDispWindow->TextMatrix(1, 1));
 }
 
+TEST_F(Codes, AFailedReadIsToldAndTheListKeepsWhatItShowed)
+{
+    frmRevenue list;
+    list.setSearchCaption(QStringLiteral("Revenue Codes"));
+    list.setCriteria(QString());
+    list.show();
+    const QStringList shown = column(*list.grdDispWindow, 2);
+    ASSERT_FALSE(shown.isEmpty());
+    conn().exec(QStringLiteral("ALTER TABLE build_file.tbCoRevenueCode RENAME TO tbCoRevenueCodeGone"));
+    DialogScript script;
+    script.answer(MsgBoxResult::OK);
+    QTest::keyClicks(list.txtSearchStr, QStringLiteral("p"));
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("The codes could not be read.")));
+    EXPECT_EQ(script.last()->title, QStringLiteral("Revenue Codes"));
+    EXPECT_EQ(column(*list.grdDispWindow, 2), shown);
+    EXPECT_TRUE(list.isVisible());
+}
+
 } // namespace
