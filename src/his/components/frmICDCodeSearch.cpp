@@ -46,7 +46,7 @@ frmICDCodeSearch::frmICDCodeSearch(db::Connection& conn, QWidget* parent) : QDia
     grdCodes->setCols(4);
     grdCodes->setRows(1);
     grdCodes->setFormatString(QStringLiteral(" |<Code |<Diagnosis |<Status "));
-    const int widths[] = {1, 900, 6000, 1000};
+    const int widths[] = {1, 900, 7200, 1000};
     for (int c = 0; c < 4; ++c)
         grdCodes->setColWidth(c, widths[c]);
     cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
