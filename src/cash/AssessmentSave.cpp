@@ -1,4 +1,5 @@
 #include "cash/AssessmentSave.h"
+#include "charging/panel/ChargeRowChecks.h"
 #include "his/db/Connection.h"
 #include "his/db/Counter.h"
 #include "his/db/PatientKeys.h"
@@ -34,6 +35,12 @@ std::optional<charging::panel::ChargeMessage> CheckAssessment(const AssessmentIn
         return incomplete;
     if (in.Handler != AssessmentHandler::Older && in.Physiatrist.trimmed().isEmpty())
         return incomplete;
+    // Nothing is assessed at zero (an item no rate priced), and nothing the
+    // total counts is left out of the assessment.
+    if (auto zero = charging::panel::ZeroAmountRefusal(in.Rows))
+        return zero;
+    if (auto uncoded = charging::panel::UncodedChargeRefusal(in.Rows))
+        return uncoded;
     bool anyCoded = false;
     for (const auto& r : in.Rows) {
         if (r.Code.trimmed().isEmpty())

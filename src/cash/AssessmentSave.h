@@ -44,9 +44,10 @@ struct AssessmentOutcome {
 QString AssessmentNumberText(long long counter, AssessmentHandler handler);
 
 // "Can't Save Incomplete Data!" when no patient was picked, no row has a
-// code, or (Save and Save/Print) the physiatrist is empty; a coded row
-// without a quantity above zero or an amount is refused too. nullopt when
-// the assessment may be saved.
+// code, or (Save and Save/Print) the physiatrist is empty; a coded row at a
+// zero amount, a row with an amount but no code, and a coded row without a
+// quantity above zero are refused too. nullopt when the assessment may be
+// saved.
 std::optional<charging::panel::ChargeMessage> CheckAssessment(const AssessmentInput& input);
 
 // Saves in one transaction on conn (joining one already open). Call

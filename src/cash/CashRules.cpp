@@ -26,14 +26,14 @@ std::optional<ChargeMessage> CashBasisRefusal(const QString& idNum, const QStrin
     return std::nullopt;
 }
 
-QString RoomClassOfPick(const QString& idNum, const QString& previous, const std::optional<QString>& admissionRoomClass)
+QString RoomClassOfPick(const QString& idNum, const std::optional<QString>& admissionRoomClass)
 {
     const QString id = idNum.trimmed();
-    if (id.isEmpty() || id.endsWith(u'B'))
+    if (id.isEmpty() || id.endsWith(u'B') || his::db::IsWalkInNumber(id))
         return QStringLiteral("A");
     if (his::db::IsAdmissionNumber(id) && admissionRoomClass)
         return *admissionRoomClass;
-    return previous;
+    return QString();
 }
 
 int AgeInYears(const QDate& birth, const QDate& today)

@@ -20,9 +20,11 @@ QString ListKindOf(const QString& patientType);
 std::optional<charging::panel::ChargeMessage> CashBasisRefusal(const QString& idNum, const QString& clientName,
                                                                std::optional<bool> okeyPT);
 
-// The room class after a pick: "A" for an empty IdNum or a visit (ending in
-// "B"); an admission's own room class when it is known; else the previous one.
-QString RoomClassOfPick(const QString& idNum, const QString& previous, const std::optional<QString>& admissionRoomClass);
+// The room class of a picked patient: "A" for an empty IdNum, a visit
+// (ending in "B") or a walk-in ("W" and digits), who are priced as
+// out-patients; an admission's own room class when it is known; else ""
+// (no class: nothing is priced by a letter another patient left behind).
+QString RoomClassOfPick(const QString& idNum, const std::optional<QString>& admissionRoomClass);
 
 // Whole years of 365 days from the birth date to today (rounded down).
 int AgeInYears(const QDate& birth, const QDate& today);

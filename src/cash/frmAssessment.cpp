@@ -12,7 +12,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/PatientKeys.h"
-#include "his/db/procedures/clinical_area/Assessments.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
@@ -265,6 +265,7 @@ void frmAssessment::forgetPatient()
     m_charge.IdNum.clear();
     m_charge.HospNum.clear();
     m_charge.PatientType.clear();
+    m_charge.RoomClass.clear();
 }
 
 void frmAssessment::cmdIgnore_Click()
@@ -304,7 +305,7 @@ std::optional<QString> frmAssessment::checkBeforeSave(AssessmentHandler handler)
     }
     if (v.blnIsAllowDiagnosis && handler != AssessmentHandler::Older && !txtIdnum->text().trimmed().isEmpty()) {
         try {
-            if (his::db::clinical_area::PTDiagnosisIsNull(shared::ProgramConnection(), txtIdnum->text())) {
+            if (his::db::patient_data::PTDiagnosisIsNull(shared::ProgramConnection(), txtIdnum->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return std::nullopt;

@@ -140,7 +140,7 @@ void frmCashWalkIn::MSHFlexCash_DblClick()
             if (!cls.isEmpty())
                 admissionClass = cls;
         }
-        pick.RoomClass = RoomClassOfPick(pick.IdNum, v.strRoomClass, admissionClass);
+        pick.RoomClass = RoomClassOfPick(pick.IdNum, admissionClass);
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The patient could not be checked"), e);
         return;
@@ -148,7 +148,8 @@ void frmCashWalkIn::MSHFlexCash_DblClick()
     v.strCurrentHospNum = pick.HospNum;
     v.strCurrentIdNum = pick.IdNum;
     v.strDoctorCode = pick.DoctorCode;
-    v.strRoomClass = pick.RoomClass;
+    if (!pick.RoomClass.isEmpty())
+        v.strRoomClass = pick.RoomClass;
     m_picked = pick;
     accept();
 }

@@ -273,10 +273,10 @@ bool frmReceivableEntry::checkBeforeSave()
                        QStringLiteral("Message"));
                 return false;
             }
-            // A patient without a record passes; only a record whose
-            // diagnosis was picked but never stored refuses.
-            const auto stored = his::db::patient_data::PTDiagnosisOf(conn, txtId->text());
-            if (stored && stored->Code.isEmpty()) {
+            // A patient without a record passes, and so does a stored empty
+            // code; only a record whose diagnosis was picked but never
+            // stored (Null) refuses.
+            if (his::db::patient_data::PTDiagnosisIsNull(conn, txtId->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;

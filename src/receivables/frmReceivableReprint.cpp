@@ -106,6 +106,9 @@ void frmReceivableReprint::Form_Load()
         MsgBox(QStringLiteral("The list of charges could not be read.\n\n") + QString::fromUtf8(e.what()),
                MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
+    m_chargeKeys.clear();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        m_chargeKeys.push_back({rows.text(r, 6), rows.text(r, 7)});
     charging::chart::BindReprintList(g, std::move(rows));
     if (g.Rows() <= 1) {
         // Once the list is empty, PRINT and CANCEL stay off for the window's life.
@@ -172,9 +175,12 @@ void frmReceivableReprint::CancelSelectedCharge()
     charge.ItemCode = g.TextMatrix(r, 3);
     charge.Quantity = g.TextMatrix(r, 5);
     charge.Amount = g.TextMatrix(r, 6);
-    charge.Department = g.TextMatrix(r, 7);
+    // The department and the room as the charge was posted: the list read
+    // them, though the grid shows neither.
+    const ChargeKeys keys = r >= 1 && r <= m_chargeKeys.size() ? m_chargeKeys[r - 1] : ChargeKeys{};
+    charge.Department = keys.Department;
     // This patient's class and the charge's own room, never another window's.
-    const charging::chart::CancellationActor actor{m_context.EmployeeCode, m_patientClass, g.TextMatrix(r, 8).trimmed()};
+    const charging::chart::CancellationActor actor{m_context.EmployeeCode, m_patientClass, keys.RoomID.trimmed()};
     const auto way = ReceivableReprintWay();
     his::db::Connection& conn = *m_context.Connection;
     try {

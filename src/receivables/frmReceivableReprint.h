@@ -6,6 +6,7 @@
 #include "charging/chart/lists/ChargeListContext.h"
 
 #include <QDialog>
+#include <QVector>
 #include <array>
 
 class QLabel;
@@ -49,6 +50,13 @@ private:
     void logRemark(const QString& remark);
     charging::chart::ChargeListContext m_context;
     QString m_patientClass;
+    // The department and room of each listed charge (the list's seventh and
+    // eighth fields), kept from the rows as read: the grid shows six fields.
+    struct ChargeKeys {
+        QString Department;
+        QString RoomID;
+    };
+    QVector<ChargeKeys> m_chargeKeys;
     bool m_loaded = false;
 };
 

@@ -86,6 +86,10 @@ TEST_F(AssessmentSave, IncompleteAssessmentsAreRefusedBeforeAnythingIsWritten)
         {"empty grid", [](auto& in) { in.Rows = {Row("", "", "", "", "")}; }},
         {"no rows at all", [](auto& in) { in.Rows.clear(); }},
         {"a coded row without amount", [](auto& in) { in.Rows[0].Amount.reset(); }},
+        // An exam no rate priced, as the chart window refuses it.
+        {"a coded row priced 0.00", [](auto& in) { in.Rows[1].Amount = his::db::Money(); }},
+        // Counted in the total, but nothing to post it under.
+        {"an amount without a code", [](auto& in) { in.Rows[2] = Row("RX", "", "REHAB EQUIPMENT USE", "", "250.00"); }},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
@@ -93,6 +97,14 @@ TEST_F(AssessmentSave, IncompleteAssessmentsAreRefusedBeforeAnythingIsWritten)
         c.change(in);
         EXPECT_TRUE(cash::CheckAssessment(in).has_value());
     }
+    auto zero = Input(AssessmentHandler::Save, ThreeRowsAndAnEmptyOne());
+    zero.Rows[1].Amount = his::db::Money();
+    EXPECT_EQ(cash::CheckAssessment(zero)->Text, QStringLiteral("You cannot post zero amount. Please check your entry."));
+    auto uncoded = Input(AssessmentHandler::Save, ThreeRowsAndAnEmptyOne());
+    uncoded.Rows[2] = Row("RX", "", "REHAB EQUIPMENT USE", "", "250.00");
+    EXPECT_EQ(cash::CheckAssessment(uncoded)->Text,
+              QStringLiteral("Row 3 (REHAB EQUIPMENT USE, amount 250.00) has no item code, so it cannot be posted. "
+                             "Nothing was saved; enter its code or remove the row."));
     auto ok = Input(AssessmentHandler::Save, ThreeRowsAndAnEmptyOne());
     EXPECT_FALSE(cash::CheckAssessment(ok).has_value());
     const auto refusal = cash::CheckAssessment(Input(AssessmentHandler::Save, {}));

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include "testkit/ChargeTyping.h"
 #include <gtest/gtest.h>
 
 namespace cash_test {
@@ -57,6 +58,16 @@ protected:
             list.MSHFlexCash_DblClick();
             return list.result();
         };
+    }
+    // A walk-in assessment window with the walk-in picked, shown.
+    std::unique_ptr<cash::frmAssessment> walkIn()
+    {
+        auto w = std::make_unique<cash::frmAssessment>();
+        w->show();
+        w->findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
+        script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+        w->cmdSearch_Click();
+        return w;
     }
     std::unique_ptr<his::components::CodeSearch> search;
 };
@@ -98,6 +109,39 @@ TEST_F(CashWindows, AWalkInIsPickedAssessedAndPrinted)
     w.cmdSave_Click();
     EXPECT_EQ(script->lastText(), QStringLiteral("Can't Save Incomplete Data!"));
     EXPECT_EQ(ReadCounters(conn()).AssessmentNum, 58);
+}
+
+TEST_F(CashWindows, AWalkInIsPricedAsAnOutPatientWhateverClassAnotherWindowLeft)
+{
+    const auto rateA = his::db::Money::fromVariant(
+        conn().scalar(QStringLiteral("SELECT RateA FROM build_file.tbcoPTExam WHERE PTExamID = '1001'")));
+    ASSERT_GT(rateA, his::db::Money());
+    // The class a chart window left for its own patient, or none at all.
+    for (const char* left : {"E", ""}) {
+        SCOPED_TRACE(left);
+        Values().strRoomClass = QString::fromLatin1(left);
+        const auto w = walkIn();
+        testkit::TypeAtChargeEditor(*w, {QStringLiteral("PT"), QStringLiteral("1001"), QStringLiteral("1")});
+        EXPECT_EQ(w->panel().grid().GridRow(1).Amount, rateA);
+        EXPECT_EQ(w->Context().RoomClass, QStringLiteral("A"));
+        EXPECT_TRUE(script->shown(DialogKind::Message).empty()) << script->texts().join(u'|').toStdString();
+    }
+}
+
+TEST_F(CashWindows, AFeeTypedInTheGridIsAssessedWithItsAmountAndQuantityOne)
+{
+    const auto w = walkIn();
+    testkit::TypeAtChargeEditor(*w, {QStringLiteral("MD"), QStringLiteral("295"), QStringLiteral("500")});
+    script->answer(MsgBoxResult::OK);
+    w->cmdSave_Click();
+    ASSERT_EQ(script->lastText(), QStringLiteral("Transactions Successfully Saved!"));
+    const auto line = conn().query(QStringLiteral("SELECT ItemID, Quantity, Amount FROM billing.tbcashassessment "
+                                                  "WHERE AssessmentNum = ?"),
+                                   {w->LastAssessmentNum()});
+    ASSERT_EQ(line.rowCount(), 1);
+    EXPECT_EQ(line.text(0, QStringLiteral("ItemID")), QStringLiteral("295"));
+    EXPECT_EQ(his::db::Quantity::fromVariant(line.value(0, QStringLiteral("Quantity"))), his::db::Quantity::fromWhole(1));
+    EXPECT_EQ(his::db::Money::fromVariant(line.value(0, QStringLiteral("Amount"))), his::db::Money::fromWhole(500));
 }
 
 TEST_F(CashWindows, AnAdmissionChargedThroughTheChartIsRefusedAndNothingIsWritten)

@@ -44,11 +44,11 @@ TEST(CashRules, PickList)
         std::optional<QString> admission;
         const char* expected;
     } const rooms[] = {
-        {"100001", QStringLiteral("C"), "C"}, {"100001", std::nullopt, "G"}, {"200001B", QStringLiteral("C"), "A"},
-        {"", std::nullopt, "A"},              {"W0000001", QStringLiteral("C"), "G"},
+        {"100001", QStringLiteral("C"), "C"}, {"100001", std::nullopt, ""},  {"200001B", QStringLiteral("C"), "A"},
+        {"", std::nullopt, "A"},              {"W0000001", QStringLiteral("C"), "A"}, {" W1234567 ", std::nullopt, "A"},
     };
     for (const Room& r : rooms)
-        EXPECT_EQ(cash::RoomClassOfPick(QString::fromLatin1(r.idNum), QStringLiteral("G"), r.admission),
+        EXPECT_EQ(cash::RoomClassOfPick(QString::fromLatin1(r.idNum), r.admission),
                   QString::fromLatin1(r.expected))
             << r.idNum;
 }

@@ -25,6 +25,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include "testkit/ChargeTyping.h"
 
 namespace posting_test {
 namespace {
@@ -145,6 +146,11 @@ TEST_F(ReceivableWindows, RefusedSavesLeaveNoRowNoNumberAndTheGrid)
          {Row("PT", "1001", "HOT PACK", "2", "150.00"), Row("PT", "1002", "ULTRASOUND", "1", "0.00"),
           Row("CS", "SUP001", "ELASTIC BANDAGE", "1", "85.75", "CSR", "SUP001")},
          "Please enter the quantity for the exam ULTRASOUND.", "Assessment"},
+        {"an amount without a code", cases::BilledLateCharges, true, true, true,
+         {Row("PT", "1001", "HOT PACK", "2", "150.00"), Row("RX", "", "REHAB EQUIPMENT USE", "", "250.00")},
+         "Row 2 (REHAB EQUIPMENT USE, amount 250.00) has no item code, so it cannot be posted. Nothing was saved; "
+         "enter its code or remove the row.",
+         "Message"},
     };
     ASSERT_FALSE(noDiagnosis.isEmpty());
     for (const auto& c : cases) {
@@ -204,6 +210,33 @@ TEST_F(ReceivableWindows, SavePrintPostsShowsTheSlipAndThenSaysSaved)
     EXPECT_TRUE(w.panel().grid().ChargedRows().isEmpty());
     EXPECT_TRUE(logRemarks().contains(QStringLiteral("Open Receivable Entry Form; Click Save and Print; ")));
     EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("I"));
+}
+
+TEST_F(ReceivableWindows, AFeeTypedInTheGridPostsWithItsAmountAndQuantityOne)
+{
+    auto& w = open(billed(), {});
+    w.show();  // its first showing lays the grid out afresh and empties the doctor
+    w.panel().doctors().SetRequestingDoctor(QStringLiteral("295"), QStringLiteral("DR. D'ANGELO"));
+    w.panel().grid().setCurrentCell(1, 1);
+    w.panel().grid().grdTable_EnterCell();
+    testkit::TypeAtChargeEditor(w, {QStringLiteral("MD"), QStringLiteral("295"), QStringLiteral("500")});
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    ASSERT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
+    EXPECT_EQ(SlipLines(conn(), w.LastChargeSlip()), QStringList{QStringLiteral("MD 295 1 500.00")});
+}
+
+TEST_F(ReceivableWindows, AStoredEmptyDiagnosisCodePassesLikeAnyStoredCode)
+{
+    // Only a Null code means "picked but never stored".
+    Values().blnIsAllowDiagnosis = true;
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = '' WHERE IdNum = ?"), {billed()});
+    auto& w = open(billed(), threeRows());
+    box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
 }
 
 TEST_F(ReceivableWindows, SiteAndDiagnosisSwitchesShowTheirFramesAndTheButtonsLogTheirLines)
@@ -426,6 +459,33 @@ TEST_F(ReceivableWindows, TheReprintPrintsTheSlipAndCancelsOnlyWithRightEleven)
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail")).toInt(), audits);
     for (int r = 1; r < g.Rows(); ++r)
         EXPECT_NE(g.TextMatrix(r, 1), slip) << "a cancelled charge leaves the list";
+}
+
+TEST_F(ReceivableWindows, TheReprintCancelsUnderTheChargesOwnDepartmentAndRoom)
+{
+    // The list shows six fields; the department and the room come with the
+    // rows all the same.
+    Values().strCurrentEmployeeCode = QStringLiteral("0001");
+    const QString slip =
+        receivables::PostReceivable(conn(), Input(conn(), billed(), {Row("MD", "295", "(PF) DR. SANTOS", "1", "800.00")}))
+            .ChargeSlipNo;
+    receivables::frmReceivableReprint w;
+    w.setHospNum(hospNumOf(billed()));
+    w.setIdNum(billed());
+    w.Form_Load();
+    auto& g = *w.mshflexReprint;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 1) == slip)
+            g.setRow(r);
+    ASSERT_EQ(g.TextMatrix(g.Row(), 1), slip);
+    script->answer(MsgBoxResult::Yes);
+    w.cmdOption_Click(1);
+    const auto reversal = conn().query(QStringLiteral("SELECT RevenueID, RoomID FROM billing.tbBillCharges "
+                                                      "WHERE ChargeSlip = ? AND ReversalOf IS NOT NULL"),
+                                       {slip});
+    ASSERT_EQ(reversal.rowCount(), 1);
+    EXPECT_EQ(reversal.text(0, QStringLiteral("RevenueID")), QStringLiteral("MD"));
+    EXPECT_EQ(reversal.text(0, QStringLiteral("RoomID")), QStringLiteral("401"));
 }
 
 } // namespace

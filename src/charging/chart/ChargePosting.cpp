@@ -68,15 +68,6 @@ QString SavePrintAuditText(const QString& patientName, const QString& chargeSlip
            + QStringLiteral(" ) ");
 }
 
-std::optional<PostingRefusal> ZeroAmountRefusal(const QVector<charging::panel::ChargeGridRow>& rows)
-{
-    for (const auto& r : rows)
-        if (!r.Code.isEmpty() && (!r.Amount || r.Amount->isZero()))
-            return PostingRefusal{QStringLiteral("You cannot post zero amount. Please check your entry."),
-                                  MsgBoxStyle::Information, QStringLiteral("Message")};
-    return std::nullopt;
-}
-
 std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
 {
     const PostingRefusal blank{QStringLiteral("Can't Save Blank Charges!."), MsgBoxStyle::Critical,
@@ -85,6 +76,8 @@ std::optional<PostingRefusal> CheckPosting(const PostingInput& in)
         return blank;
     if (auto zero = ZeroAmountRefusal(in.Rows))
         return zero;
+    if (auto uncoded = charging::panel::UncodedChargeRefusal(in.Rows))
+        return uncoded;
     bool anyCoded = false;
     for (const auto& r : in.Rows) {
         if (r.Code.isEmpty())

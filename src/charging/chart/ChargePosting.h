@@ -7,6 +7,7 @@
 // whole save back.
 #include "charging/panel/ChargeGridRow.h"
 #include "charging/panel/ChargeMessage.h"
+#include "charging/panel/ChargeRowChecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,16 +79,16 @@ struct PostingOutcome {
     QVector<PostedLine> Lines;
 };
 
-// A coded row whose amount is zero or missing: "You cannot post zero amount.
-// Please check your entry." The save buttons ask it first, before the
-// posting user is validated; CheckPosting asks it again, so a posting is
-// never made of a zero amount. nullopt when no such row.
-std::optional<PostingRefusal> ZeroAmountRefusal(const QVector<charging::panel::ChargeGridRow>& rows);
+// The save buttons ask ZeroAmountRefusal first, before the posting user is
+// validated; CheckPosting asks it again, so a posting is never made of a
+// zero amount.
+using charging::panel::ZeroAmountRefusal;
 
 // The checks of the posting, before any number is taken: a blank grid, a
-// zero amount (above), a coded row whose amount is below zero or whose
-// quantity is not above zero, a coded row of a department that cannot be
-// posted. nullopt when the grid may be posted.
+// zero amount, an amount on a row without a code (UncodedChargeRefusal), a
+// coded row whose amount is below zero or whose quantity is not above zero,
+// a coded row of a department that cannot be posted. nullopt when the grid
+// may be posted.
 std::optional<PostingRefusal> CheckPosting(const PostingInput& input);
 
 // Posts the rows in one transaction on conn (joining one already open).

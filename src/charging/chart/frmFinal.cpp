@@ -961,10 +961,10 @@ bool frmFinal::checkBeforeSave()
             return false;
         }
         try {
-            // A patient without a record passes; only a record whose
-            // diagnosis was picked but never stored refuses.
-            const auto stored = pd::PTDiagnosisOf(conn(), txtId->text());
-            if (stored && stored->Code.isEmpty()) {
+            // A patient without a record passes, and so does a stored empty
+            // code; only a record whose diagnosis was picked but never
+            // stored (Null) refuses.
+            if (pd::PTDiagnosisIsNull(conn(), txtId->text())) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;

@@ -382,7 +382,7 @@ void ChargeGrid::commitEdit()
     } else if (col == colAmount) {
         const std::optional<Money> amount = Money::parse(text);
         if (amount && !amount->isNegative()) {
-            r.Amount = *amount;
+            r.TakeAmount(*amount);
             taken = true;
         }
     }
@@ -546,7 +546,7 @@ void ChargeGrid::MoveToNextCell()
     if (current().OpenPrice)
         blnLockedCol[colAmount] = false;
     int from = c + 1;
-    if (current().Department == QLatin1String("MD")) {
+    if (current().isFeeRow()) {
         blnLockedCol[colAmount] = false;
         from = c + 4;
     }
@@ -678,7 +678,7 @@ bool ChargeGrid::acceptAmount()
         refusal = QStringLiteral("The amount cannot be less than zero.");
     if (!refusal.isEmpty())
         return refuseEntry(refusal);
-    current().Amount = *amount;
+    current().TakeAmount(*amount);
     m_editRow = -1;
     drawRow(grdTable->Row());
     return true;
@@ -687,6 +687,10 @@ bool ChargeGrid::acceptAmount()
 void ChargeGrid::ComputeRowAmount()
 {
     ChargeGridRow& row = current();
+    // A fee is typed, not computed: without a price there is nothing to
+    // multiply, and the fee keeps its amount.
+    if (row.isFeeRow() && !row.Price)
+        return;
     row.Amount = his::db::multiply(row.Price.value_or(Money()), row.Quantity.value_or(Quantity()));
     drawRow(grdTable->Row());
 }

@@ -17,6 +17,20 @@ bool ChargeGridRow::isEmpty() const
     return Department.trimmed().isEmpty() && Code.trimmed().isEmpty() && Particular.trimmed().isEmpty() && !Amount;
 }
 
+bool ChargeGridRow::isFeeRow() const
+{
+    return Department == QLatin1String("MD");
+}
+
+void ChargeGridRow::TakeAmount(his::db::Money amount)
+{
+    Amount = amount;
+    if (isFeeRow()) {
+        Price = amount;
+        Quantity = his::db::Quantity::fromWhole(1);
+    }
+}
+
 QString ChargeGridRow::cellText(int col) const
 {
     auto money = [](const std::optional<his::db::Money>& m) { return m ? m->toString() : QString(); };

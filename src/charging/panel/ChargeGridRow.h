@@ -39,6 +39,12 @@ struct ChargeGridRow {
 
     // Nothing to charge: no department, code, particular or amount.
     bool isEmpty() const;
+    // A professional fee: a row of the department "MD".
+    bool isFeeRow() const;
+    // Takes an amount typed for the row. A fee row is charged by its amount
+    // alone, as the fee frame writes it: price and amount the fee, quantity
+    // 1 (the ledger needs one). Any other row keeps its price and quantity.
+    void TakeAmount(his::db::Money amount);
     // The text the grid shows in column `col`: money as "0.00", a quantity
     // as typed ("2", "2.5"), a flag as "Y" or "N" once the row has a
     // department.

@@ -165,9 +165,7 @@ bool FeeFrame::cmdOk_Click()
     md.Department = QStringLiteral("MD");
     md.Code = code;
     md.Particular = m_name->text().trimmed();
-    md.Price = *fee;
-    md.Quantity = his::db::Quantity::fromWhole(1);
-    md.Amount = *fee;
+    md.TakeAmount(*fee);
     md.WithItems = false;
     md.OpenPrice = false;
     md.SearchInventory = false;

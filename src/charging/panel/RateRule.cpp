@@ -1,4 +1,5 @@
 #include "charging/panel/RateRule.h"
+#include "his/db/PatientKeys.h"
 
 namespace charging::panel {
 
@@ -131,7 +132,8 @@ RateAnswer assessment(const RateRequest& q, Asked& ask)
     RateAnswer a;
     a.roomClass = q.roomClass;
     const RateSwitches& s = q.switches;
-    const bool out = endsInB(q.currentIdNum);
+    // A walk-in is assessed as an out-patient.
+    const bool out = endsInB(q.currentIdNum) || his::db::IsWalkInNumber(q.currentIdNum);
     // Only "A" to "G" price here; another letter keeps the price.
     auto byClass = [&](Money& price) {
         const QString rc = a.roomClass.trimmed();

@@ -15,6 +15,12 @@ bool IsAllDigits(const QString& text)
 
 bool IsAdmissionNumber(const QString& idNum) { return IsAllDigits(idNum.trimmed()); }
 
+bool IsWalkInNumber(const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    return id.startsWith(u'W') && IsAllDigits(id.mid(1));
+}
+
 QString PatientTableOf(const QString& idNum)
 {
     return IsAdmissionNumber(idNum) ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient");

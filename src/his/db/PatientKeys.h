@@ -9,6 +9,8 @@ namespace his::db {
 bool IsAllDigits(const QString& text);
 // An admission number (trimmed, all digits); anything else is a visit or a walk-in.
 bool IsAdmissionNumber(const QString& idNum);
+// A walk-in's number (trimmed): "W" followed by digits ("W0000012").
+bool IsWalkInNumber(const QString& idNum);
 // The table that holds the admission or visit: patient_data.tbPatient for an
 // admission number, patient_data.tbOutPatient otherwise.
 QString PatientTableOf(const QString& idNum);

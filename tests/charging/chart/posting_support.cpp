@@ -49,6 +49,20 @@ Written ReadWritten(his::db::Connection& conn)
     return w;
 }
 
+QStringList SlipLines(his::db::Connection& conn, const QString& slip)
+{
+    const auto rows = conn.query(QStringLiteral("SELECT RevenueID, ItemID, Quantity, Amount FROM billing.tbBillCharges "
+                                                "WHERE ChargeSlip = ? ORDER BY ChargeID"),
+                                 {slip});
+    QStringList out;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << QStringList{rows.text(r, 0), rows.text(r, 1),
+                           charging::panel::QuantityText(his::db::Quantity::fromVariant(rows.value(r, 2))),
+                           his::db::Money::fromVariant(rows.value(r, 3)).toString()}
+                   .join(u' ');
+    return out;
+}
+
 charging::chart::PostingInput Input(his::db::Connection& conn, const QString& idNum,
                                     QVector<charging::panel::ChargeGridRow> rows)
 {

@@ -26,6 +26,10 @@ struct Written {
 };
 Written ReadWritten(his::db::Connection& conn);
 
+// The ledger lines of a slip as "department item quantity amount"
+// ("MD 295 1 500.00"), in posting order.
+QStringList SlipLines(his::db::Connection& conn, const QString& slip);
+
 // A posting for the admission or visit with the usual header.
 charging::chart::PostingInput Input(his::db::Connection& conn, const QString& idNum,
                                     QVector<charging::panel::ChargeGridRow> rows);

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
+#include "testkit/ChargeTyping.h"
 
 namespace posting_test {
 namespace {
@@ -208,6 +209,34 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
         EXPECT_EQ(ReadCounters(conn()), counters) << button;
         EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001")) << button;
     }
+}
+
+TEST_F(SaveButtons, AStoredEmptyDiagnosisCodePassesLikeAnyStoredCode)
+{
+    // Only a Null code means "picked but never stored".
+    Values().blnIsAllowDiagnosis = true;
+    const QString id = QString::fromLatin1(cases::NoDiagnosis);
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = '' WHERE IdNum = ?"), {id});
+    auto& w = fill(id, {Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
+    EXPECT_EQ(slipRows(w.strChargeSlipNo), 1);
+}
+
+TEST_F(SaveButtons, AFeeTypedInTheGridPostsWithItsAmountAndQuantityOne)
+{
+    auto& w = fill(QString::fromLatin1(cases::OpenWardA), {});
+    w.show();
+    w.panel->grid().setCurrentCell(1, 1);
+    w.panel->grid().grdTable_EnterCell();
+    testkit::TypeAtChargeEditor(w, {QStringLiteral("MD"), QStringLiteral("295"), QStringLiteral("500")});
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    ASSERT_EQ(script->texts(), QStringList{QStringLiteral("Transactions Successfully Saved!")});
+    EXPECT_EQ(SlipLines(conn(), w.strChargeSlipNo), QStringList{QStringLiteral("MD 295 1 500.00")});
 }
 
 TEST_F(SaveButtons, AnIdWithoutARecordPassesTheStoredDiagnosisCheck)

@@ -330,6 +330,32 @@ TEST_F(Panel, AFeeDoctorRowGoesFromCodeToAmount)
     EXPECT_EQ(col(), int(colCode));
 }
 
+TEST_F(Panel, AFeeTypedInTheGridIsTheRowTheFeeFrameWrites)
+{
+    // Every host posts the row as it stands: a fee typed into the grid is
+    // priced and counted as the fee frame writes one, and a quantity entered
+    // afterwards does not wipe it.
+    for (ChargeHostKind kind : {ChargeHostKind::Final, ChargeHostKind::Assessment, ChargeHostKind::ReceivableEntry}) {
+        SCOPED_TRACE(int(kind));
+        open(kind, kWard, kWardPatient);
+        charge(QStringLiteral("MD"), QString::fromLatin1(cases::DefaultPhysiatrist));
+        type(QStringLiteral("500"));
+        enter();
+        ChargeGridRow fee = gridRow(1);
+        EXPECT_EQ(fee.Price, Money::fromWhole(500));
+        EXPECT_EQ(fee.Quantity, Quantity::fromWhole(1));
+        EXPECT_EQ(fee.Amount, Money::fromWhole(500));
+        EXPECT_EQ(cell(1, colQuantity), QStringLiteral("1"));
+
+        chargeGrid().setCurrentCell(1, colQuantity);
+        chargeGrid().grdTable_EnterCell();
+        enter();
+        EXPECT_EQ(cell(1, colAmount), QStringLiteral("500.00"));
+        EXPECT_EQ(gross(), QStringLiteral("500.00"));
+        EXPECT_TRUE(script->shown().empty()) << script->texts().join(u'|').toStdString();
+    }
+}
+
 TEST_F(Panel, TheSameExamTwiceIsRefused)
 {
     open(ChargeHostKind::Final, kWard, kWardPatient);

@@ -65,6 +65,7 @@ constexpr ChargeHostKind A = ChargeHostKind::Assessment;
 constexpr ChargeHostKind RE = ChargeHostKind::ReceivableEntry;
 constexpr const char* kAdmission = "100005";
 constexpr const char* kVisit = "200001B";
+constexpr const char* kWalkIn = "W0000012";
 
 struct Case {
     const char* why;
@@ -136,6 +137,9 @@ const Case kCases[] = {
     {"A: HMO socialized, out-patient", A, "G SOC", kVisit, "", "", 1, 0, 0, "", "Y", 300, false, ""},
     {"A: reads no HMO or ER switch", A, "HMO ER OPD", kVisit, "", "", 1, 1, 0, "", "Y", 300, false, "A"},
     {"A: ICU only under socialized pricing", A, "ICU", kAdmission, "", "C", 0, 0, 1, "", "Y", 400, false, "C"},
+    {"A: a walk-in is an out-patient, whatever class is left", A, "", kWalkIn, "", "E", 0, 0, 0, "", "Y", 300, false, "A"},
+    {"A: a walk-in without a class", A, "", kWalkIn, "", "", 0, 0, 0, "", "Y", 300, false, "A"},
+    {"A: a walk-in under HMO socialized pricing with ICU", A, "SOC ICU", kWalkIn, "", "E", 0, 0, 1, "", "Y", 300, false, "A"},
 
     // ---- the receivable entry
     {"RE: HMO ER out-patient", RE, "", kVisit, kVisit, "E", 1, 1, 0, "", "Y", 725, false, "E"},

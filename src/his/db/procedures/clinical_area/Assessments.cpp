@@ -164,12 +164,4 @@ std::optional<bool> OkeyPTOf(Connection& conn, const QString& idNum)
     return v.toInt() != 0;
 }
 
-bool PTDiagnosisIsNull(Connection& conn, const QString& idNum)
-{
-    const RowSet rows = conn.query(QStringLiteral("SELECT PTDiagnosisID FROM ") + PatientTableOf(idNum)
-                                       + QStringLiteral(" WHERE IdNum = ?"),
-                                   {idNum.trimmed()});
-    return !rows.isEmpty() && rows.isNull(0, QStringLiteral("PTDiagnosisID"));
-}
-
 } // namespace his::db::clinical_area

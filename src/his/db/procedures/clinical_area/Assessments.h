@@ -81,8 +81,4 @@ RowSet sp_Add_PTCashPatient(Connection& conn, const CashPatient& patient);
 // nullopt when the admission has no flags row or the flag is Null.
 std::optional<bool> OkeyPTOf(Connection& conn, const QString& idNum);
 
-// True when the admission or visit has a row whose PTDiagnosisID is Null (no
-// diagnosis stored yet); False for no row or any stored code, "" included.
-bool PTDiagnosisIsNull(Connection& conn, const QString& idNum);
-
 } // namespace his::db::clinical_area

@@ -24,6 +24,14 @@ bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum)
     return !rs.isEmpty() && !rs.value(0, 0).isNull() && !rs.text(0, 0).trimmed().isEmpty();
 }
 
+bool PTDiagnosisIsNull(Connection& conn, const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    const RowSet rows =
+        conn.query(QStringLiteral("SELECT PTDiagnosisID FROM ") + PatientTableOf(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
+    return !rows.isEmpty() && rows.isNull(0, QStringLiteral("PTDiagnosisID"));
+}
+
 int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
                      const std::optional<QDateTime>& date)
 {

@@ -21,6 +21,11 @@ std::optional<StoredPTDiagnosis> PTDiagnosisOf(Connection& conn, const QString& 
 // True when the admission's or visit's PTDiagnosisID is neither Null nor blank.
 bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum);
 
+// True when the admission or visit has a row whose PTDiagnosisID is Null: a
+// diagnosis picked but never stored. The saves refuse only that; an empty
+// code, like a patient without a row, lets them go on.
+bool PTDiagnosisIsNull(Connection& conn, const QString& idNum);
+
 // Stores the code and the free text on the admission or visit; `date` is
 // written as PTDiagnosisDate when given and left as it was otherwise. Gives
 // the number of patient rows changed (0 when the ID has no row).
