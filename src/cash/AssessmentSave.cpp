@@ -7,6 +7,7 @@
 #include "his/db/procedures/clinical_area/AuditTrail.h"
 #include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/procedures/clinical_area/Charging.h"
+#include "shared/rights/RightGuard.h"
 
 namespace cash {
 
@@ -63,6 +64,8 @@ AssessmentOutcome SaveAssessment(his::db::Connection& conn, const AssessmentInpu
     // Everything the save learns lives inside the lambda, so a retried
     // transaction starts afresh.
     return conn.transaction([&] {
+        // The assessment is saved only for a user holding the menu's right.
+        shared::RequireRight(conn, in.PostingUserID, shared::Right::AssessmentEntry);
         AssessmentOutcome out;
         if (in.ForBIR && in.Handler != AssessmentHandler::Older) {
             const QString cls = his::db::IsAdmissionNumber(in.IdNum) ? QStringLiteral("I") : QStringLiteral("O");

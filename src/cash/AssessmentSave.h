@@ -51,8 +51,9 @@ QString AssessmentNumberText(long long counter, AssessmentHandler handler);
 std::optional<charging::panel::ChargeMessage> CheckAssessment(const AssessmentInput& input);
 
 // Saves in one transaction on conn (joining one already open). Call
-// CheckAssessment first. Throws his::db::DbError when anything fails;
-// nothing of the save is left in the database then.
+// CheckAssessment first. Throws his::db::DbError when anything fails
+// (shared::RightRefused when the posting user lacks the Assessment Entry
+// right); nothing of the save is left in the database then.
 AssessmentOutcome SaveAssessment(his::db::Connection& conn, const AssessmentInput& input);
 
 // The audit texts of the save.

@@ -7,6 +7,7 @@
 #include "cash/frmCashWalkIn.h"
 #include "cash/frmCashWalkInPatient.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace cash {
@@ -37,6 +38,13 @@ void RegisterWindows(shared::WindowRegistry& r)
               w->setOpensWalkInList(true);
               return w;
           });
+
+    // The posting roads open only for a user who may post on them: an
+    // assessment by the menu's right, the cash-request charges by the
+    // charging right.
+    r.setGate(QStringLiteral("frmAssessment"), shared::RightGate(shared::Right::AssessmentEntry));
+    for (const char* name : {"frmCashCom", "frmCashList", "frmCash"})
+        r.setGate(QString::fromLatin1(name), shared::RightGate(shared::Right::Charging));
 }
 
 } // namespace cash

@@ -10,7 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
-#include "shared/rights/SavedUserRights.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QDateEdit>
@@ -165,17 +165,13 @@ void frmAssessStatus::Revoke()
     }
     auto& v = Values();
     // The revoke needs the right of the menu that opens this window, also
-    // when the window is reached through the chart's button.
-    bool allowed = false;
+    // when the window is reached through the chart's button; the revoke
+    // itself asks it again.
     try {
-        allowed = shared::LoadSavedUserRights(shared::ProgramConnection(), v.strCurrentEmployeeCode).contains(QStringLiteral("2"));
+        if (!shared::MayOpen(shared::ProgramConnection(), v.strCurrentEmployeeCode, shared::Right::AssessmentStatus))
+            return;
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The user's rights could not be read"), e);
-        return;
-    }
-    if (!allowed) {
-        MsgBox(QStringLiteral("You are not allowed to revoke assessments."), MsgBoxStyle::Exclamation,
-               QStringLiteral("Message"));
         return;
     }
     setControlsEnabled(false);
@@ -189,6 +185,7 @@ void frmAssessStatus::Revoke()
     try {
         auto& conn = shared::ProgramConnection();
         result = conn.transaction([&] {
+            shared::RequireRight(conn, v.strValidatedUserID, shared::Right::AssessmentStatus);
             const auto r = ca::spGlobal_RevokeAssessment_PT(conn, transNum, v.strValidatedUserID);
             if (r == ca::RevokeResult::Revoked)
                 ca::spSaveUserLogs(conn, QStringLiteral("PT"), v.strValidatedUserID,

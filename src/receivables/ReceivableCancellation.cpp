@@ -32,7 +32,7 @@ QString ReceivableCancelAuditText(const QString& itemCode)
 CancellationWay ReceivableChargesWay(const QString& auditEmployee)
 {
     CancellationWay way = stationWay();
-    way.Right.clear();
+    way.Right.reset();
     way.AuditEmployee = auditEmployee.trimmed();
     way.AuditText = [](const QString&, const QString& item) { return ReceivableCancelAuditText(item); };
     return way;
@@ -41,7 +41,7 @@ CancellationWay ReceivableChargesWay(const QString& auditEmployee)
 CancellationWay ReceivableReprintWay()
 {
     CancellationWay way = stationWay();
-    way.Right = QStringLiteral("11");
+    way.Right = shared::Right::CancelBilledCharges;
     way.Audit = false;
     return way;
 }

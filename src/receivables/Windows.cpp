@@ -5,6 +5,7 @@
 #include "receivables/frmReceivableReprint.h"
 #include "receivables/frmReceivableSearch.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace receivables {
@@ -28,6 +29,11 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmReceivableReprint(p); });
     r.add(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"),
           [](QWidget* p) { return new frmReceivableSearch(p); });
+
+    // Late charges are entered only by a user who may charge: the one the
+    // access-code dialog accepted before the search opens.
+    for (const char* name : {"frmReceivableSearch", "frmReceivableEntry"})
+        r.setGate(QString::fromLatin1(name), shared::RightGate(shared::Right::Charging, shared::GateUser::Validated));
 }
 
 } // namespace receivables

@@ -32,7 +32,7 @@ const QString kWindowName = QStringLiteral("Receivable Reprint");
 
 bool HasCancelRight(his::db::Connection& conn, const QString& employeeCode)
 {
-    return shared::LoadSavedUserRights(conn, employeeCode.trimmed()).contains(QStringLiteral("11"));
+    return shared::HoldsRight(shared::LoadSavedUserRights(conn, employeeCode.trimmed()), shared::Right::CancelBilledCharges);
 }
 
 frmReceivableReprint::frmReceivableReprint(QWidget* parent)

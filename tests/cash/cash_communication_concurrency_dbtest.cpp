@@ -30,7 +30,7 @@ cash::CashChargeInput InputFor(his::db::Connection& conn, const QString& referen
     in.RoomID = QStringLiteral("A101");
     in.DoctorID = QString::fromLatin1(his::db::demo::cases::DefaultPhysiatrist);
     in.Reference = reference;
-    in.UserID = QString::fromLatin1(his::db::demo::cases::AssessmentClerk);
+    in.UserID = QString::fromLatin1(his::db::demo::cases::ChargeClerk);
     const auto rows = his::db::clinical_area::sp_Get_PTCashListInfo(conn, reference);
     for (int r = 0; r < rows.rowCount(); ++r)
         in.Rows.push_back({rows.text(r, QStringLiteral("CODE")), rows.text(r, QStringLiteral("QTY")),

@@ -9,11 +9,13 @@
 #include "his/components/PatientSearch.h"
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +50,10 @@ protected:
     void SetUp() override
     {
         CashDb::SetUp();
+        // The charges of a communication are posted by a user who may charge.
+        Values().strCurrentEmployeeCode = QString::fromLatin1(cases::ChargeClerk);
+        his::db::clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("TEST"), Values().strCurrentEmployeeCode,
+                                                QStringLiteral("LogIn:"), QDateTime::currentDateTime(), QString());
         QString server;
         ASSERT_TRUE(patients.InitConnection(conn(), server));
         codes.setConnection(&conn());
@@ -214,7 +220,7 @@ TEST_F(CashCommunications, EachPatientTypeFollowsTheRoadToItsChargesInTheLedger)
             EXPECT_EQ(posted.text(r, QStringLiteral("RoomID")), road.room);
             EXPECT_EQ(posted.text(r, QStringLiteral("DoctorID")), QString::fromLatin1(cases::DefaultPhysiatrist));
             EXPECT_EQ(posted.text(r, QStringLiteral("Source")), QStringLiteral("A"));
-            EXPECT_EQ(posted.text(r, QStringLiteral("UserID")), QString::fromLatin1(cases::AssessmentClerk));
+            EXPECT_EQ(posted.text(r, QStringLiteral("UserID")), QString::fromLatin1(cases::ChargeClerk));
         }
         EXPECT_TRUE(pendingLines(reference).isEmpty()) << "the communication is still pending";
     }

@@ -2,6 +2,7 @@
 #include "his/db/Connection.h"
 #include "his/db/Decimal.h"
 #include "his/db/procedures/clinical_area/CashPosting.h"
+#include "shared/rights/RightGuard.h"
 
 namespace cash {
 
@@ -39,6 +40,7 @@ std::optional<ChargeMessage> CheckCashCharges(const CashChargeInput& input)
 int SaveCashCharges(his::db::Connection& conn, const CashChargeInput& input)
 {
     return conn.transaction([&] {
+        shared::RequireRight(conn, input.UserID, shared::Right::Charging);
         int posted = 0;
         for (const CashChargeRow& r : input.Rows) {
             if (!coded(r))

@@ -39,7 +39,8 @@ std::optional<charging::panel::ChargeMessage> CheckCashCharges(const CashChargeI
 
 // Posts every coded row in one transaction on conn (joining one already
 // open). Call CheckCashCharges first. Returns the number of rows posted;
-// throws his::db::DbError when anything fails, nothing of the save stored.
+// throws his::db::DbError when anything fails (shared::RightRefused when the
+// user lacks the charging right), nothing of the save stored.
 int SaveCashCharges(his::db::Connection& conn, const CashChargeInput& input);
 
 } // namespace cash

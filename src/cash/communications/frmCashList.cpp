@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/rehab/clsRehabilitation.h"
 
 #include <QGridLayout>
@@ -256,6 +257,9 @@ void frmCashList::MSHFlexCash_DblClick()
         return;
     }
     if (!fill)
+        return;
+    // The charges post under the logged-in user, who must be allowed to charge.
+    if (!shared::RightGate(shared::Right::Charging)(this))
         return;
     accept();
     frmCash charges(parentWidget());

@@ -9,6 +9,7 @@
 #include "his/db/procedures/clinical_area/Charging.h"
 #include "his/db/procedures/clinical_area/Posting.h"
 #include "his/db/procedures/station/RequestPosting.h"
+#include "shared/rights/RightGuard.h"
 
 #include <QDateTime>
 
@@ -137,6 +138,8 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
     // Everything the save learns lives inside the lambda, so a retried
     // transaction starts afresh.
     return conn.transaction([&] {
+        // Whatever road reached the save, it posts only for a user who may charge.
+        shared::RequireRight(conn, in.PostingUserID, shared::Right::Charging);
         PostingOutcome out;
         his::db::CounterReservation numbers(conn);
         ReserveNumbers(numbers, in);

@@ -92,7 +92,8 @@ using charging::panel::ZeroAmountRefusal;
 std::optional<PostingRefusal> CheckPosting(const PostingInput& input);
 
 // Posts the rows in one transaction on conn (joining one already open).
-// Call CheckPosting first. Throws his::db::DbError when anything fails;
+// Call CheckPosting first. Throws his::db::DbError when anything fails
+// (shared::RightRefused when the posting user lacks the charging right);
 // nothing of the save is left in the database then.
 PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& input);
 

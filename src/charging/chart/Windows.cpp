@@ -16,6 +16,7 @@
 #include "charging/chart/older/frmValidate.h"
 #include "shared/ProgramConnection.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/windows/WindowRegistry.h"
 
 namespace charging::chart {
@@ -64,6 +65,9 @@ void RegisterWindows(shared::WindowRegistry& r)
     r.add(QStringLiteral("frmList"), QStringLiteral("Patient List"),
           [](QWidget* p) { return new frmList(shared::ProgramConnection(), p); });
     r.add(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"), [](QWidget* p) { return new frmValidate(p); });
+
+    // The older posting window opens only for a user who may charge.
+    r.setGate(QStringLiteral("frmPostCharges"), shared::RightGate(shared::Right::Charging));
 }
 
 } // namespace charging::chart

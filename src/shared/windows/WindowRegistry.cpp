@@ -25,6 +25,17 @@ void WindowRegistry::addUnavailable(const QString& name, const QString& caption)
     m_entries[name] = Entry{caption, nullptr};
 }
 
+void WindowRegistry::setGate(const QString& name, Gate gate)
+{
+    m_gates[name] = std::move(gate);
+}
+
+bool WindowRegistry::passesGate(const QString& name, QWidget* parent) const
+{
+    const auto it = m_gates.find(name);
+    return it == m_gates.end() || !it->second || it->second(parent);
+}
+
 bool WindowRegistry::contains(const QString& name) const { return m_entries.count(name) > 0; }
 
 bool WindowRegistry::isAvailable(const QString& name) const
@@ -59,6 +70,8 @@ QWidget* WindowRegistry::create(const QString& name, QWidget* parent) const
 
 int WindowRegistry::showModal(const QString& name, QWidget* parent, const std::function<void(QWidget&)>& prepare) const
 {
+    if (!isAvailable(name) || !passesGate(name, parent))
+        return -1;
     QWidget* w = create(name, parent);
     if (!w)
         return -1;
@@ -79,6 +92,8 @@ QWidget* WindowRegistry::showChild(const QString& name, QMdiArea* area) const
             sub->widget()->show();
             return sub->widget();
         }
+    if (!isAvailable(name) || !passesGate(name, area))
+        return nullptr;
     QWidget* w = create(name, nullptr);
     if (!w)
         return nullptr;

@@ -22,12 +22,17 @@ namespace shared {
 class WindowRegistry {
 public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
+    // Asked before the window is opened by name (showModal, showChild):
+    // false refuses the user, who has been told why, and nothing is made.
+    using Gate = std::function<bool(QWidget* parent)>;
 
     // The registry of the running program; empty until the shell fills it.
     static WindowRegistry& instance();
 
     void add(const QString& name, const QString& caption, Factory factory);
     void addUnavailable(const QString& name, const QString& caption);
+    // The check every road that opens the window by name passes first.
+    void setGate(const QString& name, Gate gate);
     bool contains(const QString& name) const;
     bool isAvailable(const QString& name) const;
     QString caption(const QString& name) const;
@@ -36,10 +41,12 @@ public:
     // Makes the window; nullptr when it is unavailable or unknown.
     QWidget* create(const QString& name, QWidget* parent = nullptr) const;
     // Shows a dialog window modally (through the scripted modal service) and
-    // deletes it afterwards; -1 when the window is unavailable.
+    // deletes it afterwards; -1 when the window is unavailable or its gate
+    // refuses.
     int showModal(const QString& name, QWidget* parent = nullptr,
                   const std::function<void(QWidget&)>& prepare = {}) const;
-    // Opens the window as an MDI child (or brings the open one forward).
+    // Opens the window as an MDI child (or brings the open one forward);
+    // nullptr when it is unavailable or its gate refuses.
     QWidget* showChild(const QString& name, QMdiArea* area) const;
 
     // Disables an action or button whose window is unavailable. It keeps its
@@ -57,7 +64,9 @@ private:
         QString caption;
         Factory factory;
     };
+    bool passesGate(const QString& name, QWidget* parent) const;
     std::map<QString, Entry> m_entries;
+    std::map<QString, Gate> m_gates;
 };
 
 // What the windows of the subsystems ask of the main window without seeing

@@ -5,7 +5,7 @@
 #include "his/db/procedures/clinical_area/AuditTrail.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"
-#include "shared/rights/SavedUserRights.h"
+#include "shared/rights/RightGuard.h"
 
 namespace charging::chart {
 
@@ -31,10 +31,6 @@ CancellationRefusal message(const QString& text, MsgBoxStyle style = MsgBoxStyle
     return {text, style, QStringLiteral("Message")};
 }
 
-bool holdsRight(his::db::Connection& conn, const CancellationActor& actor, const CancellationWay& way)
-{
-    return way.Right.isEmpty() || shared::LoadSavedUserRights(conn, actor.EmployeeCode.trimmed()).contains(way.Right);
-}
 
 } // namespace
 
@@ -63,8 +59,8 @@ QString CancellationAuditText(const QString& chargeSlip, const QString& itemCode
 std::optional<CancellationRefusal> CheckCancellation(his::db::Connection& conn, const ChargeToCancel& charge,
                                                      const CancellationActor& actor, const CancellationWay& way)
 {
-    if (!holdsRight(conn, actor, way))
-        return message(QStringLiteral("You are not allowed to cancel charges."));
+    if (way.Right && !shared::UserHoldsRight(conn, actor.EmployeeCode, *way.Right))
+        return message(shared::MissingRightText(actor.EmployeeCode, *way.Right));
     if (!cellNumber<Money>(charge.Amount) || !cellNumber<Quantity>(charge.Quantity))
         return message(QStringLiteral("The amount \"%1\" or the quantity \"%2\" of this charge cannot be read.")
                            .arg(charge.Amount, charge.Quantity));
@@ -84,8 +80,8 @@ void CancelCharge(his::db::Connection& conn, const ChargeToCancel& charge, const
     const QString slip = charge.ChargeSlip.trimmed();
     const QString item = charge.ItemCode.trimmed();
     conn.transaction([&] {
-        if (!holdsRight(conn, actor, way))
-            throw his::db::DbError(QStringLiteral("You are not allowed to cancel charges."));
+        if (way.Right)
+            shared::RequireRight(conn, actor.EmployeeCode, *way.Right);
         QString location, stockRevenue;
         if (way.StockReversal) {
             const auto revenue = ca::LogbookChargeRevenue(conn, slip, item);

@@ -11,6 +11,7 @@
 // reversal, whether the logbook and stock steps run, whose audit entry it is.
 #include "charging/panel/ChargeMessage.h"
 #include "his/db/Decimal.h"
+#include "shared/rights/RightCodes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -62,8 +63,8 @@ struct CancellationWay {
     std::function<QString(const QString& chargeSlip, const QString& itemCode)> AuditText;
     // What the list says after a cancellation (empty: nothing).
     QString DoneMessage = QStringLiteral("Data Successfully Revoked.");
-    // The right a user needs to cancel.
-    QString Right = QStringLiteral("10");
+    // The right a user needs to cancel (none: any user of the window).
+    std::optional<shared::Right> Right = shared::Right::ListOfCharges;
 
     static CancellationWay ChartWindow();
 };

@@ -3,6 +3,7 @@
 #include "his/db/Counter.h"
 #include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/procedures/station/NurseCharging.h"
+#include "shared/rights/RightGuard.h"
 
 namespace charging::chart {
 
@@ -110,6 +111,7 @@ BatchPostingOutcome PostBatch(his::db::Connection& conn, const BatchPostingInput
     // Everything the save learns lives inside the lambda, so a retried
     // transaction starts afresh.
     return conn.transaction([&] {
+        shared::RequireRight(conn, in.EmployeeCode, shared::Right::Charging);
         BatchPostingOutcome out;
         out.ChargeSlipNo = PictureSlipText(his::db::TakeCounter(conn, QStringLiteral("clinical_area.tbPTChargeSlip"),
                                                                 QStringLiteral("ChargeSlip"), QStringLiteral("RowNo"), 1,

@@ -62,9 +62,10 @@ struct BatchPostingOutcome {
 
 // Posts every line through the nursing station's charging procedure under
 // one charge-slip number taken from the shared counter, all in one retried
-// transaction (joining one already open). A missing counter row, an empty
-// batch or any failing line throws his::db::DbError; nothing of the batch is
-// left in the database then and the counter keeps its number.
+// transaction (joining one already open). A posting user without the
+// charging right, a missing counter row, an empty batch or any failing line
+// throws his::db::DbError; nothing of the batch is left in the database then
+// and the counter keeps its number.
 BatchPostingOutcome PostBatch(his::db::Connection& conn, const BatchPostingInput& input);
 
 } // namespace charging::chart

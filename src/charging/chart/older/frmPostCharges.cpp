@@ -16,6 +16,7 @@
 #include "platform/ui/TextBox.h"
 #include "shared/ProgramConnection.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 #include "shared/userlog/clsPatient.h"
 
@@ -570,6 +571,9 @@ namespace {
 
 void OpenPostCharges(QWidget* parent, bool inPatient)
 {
+    // Only a user who may charge gets the window.
+    if (!shared::RightGate(shared::Right::Charging)(parent))
+        return;
     Values().strCurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
     frmPostCharges window(PostChargesContext::FromValues(inPatient), parent);
     platform::ui::showModal(window);

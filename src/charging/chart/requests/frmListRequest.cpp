@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/windows/WindowRegistry.h"
 
 #include <QApplication>
@@ -103,6 +104,10 @@ void frmListRequest::ProcessRequest()
 {
     const int row = CurrentDataRow(*grdRequest);
     if (row == 0 || !m_context.Connection)
+        return;
+    // A request is charged only by a user who may charge; the chart window
+    // does not open for anyone else.
+    if (!shared::MayOpen(*m_context.Connection, m_context.EmployeeCode, shared::Right::Charging))
         return;
     if (ChartWindowOpen()) {
         MsgBox(QStringLiteral("A Clinical Procedures window is open. Save or close it first, then process the request; "

@@ -17,6 +17,13 @@ QStringList SavedRightCodes(const QString& employeeRights)
     return codes;
 }
 
+QStringList SavedRightsOf(Connection& conn, const QString& employeeID)
+{
+    const RowSet rows = conn.query(
+        QStringLiteral("SELECT EmployeeRights FROM clinical_area.tbPT_UserRights WHERE EmployeeID = ?"), {employeeID.trimmed()});
+    return rows.isEmpty() ? QStringList() : SavedRightCodes(rows.text(0, 0));
+}
+
 std::optional<QStringList> DumpIfCurrent(Connection& conn, const QString& employeeID)
 {
     const QString code = employeeID.trimmed();

@@ -12,6 +12,11 @@ namespace his::db::clinical_area {
 // one or two characters, trimmed, a repeated one once, in the text's order.
 QStringList SavedRightCodes(const QString& employeeRights);
 
+// The employee's saved right codes, read from tbPT_UserRights itself in one
+// statement that writes nothing (a save checks its right with it inside its
+// own transaction); none when nothing is saved.
+QStringList SavedRightsOf(Connection& conn, const QString& employeeID);
+
 // The employee's dump rows (RightsID, sorted) when they already are exactly
 // the saved rights; nullopt when the dump must be written again. One read.
 std::optional<QStringList> DumpIfCurrent(Connection& conn, const QString& employeeID);
