@@ -9,9 +9,11 @@
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormTimer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace posting_test {
 namespace {
@@ -252,6 +254,13 @@ TEST_F(ListWindowDb, ListsThePatientsChargesAndReloadsAfterACancellation)
     w->mshflexList_DblClick();
     EXPECT_EQ(state(slip, "SUP001"), before);
     EXPECT_EQ(g.Rows(), 2);
+
+    // The reload timer is switched on again after the question, but it has
+    // no interval: nothing ticks, so nothing keeps a processor busy.
+    for (QTimer* t : w->findChildren<QTimer*>())
+        EXPECT_FALSE(t->isActive() && t->interval() == 0) << t->objectName().toStdString();
+    EXPECT_TRUE(w->tmrTimer->isEnabled());
+    EXPECT_FALSE(w->tmrTimer->isActive());
 }
 
 TEST_F(ListWindowDb, AnEmptyListShowsTheMessageAndDisablesCancel)

@@ -4,6 +4,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormTimer.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFont>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace charging::chart {
@@ -60,7 +60,7 @@ frmListCharges::frmListCharges(ChargeListContext context, QWidget* parent, Cance
                          this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
-    tmrTimer = new QTimer(this);
+    tmrTimer = new platform::ui::FormTimer(this);
     tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
 
     auto* bottom = new QHBoxLayout;
@@ -80,11 +80,7 @@ frmListCharges::frmListCharges(ChargeListContext context, QWidget* parent, Cance
     });
     connect(cmdCancel[0], &QPushButton::clicked, this, [this] { cmdCancel_Click(0); });
     connect(cmdCancel[1], &QPushButton::clicked, this, [this] { cmdCancel_Click(1); });
-    // Nothing gives the reload timer an interval: switching it on reloads nothing.
-    connect(tmrTimer, &QTimer::timeout, this, [this] {
-        if (tmrTimer->interval() > 0)
-            Form_Load();
-    });
+    connect(tmrTimer, &platform::ui::FormTimer::timeout, this, &frmListCharges::Form_Load);
 }
 
 void frmListCharges::showEvent(QShowEvent* event)

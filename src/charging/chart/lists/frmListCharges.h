@@ -12,9 +12,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
-
-namespace platform::ui { class FlexGrid; }
+namespace platform::ui {
+class FlexGrid;
+class FormTimer;
+}
 
 namespace charging::chart {
 
@@ -33,7 +34,9 @@ public:
     std::array<QPushButton*, 2> cmdCancel{};  // 0 "&Cancel", 1 "&Exit"
     QLabel* lblNote;
     BlinkingPicture* Picture1;
-    QTimer* tmrTimer;  // the reload timer: switched off during a cancellation
+    // The reload timer: switched off during a cancellation and on again
+    // after it; it has no interval, so it never ticks.
+    platform::ui::FormTimer* tmrTimer;
 
 public slots:
     void Form_Load();
