@@ -25,6 +25,7 @@
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowTitles.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
@@ -225,10 +226,11 @@ void EndLogin(his::db::Connection& conn, ProgramComponents& components)
 void NameTheProgram()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("rehabmed"));
-    // A box without a title of its own carries the application's name, so
-    // the application is named with the program's title. No display name is
-    // set: the windowing system would add it to every window's caption.
+    // A box or a window without a title of its own carries the application's
+    // name, so the application is named with the program's title. No display
+    // name is set: the windowing system would add it to every window's caption.
     QCoreApplication::setApplicationName(kProgramTitle);
+    platform::ui::TitleUntitledWindows();
 }
 
 int RunProgram(int argc, char** argv)

@@ -23,12 +23,12 @@ void RegisterWindows(shared::WindowRegistry& r)
     r.add(QStringLiteral("frmCash"), QStringLiteral("Cash Patient"), [](QWidget* p) { return new frmCash(p); });
     r.add(QStringLiteral("frmCashCom"), QStringLiteral("CASH COMMUNICATION"),
           [](QWidget* p) { return new frmCashCom(p); });
-    r.add(QStringLiteral("frmCashList"), QStringLiteral("frmCashList"), [](QWidget* p) {
+    r.add(QStringLiteral("frmCashList"), QString(), [](QWidget* p) {
         return new frmCashList(QString(), shared::Values().strCashReference, p);
     });
     r.add(QStringLiteral("frmCashPatient"), QStringLiteral("Register Cash Patient"),
           [](QWidget* p) { return new frmCashWalkInPatient(frmCashWalkInPatient::Copy::Cash, p); });
-    r.add(QStringLiteral("frmCashWalkIn"), QStringLiteral("frmCashWalkIn"), [](QWidget* p) {
+    r.add(QStringLiteral("frmCashWalkIn"), QString(), [](QWidget* p) {
         const auto& v = shared::Values();
         return new frmCashWalkIn(v.strCurrentPatientType, v.strSearchPatientName, p);
     });

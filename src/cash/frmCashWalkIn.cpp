@@ -25,7 +25,6 @@ frmCashWalkIn::frmCashWalkIn(const QString& patientType, const QString& searchNa
     : QDialog(parent), m_patientType(patientType), m_searchName(searchName)
 {
     setObjectName(QStringLiteral("frmCashWalkIn"));
-    setWindowTitle(QStringLiteral("frmCashWalkIn"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QGridLayout(this);
     auto* heading = new QLabel(QStringLiteral("PATIENT'S LIST "), this);

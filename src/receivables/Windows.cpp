@@ -27,7 +27,7 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmReceivableEntry(p); });
     r.add(QStringLiteral("frmReceivableReprint"), QStringLiteral("Receivable Re-print"),
           [](QWidget* p) { return new frmReceivableReprint(p); });
-    r.add(QStringLiteral("frmReceivableSearch"), QStringLiteral("frmReceivableSearch"),
+    r.add(QStringLiteral("frmReceivableSearch"), QString(),
           [](QWidget* p) { return new frmReceivableSearch(p); });
 
     // Late charges are entered only by a user who may charge: the one the

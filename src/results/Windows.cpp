@@ -39,13 +39,13 @@ void RegisterWindows(shared::WindowRegistry& r)
           [](QWidget* p) { return new frmPTModalities_Inquiry(p); });
     r.add(QStringLiteral("frmRehabNotes"), QStringLiteral("Rehab. Notes Entry"),
           [](QWidget* parent) { return new frmRehabNotes(parent); });
-    r.add(QStringLiteral("frmRehabNotes_Qorin"), QStringLiteral("frmRehabNotes_Qorin"),
+    r.add(QStringLiteral("frmRehabNotes_Qorin"), QString(),
           [](QWidget* parent) { return new frmRehabNotes_Qorin(parent); });
     r.add(QStringLiteral("frmResultEntry"), QStringLiteral("Patient List"),
           [](QWidget* parent) { return new frmResultEntry(parent); });
     r.add(QStringLiteral("frmResultInquiry"), QStringLiteral("Result Inquiry"),
           [](QWidget* parent) { return new frmResultInquiry(parent); });
-    r.add(QStringLiteral("frmSearchPatient"), QStringLiteral("frmSearchPatient"), [](QWidget* parent) { return new frmSearchPatient(parent); });
+    r.add(QStringLiteral("frmSearchPatient"), QString(), [](QWidget* parent) { return new frmSearchPatient(parent); });
     r.add(QStringLiteral("frmSoftGoods"), QStringLiteral("Soft Goods"), [](QWidget* p) { return new frmSoftGoods(p); });
     r.add(QStringLiteral("frmSoftGoods_Inquiry"), QStringLiteral("Soft Goods"),
           [](QWidget* p) { return new frmSoftGoods_Inquiry(p); });

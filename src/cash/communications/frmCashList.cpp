@@ -59,7 +59,6 @@ frmCashList::frmCashList(const QString& name, const QString& reference, QWidget*
     : QDialog(parent), m_reference(reference)
 {
     setObjectName(QStringLiteral("frmCashList"));
-    setWindowTitle(QStringLiteral("frmCashList"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

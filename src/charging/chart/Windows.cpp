@@ -41,7 +41,7 @@ void RegisterWindows(shared::WindowRegistry& r)
     r.add(QStringLiteral("frmReprintLateCharges"), QStringLiteral("RePrinting of Late Charges"), [](QWidget* p) {
         return new frmReprint(ChargeListContext::FromProgramValues(), p, frmReprint::Kind::LateCharges);
     });
-    r.add(QStringLiteral("frmRePrintChargeSlip"), QStringLiteral("frmRePrintChargeSlip"), [](QWidget* p) {
+    r.add(QStringLiteral("frmRePrintChargeSlip"), QString(), [](QWidget* p) {
         return new frmRePrintChargeSlip(ChargeListContext::FromProgramValues(), p);
     });
     // The ward's requests: each list works for the logged-in user on the program's connection.
@@ -58,13 +58,13 @@ void RegisterWindows(shared::WindowRegistry& r)
     // The older posting window, in the mode of the program-wide patient type
     // (PostCharges_InPatient and PostCharges_OutPatient set it), its patient
     // list and its quantity and price dialog.
-    r.add(QStringLiteral("frmPostCharges"), QStringLiteral("frmPostCharges"), [](QWidget* p) {
+    r.add(QStringLiteral("frmPostCharges"), QString(), [](QWidget* p) {
         return new frmPostCharges(
             PostChargesContext::FromValues(shared::Values().strCurrentPatientType != QLatin1String("O")), p);
     });
     r.add(QStringLiteral("frmList"), QStringLiteral("Patient List"),
           [](QWidget* p) { return new frmList(shared::ProgramConnection(), p); });
-    r.add(QStringLiteral("frmValidate"), QStringLiteral("frmValidate"), [](QWidget* p) { return new frmValidate(p); });
+    r.add(QStringLiteral("frmValidate"), QString(), [](QWidget* p) { return new frmValidate(p); });
 
     // The older posting window opens only for a user who may charge.
     r.setGate(QStringLiteral("frmPostCharges"), shared::RightGate(shared::Right::Charging));

@@ -15,7 +15,7 @@ void RegisterWindows(shared::WindowRegistry& r)
         r.add(kind.Form, kind.Caption, [&kind](QWidget* parent) { return new frmExamPickList(kind, parent); });
     r.add(QStringLiteral("frmRemarks"), QStringLiteral("Remarks Entry"), [](QWidget* parent) { return new frmRemarks(parent); });
     // The order entry needs its opener's patient and orders grid (setOrders in showModal's prepare).
-    r.add(QStringLiteral("frmRequest"), QStringLiteral("frmRequest"), [](QWidget* parent) { return new frmRequest(parent); });
+    r.add(QStringLiteral("frmRequest"), QString(), [](QWidget* parent) { return new frmRequest(parent); });
     r.add(QStringLiteral("frmSearcher"), QStringLiteral("Search Ultra Exam"), [](QWidget* parent) { return new frmSearcher(parent); });
 }
 

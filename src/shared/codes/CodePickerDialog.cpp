@@ -19,7 +19,6 @@ using platform::ui::twipsRect;
 CodePickerDialog::CodePickerDialog(const QString& objectName, QWidget* parent) : QDialog(parent)
 {
     setObjectName(objectName);
-    setWindowTitle(objectName);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::ui::twipsToPixels(QSize(kWidth, kHeight)));
 

@@ -29,6 +29,8 @@ public:
     // The registry of the running program; empty until the shell fills it.
     static WindowRegistry& instance();
 
+    // caption: the window's own caption; empty for a window without one,
+    // which carries the program's title when it shows.
     void add(const QString& name, const QString& caption, Factory factory);
     void addUnavailable(const QString& name, const QString& caption);
     // The check every road that opens the window by name passes first.

@@ -1,0 +1,45 @@
+#include "platform/ui/WindowTitles.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::ui {
+
+namespace {
+
+class UntitledWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::WindowTitleChange) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType kind = w->windowType();
+        if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog) && w->windowTitle().isEmpty()) {
+            const QString name = QCoreApplication::applicationName();
+            if (!name.isEmpty())
+                w->setWindowTitle(name);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TitleUntitledWindows()
+{
+    static QPointer<UntitledWindows> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new UntitledWindows(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace platform::ui
