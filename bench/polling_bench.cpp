@@ -1,5 +1,7 @@
 // What the main window asks the database while it is open: each poll of its
-// timers, and the rights read at every chart open and list load, each
+// timers (the request, free-typed and package questions are asked every 6 s,
+// and every 200 ms as well while their button shows), and the rights read at
+// every chart open and list load, each
 // against the same statements run bare through the engine's own client. The
 // plan of each poll's statement is printed.
 #include "BenchSupport.h"
@@ -35,9 +37,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     his::db::Connection& c = BenchDatabase();
     int sink = 0;
-    poll("pending ward requests poll (6 s)", [&] { sink += app::PendingCommunicationsWaiting(c); });
-    poll("free-typed requests poll (6 s)", [&] { sink += app::FreeTypedRequestsWaiting(c); });
-    poll("package requests poll (6 s)", [&] { sink += app::UnprintedPackagesWaiting(c); });
+    poll("pending ward requests poll (6 s; 200 ms while shown)", [&] { sink += app::PendingCommunicationsWaiting(c); });
+    poll("free-typed requests poll (6 s; 200 ms while shown)", [&] { sink += app::FreeTypedRequestsWaiting(c); });
+    poll("package requests poll (6 s; 200 ms while shown)", [&] { sink += app::UnprintedPackagesWaiting(c); });
     poll("gym alert poll (200 ms)", [&] { sink += app::GymAlertsDue(c); });
     poll("discharge-notice poll (5 s)", [&] { sink += app::DischargeNoticesWaiting(c); });
     const QString employee = c.scalar(QStringLiteral("SELECT MIN(EmployeeID) FROM clinical_area.tbPT_UserRights")).toString();

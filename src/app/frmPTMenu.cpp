@@ -586,7 +586,7 @@ void frmPTMenu::Form_Load()
     }
     // 2. The characters.
     loadCharacters();
-    // 3. The polling timers. The blink timers only blink: each poll runs
+    // 3. The polling timers. The pending-request and package polls also run
     // once now, so the buttons show what waits from the start.
     Timer2->start();
     Timer1->start();
@@ -1067,7 +1067,25 @@ void frmPTMenu::Timer1_Timer()
     }
 }
 
-void frmPTMenu::Timer2_Timer() { blink(cmdpending, m_pendingToggle); }
+void frmPTMenu::Timer2_Timer()
+{
+    blinkAndRecount(cmdpending, m_pendingToggle, Timer2, kPollPending, PendingCommunicationsWaiting);
+}
+
+void frmPTMenu::blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* blinkTimer, const QString& what,
+                                const std::function<bool(his::db::Connection&)>& waiting)
+{
+    blink(button, toggle);
+    bool any = false;
+    if (!poll(what, [&] { any = waiting(*connection()); }))
+        return;
+    if (any) {
+        button->show();
+    } else {
+        button->hide();
+        blinkTimer->stop();
+    }
+}
 
 void frmPTMenu::pollAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,
                              const std::function<bool(his::db::Connection&)>& waiting)
@@ -1086,11 +1104,17 @@ void frmPTMenu::pollAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QS
 
 void frmPTMenu::Timer5_Timer() { pollAndBlink(cmdRequest, Timer6, kPollFreeTyped, FreeTypedRequestsWaiting); }
 
-void frmPTMenu::Timer6_Timer() { blink(cmdRequest, m_requestToggle); }
+void frmPTMenu::Timer6_Timer()
+{
+    blinkAndRecount(cmdRequest, m_requestToggle, Timer6, kPollFreeTyped, FreeTypedRequestsWaiting);
+}
 
 void frmPTMenu::Timer7_Timer() { pollAndBlink(cmdPackage, Timer8, kPollPackages, UnprintedPackagesWaiting); }
 
-void frmPTMenu::Timer8_Timer() { blink(cmdPackage, m_packageToggle); }
+void frmPTMenu::Timer8_Timer()
+{
+    blinkAndRecount(cmdPackage, m_packageToggle, Timer8, kPollPackages, UnprintedPackagesWaiting);
+}
 
 void frmPTMenu::tmrGym_Timer()
 {

@@ -218,9 +218,13 @@ private:
     bool poll(const QString& what, const std::function<void()>& work);
     his::db::Connection* connection() const;
 
-    // One tick of a blinking button: its colour alternates; nothing is asked
-    // of the database (the six-second poll shows and hides the button).
+    // One tick of a blinking button: its colour alternates.
     void blink(ToolbarButton* button, bool& toggle);
+    // A blink tick that also asks whether anything still waits: when nothing
+    // does, the button goes and its blinking stops, within one tick of the
+    // last item being handled.
+    void blinkAndRecount(ToolbarButton* button, bool& toggle, QTimer* blinkTimer, const QString& what,
+                         const std::function<bool(his::db::Connection&)>& waiting);
     // A poll that shows a button and starts its blinking while anything
     // waits, and hides it and stops the blinking when nothing does.
     void pollAndBlink(ToolbarButton* button, QTimer* blinkTimer, const QString& what,

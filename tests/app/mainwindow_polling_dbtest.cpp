@@ -1,5 +1,6 @@
 // The main window's polling: a waiting item shows its button, which blinks
-// without asking the database and goes at the next poll that finds nothing; the
+// and asks at every blink whether anything still waits, so it goes within
+// one blink of the last item being handled; the
 // characters announce requests and discharge notices; a failed poll is
 // shown once and polling goes on. Timers are driven by calling their ticks.
 #include "app/MenuPolling.h"
@@ -10,6 +11,7 @@
 #include "shared/ProgramValues.h"
 
 #include <QTimer>
+#include <functional>
 
 using namespace mainwindow_test;
 using namespace polling_fixture;
@@ -40,9 +42,8 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
     EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     EXPECT_TRUE(window->Timer2->isActive());
 
-    // Each tick swaps the painted colour, and asks the database nothing: the
-    // button flashes between pale yellow and dark olive, its caption readable on both.
-    const quint64 statements = conn().statementsRun();
+    // Each tick swaps the painted colour: the button flashes between pale
+    // yellow and dark olive, its caption readable on both.
     QList<QColor> faces;
     for (int i = 0; i < 4; ++i) {
         window->Timer2_Timer();
@@ -51,7 +52,6 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
         EXPECT_GE(look.captionContrast, 4.5) << look.face.name().toStdString();
         EXPECT_TRUE(window->shown(QStringLiteral("cmdpending")));
     }
-    EXPECT_EQ(conn().statementsRun(), statements);
     const QColor lit(255, 255, 192), rest(64, 64, 0);
     EXPECT_TRUE((faces == QList<QColor>{rest, lit, rest, lit}) || (faces == QList<QColor>{lit, rest, lit, rest}))
         << faces[0].name().toStdString() << " " << faces[1].name().toStdString();
@@ -63,6 +63,56 @@ TEST_F(MainWindowPolling, AWaitingRequestShowsAndBlinksItsButtonAndAClearedOneHi
     EXPECT_FALSE(window->shown(QStringLiteral("cmdpending")));
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_TRUE(script->texts().isEmpty());
+}
+
+TEST_F(MainWindowPolling, EachBlinkAsksWhetherAnythingWaitsAndAHandledItemGoesAtTheNextBlink)
+{
+    using Menu = app::frmPTMenu;
+    Values().blnAllowToProcessFreeTypingRequest = true;
+    const struct {
+        const char* button;
+        void (Menu::*poll)();
+        void (Menu::*blink)();
+        QTimer* Menu::*blinkTimer;
+        std::function<void()> send, handle;
+    } cases[] = {
+        {"cmdpending", &Menu::Timer1_Timer, &Menu::Timer2_Timer, &Menu::Timer2,
+         [&] { addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001")); },
+         [&] { setCommunicationStatus(conn(), QStringLiteral("PTC0001"), QStringLiteral("X")); }},
+        {"cmdRequest", &Menu::Timer5_Timer, &Menu::Timer6_Timer, &Menu::Timer6,
+         [&] { addFreeTypedRequest(conn(), QStringLiteral("MR0002"), QStringLiteral("900001B"), QStringLiteral("P")); },
+         [&] { conn().exec(QStringLiteral("UPDATE station.tbNursePTRequestLink SET Status = 'R' WHERE RequestNum = 'MR0002'")); }},
+        {"cmdPackage", &Menu::Timer7_Timer, &Menu::Timer8_Timer, &Menu::Timer8,
+         [&] { addPackageLine(conn(), QStringLiteral("PT0004"), QStringLiteral("X"), false); },
+         [&] {
+             conn().exec(QStringLiteral(
+                 "UPDATE station.tbNurseLogBook SET RequestPrintDate = Requestdate WHERE RequestNum = 'PT0004'"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString button = QString::fromLatin1(c.button);
+        load();
+        c.send();
+        (window.get()->*c.poll)();
+        ASSERT_TRUE(window->shown(button));
+        QTimer* blinkTimer = window.get()->*c.blinkTimer;
+        ASSERT_TRUE(blinkTimer->isActive());
+
+        // While the item waits, each blink asks the one cheap question.
+        const quint64 statements = conn().statementsRun();
+        (window.get()->*c.blink)();
+        EXPECT_EQ(conn().statementsRun(), statements + 1);
+        EXPECT_TRUE(window->shown(button));
+        EXPECT_TRUE(blinkTimer->isActive());
+
+        // Handled: the next blink, not the next six-second poll, hides it.
+        c.handle();
+        (window.get()->*c.blink)();
+        EXPECT_FALSE(window->shown(button));
+        EXPECT_FALSE(blinkTimer->isActive());
+        EXPECT_TRUE(script->texts().isEmpty());
+    }
 }
 
 TEST_F(MainWindowPolling, BonziAnnouncesPendingRequestsOnlyWhenAllowed)
