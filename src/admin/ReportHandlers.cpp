@@ -41,7 +41,9 @@ void RegisterReportHandlers(shared::ReportHandlers& handlers)
     handlers.add(QStringLiteral("mnuTreatOut"), checked([](QWidget* w) { mnuTreat_Click(TreatmentKind::Out, w); }));
     handlers.add(QStringLiteral("mnuTreatInOut"), checked([](QWidget* w) { mnuTreat_Click(TreatmentKind::InOut, w); }));
     handlers.add(QStringLiteral("mnuPatientsLedger"), checked(Show_PatientLedger));
-    handlers.add(QStringLiteral("Show_PatientLedger"), checked(Show_PatientLedger));
+    // The toolbar's Patient Ledger button is open to every user; the menu's
+    // item goes with the Report menu and its right.
+    handlers.add(QStringLiteral("Show_PatientLedger"), Show_PatientLedger);
     handlers.add(QStringLiteral("mnuReceivableSo"), checked(mnuReceivableSo_Click));
 }
 

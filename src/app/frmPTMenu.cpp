@@ -994,8 +994,6 @@ void frmPTMenu::Apply_UserRights()
     const auto& table = shared::MainWindowRights();
     for (const QString& name : shared::GovernedControls(table))
         setGranted(name, false);
-    // The Patient Ledger button prints a report: it goes with the Report menu.
-    setGranted(buttonName(5), false);
     his::db::Connection* c = connection();
     if (!c)
         return;
@@ -1009,7 +1007,6 @@ void frmPTMenu::Apply_UserRights()
     }
     for (const QString& name : shared::ControlsEnabledBy(table, rights))
         setGranted(name, true);
-    setGranted(buttonName(5), granted(QStringLiteral("mnuReport")));
 }
 
 // --- polling ----------------------------------------------------------------------

@@ -144,6 +144,22 @@ TEST_F(PatientLedger, TheCompleteStatementHasSixteenValuesEndingWithTheBillAndTh
     EXPECT_EQ(recorded.calls[3].caption, QStringLiteral("Patient Ledger"));
 }
 
+TEST_F(PatientLedger, TheToolbarButtonPrintsForAUserWithoutTheReportRightAndTheMenuItemDoesNot)
+{
+    logIn(QString::fromLatin1(cases::StaffTherapist));  // |3|4|6|7|12|13: no report right
+    shell.keys = {QStringLiteral("0000001"), QStringLiteral("100001")};
+    RecordingCalls recorded;
+    run(QStringLiteral("Show_PatientLedger"));
+    ASSERT_EQ(recorded.calls.size(), 4u);
+    EXPECT_EQ(recorded.calls[0].file, QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.rpt"));
+    EXPECT_TRUE(script->texts().isEmpty());
+
+    script->answer(MsgBoxResult::OK);
+    run(QStringLiteral("mnuPatientsLedger"));
+    EXPECT_EQ(recorded.calls.size(), 4u);
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("You have no right to print the department's reports.")});
+}
+
 TEST_F(PatientLedger, WithNoPatientChosenTheUserIsToldAndNothingPrints)
 {
     RecordingCalls recorded;

@@ -214,7 +214,7 @@ TEST_F(ReportMenu, AUserWithoutTheReportRightIsToldAndNothingPrints)
 {
     logIn(QString::fromLatin1(cases::StaffTherapist));  // |3|4|6|7|12|13
     RecordingCalls recorded;
-    for (const char* name : {"menuIncomeReport", "mnuDischargeNotice", "Show_PatientLedger", "mnuBimonthly"}) {
+    for (const char* name : {"menuIncomeReport", "mnuDischargeNotice", "mnuPatientsLedger", "mnuBimonthly"}) {
         script->answer(MsgBoxResult::OK);
         run(QString::fromLatin1(name));
     }

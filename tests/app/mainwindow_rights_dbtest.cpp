@@ -1,6 +1,7 @@
 // The user's saved rights in the main window's menus and toolbar.
 #include "mainwindow_support.h"
 #include "shared/ProgramValues.h"
+#include "shared/report/ReportHandlers.h"
 
 #include <QAction>
 #include <QDialog>
@@ -138,6 +139,29 @@ TEST_F(MainWindowRights, EachDemoUserGetsTheMenusOfTheirRights)
         EXPECT_EQ(openedByRights(), words(c.afterInterpretation));
         // A menu hidden by the load stays hidden when a right enables it.
         EXPECT_FALSE(window->shown(QStringLiteral("mnuRehabNotes")));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowRights, ThePatientLedgerButtonNeedsNoRight)
+{
+    // The button runs the ledger routine for any user; the Report menu
+    // still needs report right 8.
+    shared::ReportHandlers reports;
+    int printed = 0;
+    reports.add(QStringLiteral("Show_PatientLedger"), [&](QWidget*) { ++printed; });
+    reports.add(QStringLiteral("mnuPatientsLedger"), [](QWidget*) {});
+    for (const char* employee : {"0005", "0004"}) {  // no right; |3|8|9|10
+        SCOPED_TRACE(employee);
+        logIn(QString::fromLatin1(employee));
+        script->answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
+        window = std::make_unique<app::frmPTMenu>(windows.registry, &reports);
+        window->Form_Load();
+        EXPECT_TRUE(window->toolbarButton(5)->isEnabled());
+        EXPECT_EQ(window->control(QStringLiteral("mnuReport"))->isEnabled(), QLatin1String(employee) == "0004");
+        const int before = printed;
+        window->Toolbar1_ButtonClick(QStringLiteral("Ledger"));
+        EXPECT_EQ(printed, before + 1);
         window.reset();
     }
 }
