@@ -906,7 +906,8 @@ void frmPTMenu::cmdGym_Click() { openChild(QStringLiteral("frmListAlertGym")); }
 
 void frmPTMenu::cmdpending_Click()
 {
-    Values().blnOpenedFromRequestList = true;
+    // The request list marks the request-list road itself, for the chart it
+    // opens; a list closed without processing leaves nothing behind.
     openChild(QStringLiteral("frmListRequest"));
 }
 
@@ -1196,7 +1197,6 @@ void frmPTMenu::Check_PendingRequests()
     if (!found) {
         MsgBox(QStringLiteral("No data found."), MsgBoxStyle::OKOnly, QStringLiteral("Message"));
     } else {
-        Values().blnOpenedFromRequestList = true;
         openChild(QStringLiteral("frmListRequest"));
     }
     if (Values().blnIsAllowBonzi)

@@ -1,5 +1,6 @@
 // What the main window's buttons, menus and characters open, and what they
 // set or read around it.
+#include "charging/chart/PatientChartContext.h"
 #include "his/db/procedures/polling_support.h"
 #include "mainwindow_support.h"
 #include "platform/agent/Character.h"
@@ -83,8 +84,9 @@ TEST_F(MainWindowActions, BonziOpensThePendingRequestListOrSaysThereIsNone)
     script->clearShown();
     window->Agent2_Click(QStringLiteral("Bonzi"));
     EXPECT_TRUE(script->texts().isEmpty());
-    EXPECT_TRUE(Values().blnOpenedFromRequestList);
     EXPECT_TRUE(children(*window).contains(QStringLiteral("frmListRequest")));
+    // Only a chart the list opens for a request is on the request-list road.
+    EXPECT_FALSE(Values().blnOpenedFromRequestList);
 }
 
 TEST_F(MainWindowActions, ButtonsOpenTheirWindows)
@@ -122,8 +124,14 @@ TEST_F(MainWindowActions, ButtonsOpenTheirWindows)
         else
             EXPECT_TRUE(children(*window).contains(name)) << c.window;
     }
-    EXPECT_TRUE(Values().blnOpenedFromRequestList);
     EXPECT_TRUE(Values().blnReprintChargeSlip);
+    // The pending-request list was opened and left unprocessed: a chart the
+    // patient list opens next is not on the request-list road (it would close
+    // itself after a save and ask nothing at Exit).
+    EXPECT_FALSE(Values().blnOpenedFromRequestList);
+    const auto next = charging::chart::PatientChartContext::FromValues();
+    EXPECT_FALSE(next.OpenedFromRequestList);
+    EXPECT_EQ(next.Start, charging::chart::PatientChartContext::StartPage::PostCharges);
 }
 
 TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)

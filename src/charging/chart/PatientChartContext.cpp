@@ -17,8 +17,11 @@ PatientChartContext PatientChartContext::FromValues()
     c.DischargeDate = v.strDischargeDate;
     c.PatientsAccount = shared::objPatient().strPatientsAccount();
     c.RequestMode = v.blnRequestMode;
-    c.OpenedFromRequestList = v.blnOpenedFromRequestList;
-    c.Start = v.blnOpenedFromRequestList ? StartPage::PendingRequest : StartPage::PostCharges;
+    // Only the pending-request list opens a chart on its road, and says so
+    // in the context it hands over: a flag left from a list closed without
+    // processing never reaches a chart opened from the patient list.
+    c.OpenedFromRequestList = false;
+    c.Start = StartPage::PostCharges;
     return c;
 }
 

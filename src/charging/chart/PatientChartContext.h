@@ -36,7 +36,9 @@ struct PatientChartContext {
     // save posts them only while they are still pending.
     QStringList RequestNums;
 
-    // The values a patient list (or the pending-request list) has just set.
+    // The values a patient list (or the pending-request list) has just set;
+    // the "Post Charges" start, not on the request-list road (the request
+    // list sets both for the chart it opens).
     static PatientChartContext FromValues();
 
     // An ID whose last character is "B" is an out-patient visit; any

@@ -187,10 +187,14 @@ TEST_F(WardRequests, ProcessingLoadsEveryLineIntoAChartInRequestModeWithAnEmptyR
         EXPECT_TRUE(w.context().RequestMode);
         EXPECT_EQ(w.context().RequestNums, QStringList{request});
         EXPECT_EQ(w.context().IdNum, QString::fromLatin1(cases::OpenWardB));
+        // The one chart on the request-list road: it closes after its save.
+        EXPECT_TRUE(w.context().OpenedFromRequestList);
+        EXPECT_TRUE(Values().blnOpenedFromRequestList);
         return int(QDialog::Rejected);
     });
     list.ProcessRequest();
     EXPECT_TRUE(shown);
+    EXPECT_FALSE(Values().blnOpenedFromRequestList);
     EXPECT_TRUE(Values().blnRequestMode);
     EXPECT_EQ(Values().strCurrentIdNum, QString::fromLatin1(cases::OpenWardB));
     EXPECT_FALSE(list.isVisible());

@@ -155,6 +155,7 @@ void frmListRequest::ProcessRequest()
     chartContext.AdmissionDate.clear();
     chartContext.DischargeDate.clear();
     chartContext.RequestMode = true;
+    chartContext.OpenedFromRequestList = true;
     chartContext.Start = PatientChartContext::StartPage::PendingRequest;
     chartContext.RequestNums = RequestNumbersOf(lines);
 
@@ -167,7 +168,11 @@ void frmListRequest::ProcessRequest()
 
     hide();
     CloseListWindow(*this);
+    // On the request-list road only while this chart is open: its close
+    // clears it.
+    v.blnOpenedFromRequestList = true;
     platform::ui::showModal(chart);
+    v.blnOpenedFromRequestList = false;
 }
 
 void frmListRequest::RevokeRequest()
