@@ -41,17 +41,6 @@ void PatientContext::MakeCurrent() const
     v.blnLoadPulmoResults = true;
 }
 
-void PatientContext::Forget()
-{
-    auto& v = shared::Values();
-    v.strCurrentHospNum.clear();
-    v.strCurrentIdNum.clear();
-    v.strRoomClass.clear();
-    v.strRoomID.clear();
-    v.strAdmissionDate.clear();
-    v.strDischargeDate.clear();
-}
-
 QString PatientContext::DateText(const QDateTime& when)
 {
     return when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();

@@ -2,9 +2,8 @@
 // PatientContext: the patient chosen in a patient list, as the windows
 // opened next read it from the program-wide values (strCurrentHospNum,
 // strCurrentIdNum, strCurrentPatientType, strRoomClass, strRoomID,
-// strAdmissionDate, strDischargeDate). A list makes a patient current only
-// once every check has passed; a refused patient is forgotten, so no later
-// menu works on it.
+// strAdmissionDate, strDischargeDate). A list makes a patient current once
+// every check has passed; a patient the list refuses keeps only its keys.
 #include <QDateTime>
 #include <QString>
 
@@ -33,10 +32,6 @@ struct PatientContext {
     // (ultrasound, laboratory, heart station, nuclear medicine, pulmonary) to
     // be loaded.
     void MakeCurrent() const;
-
-    // No patient is current: keys, room class, room and dates become "";
-    // the patient type stays with the list's kind.
-    static void Forget();
 
     // A date of the context as text, "MM/dd/yyyy hh:mm:ss AM"; "" for a date
     // not set.

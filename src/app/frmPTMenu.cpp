@@ -1274,7 +1274,7 @@ void frmPTMenu::ResetPatientListLinks(bool closing)
 shared::Shell::ChosenPatientKeys frmPTMenu::ChosenPatient()
 {
     if (const auto* list = qobject_cast<frmSearch*>(childWindow(QStringLiteral("frmSearch"))))
-        return {list->HospNum(), list->IdNum()};
+        return list->ChosenPatient();
     return {};
 }
 

@@ -662,6 +662,14 @@ void frmSearch::MSHFlexList_EnterCell()
     v.intPrevRow = qint16(row);
 }
 
+shared::Shell::ChosenPatientKeys frmSearch::ChosenPatient() const
+{
+    const int row = MSHFlexList->Row();
+    if (!MSHFlexList->isEnabled() || row < MSHFlexList->FixedRows() || row >= MSHFlexList->Rows())
+        return {};
+    return {MSHFlexList->TextMatrix(row, 1), MSHFlexList->TextMatrix(row, 2)};
+}
+
 void frmSearch::MSHFlexList_Click()
 {
     auto& v = Values();
@@ -714,9 +722,10 @@ bool frmSearch::OpenPatient()
     v.strCurrentIdNum = idNum;
     const bool outPatient = optPatientType[1]->isChecked();
 
-    // A patient refused here does not stay the current patient.
+    // A refused patient stays the current patient (its keys, and for an
+    // out-patient the type): the ledger and the reports run for the row the
+    // user sees chosen. Room and dates are set only for a patient opened.
     const auto refuse = [](const QString& text, MsgBoxStyle icon, const QString& title) {
-        PatientContext::Forget();
         MsgBox(text, icon, title);
         return false;
     };

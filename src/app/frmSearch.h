@@ -72,6 +72,10 @@ public:
 
     QString IdNum() const { return m_idNum; }
     QString HospNum() const { return m_hospNum; }
+    // The patient the list shows chosen: the keys of the grid's current row
+    // (the first row after a load, the row clicked or moved to since); both
+    // empty when the list holds no patient.
+    shared::Shell::ChosenPatientKeys ChosenPatient() const;
     // The user may charge (right 3), as read by the last load.
     bool blnAllowCharging() const { return m_blnAllowCharging; }
     // The splitter is being dragged.

@@ -49,7 +49,7 @@ TEST(PatientListContext, AnOutPatientIsInClassAInTheOPD)
     EXPECT_EQ(stay.DischargeDate, QStringLiteral("12/17/2026 03:15:00 PM"));
 }
 
-TEST(PatientListContext, MakingCurrentSetsTheValuesAndForgettingEmptiesThePatient)
+TEST(PatientListContext, MakingCurrentSetsTheValues)
 {
     shared::ResetValues();
     const PatientContext visit = PatientContext::ForOutPatient(QStringLiteral("0000026"), QStringLiteral("200001B"),
@@ -60,10 +60,6 @@ TEST(PatientListContext, MakingCurrentSetsTheValuesAndForgettingEmptiesThePatien
     for (bool flag : {v.blnLoadUltraResults, v.blnLoadLabResults, v.blnLoadHeartResults, v.blnLoadNuclearResults,
                       v.blnLoadPulmoResults})
         EXPECT_TRUE(flag);
-
-    PatientContext::Forget();
-    const PatientContext after = PatientContext::Current();
-    EXPECT_EQ(after, (PatientContext{{}, {}, QStringLiteral("O"), {}, {}, {}, {}}));
     shared::ResetValues();
 }
 

@@ -1,7 +1,10 @@
 // Opening a patient from the list by a double-click: each refusal with its
 // message, in its order; the patient context a successful opening leaves
-// and a refusal takes away; the chart window asked for on its first page.
+// and the keys a refusal leaves; the chart window asked for on its first page.
 #include "app/PatientContext.h"
+#include "charging/chart/frmFinal.h"
+#include "chart/orders/CheckList.h"
+#include "chart/orders/OrdersPage.h"
 #include "his/components/PatientSearch.h"
 #include "his/db/demo/DemoCases.h"
 #include "patientlist_support.h"
@@ -108,19 +111,29 @@ TEST_F(OpeningAPatient, EachRefusalSaysWhyAndOpensNothing)
     }
 }
 
-TEST_F(OpeningAPatient, ARefusedPatientIsNoLongerTheCurrentPatient)
+TEST_F(OpeningAPatient, ARefusedPatientStaysTheCurrentPatient)
 {
-    // An earlier patient was opened; then a closed account is double-clicked.
+    // An earlier patient was opened; then refused patients are double-clicked.
     doubleClick(false, QString::fromLatin1(cases::OpenWardA), Then::OpensTheChart);
     ASSERT_EQ(Values().strCurrentIdNum, QLatin1String(cases::OpenWardA));
-    ASSERT_FALSE(Values().strRoomID.isEmpty());
+    const QString roomBefore = Values().strRoomID;
+    ASSERT_FALSE(roomBefore.isEmpty());
 
+    const auto hospNumOf = [&](const char* idNum) {
+        return conn().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"),
+                             {QString::fromLatin1(idNum)}).toString();
+    };
     for (const char* refused : {cases::BilledLateCharges, cases::ClearedByPT}) {
         SCOPED_TRACE(refused);
         doubleClick(false, QString::fromLatin1(refused), Then::Refuses);
         ASSERT_EQ(script->texts().size(), 1);
-        const PatientContext now = PatientContext::Current();
-        EXPECT_EQ(now, (PatientContext{{}, {}, QStringLiteral("I"), {}, {}, {}, {}}));
+        // The ledger and the reports run for the row the user sees chosen.
+        EXPECT_EQ(Values().strCurrentIdNum, QLatin1String(refused));
+        EXPECT_EQ(Values().strCurrentHospNum, hospNumOf(refused));
+        EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("I"));
+        EXPECT_EQ(list->ChosenPatient().IdNum, QLatin1String(refused));
+        // Room and dates are set only for a patient that opens.
+        EXPECT_EQ(Values().strRoomID, roomBefore);
     }
     // Lacking the right refuses the user, not the patient: the row stays chosen.
     logIn(QStringLiteral("0003"));

@@ -2,6 +2,7 @@
 // the user types part of a last name, watches the list narrow, and
 // double-clicks the patient.
 #include "shared/windows/WindowRegistry.h"
+#include "admin/PatientLedger.h"
 #include "app/frmPTMenu.h"
 #include "app/frmSearch.h"
 #include "his/components/CurrentUser.h"
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <memory>
 
 using shared::Values;
 
@@ -31,28 +33,62 @@ protected:
     }
 };
 
-TEST_F(PatientListWalkthrough, TypeNarrowAndDoubleClick)
-{
-    shared::ResetValues();
-    shared::ResetRehabilitation();
+class LoggedIn : public PatientListWalkthrough {
+protected:
+    void SetUp() override
+    {
+        PatientListWalkthrough::SetUp();
+        shared::ResetValues();
+        shared::ResetRehabilitation();
+        script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
+        user = std::make_unique<his::components::CurrentUser>(conn());
+        user->PasswordDeptCode = QStringLiteral("24");
+        ASSERT_EQ(user->LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
+                  his::components::CurrentUser::LoginResult::Accepted);
+        auto& v = Values();
+        v.objCurrentUser = user.get();
+        v.cnSQL = &conn();
+        v.cnLog = &conn();
+        v.strCurrentEmployeeCode = user->employeecode();
+    }
+    // The main window as start-up shows it, and the patient list it opens.
+    app::frmSearch* showMainWindow(app::frmPTMenu& menu)
+    {
+        menu.show();
+        for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
+            if (auto* list = qobject_cast<app::frmSearch*>(sub->widget()))
+                return list;
+        return nullptr;
+    }
     platform::ui::DialogScript script;
-    script.answerModalAlways(QStringLiteral("frmSplash"), QDialog::Accepted);
-    his::components::CurrentUser user(conn());
-    user.PasswordDeptCode = QStringLiteral("24");
-    ASSERT_EQ(user.LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
-              his::components::CurrentUser::LoginResult::Accepted);
-    auto& v = Values();
-    v.objCurrentUser = &user;
-    v.cnSQL = &conn();
-    v.cnLog = &conn();
-    v.strCurrentEmployeeCode = user.employeecode();
+    std::unique_ptr<his::components::CurrentUser> user;
+};
 
+TEST_F(LoggedIn, ThePatientLedgerPrintsTheRowTheListShowsSelected)
+{
     app::frmPTMenu menu(shared::WindowRegistry::instance());
-    menu.show();
-    app::frmSearch* list = nullptr;
-    for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
-        if (!list)
-            list = qobject_cast<app::frmSearch*>(sub->widget());
+    app::frmSearch* list = showMainWindow(menu);
+    ASSERT_NE(list, nullptr);
+    const QString first = list->MSHFlexList->TextMatrix(1, 2);
+    ASSERT_FALSE(first.isEmpty());
+
+    // Nothing clicked yet: the ledger is the first row's, with no "choose first".
+    script.clearShown();
+    script.answerModal(QDialog::Rejected);  // the report viewer
+    admin::Show_PatientLedger(&menu);
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    const auto modals = script.shown(platform::ui::DialogKind::Modal);
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].text, QStringLiteral("frmReportViewer"));
+    EXPECT_EQ(menu.ChosenPatient().IdNum, first);
+    menu.hide();
+}
+
+TEST_F(LoggedIn, TypeNarrowAndDoubleClick)
+{
+    auto& v = Values();
+    app::frmPTMenu menu(shared::WindowRegistry::instance());
+    app::frmSearch* list = showMainWindow(menu);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->loaded());
     EXPECT_TRUE(list->parentWidget()->isMaximized());

@@ -233,6 +233,31 @@ TEST_F(PatientListWindow, EnteringACellAndClickingChooseThePatient)
     EXPECT_EQ(Values().strCurrentIdNum, QLatin1String(cases::ApostropheName));
 }
 
+TEST_F(PatientListWindow, TheRowShownCurrentIsTheChosenPatient)
+{
+    // Straight after the load, with nothing clicked, the first row shows
+    // selected: it is the chosen patient (the one the ledger prints).
+    open();
+    const auto first = list->ChosenPatient();
+    EXPECT_EQ(first.HospNum, list->MSHFlexList->TextMatrix(1, 1));
+    EXPECT_EQ(first.IdNum, list->MSHFlexList->TextMatrix(1, 2));
+    EXPECT_FALSE(first.IdNum.isEmpty());
+    EXPECT_TRUE(list->IdNum().isEmpty());
+
+    // Moving to a row chooses it; so does a click.
+    search(0, QStringLiteral("MA"));
+    list->MSHFlexList->setRow(3);  // MALVAR
+    EXPECT_EQ(list->ChosenPatient().IdNum, QStringLiteral("100017"));
+    EXPECT_EQ(list->ChosenPatient().HospNum, QStringLiteral("0000017"));
+    ASSERT_TRUE(pick(QStringLiteral("100010")));
+    EXPECT_EQ(list->ChosenPatient().IdNum, QStringLiteral("100010"));
+
+    // An empty list chooses nobody.
+    search(0, QStringLiteral("ZZ"));
+    EXPECT_TRUE(list->ChosenPatient().IdNum.isEmpty());
+    EXPECT_TRUE(list->ChosenPatient().HospNum.isEmpty());
+}
+
 TEST_F(PatientListWindow, AClickOnAnEmptyListSaysThereIsNothingToSelect)
 {
     open();

@@ -96,9 +96,10 @@ public:
     virtual void StopNoticePolling() {}
     virtual void StartNoticePolling() {}
 
-    // The patient last chosen (clicked) in the patient list: its hospital
-    // number and its admission or visit number, both from that one row;
-    // both empty when no patient is chosen or the list is not open.
+    // The patient the patient list shows chosen (its current row, as the
+    // grid shows it selected): its hospital number and its admission or
+    // visit number, both from that one row; both empty when the list holds
+    // no patient or is not open.
     struct ChosenPatientKeys {
         QString HospNum;
         QString IdNum;
