@@ -3,6 +3,7 @@
 #include "app/PatientContext.h"
 #include "app/PatientListChecks.h"
 #include "app/frmPTMenu.h"
+#include "charging/chart/frmFinal.h"
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/components/PatientSearch.h"
@@ -252,16 +253,21 @@ frmSearch::frmSearch(QWidget* parent, shared::WindowRegistry& registry) : QWidge
     lblRowLimit->setStyleSheet(QStringLiteral("color: #8b0000;"));
     lblRowLimit->hide();
 
-    // The links; their frame never takes the mouse.
+    // The links: each answers the mouse while the user's right enables it.
     Frame3 = new QFrame(Picture1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setEnabled(false);
+    Frame3->setMouseTracking(true);
+    Frame3->installEventFilter(this);
     const QString links[5] = {QStringLiteral("View Results"), QStringLiteral("View Clinical Results"),
                               QStringLiteral("Clinical Summary"), QStringLiteral("Post Charges"),
                               QStringLiteral("Progress Report")};
     for (int i = 0; i < 5; ++i) {
-        Label7[size_t(i)] = label(Frame3, arrayName("Label7", i), links[i]);
-        place(Label7[size_t(i)], 240, kLinkTops[i], 2000, 285);
+        QLabel* link = label(Frame3, arrayName("Label7", i), links[i]);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+        place(link, 240, kLinkTops[i], 2000, 285);
+        Label7[size_t(i)] = link;
     }
     Label7[2]->hide();
     Image2 = label(Frame3, QStringLiteral("Image2"), QString());
@@ -489,8 +495,8 @@ void frmSearch::setLinkColor(QLabel* link, const QColor& color)
     QPalette pal = link->palette();
     pal.setColor(QPalette::Active, QPalette::WindowText, color);
     pal.setColor(QPalette::Inactive, QPalette::WindowText, color);
-    // The links' frame is disabled, so a link is drawn in its disabled
-    // colours: its own colour while it is enabled, grey when not.
+    // A link the user's right enables is drawn in its colour, one it does
+    // not in grey.
     pal.setColor(QPalette::Disabled, QPalette::WindowText,
                  link->isEnabledTo(Frame3) ? color : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     link->setPalette(pal);
@@ -852,6 +858,27 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    if (watched == Frame3 && event->type() == QEvent::MouseMove) {
+        Frame3_MouseMove();
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QLabel* link = Label7[size_t(i)];
+        if (watched != link || !link->isEnabled())
+            continue;
+        // Taken here, so the frame under the link does not undo the hover.
+        if (event->type() == QEvent::MouseMove) {
+            Label7_MouseMove(i);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
+                Label7_Click(i);
+            return true;
+        }
+        break;
+    }
     if (event->type() == QEvent::FocusIn) {
         // The user moving to a box (not the window coming back to the front
         // after a message) empties the other boxes.
@@ -884,10 +911,11 @@ void frmSearch::Frame3_MouseMove()
 void frmSearch::ResetChartLinks(bool closing)
 {
     if (closing) {
+        // The links turn blue and the pointer goes; they keep answering the
+        // mouse for the next patient.
         for (int i = 0; i < 3; ++i)
             setLinkColor(Label7[size_t(i)], kBlue);
         Image2->hide();
-        Frame3->setEnabled(false);
     } else {
         for (int i = 0; i < 3; ++i)
             lblProcedures[size_t(i)]->setEnabled(false);
@@ -905,20 +933,15 @@ void frmSearch::lblProcedures_MouseMove(int index)
 
 void frmSearch::Label7_Click(int index)
 {
+    if (index < 0 || index > 4 || !Label7[size_t(index)]->isEnabled())
+        return;
+    using Start = charging::chart::PatientChartContext::StartPage;
     switch (index) {
-    case 0:
-    case 1:
-        // The chart window on its results (0) or clinical results (1) page.
-        if (QWidget* chart = m_registry.create(QStringLiteral("frmFinal"), window())) {
-            chart->setAttribute(Qt::WA_DeleteOnClose);
-            loadBeforeShowing(chart);
-            if (auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
-                tabs->setCurrentIndex(index);
-                tabs->setTabEnabled(1 - index, false);
-                tabs->setTabEnabled(2, false);
-            }
-            chart->show();
-        }
+    case 0:  // the orders and results of other departments: REQUEST
+        openChart(Start::ViewResults);
+        break;
+    case 1:  // the results, profile and summary: VIEW
+        openChart(Start::ViewClinicalResults);
         break;
     case 3:
         MSHFlexList_DblClick();
@@ -940,13 +963,34 @@ void frmSearch::lblProcedures_Click(int index)
     v.blnLoadHeartResults = true;
     v.blnLoadNuclearResults = true;
     v.blnLoadPulmoResults = true;
-    if (QWidget* chart = m_registry.create(QStringLiteral("frmFinal"), window())) {
-        chart->setAttribute(Qt::WA_DeleteOnClose);
-        loadBeforeShowing(chart);
-        if (auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("tabSSTab1")))
-            tabs->setCurrentIndex(index);
-        chart->show();
+    openChart(charging::chart::PatientChartContext::StartPage::Procedure, index);
+}
+
+void frmSearch::openChart(charging::chart::PatientChartContext::StartPage start, int procedureIndex)
+{
+    // One chart window opened from these links at a time: the open one comes
+    // forward when it shows this patient on this page; otherwise it is
+    // closed (with its own question) before the next one opens.
+    if (m_linkedChart) {
+        const auto* open = qobject_cast<charging::chart::frmFinal*>(m_linkedChart.data());
+        if (open && open->context().IdNum == Values().strCurrentIdNum && open->context().Start == start
+            && open->context().ProcedureIndex == procedureIndex) {
+            m_linkedChart->raise();
+            m_linkedChart->activateWindow();
+            return;
+        }
+        if (!m_linkedChart->close())
+            return;
     }
+    QWidget* chart = m_registry.create(QStringLiteral("frmFinal"), window());
+    if (!chart)
+        return;
+    chart->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* chartWindow = qobject_cast<charging::chart::frmFinal*>(chart))
+        chartWindow->setStartPage(start, procedureIndex);
+    loadBeforeShowing(chart);
+    m_linkedChart = chart;
+    chart->show();
 }
 
 void frmSearch::ShowListPopup(Qt::MouseButton button)

@@ -6,9 +6,11 @@
 // account status. A click makes the row the current patient; a
 // double-click checks the user's charging right and the patient's account
 // and opens the Clinical Procedures window for the patient.
+#include "charging/chart/PatientChartContext.h"
 #include "shared/windows/WindowRegistry.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -106,7 +108,7 @@ public slots:
     void imgSplitter_MouseDown(int x);
     void imgSplitter_MouseMove(int x);
     void imgSplitter_MouseUp(int x);
-    // The links (their frame never takes the mouse, so nothing calls these).
+    // The links: hovering marks a link, a click on an enabled one runs it.
     void Label7_MouseMove(int index);
     void Frame3_MouseMove();
     void lblProcedures_MouseMove(int index);
@@ -137,6 +139,9 @@ private:
     his::components::PatientSearch* patientSearch();
     // The double-click's checks and loads; false when the patient was refused.
     bool OpenPatient();
+    // The chart window of the current patient, not modal, on the page a
+    // link chooses.
+    void openChart(charging::chart::PatientChartContext::StartPage start, int procedureIndex = 0);
 
     shared::WindowRegistry& m_registry;
     QString m_idNum;
@@ -149,6 +154,7 @@ private:
     bool m_placed = false;
     int m_panelWidth = 3900;
     std::unique_ptr<his::components::PatientSearch> m_ownSearch;
+    QPointer<QWidget> m_linkedChart;  // the chart window a link opened, while it is open
 };
 
 } // namespace app

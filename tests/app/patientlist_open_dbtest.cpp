@@ -236,4 +236,56 @@ TEST_F(OpeningAPatient, TheRoadEndsInTheChartWindowOfThatPatient)
     EXPECT_FALSE(Values().strRoomClass.isEmpty());
 }
 
+TEST_F(OpeningAPatient, ViewResultsOpensTheChartOnAnOrdersPageTheUserCanUse)
+{
+    using charging::chart::frmFinal;
+    list = std::make_unique<app::frmSearch>();  // the program's own windows
+    list->Form_Load();
+    list->txtSearch[2]->setText(QString::fromLatin1(cases::OpenWardF));
+    const auto openChart = [&]() -> frmFinal* {
+        for (frmFinal* chart : list->findChildren<frmFinal*>())
+            if (chart->isVisible())
+                return chart;
+        return nullptr;
+    };
+
+    // "View Results": the REQUEST page, enabled and current, not modal; the
+    // VIEW and Post Charges pages disabled.
+    list->Label7_Click(0);
+    frmFinal* chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    chart->Timer1_Timer();  // the deferred load
+    EXPECT_FALSE(chart->isModal());
+    EXPECT_EQ(chart->SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(chart->SSTab1->isTabEnabled(0));
+    EXPECT_TRUE(chart->SSTab1->currentWidget()->isEnabled());
+    EXPECT_FALSE(chart->SSTab1->isTabEnabled(1));
+    EXPECT_FALSE(chart->SSTab1->isTabEnabled(2));
+    // The orders are this patient's, ready for use.
+    EXPECT_EQ(chart->orders->context().IdNum, QLatin1String(cases::OpenWardF));
+    EXPECT_GT(chart->orders->lstListLaboratory->count(), 0);
+    EXPECT_TRUE(chart->orders->SendPage->isEnabled());
+
+    // The same link again brings the same window forward.
+    list->Label7_Click(0);
+    EXPECT_EQ(openChart(), chart);
+
+    // "View Clinical Results": the open chart closes (with its question),
+    // the next opens on VIEW with REQUEST and Post Charges disabled.
+    script->answer(platform::ui::MsgBoxResult::OK);
+    list->Label7_Click(1);
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Are You Sure To Exit Program?")});
+    chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->SSTab1->currentIndex(), 1);
+    EXPECT_TRUE(chart->SSTab1->isTabEnabled(1));
+    EXPECT_FALSE(chart->SSTab1->isTabEnabled(0));
+    EXPECT_FALSE(chart->SSTab1->isTabEnabled(2));
+    // Within VIEW the rights rule leaves only "View Results".
+    EXPECT_FALSE(chart->tabSSTab1->isTabEnabled(1));
+    EXPECT_FALSE(chart->tabSSTab1->isTabEnabled(2));
+    script->answer(platform::ui::MsgBoxResult::OK);
+    chart->close();
+}
+
 } // namespace

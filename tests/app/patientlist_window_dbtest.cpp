@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,7 +298,7 @@ TEST_F(PatientListWindow, SwitchingTheKindReloadsListRightsAndLegend)
     EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("I"));
 }
 
-TEST_F(PatientListWindow, TheLinksShowTheUsersRightsAndNeverTakeTheMouse)
+TEST_F(PatientListWindow, TheLinksShowTheUsersRights)
 {
     const struct {
         const char* employee;
@@ -316,7 +317,7 @@ TEST_F(PatientListWindow, TheLinksShowTheUsersRightsAndNeverTakeTheMouse)
         EXPECT_EQ(list->blnAllowCharging(), c.charging);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(list->Label7[size_t(i)]->isEnabledTo(list->Frame3), c.links[i]) << i;
-        EXPECT_FALSE(list->Frame3->isEnabled());
+        EXPECT_TRUE(list->Frame3->isEnabled());
         for (QLabel* l : list->lblProcedures)
             EXPECT_FALSE(l->isEnabledTo(list->Picture1));
     }
@@ -328,10 +329,57 @@ TEST_F(PatientListWindow, TheLinksShowTheUsersRightsAndNeverTakeTheMouse)
     EXPECT_TRUE(list->Label7[3]->isEnabledTo(list->Frame3));
 }
 
+TEST_F(PatientListWindow, AClickOnALinkRunsItsHandlerOnlyForAUserWithItsRight)
+{
+    // The links as the user meets them: hovered and clicked with the mouse.
+    const auto click = [&](int link) {
+        QLabel* l = list->Label7[size_t(link)];
+        QTest::mouseMove(l, l->rect().center());
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+    };
+    const struct {
+        const char* employee;
+        bool results;   // right 7: "View Results", "View Clinical Results"
+        bool charging;  // right 3: "Post Charges"
+    } cases[] = {
+        {"0001", true, true},
+        {"0004", false, true},   // |3|8|9|10
+        {"0003", false, false},  // |1|2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.employee);
+        logIn(QString::fromLatin1(c.employee));
+        open();
+        list->show();
+        search(2, QString::fromLatin1(cases::OpenWardA));
+        script->clearShown();
+        chartShown = 0;
+
+        // Hovering an enabled link marks it red with the pointer beside it.
+        QLabel* results = list->Label7[0];
+        QTest::mouseMove(results, results->rect().center());
+        EXPECT_EQ(list->Image2->isVisible(), c.results);
+
+        // "View Results" and "View Clinical Results" open the chart window
+        // without waiting for it.
+        click(0);
+        click(1);
+        EXPECT_EQ(chartShown, c.results ? 2 : 0);
+        EXPECT_TRUE(script->shown(DialogKind::Modal).empty());
+
+        // "Post Charges" runs the double-click: the chart window, modal.
+        if (c.charging)
+            script->answerModal(QDialog::Rejected);
+        click(3);
+        EXPECT_EQ(script->shown(DialogKind::Modal).size(), c.charging ? 1u : 0u);
+        EXPECT_TRUE(script->texts().isEmpty());
+        list->hide();
+    }
+}
+
 TEST_F(PatientListWindow, AClosedOrExitedChartResetsItsLinks)
 {
     open();
-    list->Frame3->setEnabled(true);
     list->Label7_MouseMove(1);  // link 1 red, the pointer beside it
     for (QLabel* l : list->lblProcedures)
         l->setEnabled(true);
@@ -343,7 +391,7 @@ TEST_F(PatientListWindow, AClosedOrExitedChartResetsItsLinks)
     EXPECT_TRUE(list->Frame3->isEnabled());
 
     list->ResetChartLinks(true);  // the chart closed
-    EXPECT_FALSE(list->Frame3->isEnabled());
+    EXPECT_TRUE(list->Frame3->isEnabled()) << "the links keep answering for the next patient";
     EXPECT_TRUE(list->Image2->isHidden());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(list->Label7[size_t(i)]->property("linkColor").value<QColor>(), QColor(Qt::blue)) << i;

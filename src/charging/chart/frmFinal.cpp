@@ -493,6 +493,12 @@ void frmFinal::setRoomClass(const QString& roomClass)
     m_charge.RoomClass = roomClass;
 }
 
+void frmFinal::setStartPage(PatientChartContext::StartPage start, int procedureIndex)
+{
+    m_context.Start = start;
+    m_context.ProcedureIndex = procedureIndex;
+}
+
 void frmFinal::Form_Load()
 {
     if (m_loaded)

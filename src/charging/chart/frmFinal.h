@@ -59,6 +59,9 @@ public:
     ~frmFinal() override;
 
     const PatientChartContext& context() const { return m_context; }
+    // The page the window opens on, for an opener that makes the window by
+    // name and chooses the page before the window loads.
+    void setStartPage(PatientChartContext::StartPage start, int procedureIndex = 0);
 
     // ---- ChargeHost
     charging::panel::ChargeHostKind HostKind() const override { return charging::panel::ChargeHostKind::Final; }
