@@ -114,9 +114,9 @@ public slots:
     void lblProcedures_MouseMove(int index);
     void Label7_Click(int index);
     void lblProcedures_Click(int index);
-    // After a chart window: on closing, links 0 to 2 turn blue, the pointer
-    // hides and the link frame is disabled; on the chart's Exit the
-    // procedure links 0 to 2 are disabled.
+    // After a chart window: on closing, links 0 to 2 turn blue and the
+    // pointer hides (the links keep answering the mouse); on the chart's
+    // Exit the procedure links 0 to 2 are disabled.
     void ResetChartLinks(bool closing);
     // Right button: the main window's "Report" menu ("Receivable Entry" when
     // chkPrevious is ticked). Nothing calls it.

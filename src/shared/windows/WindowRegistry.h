@@ -85,8 +85,8 @@ public:
     // The patient list comes forward in the MDI area (opened again if closed).
     virtual void ShowPatientList() = 0;
     // After a chart window: on closing, the patient list's three chart links
-    // turn blue, its pointer hides and its link frame is disabled; on the
-    // chart's Exit its procedure links are disabled.
+    // turn blue and its pointer hides; on the chart's Exit its procedure
+    // links are disabled.
     virtual void ResetPatientListLinks(bool closing) = 0;
     // While the discharge notices are being dealt with: the character Merlin
     // hides and the notice count and Merlin's announcements stop; afterwards
