@@ -1,0 +1,199 @@
+#include "testkit/RichTextReader.h"
+
+#include <QStringList>
+#include <cctype>
+
+namespace testkit {
+
+std::vector<const RichTextCell*> RichTextRow::texts() const
+{
+    std::vector<const RichTextCell*> out;
+    for (const RichTextCell& c : cells)
+        if (!c.text.trimmed().isEmpty())
+            out.push_back(&c);
+    return out;
+}
+
+QString RichTextRow::line() const
+{
+    QStringList parts;
+    for (const RichTextCell* c : texts())
+        parts << c->text.simplified();
+    return parts.join(u' ');
+}
+
+namespace {
+
+struct State {
+    enum Kind { Body, Skip, Meta, Title } kind = Body;
+    bool bold = false;
+    char align = 'l';
+};
+
+} // namespace
+
+RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
+{
+    RichTextDocument doc;
+    std::vector<State> stack{State()};
+    bool groupStart = false;
+    bool inTable = false;
+    int page = 0;
+    int rowLeft = 0;
+    std::vector<int> borders;
+    std::vector<RichTextCell> cells;
+    QString text;
+    int skipChars = 0;
+
+    const auto add = [&](QChar c) {
+        if (skipChars > 0) {
+            --skipChars;
+            return;
+        }
+        State& s = stack.back();
+        if (s.kind == State::Title)
+            doc.title += c;
+        else if (s.kind == State::Body)
+            text += c;
+    };
+    const auto word = [&](const QByteArray& w, bool hasParam, int param) {
+        State& s = stack.back();
+        if (groupStart) {
+            groupStart = false;
+            if (w == "fonttbl" || w == "colortbl" || w == "stylesheet" || w == "*")
+                s.kind = State::Skip;
+            else if (w == "info")
+                s.kind = State::Meta;
+            else if (w == "title" && s.kind == State::Meta)
+                s.kind = State::Title;
+        }
+        if (s.kind == State::Skip || s.kind == State::Meta)
+            return;
+        if (w == "trowd") {
+            borders.clear();
+            rowLeft = 0;
+        } else if (w == "trleft") {
+            rowLeft = param;
+        } else if (w == "cellx") {
+            borders.push_back(param);
+        } else if (w == "intbl") {
+            inTable = true;
+        } else if (w == "pard") {
+            inTable = false;
+            s.align = 'l';
+        } else if (w == "plain") {
+            s.bold = false;
+        } else if (w == "b") {
+            s.bold = !hasParam || param != 0;
+        } else if (w == "ql" || w == "qr" || w == "qc") {
+            s.align = w[1];
+        } else if (w == "line") {
+            add(u'\n');
+        } else if (w == "tab") {
+            add(u'\t');
+        } else if (w == "par") {
+            if (inTable) {
+                text += u'\n';
+            } else {
+                doc.outsideTables += text + u'\n';
+                text.clear();
+            }
+        } else if (w == "cell") {
+            RichTextCell c;
+            c.text = text;
+            c.align = s.align;
+            c.bold = s.bold;
+            cells.push_back(c);
+            text.clear();
+        } else if (w == "row") {
+            if (borders.size() != cells.size()) {
+                doc.error = QStringLiteral("a row of %1 cells with %2 borders").arg(cells.size()).arg(borders.size());
+            } else {
+                RichTextRow row;
+                row.page = page;
+                int left = rowLeft;
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    cells[i].left = left;
+                    cells[i].right = borders[i];
+                    if (borders[i] <= left)
+                        doc.error = QStringLiteral("a cell that ends before it starts");
+                    left = borders[i];
+                }
+                row.cells = std::move(cells);
+                doc.rows.push_back(std::move(row));
+            }
+            cells.clear();
+            inTable = false;
+        } else if (w == "page") {
+            ++page;
+        } else if (w == "u") {
+            add(QChar(ushort(short(param))));
+            skipChars = 1;
+        }
+    };
+
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            stack.push_back(stack.back());
+            groupStart = true;
+        } else if (c == '}') {
+            if (stack.size() <= 1) {
+                doc.error = QStringLiteral("a closing brace without its group");
+                break;
+            }
+            stack.pop_back();
+            groupStart = false;
+        } else if (c == '\\' && i + 1 < rtf.size()) {
+            const char n = rtf[++i];
+            if (std::isalpha(static_cast<unsigned char>(n))) {
+                QByteArray w;
+                while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i])))
+                    w += rtf[i++];
+                QByteArray digits;
+                if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
+                    digits += rtf[i++];
+                    while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i])))
+                        digits += rtf[i++];
+                }
+                if (!(i < rtf.size() && rtf[i] == ' '))
+                    --i; // the delimiter belongs to what follows
+                word(w, !digits.isEmpty(), digits.toInt());
+            } else if (n == '*') {
+                word("*", false, 0);
+            } else if (n == '\'' && i + 2 < rtf.size()) {
+                add(QChar(rtf.mid(i + 1, 2).toInt(nullptr, 16)));
+                i += 2;
+            } else if (n == '\\' || n == '{' || n == '}') {
+                groupStart = false;
+                add(QChar::fromLatin1(n));
+            }
+        } else if (c != '\r' && c != '\n') {
+            groupStart = false;
+            add(QChar::fromLatin1(c));
+        }
+    }
+    if (stack.size() != 1 && doc.error.isEmpty())
+        doc.error = QStringLiteral("%1 groups left open").arg(stack.size() - 1);
+    doc.pages = doc.rows.empty() && doc.outsideTables.trimmed().isEmpty() ? 0 : page + 1;
+    return doc;
+}
+
+const RichTextRow* RichTextDocument::rowWith(const QString& text) const
+{
+    for (const RichTextRow& row : rows)
+        if (row.line().contains(text))
+            return &row;
+    return nullptr;
+}
+
+const RichTextCell* RichTextDocument::headingOver(const RichTextRow& headings, const RichTextCell& value)
+{
+    const int x = value.anchor();
+    for (const RichTextCell* h : headings.texts())
+        if (h->left <= x && x <= h->right)
+            return h;
+    return nullptr;
+}
+
+} // namespace testkit

@@ -1,0 +1,47 @@
+#pragma once
+// Reads back a Rich Text document as a word processor lays out its tables:
+// each table row with its cells' left and right borders (twips from the
+// left margin), their texts (a line break as "\n"), alignment and weight,
+// and the page the row is on. Enough to check what the report exports
+// wrote; not a general reader.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace testkit {
+
+struct RichTextCell {
+    int left = 0;
+    int right = 0;
+    QString text;
+    char align = 'l'; // 'l', 'r' or 'c'
+    bool bold = false;
+    // Where the text stands: its left edge, right edge or centre, by its
+    // alignment.
+    int anchor() const { return align == 'r' ? right : align == 'c' ? (left + right) / 2 : left; }
+};
+
+struct RichTextRow {
+    int page = 0; // from 0
+    std::vector<RichTextCell> cells;
+    // The cells that hold text, left to right.
+    std::vector<const RichTextCell*> texts() const;
+    // The row's texts joined by one blank, as one line.
+    QString line() const;
+};
+
+struct RichTextDocument {
+    QString error;              // a fault in the document's structure
+    QString title;
+    int pages = 0;
+    std::vector<RichTextRow> rows;
+    QString outsideTables;      // text of paragraphs outside any table
+
+    static RichTextDocument parse(const QByteArray& rtf);
+    // The first row whose line contains the text; nullptr when none does.
+    const RichTextRow* rowWith(const QString& text) const;
+    // The cell of `headings` whose borders hold `value`'s anchor.
+    static const RichTextCell* headingOver(const RichTextRow& headings, const RichTextCell& value);
+};
+
+} // namespace testkit
