@@ -1,5 +1,6 @@
 #include "platform/report/RtfExporter.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,11 +13,116 @@ namespace {
 
 int twips(qreal mm) { return qRound(mm * 1440.0 / 25.4); }
 
-struct Placed {
-    const PageItem* item;
-    int stop;          // twips from the left margin
-    const char* kind;  // "" left, "\\tqr" right, "\\tqc" centre
+// Where a text's letters stand within its box, in millimetres.
+std::pair<qreal, qreal> inkOf(const PageItem& item)
+{
+    qreal w = 0;
+    for (const QString& line : item.text.split(u'\n'))
+        w = std::max(w, TextMeasure::width(line, item.font));
+    const QRectF& r = item.rect;
+    w = std::min(w, r.width());
+    switch (item.align) {
+    case Align::Right:
+        return {r.right() - w, r.right()};
+    case Align::Center:
+        return {r.center().x() - w / 2, r.center().x() + w / 2};
+    case Align::Left:
+        break;
+    }
+    return {r.left(), r.left() + w};
+}
+
+// One cell of a printed line: a text, or the gap before one.
+struct Cell {
+    const PageItem* item = nullptr;
+    int right = 0; // twips from the left margin
 };
+
+// The cells of one printed line, left to right: each text in a cell of its
+// own box, the gaps between them empty. Where two boxes overlap (a centred
+// title over a whole line beside a short text), the border falls between
+// their letters, and a text keeps its place: a left-aligned text its left
+// edge, a right-aligned one its right edge, a centred one its centre.
+std::vector<Cell> cellsOf(std::vector<const PageItem*> line, qreal margin)
+{
+    struct Span {
+        const PageItem* item;
+        qreal ink0, ink1, lo, hi;
+    };
+    std::vector<Span> spans;
+    for (const PageItem* item : line) {
+        const auto [a, b] = inkOf(*item);
+        spans.push_back({item, a, b, item->rect.left(), item->rect.right()});
+    }
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.ink0 < b.ink0; });
+    for (size_t i = 0; i + 1 < spans.size(); ++i) {
+        Span& s = spans[i];
+        Span& n = spans[i + 1];
+        if (s.hi <= n.lo)
+            continue;
+        const qreal border = s.ink1 <= n.ink0 ? (s.ink1 + n.ink0) / 2 : n.ink0;
+        s.hi = std::min(s.hi, border);
+        n.lo = std::max(n.lo, border);
+    }
+    std::vector<Cell> cells;
+    int at = 0;
+    for (Span& s : spans) {
+        if (s.item->align == Align::Center) {
+            const qreal centre = s.item->rect.center().x();
+            const qreal half = std::min(centre - s.lo, s.hi - centre);
+            if (half > 0) {
+                s.lo = centre - half;
+                s.hi = centre + half;
+            }
+        }
+        const int left = twips(s.lo - margin);
+        if (left > at) {
+            cells.push_back({nullptr, left});
+            at = left;
+        }
+        at = std::max(at + 1, twips(s.hi - margin));
+        cells.push_back({s.item, at});
+    }
+    return cells;
+}
+
+QByteArray fontOf(const FontStyle& f)
+{
+    QByteArray out = "\\fs" + QByteArray::number(qRound(f.size * 2));
+    if (f.bold)
+        out += "\\b";
+    if (f.italic)
+        out += "\\i";
+    if (f.underline)
+        out += "\\ul";
+    return out;
+}
+
+// A printed line as one table row, so that a text that wraps stays in its
+// cell and every later text keeps its place.
+QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, int spaceBefore)
+{
+    const std::vector<Cell> cells = cellsOf(line, margin);
+    qreal smallest = line.front()->font.size;
+    for (const PageItem* item : line)
+        smallest = std::min(smallest, item->font.size);
+    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3";
+    for (const Cell& c : cells)
+        out += "\\cellx" + QByteArray::number(c.right);
+    out += '\n';
+    const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
+    for (const Cell& c : cells) {
+        out += "\\pard\\intbl\\plain\\f0" + before;
+        if (!c.item) {
+            out += "\\fs" + QByteArray::number(qRound(smallest * 2)) + "\\cell\n";
+            continue;
+        }
+        out += c.item->align == Align::Right ? "\\qr" : c.item->align == Align::Center ? "\\qc" : "\\ql";
+        out += fontOf(c.item->font) + ' ' + RtfExporter::escape(c.item->text) + "\\cell\n";
+    }
+    out += "\\row\n";
+    return out;
+}
 
 } // namespace
 
@@ -58,7 +164,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
 
     for (int pageIndex = 0; pageIndex < doc.pageCount(); ++pageIndex) {
         if (pageIndex > 0)
-            out += "\\page\n";
+            out += "\\pard\\plain\\f0\\fs2\\page\\par\n";
         std::vector<const PageItem*> texts;
         for (const PageItem& item : doc.pages[size_t(pageIndex)].items)
             if (item.kind == PageItem::Text && !item.text.trimmed().isEmpty())
@@ -74,51 +180,13 @@ QByteArray RtfExporter::toRtf(const Document& doc)
                 bottom = std::max(bottom, texts[j]->rect.bottom());
                 ++j;
             }
-            std::vector<Placed> line;
-            for (size_t k = i; k < j; ++k) {
-                const PageItem* it = texts[k];
-                const qreal x = it->rect.left() - p.margins.left();
-                switch (it->align) {
-                case Align::Right:
-                    line.push_back({it, twips(x + it->rect.width()), "\\tqr"});
-                    break;
-                case Align::Center:
-                    line.push_back({it, twips(x + it->rect.width() / 2), "\\tqc"});
-                    break;
-                case Align::Left:
-                    line.push_back({it, twips(x), ""});
-                    break;
-                }
-            }
-            std::stable_sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.stop < b.stop; });
-            int last = 0;
-            for (Placed& pl : line) {
-                pl.stop = std::max(pl.stop, last + 1);
-                last = pl.stop;
-            }
-            out += "\\pard\\plain\\f0";
-            const int before = std::max(0, twips(top - previousBottom));
-            if (before > 0)
-                out += "\\sb" + QByteArray::number(before);
-            for (const Placed& pl : line)
-                out += QByteArray(pl.kind) + "\\tx" + QByteArray::number(pl.stop);
-            for (const Placed& pl : line) {
-                const FontStyle& f = pl.item->font;
-                out += "{\\fs" + QByteArray::number(qRound(f.size * 2));
-                if (f.bold)
-                    out += "\\b";
-                if (f.italic)
-                    out += "\\i";
-                if (f.underline)
-                    out += "\\ul";
-                out += "\\tab " + escape(pl.item->text) + '}';
-            }
-            out += "\\par\n";
+            out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, p.margins.left(), std::max(0, twips(top - previousBottom)));
             previousBottom = bottom;
             i = j;
         }
     }
-    out += "}\n";
+    // A document ends with a paragraph outside its tables.
+    out += "\\pard\\plain\\f0\\fs2\\par}\n";
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Writes a laid-out report as a Rich Text document: one paragraph per
-// printed line with tab stops where the report's texts stand (right-aligned
-// amounts on right tabs), a page break between pages.
+// Writes a laid-out report as a Rich Text document: one table row per
+// printed line, each text in a cell where it stands on the page (aligned
+// in it as printed, a text that wraps wrapping within its cell), a page
+// break between pages.
 #include "platform/report/Document.h"
 
 namespace platform::report {
