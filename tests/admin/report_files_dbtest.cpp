@@ -30,7 +30,7 @@ struct ReportFile {
     const char* file;
     int values;  // the number of values its callers hand it
     QVariantMap given = {};  // values of its own, by parameter name
-    // A statement's lines come from its subreports: a text of one of them.
+    // A text of one of its lines (a statement's come from its subreports).
     const char* line = nullptr;
 };
 
@@ -195,9 +195,49 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
         EXPECT_TRUE(page.contains(title.toUpper())) << title.toStdString() << "\n" << page.toStdString();
         if (f.line)
             EXPECT_TRUE(page.contains(QString::fromLatin1(f.line))) << page.toStdString();
-        else
-            EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
+        // A statement's lines come from its subreports, and export as well.
+        EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
     }
+}
+
+// A workbook line of a grouped report carries the values its groups print
+// (a revenue's name, the patient, the day), so that a sheet sorts and
+// filters on its own.
+TEST_F(ReportFiles, EveryWorkbookLineOfAGroupedReportCarriesItsGroups)
+{
+    const struct {
+        const char* file;
+        QStringList groups;  // the captions of the group columns it must have
+    } cases[] = {
+        {"IncomeReport_Summary.RPT", {"RevenueID", "Revenue"}},
+        {"Treatment.RPT", {"PatientKind"}},
+        {"Report_PTPhysicalTherapist.RPT", {"Therapist"}},
+        {"DoctorsCommision.RPT", {"DoctorName"}},
+        {"PT_Trace.RPT", {"IdNum", "PatientName"}},
+        {"ChargeAccountReport_Grouped.RPT", {"Company", "IdNum", "PatientName"}},
+        {"Report_DailyCensus.RPT", {"Day"}},
+        {"ComparativeReport.rpt", {"RevenueID", "Revenue"}},
+        {"Report_PTDiagnosis.RPT", {"Diagnosis"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file));
+        ASSERT_FALSE(doc.rows.empty());
+        QStringList captions;
+        for (const auto& column : doc.columns)
+            captions << column.caption;
+        EXPECT_EQ(captions.indexOf(c.groups[0]), 0) << "the groups lead: " << captions.join(u'|').toStdString();
+        for (const QString& group : c.groups) {
+            const qsizetype at = captions.indexOf(group);
+            ASSERT_GE(at, 0) << group.toStdString() << " missing: " << captions.join(u'|').toStdString();
+            for (const auto& line : doc.rows)
+                EXPECT_FALSE(line[size_t(at)].text.isEmpty()) << group.toStdString() << " empty on a line";
+        }
+    }
+    // A day stays a date.
+    const platform::report::Document census = run(fileNamed("Report_DailyCensus.RPT"));
+    EXPECT_EQ(census.columns[0].kind, platform::report::ValueKind::Date);
+    EXPECT_TRUE(census.rows[0][0].date.isValid());
 }
 
 // The test range holds a charge and, a day later, its reversal. Every money

@@ -1,7 +1,8 @@
 // The patient's statements: the ledger and the complete statement take both
 // keys from the one patient chosen in the patient list (and say so when none
 // is), read the header from the statement procedure, and hand their report
-// seventeen and sixteen values and their subreports their own.
+// seventeen and sixteen values and their subreports their own; the ledger's
+// workbook holds its subreports' lines and totals.
 #include "report_support.h"
 
 #include "admin/PatientLedger.h"
@@ -10,8 +11,11 @@
 #include "shared/report/frmReportViewer.h"
 #include "shared/windows/WindowRegistry.h"
 #include "his/db/Decimal.h"
+#include "testkit/WorkbookReader.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace reports_test;
 using admin::Loader;
@@ -198,4 +202,68 @@ TEST_F(PatientLedger, TheLedgerPrintsTheAdmissionsChargesAndWhatIsDue)
     EXPECT_TRUE(page.contains(QStringLiteral("HOSPITAL CHARGES"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("PROFESSIONAL FEES"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Department: PT"))) << page.toStdString();
+}
+
+TEST_F(PatientLedger, TheLedgersWorkbookHoldsItsChargesAndFeesWithTheirTotals)
+{
+    // Exported from the preview, as a user does.
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    shell.keys = {QStringLiteral("0000001"), id};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ledger.xlsx"));
+    script->answerModal([](QDialog& d) {
+              static_cast<shared::frmReportViewer&>(d).imgOption_Click(1);
+              return int(QDialog::Accepted);
+          })
+        .answerSaveFile(path);
+    run(QStringLiteral("Show_PatientLedger"));
+    EXPECT_TRUE(script->texts().isEmpty()) << script->texts().join(u'|').toStdString();
+    const auto book = testkit::Workbook::read(path);
+    ASSERT_EQ(book.error(), QString());
+
+    const auto sum = [&](const char* where) {
+        return his::db::Money::fromUnits(
+            conn().scalar(QStringLiteral("SELECT %1 FROM billing.tbBillCharges WHERE IdNum = ? AND %2")
+                              .arg(conn().dialect().sumCents(QStringLiteral("Amount")), QString::fromLatin1(where)),
+                          {id})
+                .toLongLong());
+    };
+    const auto count = [&](const char* where) {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE IdNum = ? AND %1").arg(QString::fromLatin1(where)),
+                             {id}).toInt();
+    };
+    const auto money = [](const QString& number) { return his::db::Money::parse(number).value_or(his::db::Money::max()); };
+    const int charges = count("RevenueID <> 'MD'");
+    const int fees = count("RevenueID = 'MD'");
+    ASSERT_GT(charges, 0);
+
+    const QStringList headings = book.rowTexts(0);
+    const qsizetype section = headings.indexOf(QStringLiteral("Section"));
+    const qsizetype department = headings.indexOf(QStringLiteral("Department"));
+    const qsizetype amount = headings.indexOf(QStringLiteral("Amount"));
+    ASSERT_EQ(section, 0) << headings.join(u'|').toStdString();
+    ASSERT_GT(department, 0) << headings.join(u'|').toStdString();
+    ASSERT_GT(amount, 0) << headings.join(u'|').toStdString();
+    // The hospital's charges, each under its department, then the doctors' fees.
+    his::db::Money lines;
+    for (int r = 1; r <= charges + fees; ++r) {
+        SCOPED_TRACE(book.rowTexts(r).join(u'|').toStdString());
+        EXPECT_EQ(book.cell(r, 0)->value, r <= charges ? QStringLiteral("HospitalBill") : QStringLiteral("MedicalFee"));
+        if (r <= charges)
+            EXPECT_NE(book.cell(r, int(department)), nullptr);
+        ASSERT_NE(book.cell(r, int(amount)), nullptr);
+        ASSERT_TRUE(book.cell(r, int(amount))->isNumber());
+        lines += money(book.cell(r, int(amount))->value);
+    }
+    EXPECT_EQ(lines, sum("1 = 1")) << "the lines add up to what is due";
+    EXPECT_TRUE(book.rowTexts(charges + fees + 1).isEmpty()) << "the totals follow after an empty row";
+
+    // The totals as the statement prints them, each under the amounts.
+    std::map<QString, QString> totals;
+    for (int r = charges + fees + 2; r < book.rowCount(); ++r)
+        if (book.cell(r, 0) && book.cell(r, int(amount)) && book.cell(r, int(amount))->isNumber())
+            totals[book.cell(r, 0)->value] = money(book.cell(r, int(amount))->value).toString();
+    EXPECT_EQ(totals[QStringLiteral("TOTAL HOSPITAL CHARGES")], sum("RevenueID <> 'MD'").toString());
+    EXPECT_EQ(totals[QStringLiteral("TOTAL PROFESSIONAL FEES")], sum("RevenueID = 'MD'").toString());
+    EXPECT_EQ(totals[QStringLiteral("TOTAL DUE")], sum("1 = 1").toString());
 }

@@ -56,6 +56,19 @@ struct ExportColumn {
     QString format;
 };
 
+// One line of the totals that follow the exported lines: the label its
+// report prints beside them, and each value under its column with the
+// number pattern it prints in.
+struct ExportTotal {
+    struct Value {
+        int column = 0;
+        ExportCell cell;
+        QString format;
+    };
+    QString label;
+    std::vector<Value> values;
+};
+
 class Document {
 public:
     QString title;
@@ -63,8 +76,11 @@ public:
     std::vector<Page> pages;
     std::vector<QImage> pictures;
     std::vector<OutlineEntry> outline;
+    // The exported lines of the report and of its subreports in reading
+    // order, each as wide as the columns; then the totals its footers print.
     std::vector<ExportColumn> columns;
     std::vector<std::vector<ExportCell>> rows;
+    std::vector<ExportTotal> totals;
 
     int pageCount() const { return int(pages.size()); }
     // The texts of a page as printed lines, top to bottom, each line's

@@ -1,6 +1,7 @@
 // Lays out a report's rows on pages: page headers and footers on every page,
 // the report header and footer once, group headers and footers with their
 // totals around each group, detail lines, and subreports in the flow.
+#include "platform/report/ExportTable.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Stands for the page count until every page is laid out.
 const QString kPageCountMark = QStringLiteral("\x01PC\x01");
+// The heading of the exported column that names the subreport of a line.
+const QString kSectionCaption = QStringLiteral("Section");
 
 struct Range {
     int begin = 0;
@@ -201,6 +204,17 @@ struct Section {
     std::map<std::pair<const ElementDef*, int>, Accumulator> totals;
     std::unordered_map<int, std::vector<Number>> numbers;  // per column, per row: read once for the totals
     bool isMain = false;
+
+    // What the section exports (LayoutEngine::prepareExport): the band of
+    // its lines; the cells every line of a subreport starts with (its name,
+    // the groups of the line it prints under); the fields that fill the
+    // rest (its groups' values first); the workbook's column of each cell.
+    const BandDef* exportBand = nullptr;
+    std::vector<ExportCell> prefixCells;
+    std::vector<ElementDef> groupFields;
+    std::vector<GroupBy> groupFieldBy;
+    std::vector<const ElementDef*> exportElements;
+    std::vector<int> exportColumns;
 
     int rowCount() const { return rows.rowCount(); }
 
@@ -468,7 +482,9 @@ public:
         main.isMain = true;
         main.prepare();
         m_main = &main;
-        chooseExportBand(main);
+        if (!m_def.subreports.empty())
+            m_table.place({{kSectionCaption, ValueKind::Text, {}}});
+        prepareExport(main, nullptr);
 
         startPage();
         layOutSection(main);
@@ -479,6 +495,7 @@ public:
             for (PageItem& item : page.items)
                 if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
                     item.text.replace(kPageCountMark, count);
+        m_table.finish();
         return std::move(m_doc);
     }
 
@@ -661,19 +678,21 @@ private:
 
     void addOutline(Section& s, size_t g, int row)
     {
+        m_doc.outline.push_back({int(g), groupTitle(s, g, row), m_doc.pageCount() - 1});
+    }
+
+    // A group's key as the group tree names it.
+    static QString groupTitle(Section& s, size_t g, int row)
+    {
         const GroupDef& gd = s.def->groups[g];
         const int col = s.column(gd.key);
-        QString title;
-        if (gd.by == GroupBy::Value) {
-            title = formatValue(s.rows.value(row, col), ValueKind::Auto, {}).text;
-        } else {
-            const QDateTime dt = readDateTime(s.rows.value(row, col));
-            const QString f = gd.by == GroupBy::Day ? QStringLiteral("MM/dd/yyyy")
-                : gd.by == GroupBy::Month          ? QStringLiteral("MMMM yyyy")
-                                                   : QStringLiteral("yyyy");
-            title = dt.isValid() ? reportLocale().toString(dt.date(), f) : QString();
-        }
-        m_doc.outline.push_back({int(g), title, m_doc.pageCount() - 1});
+        if (gd.by == GroupBy::Value)
+            return formatValue(s.rows.value(row, col), ValueKind::Auto, {}).text;
+        const QDateTime dt = readDateTime(s.rows.value(row, col));
+        const QString f = gd.by == GroupBy::Day ? QStringLiteral("MM/dd/yyyy")
+            : gd.by == GroupBy::Month          ? QStringLiteral("MMMM yyyy")
+                                               : QStringLiteral("yyyy");
+        return dt.isValid() ? reportLocale().toString(dt.date(), f) : QString();
     }
 
     // ---- bands ---------------------------------------------------------------
@@ -691,6 +710,7 @@ private:
         if (band.newPageBefore && m_pageHasBody)
             breakPage();
         if (band.hasSubreport()) {
+            exportBand(band, ctx); // its own values come before its subreports' lines
             placeWithSubreports(band, ctx);
             return;
         }
@@ -700,8 +720,7 @@ private:
         put(items, s, m_y);
         m_y += h;
         m_pageHasBody = true;
-        if (ctx.section->isMain && isExportBand(band))
-            exportLine(band, ctx);
+        exportBand(band, ctx);
     }
 
     // Items above a subreport print before it, items below it after it; the
@@ -767,6 +786,7 @@ private:
         s.rows = cached->second;
         s.x = ctx.section->x + element.rect.left();
         s.prepare();
+        prepareExport(s, &ctx);
         layOutSection(s);
     }
 
@@ -1009,44 +1029,259 @@ private:
 
     // ---- exports -------------------------------------------------------------
 
-    // The detail band makes the exported lines; when it is hidden, the
-    // innermost group footer (a summary line per group) does.
-    void chooseExportBand(Section& main)
+    static ExportColumn exportColumnOf(const ElementDef& e)
     {
-        const SectionDef& d = *main.def;
-        if (d.detail.present && d.detail.visible)
-            m_exportBand = &d.detail;
-        else if (!d.groups.empty() && d.groups.back().footer.present && d.groups.back().footer.visible)
-            m_exportBand = &d.groups.back().footer;
-        if (!m_exportBand)
-            return;
-        for (const ElementDef& e : m_exportBand->elements) {
-            if (e.kind == ElementKind::Field || e.kind == ElementKind::Total)
-                m_exportElements.push_back(&e);
-        }
-        std::stable_sort(m_exportElements.begin(), m_exportElements.end(), [](const ElementDef* a, const ElementDef* b) {
-            return a->rect.left() < b->rect.left();
-        });
-        for (const ElementDef* e : m_exportElements) {
-            ExportColumn c;
-            c.caption = e->caption;
-            c.format = e->format;
-            c.kind = e->kind == ElementKind::Total ? ValueKind::Number : e->valueKind;
-            if (c.kind == ValueKind::Auto && !e->format.isEmpty())
-                c.kind = Exact::isNumberPattern(e->format) ? ValueKind::Number : ValueKind::Date;
-            m_doc.columns.push_back(c);
-        }
+        ExportColumn c;
+        c.caption = e.caption;
+        c.format = e.format;
+        c.kind = e.kind == ElementKind::Total ? ValueKind::Number : e.valueKind;
+        if (c.kind == ValueKind::Auto && !e.format.isEmpty())
+            c.kind = Exact::isNumberPattern(e.format) ? ValueKind::Number : ValueKind::Date;
+        return c;
     }
 
-    bool isExportBand(const BandDef& band) const { return &band == m_exportBand; }
-
-    void exportLine(const BandDef&, const Context& ctx)
+    // The heading a section gives a column elsewhere (a field's own
+    // caption), else the fallback.
+    static QString captionOf(const SectionDef& d, const QString& column, const QString& fallback)
     {
-        std::vector<ExportCell> line;
-        line.reserve(m_exportElements.size());
-        for (const ElementDef* e : m_exportElements)
-            line.push_back(e->kind == ElementKind::Total ? totalCell(*e, ctx) : fieldCell(*e, ctx));
-        m_doc.rows.push_back(std::move(line));
+        std::vector<const BandDef*> bands = {&d.reportHeader, &d.pageHeader, &d.detail, &d.reportFooter, &d.pageFooter};
+        for (const GroupDef& g : d.groups) {
+            bands.push_back(&g.header);
+            bands.push_back(&g.footer);
+        }
+        for (const BandDef* b : bands)
+            for (const ElementDef& e : b->elements)
+                if (e.kind == ElementKind::Field && e.column.compare(column, Qt::CaseInsensitive) == 0 && e.caption != e.column)
+                    return e.caption;
+        return fallback;
+    }
+
+    // The columns a group stands for: its key, then those its header and
+    // footer print.
+    static QStringList columnsShownBy(const GroupDef& g)
+    {
+        QStringList names{g.key};
+        for (const BandDef* b : {&g.header, &g.footer}) {
+            if (!b->present || !b->visible)
+                continue;
+            for (const ElementDef& e : b->elements) {
+                if (e.kind == ElementKind::Field)
+                    names << e.column;
+                else if (e.kind == ElementKind::Text)
+                    for (const TextPiece& p : e.pieces)
+                        if (p.kind == TextPiece::Column)
+                            names << p.text;
+            }
+        }
+        return names;
+    }
+
+    // Whether a group's footer names what it totals: a text of it prints a
+    // column ("Total {Revenue}").
+    static bool footerNamesItsGroup(const GroupDef& g)
+    {
+        for (const ElementDef& e : g.footer.elements)
+            if (e.kind == ElementKind::Text)
+                for (const TextPiece& p : e.pieces)
+                    if (p.kind == TextPiece::Column)
+                        return true;
+        return false;
+    }
+
+    // A group by month or year exports the period's first day.
+    static void toPeriodStart(ExportCell& cell, GroupBy by)
+    {
+        if (!cell.date.isValid() || by == GroupBy::Value || by == GroupBy::Day)
+            return;
+        const QDate d = cell.date.date();
+        cell.date = QDateTime(by == GroupBy::Month ? QDate(d.year(), d.month(), 1) : QDate(d.year(), 1, 1), QTime(0, 0), Qt::UTC);
+    }
+
+    // A section's lines are its detail lines or, when the detail is hidden,
+    // its innermost group footer's (a summary line per group). Each line is
+    // led by the values of its groups that it does not show itself: a
+    // group's key and the columns its header and footer print. A
+    // subreport's lines start with its name and the groups of the line of
+    // its report that it prints under.
+    void prepareExport(Section& s, const Context* parent)
+    {
+        const SectionDef& d = *s.def;
+        const BandDef* band = nullptr;
+        if (d.detail.present && d.detail.visible)
+            band = &d.detail;
+        else if (!d.groups.empty() && d.groups.back().footer.present && d.groups.back().footer.visible)
+            band = &d.groups.back().footer;
+        std::vector<const ElementDef*> shown;
+        if (band)
+            for (const ElementDef& e : band->elements)
+                if (e.kind == ElementKind::Field || e.kind == ElementKind::Total)
+                    shown.push_back(&e);
+        std::stable_sort(shown.begin(), shown.end(), [](const ElementDef* a, const ElementDef* b) {
+            return a->rect.left() < b->rect.left();
+        });
+
+        std::set<QString> seen;
+        for (const ElementDef* e : shown)
+            if (e->kind == ElementKind::Field)
+                seen.insert(e->column.toLower());
+        static const QString periodFormat[] = {QString(), QStringLiteral("MM/dd/yyyy"), QStringLiteral("MMMM yyyy"), QStringLiteral("yyyy")};
+        for (const GroupDef& g : d.groups) {
+            for (const QString& name : columnsShownBy(g)) {
+                if (s.column(name) < 0 || !seen.insert(name.toLower()).second)
+                    continue;
+                const bool period = g.by != GroupBy::Value && name.compare(g.key, Qt::CaseInsensitive) == 0;
+                ElementDef f;
+                f.kind = ElementKind::Field;
+                f.column = name;
+                if (period) {
+                    f.valueKind = ValueKind::Date;
+                    f.format = periodFormat[int(g.by)];
+                }
+                f.caption = captionOf(d, name, period ? g.name : name);
+                s.groupFields.push_back(f);
+                s.groupFieldBy.push_back(period ? g.by : GroupBy::Value);
+            }
+        }
+        if (shown.empty())
+            return;
+
+        s.exportBand = band;
+        std::vector<ExportColumn> columns;
+        if (parent) {
+            Section& p = *parent->section;
+            columns.push_back({kSectionCaption, ValueKind::Text, {}});
+            ExportCell name;
+            name.text = s.report->name();
+            s.prefixCells.push_back(name);
+            for (size_t i = 0; i < p.groupFields.size(); ++i) {
+                columns.push_back(exportColumnOf(p.groupFields[i]));
+                ExportCell cell = fieldCell(p.groupFields[i], *parent);
+                toPeriodStart(cell, p.groupFieldBy[i]);
+                s.prefixCells.push_back(std::move(cell));
+            }
+        }
+        for (const ElementDef& f : s.groupFields)
+            s.exportElements.push_back(&f);
+        s.exportElements.insert(s.exportElements.end(), shown.begin(), shown.end());
+        for (const ElementDef* e : s.exportElements)
+            columns.push_back(exportColumnOf(*e));
+        s.exportColumns = m_table.place(columns);
+    }
+
+    void exportBand(const BandDef& band, const Context& ctx)
+    {
+        Section& s = *ctx.section;
+        if (&band == s.exportBand)
+            exportLine(s, ctx);
+        else if (ctx.kind == BandKind::GroupFooter || ctx.kind == BandKind::ReportFooter)
+            exportTotals(band, ctx);
+    }
+
+    void exportLine(Section& s, const Context& ctx)
+    {
+        std::vector<ExportCell> cells = s.prefixCells;
+        cells.reserve(s.exportColumns.size());
+        for (size_t i = 0; i < s.exportElements.size(); ++i) {
+            const ElementDef& e = *s.exportElements[i];
+            ExportCell cell = e.kind == ElementKind::Total ? totalCell(e, ctx) : fieldCell(e, ctx);
+            if (i < s.groupFieldBy.size())
+                toPeriodStart(cell, s.groupFieldBy[i]);
+            cells.push_back(std::move(cell));
+        }
+        m_table.addLine(s.exportColumns, std::move(cells));
+    }
+
+    // The workbook's column of the section's line that shows what a
+    // footer's value totals: the same total, else a field of its column.
+    int columnTotalled(const Section& s, const ElementDef& value) const
+    {
+        const size_t lead = s.prefixCells.size();
+        int field = -1;
+        for (size_t i = 0; i < s.exportElements.size() && i + lead < s.exportColumns.size(); ++i) {
+            const ElementDef& e = *s.exportElements[i];
+            if (e.column.compare(value.column, Qt::CaseInsensitive) != 0)
+                continue;
+            if (e.kind == ElementKind::Total && value.kind == ElementKind::Total && e.function == value.function)
+                return s.exportColumns[i + lead];
+            if (e.kind == ElementKind::Field && field < 0 && !e.column.isEmpty())
+                field = s.exportColumns[i + lead];
+        }
+        return field;
+    }
+
+    // A footer's numbers go below the lines: a line of totals per printed
+    // line of them, labelled with the texts printed before them, after the
+    // group's name when the footer does not print it ("12/12/2026
+    // Patients:"). A value the lines have no column for and that has a text
+    // of its own before it ("In: 12  Out: 3") gets a line of its own under
+    // that text.
+    void exportTotals(const BandDef& band, const Context& ctx)
+    {
+        Section& s = *ctx.section;
+        QString group;
+        if (ctx.kind == BandKind::GroupFooter && !footerNamesItsGroup(s.def->groups[size_t(ctx.level)]))
+            group = groupTitle(s, size_t(ctx.level), ctx.row);
+        const auto labelled = [&](const QString& label) {
+            return group.isEmpty() ? label : label.isEmpty() ? group : group + u' ' + label;
+        };
+        struct Found {
+            const ElementDef* element;
+            ExportCell cell;
+        };
+        std::vector<Found> values;
+        for (const ElementDef& e : band.elements) {
+            if (e.kind != ElementKind::Total && e.kind != ElementKind::Field)
+                continue;
+            ExportCell cell = e.kind == ElementKind::Total ? totalCell(e, ctx) : fieldCell(e, ctx);
+            if (cell.number)
+                values.push_back({&e, std::move(cell)});
+        }
+        std::stable_sort(values.begin(), values.end(), [](const Found& a, const Found& b) {
+            return a.element->rect.top() < b.element->rect.top();
+        });
+        const auto sameLine = [](const QRectF& a, const QRectF& b) {
+            return a.top() < b.bottom() - 0.01 && b.top() < a.bottom() - 0.01;
+        };
+        // The texts of the line whose left edge lies in [from, to).
+        const auto textsIn = [&](const QRectF& line, qreal from, qreal to) {
+            QStringList out;
+            for (const ElementDef& e : band.elements) {
+                if (e.kind != ElementKind::Text || !sameLine(e.rect, line) || e.rect.left() < from || e.rect.left() >= to)
+                    continue;
+                const QString text = templateText(e, ctx).simplified();
+                if (!text.isEmpty())
+                    out << text;
+            }
+            return out.join(u' ');
+        };
+        for (size_t i = 0; i < values.size();) {
+            QRectF line = values[i].element->rect;
+            size_t j = i + 1;
+            while (j < values.size() && sameLine(values[j].element->rect, line))
+                line = line.united(values[j++].element->rect);
+            std::stable_sort(values.begin() + long(i), values.begin() + long(j), [](const Found& a, const Found& b) {
+                return a.element->rect.left() < b.element->rect.left();
+            });
+            QString label = textsIn(line, -1e9, values[i].element->rect.left());
+            if (label.isEmpty())
+                label = textsIn(line, -1e9, 1e9);
+            std::vector<ExportTotal::Value> placed;
+            std::vector<std::pair<QString, ExportTotal::Value>> apart;
+            for (size_t k = i; k < j; ++k) {
+                const ElementDef& e = *values[k].element;
+                ExportTotal::Value v{columnTotalled(s, e), std::move(values[k].cell), e.format};
+                const QString own = k > i ? textsIn(line, values[k - 1].element->rect.right(), e.rect.left()) : QString();
+                if (v.column < 0 && !own.isEmpty())
+                    apart.emplace_back(own, std::move(v));
+                else
+                    placed.push_back(std::move(v));
+            }
+            if (!placed.empty())
+                m_table.addTotals(labelled(label), std::move(placed));
+            for (auto& [own, v] : apart)
+                m_table.addTotals(labelled(own), {std::move(v)});
+            i = j;
+        }
     }
 
     Report& m_root;
@@ -1065,8 +1300,7 @@ private:
     bool m_inGroups = false;
     int m_openLevels = 0;
     int m_pageFirstRow = 0;
-    const BandDef* m_exportBand = nullptr;
-    std::vector<const ElementDef*> m_exportElements;
+    ExportTable m_table{m_doc};
     std::map<QString, platform::RowSet> m_subreportRows;
 };
 

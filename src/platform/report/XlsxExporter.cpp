@@ -74,6 +74,21 @@ QString excelDateFormat(const QString& qt)
     return out;
 }
 
+void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const ExportCell& cell, lxw_format* f)
+{
+    if (cell.number) {
+        worksheet_write_number(ws, r, c, cell.number->toDouble(), f);
+    } else if (cell.date.isValid()) {
+        const QDate d = cell.date.date();
+        const QTime t = cell.dateOnly ? QTime(0, 0) : cell.date.time();
+        lxw_datetime dt = {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+        worksheet_write_datetime(ws, r, c, &dt, f);
+    } else if (!cell.text.isEmpty()) {
+        const QByteArray text = cell.text.toUtf8();
+        worksheet_write_string(ws, r, c, text.constData(), nullptr);
+    }
+}
+
 } // namespace
 
 QString XlsxExporter::excelFormat(ValueKind kind, const QString& pattern)
@@ -123,30 +138,51 @@ void XlsxExporter::write(const Document& doc, const QString& path)
     lxw_format* dateDefault = workbook_add_format(wb);
     format_set_num_format(dateDefault, "mm/dd/yyyy");
 
-    std::vector<int> widths(doc.columns.size(), 8);
+    size_t width = doc.columns.size();
+    for (const ExportTotal& t : doc.totals)
+        for (const ExportTotal::Value& v : t.values)
+            width = std::max(width, size_t(v.column) + 1);
+    std::vector<int> widths(width, 8);
+    const auto widen = [&](size_t c, const QString& text) { widths[c] = std::min(60, std::max(widths[c], int(text.size()) + 2)); };
     for (size_t c = 0; c < doc.columns.size(); ++c) {
         const QByteArray caption = doc.columns[c].caption.toUtf8();
         worksheet_write_string(ws, 0, lxw_col_t(c), caption.constData(), heading);
-        widths[c] = std::max(widths[c], int(doc.columns[c].caption.size()) + 2);
+        widen(c, doc.columns[c].caption);
     }
     lxw_row_t r = 1;
     for (const auto& line : doc.rows) {
         for (size_t c = 0; c < line.size() && c < doc.columns.size(); ++c) {
-            const ExportCell& cell = line[c];
-            lxw_format* f = formats[c];
-            if (cell.number) {
-                worksheet_write_number(ws, r, lxw_col_t(c), cell.number->toDouble(), f);
-            } else if (cell.date.isValid()) {
-                const QDate d = cell.date.date();
-                const QTime t = cell.dateOnly ? QTime(0, 0) : cell.date.time();
-                lxw_datetime dt = {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-                worksheet_write_datetime(ws, r, lxw_col_t(c), &dt, f ? f : dateDefault);
-            } else if (!cell.text.isEmpty()) {
-                const QByteArray text = cell.text.toUtf8();
-                worksheet_write_string(ws, r, lxw_col_t(c), text.constData(), nullptr);
-            }
-            widths[c] = std::min(60, std::max(widths[c], int(cell.text.size()) + 2));
+            writeCell(ws, r, lxw_col_t(c), line[c], formats[c] ? formats[c] : (line[c].date.isValid() ? dateDefault : nullptr));
+            widen(c, line[c].text);
         }
+        ++r;
+    }
+    // The lines sort and filter on their own; the totals stand below them,
+    // after an empty row.
+    worksheet_autofilter(ws, 0, 0, r - 1, lxw_col_t(doc.columns.size() - 1));
+    if (!doc.totals.empty())
+        ++r;
+    std::map<QString, lxw_format*> totalFormats;
+    const auto totalFormat = [&](const QString& pattern) {
+        auto it = totalFormats.find(pattern);
+        if (it == totalFormats.end()) {
+            lxw_format* f = workbook_add_format(wb);
+            format_set_bold(f);
+            if (!pattern.isEmpty()) {
+                keep.push_back(excelFormat(ValueKind::Number, pattern).toUtf8());
+                format_set_num_format(f, keep.back().constData());
+            }
+            it = totalFormats.emplace(pattern, f).first;
+        }
+        return it->second;
+    };
+    for (const ExportTotal& t : doc.totals) {
+        if (!t.label.isEmpty()) {
+            const QByteArray label = t.label.toUtf8();
+            worksheet_write_string(ws, r, 0, label.constData(), totalFormat(QString()));
+        }
+        for (const ExportTotal::Value& v : t.values)
+            writeCell(ws, r, lxw_col_t(v.column), v.cell, totalFormat(v.format));
         ++r;
     }
     for (size_t c = 0; c < widths.size(); ++c)

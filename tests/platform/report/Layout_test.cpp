@@ -184,6 +184,64 @@ TEST(ReportLayout, AHiddenDetailLeavesOneSummaryLinePerGroupAndItIsWhatExports)
     EXPECT_EQ(doc.rows[2][3].number->units(), -80 * 10000);
 }
 
+TEST(ReportLayout, EveryExportedLineCarriesItsGroupsThatItDoesNotShowItself)
+{
+    // By month, then patient (named in the header), then item: the item's
+    // footer is the line and shows the item itself.
+    const QString members = QStringLiteral(R"J(
+        "query": "SELECT 1",
+        "groups": [
+            {"name": "Month", "key": "Posted", "by": "month",
+             "header": {"height": 5, "elements": [{"type": "text", "text": "{Posted:MMMM yyyy}", "width": 60}]}},
+            {"name": "Patient", "key": "IdNum",
+             "header": {"height": 5, "elements": [
+                {"type": "field", "column": "PatientName", "caption": "Patient", "width": 60},
+                {"type": "text", "text": "Adm./Visit {IdNum}", "x": 62, "width": 30}]}},
+            {"name": "Item", "key": "Item", "footer": {"height": 5, "elements": [
+                {"type": "field", "column": "Item", "caption": "Code", "width": 20},
+                {"type": "total", "column": "Amount", "caption": "Amount", "format": "#,##0.00", "x": 80, "width": 30, "align": "right"}]}}],
+        "bands": {"detail": {"height": 5, "visible": false},
+            "reportFooter": {"height": 5, "elements": [
+                {"type": "text", "text": "GRAND TOTAL", "width": 40},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 80, "width": 30, "align": "right"},
+                {"type": "text", "text": "Charges:", "x": 115, "width": 20},
+                {"type": "total", "function": "count", "format": "#,##0", "x": 135, "width": 10}]}})J");
+    const auto data = rows({QStringLiteral("Posted"), QStringLiteral("IdNum"), QStringLiteral("PatientName"), QStringLiteral("Item"), QStringLiteral("Amount")},
+                           {{QStringLiteral("2026-12-05 09:00:00"), QStringLiteral("100"), QStringLiteral("REYES, ANA"), QStringLiteral("PT01"), QStringLiteral("100.00")},
+                            {QStringLiteral("2027-01-03 10:00:00"), QStringLiteral("200"), QStringLiteral("LIM, JOSE"), QStringLiteral("PT02"), QStringLiteral("75.00")},
+                            {QStringLiteral("2026-12-20 08:30:00"), QStringLiteral("100"), QStringLiteral("REYES, ANA"), QStringLiteral("PT01"), QStringLiteral("50.00")}});
+    const Document doc = layOut(members, data, {});
+
+    QStringList captions;
+    for (const auto& c : doc.columns)
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Month"), QStringLiteral("IdNum"), QStringLiteral("Patient"), QStringLiteral("Code"),
+                                     QStringLiteral("Amount")}));
+    EXPECT_EQ(doc.columns[0].kind, ValueKind::Date);
+    EXPECT_EQ(doc.columns[0].format, QStringLiteral("MMMM yyyy"));
+    ASSERT_EQ(doc.rows.size(), 2u);
+    // The month is its first day, so that a sheet groups the month's lines.
+    EXPECT_EQ(doc.rows[0][0].date.date(), QDate(2026, 12, 1));
+    EXPECT_EQ(doc.rows[0][0].text, QStringLiteral("December 2026"));
+    EXPECT_EQ(doc.rows[0][1].text, QStringLiteral("100"));
+    EXPECT_EQ(doc.rows[0][2].text, QStringLiteral("REYES, ANA"));
+    EXPECT_EQ(doc.rows[0][4].number->units(), 150 * 10000);
+    EXPECT_EQ(doc.rows[1][0].date.date(), QDate(2027, 1, 1));
+    EXPECT_EQ(doc.rows[1][2].text, QStringLiteral("LIM, JOSE"));
+
+    // The grand total stands below the lines, under the amounts; the count
+    // of charges, which no line shows, beside its own label.
+    ASSERT_EQ(doc.totals.size(), 2u);
+    EXPECT_EQ(doc.totals[0].label, QStringLiteral("GRAND TOTAL"));
+    ASSERT_EQ(doc.totals[0].values.size(), 1u);
+    EXPECT_EQ(doc.totals[0].values[0].column, 4);
+    EXPECT_EQ(doc.totals[0].values[0].cell.number->units(), 225 * 10000);
+    EXPECT_EQ(doc.totals[1].label, QStringLiteral("Charges:"));
+    ASSERT_EQ(doc.totals[1].values.size(), 1u);
+    EXPECT_EQ(doc.totals[1].values[0].column, 1);
+    EXPECT_EQ(doc.totals[1].values[0].cell.number->units(), 3 * 10000);
+}
+
 TEST(ReportLayout, AGrowingTextWrapsAndPushesTheNextLineDown)
 {
     const QString members = QStringLiteral(R"(

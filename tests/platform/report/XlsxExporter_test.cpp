@@ -1,15 +1,13 @@
-// The Excel export: a real workbook that another program reads back with
-// the right cells, numbers as numbers.
+// The Excel export: a real workbook that reads back with the right cells,
+// numbers as numbers; a statement's subreport lines and totals; the groups
+// of a grouped report on every line.
 #include "report_support.h"
 
 #include "platform/report/ReportError.h"
 #include "platform/report/XlsxExporter.h"
+#include "testkit/WorkbookReader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,37 +17,6 @@ using platform::report::ValueKind;
 using platform::report::XlsxExporter;
 
 namespace {
-
-// Reads a workbook with python3's zipfile: the shared strings and, per
-// cell of the first sheet, its type, value and style.
-const char* kReader = R"PY(
-import json, re, sys, zipfile
-z = zipfile.ZipFile(sys.argv[1])
-strings = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode()) if 'xl/sharedStrings.xml' in z.namelist() else []
-sheet = z.read('xl/worksheets/sheet1.xml').decode()
-cells = {}
-for m in re.finditer(r'<c r="([A-Z]+[0-9]+)"([^>]*?)(?:/>|>(.*?)</c>)', sheet):
-    attrs, body = m.group(2), m.group(3) or ''
-    t = re.search(r't="([^"]+)"', attrs)
-    v = re.search(r'<v>([^<]*)</v>', body)
-    value = v.group(1) if v else ''
-    kind = t.group(1) if t else 'n'
-    if kind == 's':
-        value = strings[int(value)]
-    cells[m.group(1)] = {'type': kind, 'value': value}
-print(json.dumps({'cells': cells, 'sheets': [n for n in z.namelist() if n.startswith('xl/worksheets/')]}))
-)PY";
-
-QJsonObject readBack(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 Document incomeLines()
 {
@@ -72,41 +39,43 @@ Document incomeLines()
 
 TEST(XlsxExporter, AReaderFindsTheHeadingsTextsNumbersAndDates)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-        GTEST_SKIP() << "python3 is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("income.xlsx"));
     XlsxExporter::write(incomeLines(), path);
-    const QJsonObject book = readBack(path);
-    const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
-    auto cell = [&](const char* ref) { return cells.value(QString::fromLatin1(ref)).toObject(); };
+    const auto book = testkit::Workbook::read(path);
+    ASSERT_EQ(book.error(), QString());
 
-    EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray().size(), 1);
-    EXPECT_EQ(cell("A1").value(QStringLiteral("value")).toString(), QStringLiteral("Code"));
-    EXPECT_EQ(cell("B1").value(QStringLiteral("value")).toString(), QStringLiteral("Description"));
-    EXPECT_EQ(cell("D1").value(QStringLiteral("value")).toString(), QStringLiteral("Amount"));
+    EXPECT_EQ(book.sheets(), QStringList{QStringLiteral("PT Income Report")});
+    EXPECT_EQ(book.rowTexts(0), (QStringList{QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Quantity"),
+                                             QStringLiteral("Amount"), QStringLiteral("Posted")}));
+    EXPECT_TRUE(book.cell(0, 0)->bold);
 
     struct Expect {
-        const char* ref;
-        const char* type;   // "s" shared text, "n" number
+        int row, column;
+        const char* type;   // "s" text, "n" number
         const char* value;
+        const char* format;
     };
     const Expect expected[] = {
-        {"A2", "s", "0012"},                       // a code keeps its zeros: text
-        {"B2", "s", "HOT PACK &amp; TENS &lt;L&gt;"},
-        {"C2", "n", "3"},
-        {"D2", "n", "1234.5"},
-        {"E2", "n", "46357"},                      // 12/01/2026 as the workbook's day number
-        {"A3", "s", "PT09"},
-        {"C3", "n", "1"},
-        {"D3", "n", "-450.25"},
-        {"E3", "n", "46358"},
+        {1, 0, "s", "0012", "General"},               // a code keeps its zeros: text
+        {1, 1, "s", "HOT PACK & TENS <L>", "General"},
+        {1, 2, "n", "3", "#,##0.###"},
+        {1, 3, "n", "1234.5", "#,##0.00"},
+        {1, 4, "n", "46357", "mm/dd/yyyy"},          // 12/01/2026 as the workbook's day number
+        {2, 0, "s", "PT09", "General"},
+        {2, 2, "n", "1", "#,##0.###"},
+        {2, 3, "n", "-450.25", "#,##0.00"},
+        {2, 4, "n", "46358", "mm/dd/yyyy"},
     };
     for (const Expect& e : expected) {
-        EXPECT_EQ(cell(e.ref).value(QStringLiteral("type")).toString(), QString::fromLatin1(e.type)) << e.ref;
-        EXPECT_EQ(cell(e.ref).value(QStringLiteral("value")).toString(), QString::fromLatin1(e.value)) << e.ref;
+        const testkit::WorkbookCell* c = book.cell(e.row, e.column);
+        ASSERT_NE(c, nullptr) << e.row << "," << e.column;
+        EXPECT_EQ(c->type, QString::fromLatin1(e.type)) << e.row << "," << e.column;
+        EXPECT_EQ(c->value, QString::fromLatin1(e.value)) << e.row << "," << e.column;
+        EXPECT_EQ(c->numberFormat, QString::fromLatin1(e.format)) << e.row << "," << e.column;
     }
-    EXPECT_FALSE(cells.contains(QStringLiteral("A4")));
+    EXPECT_EQ(book.rowCount(), 3);
+    EXPECT_EQ(book.filterRange(), QStringLiteral("A1:E3")) << "the lines sort and filter on their own";
 }
 
 TEST(XlsxExporter, ReportPatternsBecomeWorkbookFormats)
@@ -137,4 +106,108 @@ TEST(XlsxExporter, AFailedExportSaysWhatFailed)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot write the Excel file \""))) << e.message().toStdString();
         EXPECT_GT(e.message().size(), 40);
     }
+}
+
+namespace {
+
+// A statement: its report prints nothing but its two subreports, the
+// charges by department and the doctors' fees, then what is due.
+std::unique_ptr<platform::report::Report> statement(reporttest::RecordingRunner& runner)
+{
+    // A part's lines (date, what, amount) and its total.
+    const auto bands = [](const char* what, const char* total) {
+        return QStringLiteral(R"("bands": {
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "TransDate", "caption": "Date", "format": "MM/dd/yyyy", "width": 20},
+                {"type": "field", "column": "%1", "x": 50, "width": 90},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 150, "width": 35, "align": "right"}]},
+            "reportFooter": {"height": 6, "elements": [
+                {"type": "text", "text": "%2", "width": 80},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 150, "width": 35, "align": "right"}]}})")
+            .arg(QString::fromLatin1(what), QString::fromLatin1(total));
+    };
+    auto r = reporttest::reportFrom(QStringLiteral(R"(
+        "title": "Statement of Account",
+        "query": "SELECT Due FROM summary",
+        "bands": {
+            "detail": {"height": 10, "elements": [
+                {"type": "subreport", "name": "HospitalBill", "width": 185, "height": 1},
+                {"type": "subreport", "name": "MedicalFee", "y": 4, "width": 185, "height": 1}]},
+            "reportFooter": {"height": 12, "elements": [
+                {"type": "text", "text": "SUMMARY", "width": 60},
+                {"type": "text", "text": "TOTAL DUE", "y": 6, "width": 60},
+                {"type": "field", "column": "Due", "format": "#,##0.00", "x": 120, "y": 6, "width": 40, "align": "right"}]}},
+        "subreports": [
+            {"name": "HospitalBill", "query": "SELECT TransDate, RevenueID, Department, Description, Amount FROM bill",
+             "groups": [{"name": "Department", "key": "RevenueID",
+                "header": {"height": 5, "elements": [{"type": "text", "text": "{Department}", "width": 80}]},
+                "footer": {"height": 5, "elements": [
+                    {"type": "text", "text": "Total {Department}", "x": 40, "width": 80},
+                    {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 150, "width": 35, "align": "right"}]}}],
+             %1},
+            {"name": "MedicalFee", "query": "SELECT TransDate, Doctor, Amount FROM fees", %2}])")
+                                        .arg(bands("Description", "TOTAL HOSPITAL CHARGES"), bands("Doctor", "TOTAL PROFESSIONAL FEES")));
+    runner.answer = [](const QString& sql, const QVariantList&) {
+        if (sql.contains(QStringLiteral("FROM bill")))
+            return reporttest::rows(
+                {QStringLiteral("TransDate"), QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("Description"), QStringLiteral("Amount")},
+                {{QDate(2026, 12, 1), QStringLiteral("LB"), QStringLiteral("LABORATORY"), QStringLiteral("CBC"), QStringLiteral("350.00")},
+                 {QDate(2026, 12, 2), QStringLiteral("PT"), QStringLiteral("PHYSICAL THERAPY"), QStringLiteral("HOT PACK"), QStringLiteral("450.00")},
+                 {QDate(2026, 12, 2), QStringLiteral("LB"), QStringLiteral("LABORATORY"), QStringLiteral("URINALYSIS"), QStringLiteral("120.00")}});
+        if (sql.contains(QStringLiteral("FROM fees")))
+            return reporttest::rows({QStringLiteral("TransDate"), QStringLiteral("Doctor"), QStringLiteral("Amount")},
+                                    {{QDate(2026, 12, 3), QStringLiteral("DR. LEONORA MAGSAYSAY"), QStringLiteral("5100.00")}});
+        return reporttest::rows({QStringLiteral("Due")}, {{QStringLiteral("6020.00")}});
+    };
+    r->setQueryRunner(runner.runner());
+    return r;
+}
+
+} // namespace
+
+TEST(XlsxExporter, AStatementExportsItsSubreportsLinesInReadingOrderWithTheirTotalsBelow)
+{
+    reporttest::RecordingRunner runner;
+    auto report = statement(runner);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("statement.xlsx"));
+    XlsxExporter::write(report->run(), path);
+    const auto book = testkit::Workbook::read(path);
+    ASSERT_EQ(book.error(), QString());
+
+    // One heading row for both parts: a column they share stands once.
+    EXPECT_EQ(book.rowTexts(0), (QStringList{QStringLiteral("Section"), QStringLiteral("RevenueID"), QStringLiteral("Department"),
+                                             QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Amount"),
+                                             QStringLiteral("Doctor")}));
+    // The lines as printed: the charges by department, then the fees.
+    const QStringList lines[] = {
+        {"HospitalBill", "LB", "LABORATORY", "46357", "CBC", "350"},
+        {"HospitalBill", "LB", "LABORATORY", "46358", "URINALYSIS", "120"},
+        {"HospitalBill", "PT", "PHYSICAL THERAPY", "46358", "HOT PACK", "450"},
+        {"MedicalFee", "", "", "46359", "", "5100", "DR. LEONORA MAGSAYSAY"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(book.rowTexts(1 + i), lines[i]) << "line " << i + 1;
+        EXPECT_TRUE(book.cell(1 + i, 3)->isNumber() && book.cell(1 + i, 3)->numberFormat == QStringLiteral("mm/dd/yyyy"));
+        EXPECT_TRUE(book.cell(1 + i, 5)->isNumber()) << "the amount is a number";
+    }
+    EXPECT_EQ(book.filterRange(), QStringLiteral("A1:G5")) << "the filter covers the lines, not the totals";
+
+    // After an empty row, the totals in the order they print, each labelled
+    // and under the column it adds up.
+    EXPECT_TRUE(book.rowTexts(5).isEmpty());
+    const QStringList totals[] = {
+        {"Total LABORATORY", "", "", "", "", "470"},
+        {"Total PHYSICAL THERAPY", "", "", "", "", "450"},
+        {"TOTAL HOSPITAL CHARGES", "", "", "", "", "920"},
+        {"TOTAL PROFESSIONAL FEES", "", "", "", "", "5100"},
+        {"TOTAL DUE", "", "", "", "", "6020"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(book.rowTexts(6 + i), totals[i]) << "total " << i + 1;
+        EXPECT_TRUE(book.cell(6 + i, 0)->bold);
+        EXPECT_TRUE(book.cell(6 + i, 5)->isNumber());
+        EXPECT_EQ(book.cell(6 + i, 5)->numberFormat, QStringLiteral("#,##0.00"));
+    }
+    EXPECT_EQ(book.rowCount(), 11);
 }

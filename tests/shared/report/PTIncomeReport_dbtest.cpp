@@ -108,11 +108,14 @@ TEST_F(PTIncomeReport, PageOneShowsTheDepartmentsNetIncomeByRevenueAndItem)
                                     QStringLiteral("Signature over printed name Head, Rehabilitation Medicine"),
                                     QStringLiteral("Printed 12/14/2026 05:30 PM PTIncomeReport Page 1 of 1"),
                                 }));
-    // One exported line per item, amounts as numbers.
+    // One exported line per item, led by its revenue, amounts as numbers.
     ASSERT_EQ(doc.rows.size(), 5u);
-    EXPECT_EQ(doc.columns[0].caption, QStringLiteral("Code"));
-    EXPECT_EQ(doc.rows[3][0].text, QStringLiteral("PT003"));
-    EXPECT_EQ(doc.rows[3][5].number->units(), 12345000);
+    EXPECT_EQ(doc.columns[0].caption, QStringLiteral("RevenueID"));
+    EXPECT_EQ(doc.columns[1].caption, QStringLiteral("Revenue"));
+    EXPECT_EQ(doc.columns[2].caption, QStringLiteral("Code"));
+    EXPECT_EQ(doc.rows[3][1].text, QStringLiteral("PHYSICAL THERAPY"));
+    EXPECT_EQ(doc.rows[3][2].text, QStringLiteral("PT003"));
+    EXPECT_EQ(doc.rows[3][7].number->units(), 12345000);
 }
 
 TEST_F(PTIncomeReport, AReversalPostedInTheNextPeriodShowsThereInParentheses)

@@ -1,0 +1,96 @@
+#include "platform/report/ExportTable.h"
+
+#include <algorithm>
+
+namespace platform::report {
+
+namespace {
+
+// Text and "auto" fields that print text are one kind of column.
+bool sameKind(ValueKind a, ValueKind b)
+{
+    const auto textual = [](ValueKind k) { return k == ValueKind::Text || k == ValueKind::Auto; };
+    return a == b || (textual(a) && textual(b));
+}
+
+} // namespace
+
+std::vector<int> ExportTable::place(const std::vector<ExportColumn>& columns)
+{
+    std::vector<int> out;
+    out.reserve(columns.size());
+    std::vector<bool> taken(m_doc.columns.size(), false);
+    for (const ExportColumn& c : columns) {
+        int found = -1;
+        for (size_t i = 0; i < taken.size() && found < 0; ++i)
+            if (!taken[i] && sameKind(m_doc.columns[i].kind, c.kind)
+                && m_doc.columns[i].caption.compare(c.caption, Qt::CaseInsensitive) == 0)
+                found = int(i);
+        if (found < 0) {
+            found = int(m_doc.columns.size());
+            m_doc.columns.push_back(c);
+            taken.push_back(false);
+        }
+        taken[size_t(found)] = true;
+        out.push_back(found);
+    }
+    return out;
+}
+
+void ExportTable::addLine(const std::vector<int>& columns, std::vector<ExportCell> cells)
+{
+    std::vector<ExportCell> line(m_doc.columns.size());
+    for (size_t i = 0; i < columns.size() && i < cells.size(); ++i)
+        line[size_t(columns[i])] = std::move(cells[i]);
+    m_doc.rows.push_back(std::move(line));
+}
+
+void ExportTable::addTotals(const QString& label, std::vector<ExportTotal::Value> values)
+{
+    const size_t width = m_doc.columns.size();
+    std::vector<bool> used(std::max<size_t>(width, 1), false);
+    used[0] = true; // the label's
+    std::vector<ExportTotal::Value*> loose;
+    for (ExportTotal::Value& v : values) {
+        if (v.column > 0 && size_t(v.column) < width && !used[size_t(v.column)])
+            used[size_t(v.column)] = true;
+        else
+            loose.push_back(&v);
+    }
+    // Under a free column of the same number pattern (an amount under the
+    // amounts), the last ones first so that the values keep their order.
+    std::vector<ExportTotal::Value*> beside;
+    size_t limit = width;
+    for (auto it = loose.rbegin(); it != loose.rend(); ++it) {
+        ExportTotal::Value& v = **it;
+        v.column = -1;
+        for (size_t c = limit; c-- > 1;) {
+            const ExportColumn& col = m_doc.columns[c];
+            if (!used[c] && col.kind == ValueKind::Number && col.format == v.format) {
+                v.column = int(c);
+                used[c] = true;
+                limit = c;
+                break;
+            }
+        }
+        if (v.column < 0)
+            beside.insert(beside.begin(), &v);
+    }
+    // Else beside the label, in the free columns after it.
+    int next = 1;
+    for (ExportTotal::Value* v : beside) {
+        while (size_t(next) < width && used[size_t(next)])
+            ++next;
+        v->column = next++;
+    }
+    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
+    m_doc.totals.push_back({label, std::move(values)});
+}
+
+void ExportTable::finish()
+{
+    for (auto& line : m_doc.rows)
+        line.resize(m_doc.columns.size());
+}
+
+} // namespace platform::report
