@@ -10,7 +10,6 @@
 #include "shared/report/FileSystemObject.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace admin {
 
@@ -57,7 +56,7 @@ QString ExportFolder(const QString& userProfile)
 {
     if (!userProfile.isEmpty())
         return fileSystem().BuildPath(userProfile, QStringLiteral("My Documents"));
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return shared::DocumentsFolder(false);
 }
 
 QString ExportFileName(const QString& reportFile, const QDateTime& when)
@@ -79,9 +78,14 @@ std::function<QDateTime()>& ExportClock()
 
 void ExportStep(const QString& reportFile)
 {
-    const QString path = ExportPath(qEnvironmentVariable("USERPROFILE"), reportFile, ExportClock()());
+    const QString profile = qEnvironmentVariable("USERPROFILE");
+    const QString path = ExportPath(profile, reportFile, ExportClock()());
     if (MsgBox(QStringLiteral("Do you wish to export the report?"), MsgBoxStyle::YesNo, kExportTitle) != MsgBoxResult::Yes)
         return;
+    // The desktop's documents folder is made when the account has none yet;
+    // a "My Documents" under USERPROFILE belongs to that profile and is not.
+    if (profile.isEmpty())
+        shared::DocumentsFolder(true);
     try {
         ReportCalls::current().ExportToWorkbook(path);
     } catch (const platform::report::ReportError& e) {

@@ -14,7 +14,8 @@ class QWidget;
 namespace admin {
 
 // The folder an export goes to: "My Documents" under the folder that
-// USERPROFILE names when it is set, else the user's documents folder.
+// USERPROFILE names when it is set, else the user's documents folder (which
+// the export step makes when it is missing).
 QString ExportFolder(const QString& userProfile);
 // The workbook's name: the report file's base name, ".", the time
 // "yyyy.MM.dd.HH.mm.ss" (24-hour clock), ".xlsx".

@@ -1,7 +1,7 @@
 // The reports that can also be written to disk: where the workbook goes and
-// under what name; Yes writes it and says where, No writes nothing, a folder
-// that cannot take it is named with the reason, and the preview follows in
-// every case; the workbook's lines add up to the printed total; the
+// under what name; Yes writes it and says where, No writes nothing, the
+// desktop's documents folder is made when missing, a folder that cannot
+// take it is named with the reason, and the preview follows in every case; the workbook's lines add up to the printed total; the
 // soft-goods and treatment reports print only for a range that has data.
 #include "report_support.h"
 
@@ -179,6 +179,34 @@ TEST_F(ReportExports, AFolderThatCannotTakeTheWorkbookIsNamedWithTheReasonAndThe
     EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The report was not exported to ") + target())) << boxes[1].text.toStdString();
     EXPECT_FALSE(boxes[1].text.contains(QStringLiteral("successfully")));
     EXPECT_TRUE(QFileInfo(target()).isDir());
+}
+
+TEST_F(ReportExports, WithoutAProfileTheDesktopsDocumentsFolderIsMadeWhenMissing)
+{
+    // A new account: no Documents folder yet, and no USERPROFILE.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qputenv("USERPROFILE", QByteArray());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QDir(folder).filePath(QStringLiteral("By_Doctor.2026.12.13.14.05.09.xlsx"));
+    EXPECT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    script->answerModal(PickDates(demoFrom(), demoTo()))
+        .answer(MsgBoxResult::Yes)
+        .answer(MsgBoxResult::OK)
+        .answerModal(QDialog::Accepted);
+    run(QStringLiteral("mnuBimonthly"));
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+
+    EXPECT_EQ(script->lastText(), QStringLiteral("Report was successfully exported to ") + path);
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 TEST_F(ReportExports, SoftGoodsPrintOnlyForARangeWithResults)

@@ -1,6 +1,8 @@
 #include "shared/report/FileSystemObject.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace shared {
@@ -32,6 +34,16 @@ QString FileSystemObject::GetBaseName(const QString& path) const
         last.chop(1);
     const qsizetype cut = std::max(last.lastIndexOf(u'/'), last.lastIndexOf(u'\\'));
     return QFileInfo(last.mid(cut + 1)).completeBaseName();
+}
+
+QString DocumentsFolder(bool make)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    if (make)
+        QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace shared

@@ -16,4 +16,9 @@ public:
     QString GetBaseName(const QString& path) const;
 };
 
+// The user's documents folder as the desktop names it (~/Documents unless
+// the desktop's settings say otherwise). With make, the folder is made when
+// the account has none yet, so that a file can be saved there.
+QString DocumentsFolder(bool make);
+
 } // namespace shared

@@ -1,4 +1,5 @@
 #include "shared/report/frmReportViewer.h"
+#include "shared/report/FileSystemObject.h"
 #include "shared/report/ReportService.h"
 
 #include "platform/report/BackgroundLayout.h"
@@ -23,7 +24,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -434,7 +434,7 @@ void frmReportViewer::exportReport(bool excel)
                                 : QStringLiteral("Export Report to Rich Text Format");
     const QString filter = excel ? QStringLiteral("Microsoft Excel Workbook (*.xlsx)")
                                  : QStringLiteral("Rich Text Format (*.rtf)");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = DocumentsFolder(true);
     QString name = m_doc->title.isEmpty() ? QStringLiteral("Report") : m_doc->title;
     const QString suggested = (folder.isEmpty() ? name : folder + u'/' + name) + u'.' + suffix;
     const QString chosen = platform::ui::SaveFileDialog(title, filter, suggested);
