@@ -6,6 +6,7 @@
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,28 +14,63 @@
 
 using namespace his::db;
 
+namespace {
+
+// A whole number given to an option, or nullopt (after saying so) when the
+// text is not one.
+std::optional<qint64> number(const QCommandLineParser& parser, const QString& option, qint64 least, qint64 most)
+{
+    bool ok = false;
+    const qint64 n = parser.value(option).toLongLong(&ok);
+    if (ok && n >= least && n <= most)
+        return n;
+    std::fprintf(stderr, "--%s takes a whole number from %lld to %lld, not \"%s\".\n", qPrintable(option), least, most,
+                 qPrintable(parser.value(option)));
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: rehabmed-demo-db FOLDER|postgresql://… [--patients N] [--seed S]\n");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Builds a demo hospital (demo data, with public passwords) in a new folder or in an empty "
+                       "PostgreSQL database, and prints its log-in."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("TARGET"),
+                                 QStringLiteral("A new or empty folder, or postgresql://user@host:port/dbname."));
+    const QCommandLineOption patients(QStringLiteral("patients"),
+                                      QStringLiteral("About this many patients (default: the small test hospital)."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("The seed of the demo's random choices."),
+                                  QStringLiteral("S"));
+    parser.addOption(patients);
+    parser.addOption(seed);
+    // Unknown options end the run with a message; --help prints the usage.
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 1) {
+        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
     demo::DemoOptions options;
     options.today = QDate::currentDate();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--patients") && i + 1 < args.size())
-            options.patients = args[++i].toInt();
-        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
-            options.seed = args[++i].toUInt();
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", qPrintable(args[i]));
+    if (parser.isSet(patients)) {
+        const auto n = number(parser, QStringLiteral("patients"), 0, 100'000'000);
+        if (!n)
             return 2;
-        }
+        options.patients = int(*n);
+    }
+    if (parser.isSet(seed)) {
+        const auto n = number(parser, QStringLiteral("seed"), 0, 0xFFFFFFFFLL);
+        if (!n)
+            return 2;
+        options.seed = quint32(*n);
     }
     const QString target = args[0];
-    const bool pg = target.startsWith(QLatin1String("postgres"));
+    const bool pg = target.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive);
     try {
         if (!pg && QDir(target).exists() && !QDir(target).isEmpty()) {
             std::fprintf(stderr, "%s is not empty: give a new folder\n", qPrintable(target));
@@ -42,10 +78,11 @@ int main(int argc, char** argv)
         }
         QElapsedTimer t;
         t.start();
-        auto conn = Connection::open(ConnectionSetting::parse(pg ? target : QStringLiteral("sqlite:") + target,
-                                                              QStringLiteral("the command line")));
+        const ConnectionSetting setting = ConnectionSetting::parse(pg ? target : QStringLiteral("sqlite:") + target,
+                                                                   QStringLiteral("the command line"));
+        auto conn = Connection::open(setting);
         if (schemaVersion(*conn) != 0) {
-            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(target));
+            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(conn->describe()));
             return 1;
         }
         upgradeSchema(*conn);
@@ -56,7 +93,7 @@ int main(int argc, char** argv)
                     qPrintable(options.loginPassword), qPrintable(options.accessCode),
                     qPrintable(options.gatePassword));
         std::printf("Start the program on it: REHABMED_DATABASE=%s ./dev run\n",
-                    qPrintable(pg ? target : QStringLiteral("sqlite:") + QDir(target).absolutePath()));
+                    qPrintable(pg ? setting.text : QStringLiteral("sqlite:") + QDir(target).absolutePath()));
         return 0;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
