@@ -3,6 +3,7 @@
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "shared/validation/Encrypt_Decrypt.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 using his::db::clinical_area::AccessCodeCipher;
@@ -58,13 +59,13 @@ TEST_F(EncryptDecrypt, ModeDUndoesModeE)
     }
 }
 
-TEST_F(EncryptDecrypt, ACharacterBeyondTheModulusCannotComeBack)
+TEST_F(EncryptDecrypt, ACharacterBeyondTheModulusComesBackWhole)
 {
-    // 0xE9 (e acute) is above the modulus 200: its enciphered form decodes to
-    // another character, so such a code can never be verified.
+    // 0xE9 (e acute) is above the modulus 200: it travels escaped (0x1A and
+    // its Unicode number in six hex digits), so it deciphers to itself.
     const QString wire = shared::Encrypt_Decrypt(QStringLiteral("E"), kKey, QStringLiteral("\u00E9"));
-    EXPECT_EQ(wire.size(), 4);
-    EXPECT_NE(shared::Encrypt_Decrypt(QStringLiteral("D"), kKey, wire), QStringLiteral("\u00E9"));
+    EXPECT_EQ(wire.size(), 2 + 2 * 7);
+    EXPECT_EQ(shared::Encrypt_Decrypt(QStringLiteral("D"), kKey, wire), QStringLiteral("\u00E9"));
 }
 
 TEST_F(EncryptDecrypt, AnyOtherModeGivesAnEmptyText)
@@ -100,6 +101,33 @@ TEST(AccessCodeCipherForm, IllFormedTextsDoNotDecipher)
         EXPECT_FALSE(his::db::clinical_area::DecipherAccessCode(c, QString::fromLatin1(text)).has_value()) << text;
 }
 
+TEST(AccessCodeCipherForm, IllFormedEscapesDoNotDecipher)
+{
+    const AccessCodeCipher c{kKey, 0x5A, 200};
+    // Codes as they come out of the arithmetic, enciphered here by hand.
+    const auto wireOf = [&](const QList<int>& codes) {
+        QString out = QStringLiteral("%1").arg(c.initialByte, 2, 16, QLatin1Char(' ')).toUpper();
+        int previous = c.initialByte;
+        for (int i = 0; i < codes.size(); ++i) {
+            const int v = ((codes[i] + previous) % c.modulus) ^ kKey.at(i % kKey.size()).unicode();
+            out += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char(' ')).toUpper();
+            previous = v;
+        }
+        return out;
+    };
+    const QList<QList<int>> bad{
+        {0x1A, '0', '0', '0', '0', 'E'},            // five digits, then the end
+        {0x1A, '0', '0', '0', '0', 'e', '9'},       // lower case
+        {0x1A, '0', '0', 'D', '8', '0', '0'},       // a surrogate
+        {0x1A, '1', '1', '0', '0', '0', '0'},       // beyond Unicode
+        {0x1A, '0', '0', '0', '0', 'G', '9'},       // not hexadecimal
+    };
+    for (const auto& codes : bad)
+        EXPECT_FALSE(his::db::clinical_area::DecipherAccessCode(c, wireOf(codes)).has_value());
+    EXPECT_EQ(his::db::clinical_area::DecipherAccessCode(c, wireOf({0x1A, '0', '0', '0', '0', 'E', '9'})),
+              QStringLiteral("\u00E9"));
+}
+
 TEST(AccessCodeCipherForm, RefusesUnusableSettings)
 {
     struct Case {
@@ -113,6 +141,7 @@ TEST(AccessCodeCipherForm, RefusesUnusableSettings)
         {"initial byte above a byte", {kKey, 256, 200}},
         {"modulus of 256", {kKey, 0x5A, 256}},
         {"modulus of 1", {kKey, 0x5A, 1}},
+        {"modulus not above the hex digit F", {kKey, 0x5A, 'F'}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.cipher.isValid()) << c.why;

@@ -57,8 +57,9 @@ QString AccessCodeCipher::problem() const
             return QStringLiteral("the key must be upper-case letters A to Z");
     if (initialByte < 16 || initialByte > 255)
         return QStringLiteral("the initial byte must lie between 16 and 255");
-    if (modulus < 2 || modulus > 255)
-        return QStringLiteral("the modulus must lie between 2 and 255");
+    // Every hexadecimal digit of an escaped character must lie below it.
+    if (modulus <= 'F' || modulus > 255)
+        return QStringLiteral("the modulus must lie between %1 and 255").arg(int('F') + 1);
     return {};
 }
 
@@ -69,8 +70,8 @@ AccessCodeCipher AccessCodeCipher::generate()
     for (int i = 0; i < kKeyLength; ++i)
         c.key += QChar(u'A' + int(rng->bounded(26)));
     c.initialByte = int(rng->bounded(16, 256));
-    // At least 240, so that every letter, digit, sign and accented letter a
-    // user types deciphers to itself (a code above the modulus would not).
+    // Any valid modulus carries every character; one of at least 240 carries
+    // most Windows-1252 characters as one code each.
     c.modulus = int(rng->bounded(240, 256));
     return c;
 }
@@ -106,13 +107,40 @@ void AccessCodeCipher::write(QSettings& s) const
     s.endGroup();
 }
 
+namespace {
+
+// A character the modulus cannot carry as its Windows-1252 code (none, or
+// the modulus or above), and the escape code itself, travel as the escape
+// code followed by their Unicode number in six hexadecimal digits.
+constexpr int kEscape = 0x1A;
+constexpr int kEscapedDigits = 6;
+
+// The codes the cipher carries for one character, each below the modulus.
+void appendCodes(const AccessCodeCipher& c, char32_t cp, QList<int>& codes)
+{
+    const int ansi = AnsiCode(cp);
+    if ((ansi != '?' || cp == U'?') && ansi < c.modulus && ansi != kEscape) {
+        codes << ansi;
+        return;
+    }
+    codes << kEscape;
+    const QByteArray digits = QByteArray::number(quint32(cp), 16).toUpper().rightJustified(kEscapedDigits, '0');
+    for (const char d : digits)
+        codes << int(d);
+}
+
+} // namespace
+
 QString EncipherAccessCode(const AccessCodeCipher& c, const QString& plain)
 {
+    QList<int> codes;
+    for (char32_t cp : plain.toUcs4())
+        appendCodes(c, cp, codes);
     QString out = hexByte(c.initialByte);
     int previous = c.initialByte;
     int k = 0;
-    for (char32_t cp : plain.toUcs4()) {
-        int v = (AnsiCode(cp) + previous) % c.modulus;
+    for (const int code : codes) {
+        int v = (code + previous) % c.modulus;
         k = k >= c.key.size() ? 1 : k + 1;
         v ^= c.key.at(k - 1).unicode();
         out += hexByte(v);
@@ -135,7 +163,7 @@ std::optional<QString> DecipherAccessCode(const AccessCodeCipher& c, const QStri
     int previous = byteAt(0);
     if (previous != c.initialByte)
         return std::nullopt;
-    QString out;
+    QList<int> codes;
     int k = 0;
     for (int i = 2; i < text.size(); i += 2) {
         const int v = byteAt(i);
@@ -145,10 +173,28 @@ std::optional<QString> DecipherAccessCode(const AccessCodeCipher& c, const QStri
         const int sum = v ^ c.key.at(k - 1).unicode();
         if (sum >= c.modulus)
             return std::nullopt;
-        const int code = ((sum - previous) % c.modulus + c.modulus) % c.modulus;
-        const char32_t cp = FromAnsiCode(code);
-        out += QString::fromUcs4(&cp, 1);
+        codes << ((sum - previous) % c.modulus + c.modulus) % c.modulus;
         previous = v;
+    }
+    QString out;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        char32_t cp = FromAnsiCode(codes[i]);
+        if (codes[i] == kEscape) {
+            if (i + kEscapedDigits >= codes.size())
+                return std::nullopt;
+            QByteArray digits;
+            for (int d = 1; d <= kEscapedDigits; ++d)
+                digits += char(codes[i + d]);
+            bool ok = false;
+            const uint number = digits.toUInt(&ok, 16);
+            // Exactly the form mode "E" writes: upper-case digits of a character.
+            if (!ok || digits != QByteArray::number(number, 16).toUpper().rightJustified(kEscapedDigits, '0')
+                || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
+                return std::nullopt;
+            cp = char32_t(number);
+            i += kEscapedDigits;
+        }
+        out += QString::fromUcs4(&cp, 1);
     }
     return out;
 }

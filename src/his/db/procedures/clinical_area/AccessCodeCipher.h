@@ -8,6 +8,13 @@
 // character's Windows-1252 code plus the previous output byte, modulo the
 // modulus, exclusive-or the next letter of the repeating key, follows as two
 // upper-case hex characters (a value below 16 as a blank and one digit).
+// A character whose code the modulus cannot carry (none in Windows-1252, or
+// one not below the modulus), and the code 0x1A itself, goes as the code
+// 0x1A followed by its Unicode number in six upper-case hexadecimal digits,
+// each enciphered as a character. So every valid set carries every
+// character a user can type, and a code validates the same whatever set a
+// workstation has; a text of Windows-1252 characters below the modulus
+// keeps the form of two hex characters per character.
 // The key, the initial byte and the modulus are settings of the
 // installation, never constants of the program.
 #include "his/db/DbError.h"
@@ -22,7 +29,7 @@ namespace his::db::clinical_area {
 struct AccessCodeCipher {
     QString key;          // 13 upper-case letters A-Z
     int initialByte = 0;  // 16..255: always two hexadecimal digits
-    int modulus = 0;      // 2..255
+    int modulus = 0;      // 71..255: above every hexadecimal digit
 
     static constexpr int kKeyLength = 13;
 
