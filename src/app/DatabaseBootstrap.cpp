@@ -46,12 +46,16 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         const FolderCheck check = CheckDatabaseFolder(setting.folder);
         const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
         if (setting.isDefault() && firstStart) {
-            if (!QDir().mkpath(setting.folder))
+            if (!MakePrivateFolder(setting.folder))
                 throw DbError(QStringLiteral("The default database folder %1 cannot be made.")
                                   .arg(QDir::toNativeSeparators(setting.folder)));
             makeDemo = true;
         } else if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty()) {
             throw DbError(refusal);
+        } else if (setting.isDefault()) {
+            // The program's own folder, made readable by others by an earlier
+            // version: this user's only from now on.
+            MakePrivateFolder(setting.folder);
         }
     }
     out.connection = Connection::open(setting);

@@ -109,8 +109,7 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     v.strDeptCode = QStringLiteral("PT");
     v.strDeptName = QStringLiteral("Rehabilitation Medicine");
     v.strDepartmentID = QStringLiteral("PT");
-    if (cn.engine() == his::db::Engine::PostgreSQL)
-        cn.query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("120s")});
+    cn.setCommandTimeout(120);
 
     // 8. The file-system object the report exports name their files with,
     // and the connection the windows use.

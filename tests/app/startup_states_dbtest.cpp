@@ -266,6 +266,16 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
         auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("test")));
         EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0) << "demo users";
         EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0) << "demo patients";
+        // Patient data for this user alone; a folder an earlier version left
+        // open to others is closed at the next start.
+        const auto mode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(defaultFolder()).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        EXPECT_EQ(mode(), 0700);
+        ::chmod(QFile::encodeName(defaultFolder()).constData(), 0755);
+        EXPECT_EQ(runProgram(Expect::Login).status, 0);
+        EXPECT_EQ(mode(), 0700);
     }
     // An existing empty folder named by the setting: the schema, no data.
     const QString empty = path(QStringLiteral("new-hospital"));

@@ -17,6 +17,9 @@
 #include <QUuid>
 #include <QRandomGenerator>
 
+#include <libpq-fe.h>
+#include <poll.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
@@ -114,12 +117,13 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     if (setting.engine == Engine::SQLite) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
             throw DbError(QStringLiteral("The SQLite driver of Qt is not installed."));
-        if (!QFileInfo::exists(setting.folder) && !QDir().mkpath(setting.folder))
+        if (!QFileInfo::exists(setting.folder) && !MakePrivateFolder(setting.folder))
             throw DbError(QStringLiteral("Cannot create the folder %1 named by %2.").arg(setting.folder, where));
         // A folder that holds part of a database, or that cannot be written,
         // is refused before SQLite makes or touches any file in it.
         if (const QString refusal = FolderRefusal(CheckDatabaseFolder(setting.folder), setting); !refusal.isEmpty())
             throw DbError(refusal);
+        const QStringList made = FilesNotYetMade(setting.folder);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QDir(setting.folder).filePath(MainFileName()));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -138,6 +142,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
             // patient list of a million patients) costs a tenth.
             c->query(QStringLiteral("PRAGMA %1.mmap_size=%2").arg(schema).arg(kSqliteMapBytes));
         }
+        // The files opening made hold nothing yet: private before the first write.
+        MakeFilesPrivate(setting.folder, made);
         if (purpose == OpenFor::Work)
             c->recoverAfterCrash();
         return c;
@@ -145,22 +151,152 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed."));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    if (!setting.host.isEmpty())
-        db.setHostName(setting.host);
-    db.setPort(setting.port);
-    if (!setting.user.isEmpty())
-        db.setUserName(setting.user);
-    db.setDatabaseName(setting.database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // Every parameter of the setting reaches the client library as it is
+    // (sslmode, sslrootcert, application_name …), with the program's defaults.
+    db.setConnectOptions(setting.connectOptions());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    c->connectToServer(where);
+    return c;
+}
+
+namespace {
+
+// The first line of what the client library or the driver says.
+QString firstLine(const QString& text)
+{
+    return text.trimmed().section(u'\n', 0, 0).trimmed();
+}
+
+// Whether the server closed an idle connection (a restart, an administrator
+// ending it): what waits on the socket is read without blocking. A server
+// that ends a session says why and closes it; the client library learns of
+// the close only when it reads.
+bool serverClosed(PGconn* conn)
+{
+    if (PQstatus(conn) == CONNECTION_BAD)
+        return true;
+    for (int reads = 0; reads < 8; ++reads) {
+        pollfd waiting{PQsocket(conn), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(conn))
+            return true;
+        PQisBusy(conn);  // reads what came: a notice, the reason for closing
+        while (PGnotify* n = PQnotifies(conn))
+            PQfreemem(n);
+        if (PQstatus(conn) == CONNECTION_BAD)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Connection::connectToServer(const QString& where)
+{
+    QSqlDatabase db = database();
     if (!db.open())
         throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
-                          .arg(where, setting.text, db.lastError().text().trimmed()));
-    if (PGconn* h = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"}))
-        c->m_pg = std::make_unique<PgStatements>(h);
-    c->exec(QStringLiteral("SET search_path TO clinical_area, public"));
-    c->exec(QStringLiteral("SET client_min_messages TO warning"));
-    return c;
+                          .arg(where, m_setting.text, db.lastError().text().trimmed()),
+                      QStringLiteral("08001"));
+    m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+    if (m_pgHandle)
+        m_pg = std::make_unique<PgStatements>(m_pgHandle);
+    exec(QStringLiteral("SET search_path TO clinical_area, public"));
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+    if (m_commandTimeout > 0)
+        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+              {QStringLiteral("%1s").arg(m_commandTimeout)});
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    if (m_setting.engine == Engine::PostgreSQL)
+        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("%1s").arg(seconds)});
+}
+
+bool Connection::connectionEnded(const DbError& e) const
+{
+    if (m_setting.engine != Engine::PostgreSQL)
+        return false;
+    const QString& code = e.nativeCode();
+    return (m_pgHandle && PQstatus(m_pgHandle) == CONNECTION_BAD) || code.startsWith(QLatin1String("08"))
+           || code == QLatin1String("57P01") || code == QLatin1String("57P02");
+}
+
+void Connection::ensureConnected()
+{
+    if (m_pgHandle && m_depth == 0 && serverClosed(m_pgHandle))
+        reconnect();
+}
+
+void Connection::reconnect()
+{
+    qWarning().noquote() << QStringLiteral("The connection to %1 was lost; connecting again.").arg(describe());
+    // The statements prepared on the old session went with it.
+    m_statements->clear();
+    m_pg.reset();
+    m_pgHandle = nullptr;
+    QSqlDatabase db = database();
+    db.close();
+    try {
+        connectToServer(QString());
+    } catch (const DbError&) {
+        const QString reason = firstLine(database().lastError().text());
+        database().close();
+        throw DbError(QStringLiteral("The database server cannot be reached (%1)%2. Check that the server is running "
+                                     "and the network is up; the program connects again at the next action.")
+                          .arg(describe(), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                      QStringLiteral("08001"));
+    }
+}
+
+template <class Run>
+auto Connection::atTheServer(bool mayRunAgain, Run&& run)
+{
+    if (m_setting.engine == Engine::PostgreSQL && m_depth == 0 && !database().isOpen())
+        reconnect();  // it could not be made again at the last action
+    if (!m_pgHandle || m_depth > 0)
+        return run();
+    ensureConnected();
+    try {
+        return run();
+    } catch (const DbError& e) {
+        if (!connectionEnded(e))
+            throw;
+        if (!mayRunAgain)
+            throwSaveOutcomeUnknown();
+    }
+    reconnect();
+    return run();
+}
+
+void Connection::throwSaveOutcomeUnknown() const
+{
+    throw DbError(QStringLiteral("The connection to the database server (%1) was lost while the change was being "
+                                 "saved: it may or may not have been saved. Look at the saved records before saving "
+                                 "it again.")
+                      .arg(describe()),
+                  QStringLiteral("08007"));
+}
+
+void Connection::connectAgainAfterLostSave(bool mayTryAgain)
+{
+    const QString lost = QStringLiteral("The connection to the database server was lost during the save: nothing was "
+                                        "saved.");
+    if (!mayTryAgain)
+        throw DbError(lost + QStringLiteral(" Try again in a moment."), QStringLiteral("08006"));
+    try {
+        reconnect();
+    } catch (const DbError& e) {
+        throw DbError(lost + u' ' + e.message(), e.nativeCode());
+    }
+}
+
+void Connection::beginSave()
+{
+    atTheServer(true, [&] { begin(); });
 }
 
 void Connection::recoverAfterCrash()
@@ -312,24 +448,40 @@ QVariantList Connection::sqlValues(const QVariantList& params)
     return values;
 }
 
+namespace {
+
+// A statement that only reads, and so may run again when the connection was
+// lost under it.
+bool onlyReads(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("SET "));
+}
+
+} // namespace
+
 RowSet Connection::query(const QString& sql, const QVariantList& params)
 {
-    if (m_sqliteReads || onPgClient(sql)) {
-        observe(sql, params);
-        const QVariantList values = sqlValues(params);
-        if (m_sqliteReads)
-            return m_sqliteReads->query(sql, values);
-        return m_pg->query(sql, values, !inTransaction());
-    }
-    return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
+    return atTheServer(onlyReads(sql), [&] {
+        if (m_sqliteReads || onPgClient(sql)) {
+            observe(sql, params);
+            const QVariantList values = sqlValues(params);
+            if (m_sqliteReads)
+                return m_sqliteReads->query(sql, values);
+            return m_pg->query(sql, values, !inTransaction());
+        }
+        return runPrepared(sql, params, [&](QSqlQuery& q) { return collect(q, sql, *this); });
+    });
 }
 
 RowSet Connection::queryPlannedAfresh(const QString& sql, const QVariantList& params)
 {
     if (!onPgClient(sql))
         return query(sql, params);
-    observe(sql, params);
-    return m_pg->queryOnce(sql, sqlValues(params));
+    return atTheServer(onlyReads(sql), [&] {
+        observe(sql, params);
+        return m_pg->queryOnce(sql, sqlValues(params));
+    });
 }
 
 RowSet Connection::collect(QSqlQuery& q, const QString& sql, const Connection& conn)
@@ -391,11 +543,13 @@ RowSet Connection::Statement::query(const QVariantList& params)
 
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
-    if (onPgClient(sql)) {
-        observe(sql, params);
-        return m_pg->run(sql, sqlValues(params), !inTransaction());
-    }
-    return runPrepared(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
+    return atTheServer(onlyReads(sql), [&] {
+        if (onPgClient(sql)) {
+            observe(sql, params);
+            return m_pg->run(sql, sqlValues(params), !inTransaction());
+        }
+        return runPrepared(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
+    });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)

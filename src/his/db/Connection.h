@@ -15,6 +15,8 @@
 #include <memory>
 #include <type_traits>
 
+typedef struct pg_conn PGconn;
+
 namespace his::db {
 
 using platform::RowSet;
@@ -62,7 +64,11 @@ public:
     // back and rethrows when it throws. A transaction opened inside another
     // joins it. SQLite begins IMMEDIATE (the write lock before the first
     // read of a counter); PostgreSQL retries a serialisation failure or a
-    // deadlock a few times, so work() must be safe to run again.
+    // deadlock a few times, so work() must be safe to run again. A
+    // connection to the server lost before the commit is made again and
+    // work() run again (nothing of it was saved); one lost during the commit
+    // is never retried: the save may or may not have landed, and the
+    // DbError (code 08007) says so.
     template <class F>
     auto transaction(F&& work) -> std::invoke_result_t<F&>
     {
@@ -73,20 +79,29 @@ public:
             return work();
         }
         for (int attempt = 1;; ++attempt) {
-            begin();
+            beginSave();
+            bool committing = false;
             try {
                 Depth d(*this);
                 if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
                     work();
+                    committing = true;
                     commit();
                     return;
                 } else {
                     auto result = work();
+                    committing = true;
                     commit();
                     return result;
                 }
             } catch (const DbError& e) {
                 rollback();
+                if (connectionEnded(e)) {
+                    if (committing)
+                        throwSaveOutcomeUnknown();
+                    connectAgainAfterLostSave(attempt < kMaxAttempts);
+                    continue;
+                }
                 if (!isRetryable(e) || attempt >= kMaxAttempts)
                     throw;
             } catch (...) {
@@ -128,6 +143,11 @@ public:
         std::unique_ptr<class QSqlQuery> m_query;
     };
     Statement prepare(const QString& sql) { return Statement(*this, sql); }
+
+    // PostgreSQL: how long one statement may run before the server stops it
+    // (the session's statement_timeout), kept when the connection is made
+    // again. SQLite: nothing.
+    void setCommandTimeout(int seconds);
 
     // The server's clock. Inside a transaction it is read once and the same
     // time given after (PostgreSQL's clock stands still in a transaction
@@ -184,6 +204,9 @@ private:
     // super-journals (his/db/DatabaseFolder.h).
     void recoverAfterCrash();
     void begin();
+    // A save's BEGIN, outside any transaction: on PostgreSQL a connection the
+    // server has closed is made again first.
+    void beginSave();
     void commit();
     void rollback();
     bool isRetryable(const DbError& e) const;
@@ -209,6 +232,31 @@ private:
     std::unique_ptr<class SqliteReads> m_sqliteReads;  // SQLite: every query()
     std::unique_ptr<class PgStatements> m_pg;  // PostgreSQL: every query() and exec() of a data statement
     bool onPgClient(const QString& sql) const;
+    // PostgreSQL: opens the Qt driver's connection with the setting's
+    // parameters and sets up the session (search path, messages, the command
+    // timeout); `where` names the setting in a refusal.
+    void connectToServer(const QString& where);
+    // PostgreSQL: whether the failure ended the session: the client library
+    // knows the connection is gone, or the server said it is ending it.
+    bool connectionEnded(const DbError& e) const;
+    // PostgreSQL, outside a transaction: when the server has closed the
+    // connection while it sat idle (a restart), connects again; throws the
+    // plain "cannot be reached" DbError when the server does not answer.
+    void ensureConnected();
+    void reconnect();
+    // A statement outside a transaction, on PostgreSQL: connects again first
+    // when the connection was lost, and when it is lost during the statement
+    // runs it again on a new connection if `mayRunAgain` (a read), or says
+    // that the change may or may not have been saved.
+    template <class Run>
+    auto atTheServer(bool mayRunAgain, Run&& run);
+    [[noreturn]] void throwSaveOutcomeUnknown() const;
+    // After a connection lost before a save's commit (nothing was saved):
+    // connects again so the save can run again, or throws a DbError saying
+    // nothing was saved (and why the server cannot be reached).
+    void connectAgainAfterLostSave(bool mayTryAgain);
+    PGconn* m_pgHandle = nullptr;  // PostgreSQL: the driver's connection
+    int m_commandTimeout = 0;      // seconds; 0: the server's own
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Where the hospital database lives: REHABMED_DATABASE, else the settings
 // file, else the embedded database in the user's data folder.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace his::db {
@@ -9,23 +11,39 @@ enum class Engine { SQLite, PostgreSQL };
 
 struct ConnectionSetting {
     Engine engine = Engine::SQLite;
-    QString text;        // the setting as written
+    QString text;        // the setting as written, any password masked: safe to show and log
     QString source;      // "REHABMED_DATABASE", the settings file's path, or "default"
     QString folder;      // SQLite: the folder that holds one file per database
     QString host;        // PostgreSQL: host name or socket folder
     int port = 5432;
     QString user;
     QString database;
+    // PostgreSQL: every connection parameter the setting gives, as the
+    // client library reads it from the address (host, port, dbname, user,
+    // sslmode, sslrootcert, application_name …), in the library's order.
+    QList<QPair<QString, QString>> parameters;
 
     bool isDefault() const { return source == QLatin1String("default"); }
 
-    // Parses "sqlite:FOLDER" or "postgresql://user@host:port/dbname"
-    // ("?host=/socket/folder" selects a unix socket). Throws DbError naming
-    // the setting when the text is neither.
+    // Parses "sqlite:FOLDER" or "postgresql://user@host:port/dbname[?param=value&…]"
+    // ("?host=/socket/folder" selects a unix socket). Every parameter
+    // PostgreSQL's client library knows is honoured; an unknown one, a
+    // password (or key password), or a text that is neither form is refused
+    // with a DbError naming the setting, the password masked.
     static ConnectionSetting parse(const QString& text, const QString& source);
     static ConnectionSetting resolve();
     static QString defaultFolder();
     static QString settingsFilePath();
+
+    // PostgreSQL: the parameters the connection opens with, as the client
+    // library's "key='value' …" text: the setting's own, then the program's
+    // defaults for those it leaves out (a 10-second connect timeout, TCP
+    // keepalives that notice a dead network within about a minute, the
+    // program's name for the server's activity list).
+    QString connectOptions() const;
 };
+
+// A setting's text with every password in it masked ("postgresql://rehab:*****@host/db").
+QString MaskedSetting(const QString& text);
 
 } // namespace his::db

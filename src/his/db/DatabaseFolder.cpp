@@ -33,6 +33,45 @@ QString DatabaseFileName(const QString& schema) { return schema + QStringLiteral
 
 QString MainFileName() { return QStringLiteral("rehabmed.db"); }
 
+namespace {
+
+// The main file and the file of each hospital database.
+QStringList connectionFiles()
+{
+    QStringList files{MainFileName()};
+    for (const QString& schema : schemaNames())
+        files << DatabaseFileName(schema);
+    return files;
+}
+
+} // namespace
+
+bool MakePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QStringList FilesNotYetMade(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList names;
+    for (const QString& name : connectionFiles())
+        if (!QFileInfo::exists(dir.filePath(name)))
+            names << name;
+    return names;
+}
+
+void MakeFilesPrivate(const QString& folder, const QStringList& names)
+{
+    const QDir dir(folder);
+    for (const QString& name : names)
+        if (QFileInfo::exists(dir.filePath(name))
+            && !QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            qWarning().noquote() << QStringLiteral("%1 could not be made readable by this user only.").arg(dir.filePath(name));
+}
+
 FolderCheck CheckDatabaseFolder(const QString& folder)
 {
     FolderCheck check;
@@ -71,11 +110,8 @@ FolderCheck CheckDatabaseFolder(const QString& folder)
     if (!mayWrite(folder, true)) {
         check.unwritable = QStringLiteral("the folder");
     } else {
-        QStringList files{MainFileName()};
-        for (const QString& schema : schemaNames())
-            files << DatabaseFileName(schema);
         QStringList locked;
-        for (const QString& name : files)
+        for (const QString& name : connectionFiles())
             if (QFileInfo::exists(dir.filePath(name)) && !mayWrite(dir.filePath(name), false))
                 locked << name;
         check.unwritable = listed(locked);

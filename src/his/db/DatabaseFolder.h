@@ -35,6 +35,17 @@ QString MainFileName();
 
 FolderCheck CheckDatabaseFolder(const QString& folder);
 
+// Patient data is for this user only: a folder the program makes is
+// readable by this user alone (0700), and so is every file it makes in it
+// (0600; SQLite gives a file's journal the file's own mode).
+// Makes the folder (and any missing parent); false when it cannot.
+bool MakePrivateFolder(const QString& folder);
+// The connection's files that are not in the folder yet: those that opening
+// it will make.
+QStringList FilesNotYetMade(const QString& folder);
+// Makes these files of the folder readable and writable by this user only.
+void MakeFilesPrivate(const QString& folder, const QStringList& names);
+
 // The message for the setting's folder when it cannot be opened ("" for
 // Empty and Whole), naming the setting and what is wrong.
 QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting);

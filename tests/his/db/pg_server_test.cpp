@@ -1,0 +1,320 @@
+// A PostgreSQL server of the test's own on the loopback address (the shared
+// test cluster listens on a unix socket only, and cannot be restarted under
+// the other test programs): TLS as the setting asks, TCP keepalives, and a
+// connection that outlives a restart of the server.
+#include "his/db/Connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDriver>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace his::db;
+
+namespace {
+
+// A free TCP port on the loopback address.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+class OwnServer {
+public:
+    OwnServer()
+    {
+        const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& v : versions)
+            if (QFileInfo(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(v)).isExecutable())
+                m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+        if (m_bin.isEmpty()) {
+            m_missing = QStringLiteral("no PostgreSQL server on this machine");
+            return;
+        }
+        // The server refuses to run as root: then it runs as postgres.
+        m_asPostgres = ::geteuid() == 0;
+        if (m_asPostgres && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir.path()}, false)) {
+            m_missing = QStringLiteral("the folder cannot be given to the postgres user");
+            return;
+        }
+        m_port = freePort();
+        if (!server(QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-A"), QStringLiteral("trust"),
+                                               QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                                               QStringLiteral("UTF8"), QStringLiteral("--no-sync")})
+            || !start())
+            m_missing = QStringLiteral("the test server did not start: ") + m_lastOutput;
+    }
+    ~OwnServer()
+    {
+        if (m_missing.isEmpty())
+            server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                                              QStringLiteral("stop")});
+    }
+    const QString& missing() const { return m_missing; }
+
+    // The setting of this server's "postgres" database over TCP, with these parameters.
+    QString setting(const QString& parameters = {}, const QString& host = QStringLiteral("127.0.0.1")) const
+    {
+        return QStringLiteral("postgresql://postgres@%1:%2/postgres%3")
+            .arg(host)
+            .arg(m_port)
+            .arg(parameters.isEmpty() ? QString() : u'?' + parameters);
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    bool start(const QStringList& settings = {})
+    {
+        QStringList options{QStringLiteral("-c listen_addresses=127.0.0.1"), QStringLiteral("-p %1").arg(m_port),
+                            QStringLiteral("-k %1").arg(m_dir.path()), QStringLiteral("-c fsync=off")};
+        for (const QString& s : settings)
+            options << QStringLiteral("-c ") + s;
+        return server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-l"), file(QStringLiteral("log")),
+                                                 QStringLiteral("-w"), QStringLiteral("-o"), options.join(u' '),
+                                                 QStringLiteral("start")});
+    }
+    bool stop()
+    {
+        return server(QStringLiteral("pg_ctl"),
+                      {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                       QStringLiteral("stop")});
+    }
+    // Makes files of the test's own the server's (a key it reads).
+    bool giveToServer(const QStringList& paths)
+    {
+        return !m_asPostgres || run(QStringLiteral("chown"), QStringList{QStringLiteral("postgres")} + paths, false);
+    }
+    bool run(const QString& program, const QStringList& args, bool asServer)
+    {
+        QProcess p;
+        if (asServer && m_asPostgres)
+            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                                           program} + args);
+        else
+            p.start(program, args);
+        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        m_lastOutput = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+        return ok;
+    }
+
+private:
+    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
+    bool server(const QString& tool, const QStringList& args) { return run(m_bin + u'/' + tool, args, true); }
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_missing;
+    QString m_lastOutput;
+    bool m_asPostgres = false;
+    int m_port = 0;
+};
+
+std::unique_ptr<Connection> openSetting(const QString& text)
+{
+    return Connection::open(ConnectionSetting::parse(text, QStringLiteral("REHABMED_DATABASE")));
+}
+
+QString refusalOf(const QString& text)
+{
+    try {
+        openSetting(text);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+bool onTls(Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).toBool();
+}
+
+PGconn* handleOf(Connection& conn)
+{
+    return *static_cast<PGconn* const*>(conn.database().driver()->handle().constData());
+}
+
+int socketOption(Connection& conn, int level, int name)
+{
+    int value = -1;
+    socklen_t n = sizeof value;
+    ::getsockopt(PQsocket(handleOf(conn)), level, name, &value, &n);
+    return value;
+}
+
+class PgServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.missing().isEmpty())
+            GTEST_SKIP() << server.missing().toStdString();
+    }
+    OwnServer server;
+};
+
+TEST_F(PgServer, TlsIsHadExactlyAsTheSettingAsks)
+{
+    // A server without TLS: a setting that requires it is refused.
+    for (const char* mode : {"require", "verify-full"}) {
+        const QString message = refusalOf(server.setting(QStringLiteral("sslmode=") + QLatin1String(mode)));
+        EXPECT_TRUE(message.contains(QStringLiteral("SSL"))) << mode << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("REHABMED_DATABASE"))) << message.toStdString();
+    }
+    EXPECT_FALSE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=prefer")))));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "no openssl command to make a certificate with";
+    const QString key = server.file(QStringLiteral("server.key"));
+    const QString cert = server.file(QStringLiteral("server.crt"));
+    const QString otherKey = server.file(QStringLiteral("other.key"));
+    const QString otherCert = server.file(QStringLiteral("other.crt"));
+    for (const auto& [k, c, name] : {std::tuple{key, cert, QStringLiteral("localhost")},
+                                     std::tuple{otherKey, otherCert, QStringLiteral("elsewhere")}})
+        ASSERT_TRUE(server.run(QStringLiteral("openssl"),
+                               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), k,
+                                QStringLiteral("-out"), c, QStringLiteral("-days"), QStringLiteral("2"),
+                                QStringLiteral("-subj"), QStringLiteral("/CN=") + name, QStringLiteral("-addext"),
+                                QStringLiteral("subjectAltName=DNS:%1,IP:127.0.0.1").arg(name)},
+                               false));
+    ASSERT_TRUE(QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(server.giveToServer({key, cert}));
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start({QStringLiteral("ssl=on"), QStringLiteral("ssl_cert_file=") + cert,
+                              QStringLiteral("ssl_key_file=") + key}));
+
+    EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=require")))));
+    // verify-full checks the server's certificate against the root given
+    // and its name against the host: the throw-away certificate is its own root.
+    EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + cert))));
+    EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + cert,
+                                                  QStringLiteral("localhost")))));
+    const QString stranger = refusalOf(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + otherCert));
+    EXPECT_TRUE(stranger.contains(QStringLiteral("certificate"))) << stranger.toStdString();
+    EXPECT_FALSE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=disable")))));
+}
+
+TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)
+{
+    auto conn = openSetting(server.setting());
+    EXPECT_EQ(socketOption(*conn, SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(socketOption(*conn, IPPROTO_TCP, TCP_KEEPIDLE), 30);
+    EXPECT_EQ(socketOption(*conn, IPPROTO_TCP, TCP_KEEPINTVL), 10);
+    EXPECT_EQ(socketOption(*conn, IPPROTO_TCP, TCP_KEEPCNT), 3);
+    auto own = openSetting(server.setting(QStringLiteral("keepalives_idle=12")));
+    EXPECT_EQ(socketOption(*own, IPPROTO_TCP, TCP_KEEPIDLE), 12);
+}
+
+TEST_F(PgServer, AfterARestartTheNextActionConnectsAgain)
+{
+    auto conn = openSetting(server.setting());
+    conn->setCommandTimeout(120);
+    conn->exec(QStringLiteral("CREATE TABLE saved (n INTEGER)"));
+    const QVariant before = conn->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const auto count = [&] { return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM saved")).toInt(); };
+
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    // A read, on a new session set up as the first was.
+    EXPECT_NE(conn->scalar(QStringLiteral("SELECT pg_backend_pid()")), before);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("2min"));
+    EXPECT_TRUE(conn->scalar(QStringLiteral("SHOW search_path")).toString().startsWith(QStringLiteral("clinical_area")));
+
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    // A save.
+    conn->transaction([&] { conn->exec(QStringLiteral("INSERT INTO saved VALUES (1)")); });
+    EXPECT_EQ(count(), 1);
+
+    // While the server is away, every action says so plainly; once it is
+    // back, the next one works.
+    ASSERT_TRUE(server.stop());
+    for (int i = 0; i < 2; ++i) {
+        try {
+            conn->transaction([&] { conn->exec(QStringLiteral("INSERT INTO saved VALUES (2)")); });
+            ADD_FAILURE() << "saved with the server stopped";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("cannot be reached"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("gave no reason"))) << e.message().toStdString();
+        }
+        try {
+            count();
+            ADD_FAILURE() << "read with the server stopped";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("cannot be reached"))) << e.message().toStdString();
+        }
+    }
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(PgServer, ASaveLostBeforeItsCommitRunsAgainAndOneLostAtItsCommitIsNeverRetried)
+{
+    auto conn = openSetting(server.setting());
+    auto other = openSetting(server.setting());
+    conn->exec(QStringLiteral("CREATE TABLE saved (n INTEGER)"));
+
+    // The session ends under the save, halfway: nothing of it was saved, so
+    // it runs again on a new connection, and lands once.
+    int runs = 0;
+    conn->transaction([&] {
+        ++runs;
+        conn->exec(QStringLiteral("INSERT INTO saved VALUES (1)"));
+        if (runs == 1) {
+            const QVariant pid = conn->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            other->query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            // Until the session is gone (a bounded wait, not a measure).
+            for (int i = 0; i < 500 && other->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                                                     {pid}).toInt() > 0;
+                 ++i)
+                QThread::msleep(10);
+        }
+        conn->exec(QStringLiteral("INSERT INTO saved VALUES (2)"));
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM saved")).toInt(), 2);
+
+    // The session ends during the commit (a check deferred to the commit
+    // ends it): whether the save landed is not known to the program, so it
+    // says so and does not save again.
+    other->exec(QStringLiteral(
+        "CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$"));
+    other->exec(QStringLiteral("CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT ON saved DEFERRABLE INITIALLY DEFERRED "
+                               "FOR EACH ROW EXECUTE FUNCTION end_session()"));
+    runs = 0;
+    try {
+        conn->transaction([&] {
+            ++runs;
+            conn->exec(QStringLiteral("INSERT INTO saved VALUES (3)"));
+        });
+        ADD_FAILURE() << "the commit ended the session, yet the save said it landed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), QStringLiteral("08007"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("may or may not"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM saved WHERE n = 3")).toInt(), 0);
+}
+
+} // namespace
