@@ -283,6 +283,9 @@ TEST_F(Startup, BothSettingsTablesEmptyGiveEmptyTextsAndEverySwitchOff)
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbHospitalInfo"));
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
+    // Without the demo's name the database is taken as one in real use: the
+    // login warns that the test hospital's access code is the demo's.
+    script.answer(MsgBoxResult::OK);
     EXPECT_EQ(start(), StartupEnd::EndedWithoutWindow);
     const auto& v = Values();
     EXPECT_EQ(v.strCompanyName, QString());
@@ -307,6 +310,9 @@ TEST_F(Startup, NullSwitchesStartAsOff)
     conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET isallowwalkinentry = NULL, Company = NULL"));
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
+    // Without the demo's name the database is taken as one in real use: the
+    // login warns that the test hospital's access code is the demo's.
+    script.answer(MsgBoxResult::OK);
     EXPECT_EQ(start(), StartupEnd::EndedWithoutWindow);
     const auto& v = Values();
     EXPECT_FALSE(v.blnIsAllowValidate);

@@ -2,8 +2,10 @@
 #include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
+#include "his/db/demo/DemoSecrets.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDebug>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -97,6 +99,7 @@ void LoginDialog::cmdOK_Click()
     QString refusal;
     switch (result) {
     case CurrentUser::LoginResult::Accepted:
+        warnOfDemoSecrets();
         accept();
         return;
     case CurrentUser::LoginResult::NoUserID:
@@ -116,6 +119,19 @@ void LoginDialog::cmdOK_Click()
     MsgBox(refusal, MsgBoxStyle::Exclamation, kTitle);
     txtPassword->clear();
     txtPassword->setFocus();
+}
+
+void LoginDialog::warnOfDemoSecrets()
+{
+    try {
+        const QStringList accepted = db::demo::DemoSecretsStillAccepted(*m_user.SQLConnection(), m_user.employeecode(),
+                                                                        txtPassword->text());
+        if (!accepted.isEmpty())
+            MsgBox(db::demo::DemoSecretsWarning(accepted), MsgBoxStyle::Exclamation, kTitle);
+    } catch (const db::DbError& e) {
+        // The login stands; the check is only advice.
+        qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
+    }
 }
 
 void LoginDialog::cmdCancel_Click() { reject(); }

@@ -43,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // On a database in real use, says which of the demo's public secrets
+    // still open it (his/db/demo/DemoSecrets.h).
+    void warnOfDemoSecrets();
     CurrentUser& m_user;
 };
 

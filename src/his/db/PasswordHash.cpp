@@ -6,6 +6,10 @@
 namespace his::db {
 
 namespace {
+// A secret as it is hashed: one form for every way of typing the same
+// characters (an accented letter typed whole or as a letter and its accent).
+QByteArray hashedForm(const QString& secret) { return secret.normalized(QString::NormalizationForm_C).toUtf8(); }
+
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
@@ -17,7 +21,7 @@ void ensureSodium()
 QString HashSecret(const QString& secret, HashCost cost)
 {
     ensureSodium();
-    const QByteArray utf8 = secret.toUtf8();
+    const QByteArray utf8 = hashedForm(secret);
     char out[crypto_pwhash_STRBYTES];
     const auto ops = cost == HashCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
     const auto mem = cost == HashCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
@@ -32,8 +36,15 @@ bool VerifySecret(const QString& storedHash, const QString& secret)
     const QByteArray h = storedHash.toLatin1();
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
         return false;
-    const QByteArray utf8 = secret.toUtf8();
+    const QByteArray utf8 = hashedForm(secret);
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+}
+
+bool VerifyGatePassword(const QString& storedHash, const std::optional<QString>& clientName, const QString& password)
+{
+    if (storedHash.startsWith(SiteAndPasswordHashMark))
+        return clientName && VerifySecret(storedHash.mid(SiteAndPasswordHashMark.size()), *clientName + password);
+    return VerifySecret(storedHash, password);
 }
 
 void SpendVerificationTime()

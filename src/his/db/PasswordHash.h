@@ -1,7 +1,9 @@
 #pragma once
 // Passwords, access codes and gate texts are stored only as salted slow
-// hashes (argon2id through libsodium's crypto_pwhash_str).
+// hashes (argon2id through libsodium's crypto_pwhash_str), of the secret's
+// composed Unicode form (NFC), so a secret typed on any keyboard is one.
 #include <QString>
+#include <optional>
 
 namespace his::db {
 
@@ -16,5 +18,13 @@ bool VerifySecret(const QString& storedHash, const QString& secret);
 // Spends the time of one verification; used when there is no hash to check,
 // so that an unknown user and a wrong secret take the same time.
 void SpendVerificationTime();
+
+// The administration gates' password (patient_data.tbHospitalInfo.OPDPasswordHash):
+// a hash of the password alone, or, marked with this prefix by the upgrade
+// from an older program, of the client-site name followed by the password.
+inline const QString SiteAndPasswordHashMark = QStringLiteral("site+password:");
+// Whether the stored gate hash accepts `password` (the password alone) at a
+// site of this name (nullopt: Null, which refuses a marked hash).
+bool VerifyGatePassword(const QString& storedHash, const std::optional<QString>& clientName, const QString& password);
 
 } // namespace his::db

@@ -23,10 +23,7 @@ std::optional<HospitalGate> ReadHospitalGate()
 
 bool AcceptsPassword(const HospitalGate& gate, const QString& typed)
 {
-    if (gate.passwordHash.startsWith(SiteAndPasswordHashMark))
-        return gate.clientName
-               && his::db::VerifySecret(gate.passwordHash.mid(SiteAndPasswordHashMark.size()), *gate.clientName + typed);
-    return his::db::VerifySecret(gate.passwordHash, typed);
+    return his::db::VerifyGatePassword(gate.passwordHash, gate.clientName, typed);
 }
 
 bool AcceptsSiteAndPassword(const HospitalGate& gate, const QString& typed)

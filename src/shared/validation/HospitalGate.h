@@ -28,7 +28,4 @@ bool AcceptsSiteAndPassword(const HospitalGate& gate, const QString& typed);
 // frmPassEntry: `typed` is exactly the password.
 bool AcceptsPassword(const HospitalGate& gate, const QString& typed);
 
-// The mark of a hash of the older form (site name followed by password).
-inline const QString SiteAndPasswordHashMark = QStringLiteral("site+password:");
-
 } // namespace shared

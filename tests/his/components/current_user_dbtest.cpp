@@ -2,6 +2,7 @@
 // program reads afterwards.
 #include "his/components/CurrentUser.h"
 #include "his/components/LoginDialog.h"
+#include "his/db/PasswordHash.h"
 #include "platform/ui/DialogScript.h"
 #include "testkit/TestDatabase.h"
 
@@ -127,6 +128,43 @@ TEST_F(Login, CancelLeavesNobodyLoggedIn)
     EXPECT_FALSE(user->Connected());
     EXPECT_EQ(user->employeecode(), QString());
     EXPECT_TRUE(script.texts().isEmpty());
+}
+
+TEST_F(Login, OnADatabaseInRealUseTheLoginNamesTheDemosSecretsItStillAccepts)
+{
+    // The test hospital's access code "1234" is the demo's public one; 0002
+    // also keeps the demo's password and the gate the demo's administration
+    // password.
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ? WHERE employeeid = '0002'"),
+                {his::db::HashSecret(QStringLiteral("demo"), his::db::HashCost::Minimal)});
+    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ?"),
+                {his::db::HashSecret(QStringLiteral("admin"), his::db::HashCost::Minimal)});
+    const auto warningAtLogin = [&](const QString& id, const QString& password, bool warned = true) {
+        CurrentUser someone(conn());
+        someone.PasswordDeptCode = QStringLiteral("24");
+        DialogScript script;
+        script.answerModal(typeIn({{id, password}}));
+        if (warned)
+            script.answer(MsgBoxResult::OK);
+        someone.ShowMain();
+        EXPECT_TRUE(someone.Connected()) << "the login stands";
+        return script.texts();
+    };
+    // The demo itself: nothing to say.
+    EXPECT_EQ(warningAtLogin(QStringLiteral("0002"), QStringLiteral("demo"), false), QStringList());
+
+    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Company = 'St. Luke Rehabilitation Center'"));
+    const QStringList all = warningAtLogin(QStringLiteral("0002"), QStringLiteral("demo"));
+    ASSERT_EQ(all.size(), 1);
+    for (const char* named : {"your password", "your access code", "the administration password", "rehabmed-setup"})
+        EXPECT_TRUE(all[0].contains(QString::fromLatin1(named))) << named << " in " << all[0].toStdString();
+
+    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ?"),
+                {his::db::HashSecret(QStringLiteral("Gate-9"), his::db::HashCost::Minimal)});
+    const QStringList one = warningAtLogin(QStringLiteral("0001"), QStringLiteral("pass"));
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_TRUE(one[0].contains(QStringLiteral("your access code is still the demo's"))) << one[0].toStdString();
+    EXPECT_FALSE(one[0].contains(QStringLiteral("password"))) << one[0].toStdString();
 }
 
 TEST_F(Login, TheDialogShowsTheDatabaseInUseAndHidesThePassword)

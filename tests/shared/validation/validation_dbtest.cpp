@@ -86,6 +86,26 @@ TEST_F(Validation, AcceptsATrimmedUserIdAndNamesTheUser)
     EXPECT_TRUE(script.shown().empty());
 }
 
+TEST_F(Validation, ACodeOfAnyCharactersValidatesTheSameOnEveryWorkstation)
+{
+    // Letters at or above the modulus of some workstations, and letters that
+    // have no Windows-1252 code at all.
+    const QString code = QStringLiteral("\u00F1\u00FC-\u0142\u20AC") + QString::fromUcs4(U"\U0001F600");
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = '0002'"),
+                {his::db::HashSecret(code, his::db::HashCost::Minimal)});
+    // The same letters typed as a letter and its combining mark.
+    const QString decomposed = QStringLiteral("n\u0303u\u0308-\u0142\u20AC") + QString::fromUcs4(U"\U0001F600");
+    for (const int modulus : {240, 243, 250, 255}) {
+        his::db::clinical_area::SetAccessCodeCipher({QStringLiteral("ZXCVBNMASDFGH"), 0x6E, modulus});
+        EXPECT_TRUE(shared::ValidateUser(QStringLiteral("0002"), code)) << modulus;
+        EXPECT_TRUE(shared::ValidateUser(QStringLiteral("0002"), decomposed)) << modulus;
+        // A letter is never collapsed into another ("?" for what a code page lacks).
+        EXPECT_FALSE(shared::ValidateUser(QStringLiteral("0002"), QStringLiteral("\u00F1\u00FC-?\u20AC")
+                                                                      + QString::fromUcs4(U"\U0001F600")))
+            << modulus;
+    }
+}
+
 TEST_F(Validation, ApostrophesTypedAnywhereNeverReachTheBoxes)
 {
     DialogScript script;

@@ -8,11 +8,17 @@
 
 namespace his::db::demo {
 
+// The demo hospital's name (patient_data.tbHospitalInfo.Company): a database
+// under another name is in real use, whatever it was built from.
+inline const QString kDemoHospitalName = QStringLiteral("Demo General Hospital");
+
 struct DemoOptions {
     quint32 seed = 20261214;
     QDate today = QDate(2026, 12, 14);  // the demo's reference date
     int scale = 0;                       // 0: the test hospital; N: N × 1,000 more patients
     int patients = 0;                    // when set: scale chosen to give about this many patients
+    // The demo's secrets are public (the README, the demo tool's output):
+    // DemoOptions{} holds them.
     QString loginPassword = QStringLiteral("demo");       // every demo user's login password
     QString accessCode = QStringLiteral("1234");          // every demo user's access code
     QString gatePassword = QStringLiteral("admin");       // the administration gates' password (frmAccess

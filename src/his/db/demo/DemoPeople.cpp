@@ -1,6 +1,7 @@
 // Employees with their rights, the rights catalogue, therapists and doctors.
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/setup/Installation.h"
 
 namespace his::db::demo::detail {
 
@@ -58,26 +59,11 @@ void buildEmployees(Demo& d)
     buildLog.finish();
 
     // The rights catalogue: the codes the program reads, and one retired code.
-    const QStringList descriptions{
-        QStringLiteral("Assessment Entry"),
-        QStringLiteral("Assessment Status"),
-        QStringLiteral("Post Charges"),
-        QStringLiteral("Rehab. Notes / Progress Report"),
-        QStringLiteral("Patient Census"),
-        QStringLiteral("Notes / Clinical Summary"),
-        QStringLiteral("Result Entry"),
-        QStringLiteral("Reports"),
-        QStringLiteral("Reprint Charge Slip"),
-        QStringLiteral("List of Charges Entered"),
-        QStringLiteral("Build Interpretation / Cancel Billed Charges"),
-        QStringLiteral("PT/OT Modalities"),
-        QStringLiteral("Soft Goods"),
-        QStringLiteral("Treatment Sheet (retired)"),
-    };
+    const QStringList descriptions = setup::ProgramRightsCatalogue() + QStringList{QStringLiteral("Treatment Sheet (retired)")};
     Inserter catalogue(c, QStringLiteral("clinical_area.tbPT_UserSettings"),
                        {QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Status")});
     for (int i = 0; i < descriptions.size(); ++i)
-        catalogue.add({QString::number(i + 1), descriptions[i], i < 13 ? QStringLiteral("A") : QStringLiteral("I")});
+        catalogue.add({QString::number(i + 1), descriptions[i], i < setup::ProgramRightsCatalogue().size() ? QStringLiteral("A") : QStringLiteral("I")});
     catalogue.finish();
 }
 

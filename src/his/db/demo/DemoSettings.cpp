@@ -1,6 +1,7 @@
 // The hospital record, the department's switches, the inventory switch, and
 // (last of the build) every counter, set past the keys the demo wrote.
 #include "his/db/demo/DemoBuilder.h"
+#include "his/db/setup/Counters.h"
 
 namespace his::db::demo::detail {
 
@@ -9,7 +10,7 @@ void BuildSettings(Demo& d)
     Connection& c = d.conn;
     c.exec(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (RowNo, Company, Address1, TinNo, isallowwalkinentry, "
                           "ClientName, PhoneNum, OPDPasswordHash) VALUES (1, ?, ?, ?, 1, ?, ?, ?)"),
-           {QStringLiteral("Demo General Hospital"), QStringLiteral("1 Demo Avenue, Demo City"),
+           {kDemoHospitalName, QStringLiteral("1 Demo Avenue, Demo City"),
             QStringLiteral("000-000-000-000"), nn(d.options.clientName),
             QStringLiteral("(000) 123-4567"), d.gateHash});
 
@@ -50,40 +51,18 @@ void BuildSettings(Demo& d)
 
 void WriteCounters(Demo& d)
 {
-    Connection& c = d.conn;
-    c.exec(QStringLiteral("INSERT INTO clinical_area.tbPTChargeSlip (RowNo, ChargeSlip, Labnum) VALUES (1, ?, ?)"),
-           {d.nextChargeSlip, d.nextLabnum});
-    c.exec(QStringLiteral("INSERT INTO clinical_area.tbChargeSlipSetUp (DepartmentCode, IPDSlip, OPDSlip, IPDPrefix, "
-                          "OPDPrefix, SlipDigits) VALUES ('PT', ?, ?, 'PTI', 'PTO', 8)"),
-           {d.nextIpdSlip, d.nextOpdSlip});
-    c.exec(QStringLiteral("INSERT INTO billing.tbAssessmentNum (RowNo, AssessmentNum, REQUESTNUM) VALUES (1, ?, ?)"),
-           {d.nextAssessment, d.lastAssessmentRow});
-    c.exec(QStringLiteral("INSERT INTO clinical_area.tbPTrequestnum (RowNo, REQUESTNUM) VALUES (1, ?)"),
-           {d.lastCertificate});
-    c.exec(QStringLiteral("INSERT INTO clinical_area.tbpt_ResultID (RowNo, ResultID) VALUES (1, ?)"), {d.nextResultId});
-
+    setup::CounterStarts starts;
+    starts.nextChargeSlip = d.nextChargeSlip;
+    starts.nextLabnum = d.nextLabnum;
+    starts.nextIpdSlip = d.nextIpdSlip;
+    starts.nextOpdSlip = d.nextOpdSlip;
+    starts.nextAssessment = d.nextAssessment;
+    starts.lastAssessmentRow = d.lastAssessmentRow;
+    starts.lastCertificate = d.lastCertificate;
+    starts.nextResultId = d.nextResultId;
     // Every series of every schema, also those the demo never drew from.
-    const std::vector<std::pair<QString, QStringList>> all{
-        {QStringLiteral("clinical_area"),
-         {QStringLiteral("LOGIN"), QStringLiteral("AUDIT"), QStringLiteral("TECHNICIAN"), QStringLiteral("DIAGNOSIS"),
-          QStringLiteral("PTNOTES"), QStringLiteral("PROGRESS"), QStringLiteral("MODTREATMENT")}},
-        {QStringLiteral("patient_data"),
-         {QStringLiteral("HOSPNUM"), QStringLiteral("ADMISSION"), QStringLiteral("VISIT"), QStringLiteral("WALKIN")}},
-        {QStringLiteral("build_file"), {QStringLiteral("BUILDLOG")}},
-        {QStringLiteral("billing"), {QStringLiteral("CHARGE")}},
-        {QStringLiteral("station"),
-         {QStringLiteral("COMM"), QStringLiteral("LOGBOOK"), QStringLiteral("NOTICE"), QStringLiteral("VITAL"),
-          QStringLiteral("MED"), QStringLiteral("MANUALREQ")}},
-        {QStringLiteral("inventory"), {QStringLiteral("STOCKCARD")}},
-    };
-    for (const auto& [schema, names] : all) {
-        Inserter rows(c, schema + QStringLiteral(".tbCounter"), {QStringLiteral("CounterName"), QStringLiteral("NextValue")});
-        for (const QString& name : names) {
-            const auto it = d.series.find(schema + u'.' + name);
-            rows.add({name, it == d.series.end() ? 1LL : it->second});
-        }
-        rows.finish();
-    }
+    starts.series = d.series;
+    setup::PutCountersInPlace(d.conn, starts);
 }
 
 } // namespace his::db::demo::detail

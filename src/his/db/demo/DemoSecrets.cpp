@@ -1,0 +1,54 @@
+#include "his/db/demo/DemoSecrets.h"
+#include "his/db/PasswordHash.h"
+#include "his/db/demo/DemoHospital.h"
+
+#include <future>
+
+namespace his::db::demo {
+
+bool IsDemoHospital(Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT Company FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"))
+               .toString()
+           == kDemoHospitalName;
+}
+
+QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
+{
+    if (IsDemoHospital(conn))
+        return {};
+    const DemoOptions demo;
+    const RowSet user = conn.query(
+        QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {employeeId});
+    const RowSet gate = conn.query(
+        QStringLiteral("SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
+    const QString accessCodeHash = user.isEmpty() ? QString() : user.text(0, QStringLiteral("AccessCodeHash"));
+    const QString gateHash = gate.isEmpty() ? QString() : gate.text(0, QStringLiteral("OPDPasswordHash"));
+    std::optional<QString> site;
+    if (!gate.isEmpty() && !gate.isNull(0, QStringLiteral("ClientName")))
+        site = gate.text(0, QStringLiteral("ClientName"));
+    auto accessCode = std::async(std::launch::async, [&] { return VerifySecret(accessCodeHash, demo.accessCode); });
+    auto gatePassword =
+        std::async(std::launch::async, [&] { return VerifyGatePassword(gateHash, site, demo.gatePassword); });
+    QStringList accepted;
+    if (typedPassword == demo.loginPassword)
+        accepted << QStringLiteral("your password");
+    if (accessCode.get())
+        accepted << QStringLiteral("your access code");
+    if (gatePassword.get())
+        accepted << QStringLiteral("the administration password");
+    return accepted;
+}
+
+QString DemoSecretsWarning(const QStringList& accepted)
+{
+    QString list = accepted.join(QStringLiteral(", "));
+    if (accepted.size() > 1)
+        list = accepted.mid(0, accepted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + accepted.last();
+    return QStringLiteral("This hospital database is not the demo, yet %1 %2 still the demo's, which anybody may read "
+                          "in the demo's instructions. Change %3 now with rehabmed-setup.")
+        .arg(list, accepted.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+             accepted.size() > 1 ? QStringLiteral("them") : QStringLiteral("it"));
+}
+
+} // namespace his::db::demo

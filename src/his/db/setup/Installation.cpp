@@ -1,0 +1,172 @@
+#include "his/db/setup/Installation.h"
+#include "his/db/demo/DemoHospital.h"
+#include "his/db/procedures/build_file/BuildLog.h"
+#include "his/db/procedures/clinical_area/UserAccess.h"
+#include "his/db/procedures/clinical_area/UserRights.h"
+#include "his/db/setup/Counters.h"
+
+namespace his::db::setup {
+
+namespace {
+
+// Who the set-up's changes are logged under, and the department's code in
+// the build-file log.
+const QString kSetUp = QStringLiteral("SETUP");
+const QString kDepartment = QStringLiteral("PT");
+
+QString rightsText(const QStringList& codes)
+{
+    QString text;
+    for (const QString& code : codes)
+        text += u'|' + code.trimmed();
+    return text;
+}
+
+void refuseSecrets(const QString& password, const QString& accessCode)
+{
+    for (const QString& refusal : {SecretRefusal(password, QStringLiteral("password")),
+                                   SecretRefusal(accessCode, QStringLiteral("access code"))})
+        if (!refusal.isEmpty())
+            throw DbError(refusal);
+}
+
+} // namespace
+
+const QStringList& ProgramRightsCatalogue()
+{
+    static const QStringList rights{
+        QStringLiteral("Assessment Entry"),
+        QStringLiteral("Assessment Status"),
+        QStringLiteral("Post Charges"),
+        QStringLiteral("Rehab. Notes / Progress Report"),
+        QStringLiteral("Patient Census"),
+        QStringLiteral("Notes / Clinical Summary"),
+        QStringLiteral("Result Entry"),
+        QStringLiteral("Reports"),
+        QStringLiteral("Reprint Charge Slip"),
+        QStringLiteral("List of Charges Entered"),
+        QStringLiteral("Build Interpretation / Cancel Billed Charges"),
+        QStringLiteral("PT/OT Modalities"),
+        QStringLiteral("Soft Goods"),
+    };
+    return rights;
+}
+
+QString SecretRefusal(const QString& secret, const QString& what)
+{
+    if (secret.isEmpty())
+        return QStringLiteral("The %1 is empty.").arg(what);
+    const demo::DemoOptions demo;
+    if (secret == demo.loginPassword || secret == demo.accessCode || secret == demo.gatePassword)
+        return QStringLiteral("The %1 is one of the demo's public secrets; choose another.").arg(what);
+    return {};
+}
+
+void PrepareHospital(Connection& conn)
+{
+    conn.transaction([&] {
+        PutCountersInPlace(conn, CounterStarts{});
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0)
+            for (int i = 0; i < ProgramRightsCatalogue().size(); ++i)
+                conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserSettings (ItemID, Description, Status) "
+                                         "VALUES (?, ?, 'A')"),
+                          {QString::number(i + 1), ProgramRightsCatalogue()[i]});
+        conn.exec(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (RowNo, ClientName) VALUES (1, '') "
+                                 "ON CONFLICT DO NOTHING"));
+    });
+}
+
+void SetAdministrationPassword(Connection& conn, const QString& password, HashCost cost)
+{
+    if (const QString refusal = SecretRefusal(password, QStringLiteral("administration password")); !refusal.isEmpty())
+        throw DbError(refusal);
+    const QString hash = HashSecret(password, cost);
+    conn.transaction([&] {
+        PrepareHospital(conn);
+        conn.exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ? WHERE RowNo = "
+                                 "(SELECT MIN(RowNo) FROM patient_data.tbHospitalInfo)"),
+                  {hash});
+    });
+}
+
+void AddUser(Connection& conn, const NewUser& user, HashCost cost)
+{
+    const QString id = user.id.trimmed();
+    if (id.isEmpty())
+        throw DbError(QStringLiteral("The user needs an ID."));
+    if (user.lastName.trimmed().isEmpty() || user.firstName.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The user needs a last and a first name."));
+    refuseSecrets(user.password, user.accessCode);
+    const QString passwordHash = HashSecret(user.password, cost);
+    const QString accessCodeHash = HashSecret(user.accessCode, cost);
+    conn.transaction([&] {
+        PrepareHospital(conn);
+        const RowSet taken =
+            conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain WHERE UPPER(employeeid) = ?"),
+                       {id.toUpper()});
+        if (!taken.isEmpty())
+            throw DbError(QStringLiteral("The ID %1 is taken.").arg(taken.text(0, 0)));
+        QStringList active;
+        const RowSet catalogue = clinical_area::ActiveUserSettings(conn);
+        for (int r = 0; r < catalogue.rowCount(); ++r)
+            active << catalogue.text(r, QStringLiteral("ItemID")).trimmed();
+        for (const QString& code : user.rights)
+            if (!active.contains(code.trimmed()))
+                throw DbError(QStringLiteral("There is no right %1; the rights are %2.")
+                                  .arg(code.trimmed(), active.join(QStringLiteral(", "))));
+        conn.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Middlename, "
+                                 "Position, PasswordHash, AccessCodeHash, Status) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
+                  {id, user.lastName.trimmed().toUpper(), user.firstName.trimmed().toUpper(),
+                   user.middleName.trimmed().isEmpty() ? QVariant() : QVariant(user.middleName.trimmed().toUpper()),
+                   user.position.trimmed().isEmpty() ? QVariant() : QVariant(user.position.trimmed().toUpper()),
+                   passwordHash, accessCodeHash});
+        conn.exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, ?)"),
+                  {id, clinical_area::kRehabilitationPasswordDept});
+        clinical_area::spPT_SaveUserRights(conn, id, rightsText(user.rights), kSetUp);
+        build_file::spBuild_LogUserUpdate(conn, kSetUp, kDepartment,
+                                          QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + id);
+    });
+}
+
+void SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
+                    HashCost cost)
+{
+    refuseSecrets(password, accessCode);
+    const QString passwordHash = HashSecret(password, cost);
+    const QString accessCodeHash = HashSecret(accessCode, cost);
+    const int changed = conn.transaction([&] {
+        return conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ?, AccessCodeHash = ? "
+                                        "WHERE employeeid = ?"),
+                         {passwordHash, accessCodeHash, id.trimmed()});
+    });
+    if (changed == 0)
+        throw DbError(QStringLiteral("No user has the ID %1.").arg(id.trimmed()));
+}
+
+RowSet ListUsers(Connection& conn)
+{
+    return conn.query(
+        QStringLiteral("SELECT m.employeeid AS ID, "
+                       "TRIM(m.Lastname || ', ' || m.Firstname || ' ' || COALESCE(m.Middlename, '')) AS Name, "
+                       "CASE WHEN m.Status = 'A' THEN 'active' ELSE 'disabled' END AS Status, "
+                       "COALESCE(r.EmployeeRights, '') AS Rights "
+                       "FROM password.tbpasswordmain m "
+                       "JOIN password.tbPasswordDept d ON d.employeeid = m.employeeid AND d.DeptCode = ? "
+                       "LEFT JOIN clinical_area.tbPT_UserRights r ON r.EmployeeID = m.employeeid "
+                       "ORDER BY m.employeeid"),
+        {clinical_area::kRehabilitationPasswordDept});
+}
+
+bool SetUserActive(Connection& conn, const QString& id, bool active)
+{
+    return conn.transaction([&] {
+               return conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Status = ? WHERE employeeid = ? "
+                                               "AND employeeid IN (SELECT employeeid FROM password.tbPasswordDept "
+                                               "WHERE DeptCode = ?)"),
+                                {active ? QStringLiteral("A") : QStringLiteral("I"), id.trimmed(),
+                                 clinical_area::kRehabilitationPasswordDept});
+           })
+           > 0;
+}
+
+} // namespace his::db::setup

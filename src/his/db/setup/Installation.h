@@ -1,0 +1,57 @@
+#pragma once
+// Setting up a hospital database for real use, without the demo: the
+// administration password, the department's users with their password,
+// access code and rights, and the rows a new database needs before its
+// first login (the counters, the rights catalogue). Secrets are stored
+// only as salted slow hashes; the demo's public secrets are refused.
+#include "his/db/Connection.h"
+#include "his/db/PasswordHash.h"
+
+#include <QStringList>
+
+namespace his::db::setup {
+
+// The rights the program reads, by code: the first is right "1".
+const QStringList& ProgramRightsCatalogue();
+
+// Puts in place what a new hospital database needs before its first login
+// and save (each counter at its start, the rights catalogue, the
+// hospital's settings row with no site name), leaving whatever is there.
+void PrepareHospital(Connection& conn);
+
+// Stores the administration gates' password (the hash of it alone). With no
+// site name set, the gates take the password alone.
+void SetAdministrationPassword(Connection& conn, const QString& password, HashCost cost = HashCost::Interactive);
+
+struct NewUser {
+    QString id;  // the employee ID the user logs in with
+    QString lastName, firstName, middleName, position;
+    QString password;    // the log-in password
+    QString accessCode;  // the code asked before a save
+    QStringList rights;  // codes of the rights catalogue ("1", "3" …)
+};
+
+// Adds a user of the department, active, with the rights given (the
+// rights text and a build-file log line, as the rights editor writes
+// them). Refuses an ID that is taken, a missing name, an empty or public
+// demo secret, and a right the catalogue does not hold, with a DbError
+// that says which; nothing is written then.
+void AddUser(Connection& conn, const NewUser& user, HashCost cost = HashCost::Interactive);
+
+// Gives a user a new password and access code (the same refusals).
+void SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
+                    HashCost cost = HashCost::Interactive);
+
+// The department's users: "ID", "Name", "Status" ("active" or "disabled"),
+// "Rights" (the saved rights text), by ID.
+RowSet ListUsers(Connection& conn);
+
+// A disabled user can no longer log in or validate a save; false when no
+// user of the department has the ID.
+bool SetUserActive(Connection& conn, const QString& id, bool active);
+
+// Why a secret cannot be stored ("" when it can): empty, or one of the
+// demo's public secrets.
+QString SecretRefusal(const QString& secret, const QString& what);
+
+} // namespace his::db::setup

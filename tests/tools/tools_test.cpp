@@ -1,0 +1,101 @@
+// The command-line tools beside the program: the demo builder and the
+// set-up of a hospital database for real use.
+#include "his/components/CurrentUser.h"
+#include "his/db/Connection.h"
+#include "his/db/procedures/clinical_area/UserAccess.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QString out, err;
+};
+
+// Runs a tool of the build in `folder` with `input` on its standard input
+// (a pipe, as a script would give it).
+ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(REHABMED_TOOLS_DIR "/") + name, args);
+    EXPECT_TRUE(p.waitForStarted()) << name.toStdString();
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000)) << name.toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(DemoDbTool, HelpPrintsTheUsageAndAnUnknownOptionIsRefusedWithNothingMade)
+{
+    QTemporaryDir here;
+    const ToolRun help = tool(QStringLiteral("rehabmed-demo-db"), {QStringLiteral("--help")}, here.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--patients"))) << help.out.toStdString();
+    for (const QStringList& args : {QStringList{QStringLiteral("--bogus"), QStringLiteral("db")},
+                                    QStringList{QStringLiteral("db"), QStringLiteral("--patient"), QStringLiteral("5")},
+                                    QStringList{QStringLiteral("db"), QStringLiteral("--patients"), QStringLiteral("many")},
+                                    QStringList{QStringLiteral("db"), QStringLiteral("other")}}) {
+        const ToolRun refused = tool(QStringLiteral("rehabmed-demo-db"), args, here.path());
+        EXPECT_NE(refused.status, 0) << args.join(u' ').toStdString();
+        EXPECT_FALSE(refused.err.isEmpty()) << args.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(QDir(here.path()).isEmpty()) << QDir(here.path()).entryList().join(u' ').toStdString();
+}
+
+TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInput)
+{
+    QTemporaryDir here;
+    const QString setting = QStringLiteral("sqlite:") + here.path();
+    const auto setup = [&](const QStringList& args, const QByteArray& input = {}) {
+        return tool(QStringLiteral("rehabmed-setup"), QStringList{setting} + args, here.path(), input);
+    };
+    EXPECT_EQ(setup({QStringLiteral("admin-password")}, "Gate-9\n").status, 0);
+    const ToolRun added = setup({QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"),
+                             QStringLiteral("Santos"), QStringLiteral("--first"), QStringLiteral("Maria"),
+                             QStringLiteral("--rights"), QStringLiteral("3,4")},
+                            "Pw-2024!\n5793\n");
+    EXPECT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_FALSE((added.out + added.err).contains(QStringLiteral("Pw-2024!")));
+    const ToolRun demoSecret = setup({QStringLiteral("add-user"), QStringLiteral("1002"), QStringLiteral("--last"),
+                                  QStringLiteral("Cruz"), QStringLiteral("--first"), QStringLiteral("Jose")},
+                                 "demo\n5793\n");
+    EXPECT_NE(demoSecret.status, 0);
+    EXPECT_TRUE(demoSecret.err.contains(QStringLiteral("public"))) << demoSecret.err.toStdString();
+
+    ToolRun list = setup({QStringLiteral("list-users")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.out.contains(QStringLiteral("1001"))) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains(QStringLiteral("SANTOS, MARIA"))) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains(QStringLiteral("|3|4"))) << list.out.toStdString();
+    EXPECT_FALSE(list.out.contains(QStringLiteral("1002"))) << list.out.toStdString();
+
+    {
+        auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+        his::components::CurrentUser user(*conn);
+        user.PasswordDeptCode = his::db::clinical_area::kRehabilitationPasswordDept;
+        EXPECT_EQ(user.LogIn(QStringLiteral("1001"), QStringLiteral("Pw-2024!")),
+                  his::components::CurrentUser::LoginResult::Accepted);
+    }
+    EXPECT_EQ(setup({QStringLiteral("disable-user"), QStringLiteral("1001")}).status, 0);
+    list = setup({QStringLiteral("list-users")});
+    EXPECT_TRUE(list.out.contains(QStringLiteral("disabled"))) << list.out.toStdString();
+    EXPECT_NE(setup({QStringLiteral("disable-user"), QStringLiteral("9999")}).status, 0);
+
+    // No secret is ever an argument; a command or option it does not know is refused.
+    for (const QStringList& args : {QStringList{QStringLiteral("admin-password"), QStringLiteral("Gate-9")},
+                                    QStringList{QStringLiteral("list-users"), QStringLiteral("--password=x")},
+                                    QStringList{QStringLiteral("drop-users")},
+                                    QStringList{QStringLiteral("list-users"), QStringLiteral("--rights"), QStringLiteral("1")}})
+        EXPECT_NE(setup(args).status, 0) << args.join(u' ').toStdString();
+    const ToolRun help = tool(QStringLiteral("rehabmed-setup"), {QStringLiteral("--help")}, here.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("admin-password"))) << help.out.toStdString();
+}
+
+} // namespace
