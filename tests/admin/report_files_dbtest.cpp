@@ -291,3 +291,35 @@ TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
         return l.startsWith(QLatin1String("Total ")) && l.endsWith(QLatin1String(" 0 0.00"));
     })) << lines.join(u'\n').toStdString();
 }
+
+// The test range holds an in-patient's only charge of a procedure and its
+// reversal: every report that counts the patients of a procedure counts
+// none for it, as it counts no treatment and no money.
+TEST_F(ReportFiles, AProcedureWhoseOnlyChargeWasReversedCountsNoPatient)
+{
+    const QString item = conn().scalar(QStringLiteral("SELECT MIN(ItemID) FROM billing.tbBillCharges WHERE ReversalOf IS NOT NULL")).toString();
+    const QString procedure = conn().scalar(QStringLiteral("SELECT PTExam FROM build_file.tbcoPTExam WHERE PTExamID = ?"), {item}).toString();
+    ASSERT_FALSE(procedure.isEmpty());
+    const struct {
+        const char* file;
+        const char* counts;  // what follows the procedure's name on its line
+    } cases[] = {
+        {"TreatmentIn.RPT", "0 0 0.00"},
+        {"Treatment.RPT", "0 0 0.00"},
+        {"Statistics.RPT", "0 0 0 0 0 0.00"},
+        {"Report_PTPhysicalTherapist.RPT", "0 0 0.00"},
+        {"DepartmentalIncomeReport.rpt", "0 0 0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file));
+        QStringList lines;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString& line : doc.pageLines(p))
+                if (line.contains(procedure))
+                    lines << line;
+        ASSERT_FALSE(lines.isEmpty()) << procedure.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.endsWith(procedure + u' ' + QString::fromLatin1(c.counts))) << line.toStdString();
+    }
+}

@@ -186,6 +186,8 @@ struct Accumulator {
     std::optional<Exact> minimum;
     std::optional<Exact> maximum;
     std::set<QString> distinct;
+    std::unordered_map<QString, Exact> nets;  // distinctCount with netOf: per value
+    long long positive = 0;                   // values whose net is above zero
 };
 
 // One report or subreport being laid out: its rows in group order and the
@@ -278,9 +280,10 @@ struct Section {
         std::vector<int> out;
         const auto scan = [&](const BandDef& band) {
             for (const ElementDef& e : band.elements) {
-                if (e.kind != ElementKind::Total || e.column.isEmpty() || e.function == TotalFunction::DistinctCount)
+                if (e.kind != ElementKind::Total)
                     continue;
-                const int c = column(e.column);
+                const QString& name = e.function == TotalFunction::DistinctCount ? e.netOf : e.column;
+                const int c = name.isEmpty() ? -1 : column(name);
                 if (c >= 0 && std::find(out.begin(), out.end(), c) == out.end())
                     out.push_back(c);
             }
@@ -952,6 +955,12 @@ private:
         return r;
     }
 
+    static ReportError notANumber(Section& s, const QString& column, int row)
+    {
+        return ReportError(QStringLiteral("The report \"%1\": the total of \"%2\" meets \"%3\", which is not a number.")
+                               .arg(s.report->name(), column, s.rows.value(row, s.column(column)).toString()));
+    }
+
     ExportCell totalCell(const ElementDef& e, const Context& ctx)
     {
         Section& s = *ctx.section;
@@ -966,6 +975,8 @@ private:
         }
         const bool distinct = e.function == TotalFunction::DistinctCount;
         const std::vector<Number>* numbers = col < 0 || distinct ? nullptr : &s.numbersOf(col);
+        const std::vector<Number>* nets =
+            distinct && !e.netOf.isEmpty() ? &s.numbersOf(s.requireColumn(e.netOf, QStringLiteral("the total's netOf"))) : nullptr;
         for (int row = std::max(acc.end, r.begin); row < r.end; ++row) {
             if (col < 0) {
                 ++acc.count;
@@ -976,7 +987,18 @@ private:
                 if (v.isNull() || !v.isValid())
                     continue;
                 ++acc.count;
-                acc.distinct.insert(platform::RowSet::toText(v));
+                if (!nets) {
+                    acc.distinct.insert(platform::RowSet::toText(v));
+                    continue;
+                }
+                const Number& n = (*nets)[size_t(row)];
+                if (n.kind == Number::NotANumber)
+                    throw notANumber(s, e.netOf, row);
+                Exact& net = acc.nets[platform::RowSet::toText(v)];
+                const bool was = net > Exact();
+                if (n.kind == Number::Value)
+                    net += n.value;
+                acc.positive += int(net > Exact()) - int(was);
                 continue;
             }
             const Number& n = (*numbers)[size_t(row)];
@@ -986,8 +1008,7 @@ private:
             if (e.function == TotalFunction::Count)
                 continue;
             if (n.kind == Number::NotANumber)
-                throw ReportError(QStringLiteral("The report \"%1\": the total of \"%2\" meets \"%3\", which is not a number.")
-                                      .arg(s.report->name(), e.column, s.rows.value(row, col).toString()));
+                throw notANumber(s, e.column, row);
             const Exact x = n.value;
             acc.sum += x;
             if (!acc.minimum || x < *acc.minimum)
@@ -1006,7 +1027,7 @@ private:
             value = Exact::fromWhole(acc.count);
             break;
         case TotalFunction::DistinctCount:
-            value = Exact::fromWhole(static_cast<long long>(acc.distinct.size()));
+            value = Exact::fromWhole(e.netOf.isEmpty() ? static_cast<long long>(acc.distinct.size()) : acc.positive);
             break;
         case TotalFunction::Minimum:
             value = acc.minimum;

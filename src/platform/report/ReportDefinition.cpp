@@ -253,7 +253,8 @@ ElementDef readElement(const Node& n, const FontStyle& bandFont, ParseContext& c
         e.canGrow = n.flag("canGrow", false);
         break;
     case ElementKind::Total:
-        n.allow({"type", "name", "function", "column", "scope", "x", "y", "width", "height", "format", "align", "font", "color", "caption"});
+        n.allow({"type", "name", "function", "column", "scope", "netOf", "x", "y", "width", "height", "format", "align", "font", "color",
+                 "caption"});
         readRect(true);
         e.function = n.choice<TotalFunction>("function", TotalFunction::Sum,
                                              {{"sum", TotalFunction::Sum}, {"count", TotalFunction::Count},
@@ -263,6 +264,9 @@ ElementDef readElement(const Node& n, const FontStyle& bandFont, ParseContext& c
         if (e.column.isEmpty() && e.function != TotalFunction::Count)
             n.fail(QStringLiteral("a total other than a count needs \"column\""));
         e.scope = n.text("scope");
+        e.netOf = n.text("netOf");
+        if (!e.netOf.isEmpty() && e.function != TotalFunction::DistinctCount)
+            n.fail(QStringLiteral("\"netOf\" belongs to a distinctCount"));
         e.format = n.text("format");
         e.valueKind = ValueKind::Number;
         e.caption = n.text("caption", e.column.isEmpty() ? QStringLiteral("Count") : e.column);

@@ -75,6 +75,8 @@ struct ElementDef {
     ValueKind valueKind = ValueKind::Auto;
     TotalFunction function = TotalFunction::Sum;
     QString scope;       // Total: "", "report", "page" or a group's name
+    QString netOf;       // distinctCount: a value counts only where this column
+                         // adds up to more than zero over the value's rows
     QString caption;     // column heading in exports
     Align align = Align::Left;
     bool canGrow = false; // wraps and grows the band

@@ -273,6 +273,32 @@ TEST(ReportLayout, AGrowingTextWrapsAndPushesTheNextLineDown)
         EXPECT_LE(platform::report::TextMeasure::width(line, remarks->font), 40.0 + 0.01) << line.toStdString();
 }
 
+// A distinct count with netOf counts a value only where its rows of the
+// total's range add up to more than zero: a charge and its reversal count
+// no patient, a reversal alone counts none on its day.
+TEST(ReportLayout, ADistinctCountNetOfAColumnSkipsValuesThatNetToNothing)
+{
+    const QString members = QStringLiteral(R"("query": "SELECT 1",
+        "groups": [{"key": "Day", "footer": {"height": 5, "elements": [
+            {"type": "field", "column": "Day", "width": 20},
+            {"type": "total", "function": "distinctCount", "column": "Patient", "netOf": "Quantity", "x": 30, "width": 10},
+            {"type": "total", "function": "distinctCount", "column": "Patient", "x": 50, "width": 10}]}}],
+        "bands": {"detail": {"height": 5, "visible": false},
+            "reportFooter": {"height": 5, "elements": [
+                {"type": "text", "text": "ALL", "width": 20},
+                {"type": "total", "function": "distinctCount", "column": "Patient", "netOf": "Quantity", "x": 30, "width": 10},
+                {"type": "total", "function": "distinctCount", "column": "Patient", "x": 50, "width": 10}]}})");
+    const auto data = rows({QStringLiteral("Day"), QStringLiteral("Patient"), QStringLiteral("Quantity")},
+                           {{QStringLiteral("D1"), QStringLiteral("A"), 1},
+                            {QStringLiteral("D1"), QStringLiteral("B"), 2},
+                            {QStringLiteral("D1"), QStringLiteral("B"), -2},
+                            {QStringLiteral("D2"), QStringLiteral("A"), -1},
+                            {QStringLiteral("D2"), QStringLiteral("C"), 1},
+                            {QStringLiteral("D2"), QVariant(), 1}});
+    const Document doc = layOut(members, data, {});
+    EXPECT_EQ(doc.pageLines(0), (QStringList{QStringLiteral("D1 1 2"), QStringLiteral("D2 1 2"), QStringLiteral("ALL 1 3")}));
+}
+
 TEST(ReportLayout, RepeatedGroupHeadersFollowAGroupOntoTheNextPage)
 {
     const QString members = kSmallPage + QStringLiteral(R"(,

@@ -54,6 +54,8 @@ TEST(ReportFile, MalformedFilesAreRefusedWithThePlaceOfTheFault)
          "bands.detail.elements[0]: \"column\" is missing"},
         {R"("bands": {"detail": {"height": 5, "elements": [{"type": "text", "text": "Total {Amount", "width": 10}]}})",
          "a \"{\" without its \"}\""},
+        {R"("bands": {"detail": {"height": 5, "elements": [{"type": "total", "column": "Amount", "netOf": "Quantity", "width": 10}]}})",
+         "\"netOf\" belongs to a distinctCount"},
         {R"("page": {"size": "Letter", "margins": {"left": 110, "right": 110}})", "page: the margins leave no room on the page"},
         {R"("page": {"size": "B9"})", "unknown page size \"B9\""},
         {R"("bands": {"detail": {"height": 5, "elements": [{"type": "subreport", "name": "HospitalBill", "width": 100}]}})",
