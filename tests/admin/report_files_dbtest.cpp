@@ -13,6 +13,9 @@
 #include "shared/report/ReportService.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -96,21 +99,92 @@ QVariantList valuesOf(const platform::report::Report& r, const QString& title, c
     return values;
 }
 
-// The printed texts of a page that are wider than their boxes (and so are
-// cut at the box's sides): one line each, naming the text and the widths.
-QStringList clippedTexts(const platform::report::Document& doc, int page)
+// Where a printed text puts ink on its page (millimetres): across as wide
+// as it measures, placed by its alignment; down from its first line's
+// ascent to its last line's descent, as the painter sets it.
+QRectF inkOf(const platform::report::PageItem& item)
 {
-    QStringList clipped;
-    for (const auto& item : doc.pages[size_t(page)].items) {
-        if (item.kind != platform::report::PageItem::Text)
+    using platform::report::TextMeasure;
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(23622);  // 600 dpi, as the layout measures
+        i.setDotsPerMeterY(23622);
+        return i;
+    }();
+    const QFontMetricsF fm(platform::report::toQFont(item.font), &device);
+    const qreal ascent = fm.ascent() * 25.4 / 600;
+    const qreal descent = fm.descent() * 25.4 / 600;
+    const QStringList lines = item.text.split(u'\n');
+    qreal width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, TextMeasure::width(line, item.font));
+    const QRectF& r = item.rect;
+    const qreal left = item.align == platform::report::Align::Right ? r.right() - width
+        : item.align == platform::report::Align::Center           ? r.left() + (r.width() - width) / 2
+                                                                   : r.left();
+    if (lines.size() > 1)
+        return QRectF(left, r.top(), width, lines.size() * TextMeasure::lineHeight(item.font));
+    const qreal baseline = r.center().y() + (ascent - descent) / 2;
+    return QRectF(left, baseline - ascent, width, ascent + descent);
+}
+
+// What is wrong with the printed texts of a page, one line each: a text
+// wider than its box (cut at the box's sides), a text made smaller than
+// the smallest size to fit its box (the box is too narrow for it), two
+// texts that touch or overlap (closer than a blank, about a millimetre,
+// side by side), and a text that a line or a box's edge runs through or touches.
+QStringList layoutFaults(const platform::report::Document& doc, int page)
+{
+    using platform::report::PageItem;
+    constexpr qreal kGap = 1.0;
+    struct Ink {
+        const PageItem* item;
+        QRectF rect;
+    };
+    std::vector<Ink> inks;
+    std::vector<QLineF> rules;
+    QStringList faults;
+    for (const PageItem& item : doc.pages[size_t(page)].items) {
+        if (item.kind == PageItem::Line)
+            rules.push_back(item.line);
+        if (item.kind == PageItem::Box && item.pen > 0) {
+            const QRectF& b = item.rect;
+            rules.insert(rules.end(), {QLineF(b.topLeft(), b.topRight()), QLineF(b.bottomLeft(), b.bottomRight()),
+                                       QLineF(b.topLeft(), b.bottomLeft()), QLineF(b.topRight(), b.bottomRight())});
+        }
+        if (item.kind != PageItem::Text || item.text.trimmed().isEmpty())
             continue;
         for (const QString& line : item.text.split(u'\n')) {
             const qreal width = platform::report::TextMeasure::width(line, item.font);
             if (width > item.rect.width() + 0.3)
-                clipped << QStringLiteral("\"%1\" needs %2 mm, has %3 mm").arg(line).arg(width, 0, 'f', 1).arg(item.rect.width(), 0, 'f', 1);
+                faults << QStringLiteral("\"%1\" needs %2 mm, has %3 mm").arg(line).arg(width, 0, 'f', 1).arg(item.rect.width(), 0, 'f', 1);
+        }
+        if (item.font.size < platform::report::TextMeasure::kSmallestSize)
+            faults << QStringLiteral("\"%1\" is made %2 pt small").arg(item.text.simplified()).arg(item.font.size);
+        inks.push_back({&item, inkOf(item)});
+    }
+    const auto name = [](const PageItem* item) { return item->text.simplified(); };
+    for (size_t i = 0; i < inks.size(); ++i) {
+        const QRectF& a = inks[i].rect;
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            const QRectF& b = inks[j].rect;
+            const bool sameLine = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > 0.05;
+            const qreal gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+            if (sameLine && gap < kGap)
+                faults << QStringLiteral("\"%1\" and \"%2\" touch").arg(name(inks[i].item), name(inks[j].item));
+        }
+        for (const QLineF& rule : rules) {
+            const QRectF inside = a.adjusted(-0.1, -0.1, 0.1, 0.1);
+            const QRectF span = QRectF(rule.p1(), rule.p2()).normalized();
+            const bool across = span.height() < 0.01 && span.top() > inside.top() && span.top() < inside.bottom()
+                && span.left() < inside.right() && span.right() > inside.left();
+            const bool down = span.width() < 0.01 && span.left() > inside.left() && span.left() < inside.right()
+                && span.top() < inside.bottom() && span.bottom() > inside.top();
+            if (across || down)
+                faults << QStringLiteral("a line runs through or touches \"%1\"").arg(name(inks[i].item));
         }
     }
-    return clipped;
+    return faults;
 }
 
 class ReportFiles : public testkit::DbTest {
@@ -128,17 +202,20 @@ protected:
         ResetValues();
         DbTest::TearDown();
     }
-    // Loads the file as the callers do (with its subreports) and runs it.
-    platform::report::Document run(const ReportFile& f)
+    // Loads the file as the callers do (with its subreports) and runs it;
+    // `values` stand in for the test's values of the same names.
+    platform::report::Document run(const ReportFile& f, const QVariantMap& values = {})
     {
         const QString path = ReportPath(QString::fromLatin1(f.file));
         const auto probe = platform::report::Report::open(path);
         EXPECT_EQ(int(probe->parameterFields().size()), f.values);
         const QString title = probe->title();
-        LoadReport_Database(path, QStringLiteral("BILLING"), valuesOf(*probe, title, f.given));
+        QVariantMap given = f.given;
+        given.insert(values);
+        LoadReport_Database(path, QStringLiteral("BILLING"), valuesOf(*probe, title, given));
         for (const QString& sub : probe->subreportNames())
             LoadSubReport_Database(sub, QStringLiteral("BILLING"),
-                                   valuesOf(OpenReport()->openSubreport(sub), title, f.given));
+                                   valuesOf(OpenReport()->openSubreport(sub), title, given));
         platform::report::Report* report = OpenReport();
         report->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(17, 30)));
         return report->run();
@@ -155,6 +232,50 @@ protected:
                 .toLongLong());
     }
 };
+
+// The widest values the reports meet, in the test hospital: every person
+// with a name as long as the hospital's names run (patients, employees,
+// doctors, therapists, nurses), and every amount and quantity of the ledger
+// and the cash assessments multiplied so that a total over everything comes
+// close to the largest amount the ledger holds (999,999,999,999.99), as the
+// totals of years of a large hospital would, and beyond.
+const QString kLongLast = QStringLiteral("VILLANUEVA-DELA CRUZ");
+const QString kLongFirst = QStringLiteral("MARIA CONCEPCION LOURDES");
+const QString kLongMiddle = QStringLiteral("FERNANDEZ-SANTIAGO");
+const QString kLongName = kLongLast + QStringLiteral(", ") + kLongFirst + u' ' + kLongMiddle;
+
+void widenValues(his::db::Connection& conn)
+{
+    for (const char* table : {"patient_data.tbmaster", "password.tbpasswordmain", "build_file.tbCoDoctor",
+                              "clinical_area.tbcoPTTechnician"}) {
+        const QString t = QString::fromLatin1(table);
+        const bool upper = t.startsWith(QLatin1String("password"));
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?")
+                      .arg(t, upper ? QStringLiteral("Lastname") : QStringLiteral("LastName"),
+                           upper ? QStringLiteral("Firstname") : QStringLiteral("FirstName"),
+                           upper ? QStringLiteral("Middlename") : QStringLiteral("MiddleName")),
+                  {kLongLast, kLongFirst, kLongMiddle});
+    }
+    const QString doctor = QStringLiteral("DR. ") + kLongFirst + u' ' + kLongLast;
+    conn.exec(QStringLiteral("UPDATE station.tbNurseDischargeNotice SET DischargeNurse = ?, Doctor = ?"),
+              {kLongFirst + u' ' + kLongLast + QStringLiteral(", RN"), doctor});
+    conn.exec(QStringLiteral("UPDATE billing.tbBillCharges SET DoctorName = ? WHERE DoctorName IS NOT NULL"), {doctor});
+    conn.exec(QStringLiteral("UPDATE billing.tbcashassessment SET PatientName = ?, Therapist = ?"), {kLongName, kLongName});
+    conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET Therapist = ? WHERE Therapist IS NOT NULL"), {kLongName});
+
+    const his::db::Money largest = his::db::Money::max();
+    const auto absSum = [&](const char* table) {
+        return his::db::Money::fromUnits(conn.scalar(QStringLiteral("SELECT %1 FROM %2")
+                                                         .arg(conn.dialect().sumCents(QStringLiteral("ABS(Amount)")),
+                                                              QString::fromLatin1(table)))
+                                             .toLongLong());
+    };
+    const long long times = largest.units() / (absSum("billing.tbBillCharges") + absSum("billing.tbcashassessment")).units();
+    for (const char* table : {"billing.tbBillCharges", "billing.tbcashassessment"})
+        conn.exec(QStringLiteral("UPDATE %1 SET Amount = Amount * %2, Quantity = Quantity * 10000")
+                      .arg(QString::fromLatin1(table))
+                      .arg(times));
+}
 
 const ReportFile& fileNamed(const char* name)
 {
@@ -187,8 +308,8 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
                 platform::report::renderPage(doc, p, 150).save(
                     QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(file).completeBaseName()).arg(p + 1)));
         for (int p = 0; p < doc.pageCount(); ++p) {
-            const QStringList clipped = clippedTexts(doc, p);
-            EXPECT_TRUE(clipped.isEmpty()) << "page " << p + 1 << ": " << clipped.join(QStringLiteral("; ")).toStdString();
+            const QStringList faults = layoutFaults(doc, p);
+            EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
         }
         const QString page = doc.pageText(0);
         EXPECT_TRUE(page.contains(kHospital)) << page.toStdString();
@@ -292,6 +413,36 @@ TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
     })) << lines.join(u'\n').toStdString();
 }
 
+// A column's values and totals stand one under the other: in each report
+// and subreport, every right-aligned field or total of a column ends where
+// the others of that column end.
+TEST(ReportFileColumns, TotalsStandUnderTheirColumn)
+{
+    using namespace platform::report;
+    const QDir folder = QFileInfo(ReportPath(QStringLiteral("Chargeslip.RPT"))).absoluteDir();
+    for (const QString& file : folder.entryList(QDir::Files)) {
+        SCOPED_TRACE(file.toStdString());
+        const auto report = Report::open(folder.filePath(file));
+        const ReportDefinition& def = report->definition();
+        std::vector<const SectionDef*> sections{&def.main};
+        for (const SectionDef& sub : def.subreports)
+            sections.push_back(&sub);
+        for (const SectionDef* s : sections) {
+            std::vector<const BandDef*> bands{&s->pageHeader, &s->reportHeader, &s->detail, &s->reportFooter, &s->pageFooter};
+            for (const GroupDef& g : s->groups)
+                bands.insert(bands.end(), {&g.header, &g.footer});
+            std::map<QString, qreal> rightEdge;  // per column: where its first value ends
+            for (const BandDef* band : bands)
+                for (const ElementDef& e : band->elements) {
+                    if ((e.kind != ElementKind::Field && e.kind != ElementKind::Total) || e.align != Align::Right || e.column.isEmpty())
+                        continue;
+                    const auto [first, added] = rightEdge.try_emplace(e.column.toLower(), e.rect.right());
+                    EXPECT_NEAR(e.rect.right(), first->second, 0.05) << "column " << e.column.toStdString();
+                }
+        }
+    }
+}
+
 // The test range holds an in-patient's only charge of a procedure and its
 // reversal: every report that counts the patients of a procedure counts
 // none for it, as it counts no treatment and no money.
@@ -321,5 +472,29 @@ TEST_F(ReportFiles, AProcedureWhoseOnlyChargeWasReversedCountsNoPatient)
         ASSERT_FALSE(lines.isEmpty()) << procedure.toStdString();
         for (const QString& line : lines)
             EXPECT_TRUE(line.endsWith(procedure + u' ' + QString::fromLatin1(c.counts))) << line.toStdString();
+    }
+}
+
+// Over a long range, every value of every report prints whole, in its box,
+// apart from its neighbours: the longest names, amounts up to the largest
+// the ledger holds, the quantities of busy years.
+TEST_F(ReportFiles, EveryValueOfALongRangePrintsWholeAndApart)
+{
+    widenValues(conn());
+    const QVariantMap longRange = {{"StartDate", "01/01/2025"}, {"EndDate", "12/14/2026"},
+                                   {"PreparedBy", kLongName + QStringLiteral(" ,PTRP")}, {"UserName", kLongName}};
+    const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
+    for (const ReportFile& f : reportFiles()) {
+        SCOPED_TRACE(f.file);
+        const platform::report::Document doc = run(f, longRange);
+        ASSERT_GT(doc.pageCount(), 0);
+        if (!pngFolder.isEmpty())
+            for (int p = 0; p < doc.pageCount() && p < 3; ++p)
+                platform::report::renderPage(doc, p, 150).save(QDir(pngFolder).filePath(
+                    QStringLiteral("long-%1-%2.png").arg(QFileInfo(QString::fromLatin1(f.file)).completeBaseName()).arg(p + 1)));
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList faults = layoutFaults(doc, p);
+            EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        }
     }
 }

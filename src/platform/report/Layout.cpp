@@ -831,20 +831,42 @@ private:
                 continue;
             }
             qreal below = 0;
-            if (item.kind == PageItem::Text && e.canGrow && !item.text.isEmpty()) {
-                const TextMeasure::Wrapped w = TextMeasure::wrap(item.text, e.font, e.rect.width());
-                if (w.lines.size() > 1) {
-                    // The first line stands where a single line would, centred
-                    // in the element's box; the same space is kept below.
-                    below = std::max<qreal>(0, (e.rect.height() - TextMeasure::lineHeight(e.font)) / 2);
-                    item.text = w.lines.join(u'\n');
-                    item.rect = QRectF(e.rect.left(), e.rect.top() + below, e.rect.width(), w.height);
+            if (item.kind == PageItem::Text && !item.text.isEmpty()) {
+                if (e.canGrow) {
+                    const TextMeasure::Wrapped w = TextMeasure::wrap(item.text, e.font, e.rect.width());
+                    if (w.lines.size() > 1)
+                        below = placeLines(item, e, w.lines, w.height, false);
+                } else if (!item.text.contains(u'\n')) {
+                    // A value is printed whole: made smaller, or wrapped, to
+                    // stay within its box.
+                    const TextMeasure::Fitted f = TextMeasure::fit(item.text, e.font, e.rect.width());
+                    item.font = f.font;
+                    if (f.lines.size() > 1)
+                        below = placeLines(item, e, f.lines, f.height, true);
                 }
             }
             height = std::max(height, item.kind == PageItem::Line ? std::max(item.line.y1(), item.line.y2()) : item.rect.bottom() + below);
             items.push_back(std::move(item));
         }
         return height;
+    }
+
+    // Sets a text's wrapped lines in its element's box: the first line
+    // stands where a single line would, centred in the box, the rest below
+    // it, and the same space is kept under the last (returned). Lines made
+    // small enough to fit the box's height together are centred in it
+    // instead. The lines are in the item's font.
+    static qreal placeLines(PageItem& item, const ElementDef& e, const QStringList& lines, qreal height, bool centred)
+    {
+        item.text = lines.join(u'\n');
+        const QRectF box = e.rect;
+        if (centred && height <= box.height()) {
+            item.rect = QRectF(box.left(), box.top() + (box.height() - height) / 2, box.width(), height);
+            return 0;
+        }
+        const qreal below = std::max<qreal>(0, (box.height() - TextMeasure::lineHeight(item.font)) / 2);
+        item.rect = QRectF(box.left(), box.top() + below, box.width(), height);
+        return below;
     }
 
     void put(std::vector<PageItem>& items, const Section& s, qreal top)

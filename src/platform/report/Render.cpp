@@ -80,12 +80,13 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex)
                 painter.setPen(item.color);
             const QRectF r = s.rect(item.rect);
             if (item.text.contains(u'\n')) {
-                painter.drawText(r, int(horizontal(item.align)) | Qt::AlignTop, item.text);
+                painter.drawText(r, int(horizontal(item.align)) | Qt::AlignTop | Qt::TextDontClip, item.text);
                 break;
             }
             // One line: placed by hand on its box's middle (much cheaper than
-            // the painter's text formatting), clipped at the box's sides only
-            // when it is wider than the box.
+            // the painter's text formatting). The layout made it fit its box;
+            // where the device's fonts run wider (a screen's hinted glyphs),
+            // it is narrowed into the box, never cut.
             const qreal width = metrics.horizontalAdvance(item.text);
             const qreal baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
             const qreal x = item.align == Align::Right ? r.right() - width
@@ -95,8 +96,11 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex)
                 painter.drawText(QPointF(x, baseline), item.text);
                 break;
             }
+            const qreal anchor = item.align == Align::Right ? r.right() : item.align == Align::Center ? r.center().x() : r.left();
             painter.save();
-            painter.setClipRect(QRectF(r.left(), r.top() - metrics.height(), r.width(), r.height() + 2 * metrics.height()));
+            painter.translate(anchor, 0);
+            painter.scale(r.width() / width, 1);
+            painter.translate(-anchor, 0);
             painter.drawText(QPointF(x, baseline), item.text);
             painter.restore();
             break;

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace platform::report {
@@ -22,7 +24,16 @@ const QImage& referenceDevice()
     return image;
 }
 
-const QFontMetricsF& metrics(const FontStyle& style)
+// A font's metrics at the reference resolution, and the advance of its
+// widest printable ASCII character: a text of such characters no longer
+// than the width over that advance fits without being measured (most texts
+// of a page are short).
+struct Measures {
+    QFontMetricsF fm;
+    qreal widestAscii = 0;
+};
+
+const Measures& measures(const FontStyle& style)
 {
     struct Less {
         bool operator()(const FontStyle& a, const FontStyle& b) const
@@ -31,14 +42,30 @@ const QFontMetricsF& metrics(const FontStyle& style)
                 < std::tie(b.family, b.size, b.bold, b.italic, b.underline);
         }
     };
-    static std::map<FontStyle, QFontMetricsF, Less> cache;
+    static std::map<FontStyle, Measures, Less> cache;
     auto it = cache.find(style);
-    if (it == cache.end())
-        it = cache.emplace(style, QFontMetricsF(toQFont(style), &referenceDevice())).first;
+    if (it == cache.end()) {
+        Measures m{QFontMetricsF(toQFont(style), &referenceDevice())};
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            m.widestAscii = std::max(m.widestAscii, m.fm.horizontalAdvance(QChar(c)));
+        it = cache.emplace(style, std::move(m)).first;
+    }
     return it->second;
 }
 
+const QFontMetricsF& metrics(const FontStyle& style) { return measures(style).fm; }
+
 qreal toMm(qreal px) { return px * 25.4 / kDpi; }
+
+bool surelyFits(const QString& text, const FontStyle& style, qreal limitPx)
+{
+    if (text.size() * measures(style).widestAscii > limitPx)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -56,6 +83,51 @@ QFont toQFont(const FontStyle& style)
 qreal TextMeasure::lineHeight(const FontStyle& font) { return toMm(metrics(font).lineSpacing()); }
 
 qreal TextMeasure::width(const QString& text, const FontStyle& font) { return toMm(metrics(font).horizontalAdvance(text)); }
+
+namespace {
+
+// The largest size, in tenths of a point from `from` down to `to`, at which
+// every one of `texts` is at most `limit` pixels wide; `to` - 1 when none.
+int largestFitting(const QStringList& texts, FontStyle style, int from, int to, qreal limit)
+{
+    for (int tenths = from; tenths >= to; --tenths) {
+        style.size = tenths / 10.0;
+        const QFontMetricsF& fm = metrics(style);
+        if (std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return fm.horizontalAdvance(t) <= limit; }))
+            return tenths;
+    }
+    return to - 1;
+}
+
+} // namespace
+
+TextMeasure::Fitted TextMeasure::fit(const QString& text, const FontStyle& font, qreal widthMm)
+{
+    const qreal limit = widthMm * kDpi / 25.4;
+    Fitted out{font, {text}, lineHeight(font)};
+    if (surelyFits(text, font, limit))
+        return out;
+    const qreal natural = metrics(font).horizontalAdvance(text);
+    if (natural <= limit)
+        return out;
+    // Sizes go by tenths of a point, so that few fonts are made and cached.
+    const int own = int(std::ceil(font.size * 10)) - 1;
+    const int smallest = std::min(own, int(std::ceil(std::max(kSmallestSize, font.size * kSmallestShare) * 10)));
+    const int estimate = std::min(own, int(std::floor(font.size * limit / natural * 10)));
+    int tenths = largestFitting({text}, font, estimate, smallest, limit);
+    if (tenths < smallest) {
+        // Wrapped at blanks at the smallest size; a word that is wider than
+        // the box even then makes the text smaller still, never cut.
+        const QStringList words = QString(text).split(u' ', Qt::SkipEmptyParts);
+        tenths = largestFitting(words, font, smallest, 1, limit);
+        tenths = std::max(tenths, 1);
+    }
+    out.font.size = tenths / 10.0;
+    const Wrapped w = wrap(text, out.font, widthMm);
+    out.lines = w.lines;
+    out.height = w.height;
+    return out;
+}
 
 TextMeasure::Wrapped TextMeasure::wrap(const QString& text, const FontStyle& font, qreal widthMm)
 {

@@ -20,6 +20,21 @@ public:
     // Breaks text at blanks (and inside a word longer than the width) to fit
     // widthMm; explicit line breaks are kept.
     static Wrapped wrap(const QString& text, const FontStyle& font, qreal widthMm);
+
+    // How a text that stays in its box prints, whole: on one line at its own
+    // size when it fits; else on one line at a size made smaller by tenths of
+    // a point, down to the smallest (kSmallestShare of its size, never under
+    // kSmallestSize points); else wrapped at blanks at the smallest size, or
+    // smaller still where a word alone is wider than the box.
+    struct Fitted {
+        FontStyle font;
+        QStringList lines;  // one line unless wrapped
+        qreal height = 0;   // millimetres, of the lines
+    };
+    static Fitted fit(const QString& text, const FontStyle& font, qreal widthMm);
+    static constexpr qreal kSmallestShare = 0.65;
+    static constexpr qreal kSmallestSize = 5;
+
     static qreal lineHeight(const FontStyle& font); // millimetres
     static qreal width(const QString& text, const FontStyle& font); // millimetres
 };

@@ -273,6 +273,46 @@ TEST(ReportLayout, AGrowingTextWrapsAndPushesTheNextLineDown)
         EXPECT_LE(platform::report::TextMeasure::width(line, remarks->font), 40.0 + 0.01) << line.toStdString();
 }
 
+// A value that does not fit its box on one line is printed whole: made
+// smaller down to the smallest size, then wrapped at blanks within the box;
+// a word wider than the box even then makes the text smaller still. Nothing
+// is cut at the box's sides.
+TEST(ReportLayout, AValueWiderThanItsBoxIsMadeSmallerOrWrappedNeverCut)
+{
+    using platform::report::TextMeasure;
+    const struct {
+        const char* value;
+        qreal width;   // of the box, mm
+        int lines;     // as printed
+        bool smaller;  // than the element's 9 pt
+    } cases[] = {
+        {"1,250.00", 30, 1, false},
+        {"999,999,999,999.99", 30, 1, true},
+        {"VILLANUEVA, MARICEL FERNANDEZ", 40, 1, true},
+        {"VILLANUEVA-DELA CRUZ, MARIA CONCEPCION LOURDES FERNANDEZ-SANTIAGO", 55, 2, true},
+        {"999,999,999,999.99", 12, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString members = QStringLiteral(R"("query": "SELECT 1", "page": {"margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+            "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "Value", "width": %1, "height": 5, "align": "right"}]}})")
+                                  .arg(c.width);
+        const Document doc = layOut(members, rows({QStringLiteral("Value")}, {{QString::fromLatin1(c.value)}, {QStringLiteral("1.00")}}), {});
+        const auto& items = doc.pages[0].items;
+        ASSERT_EQ(items.size(), 2u);
+        const platform::report::PageItem& value = items[0];
+        const QStringList lines = value.text.split(u'\n');
+        EXPECT_EQ(lines.join(u' '), QString::fromLatin1(c.value)) << "whole, broken only at blanks";
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(value.font.size < 9, c.smaller) << value.font.size;
+        for (const QString& line : lines)
+            EXPECT_LE(TextMeasure::width(line, value.font), c.width + 0.01) << line.toStdString();
+        EXPECT_GE(value.rect.top(), 10 - 0.01) << "within its row";
+        EXPECT_LE(value.rect.bottom(), 15 + 0.01) << "within its row";
+        EXPECT_NEAR(items[1].rect.top(), 15, 0.01) << "the next row keeps its place";
+    }
+}
+
 // A distinct count with netOf counts a value only where its rows of the
 // total's range add up to more than zero: a charge and its reversal count
 // no patient, a reversal alone counts none on its day.
