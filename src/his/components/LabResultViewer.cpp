@@ -101,14 +101,11 @@ bool LabResultViewer::PrintResults()
         db::Connection* connection = SQLConnection;
         report->setQueryRunner(
             [connection](const QString& sql, const QVariantList& params) { return connection->query(sql, params); });
-        std::unique_ptr<QPrinter> printer = platform::report::defaultPrinter();
-        if (!printer) {
-            platform::ui::MsgBox(QStringLiteral("There is no printer set up on this computer, so the laboratory results "
-                                                "were not printed."),
-                                 platform::ui::MsgBoxStyle::Exclamation, kTitle);
+        const platform::report::Document doc = report->run();
+        std::unique_ptr<QPrinter> printer = platform::report::printerForDirectPrint(doc);
+        if (!printer)
             return false;
-        }
-        platform::report::printDocument(report->run(), *printer);
+        platform::report::printDocument(doc, *printer);
         return true;
     } catch (const platform::report::ReportError& e) {
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, kTitle);

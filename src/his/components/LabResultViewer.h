@@ -34,12 +34,13 @@ public:
     // the viewer window, modally, each with its section, result and result
     // date; with AutoPrint on it first prints them on the default printer.
     // Says so, and shows nothing, when there is no connection, no request
-    // or no result of the request; says so when there is no printer or the
-    // report fails.
+    // or no result of the request; says so when the report fails. Without a
+    // printer the print dialog offers a PDF file instead.
     void Show_Results();
 
-    // Prints the request's results on the default printer. False, after
-    // telling the user, when there is no printer or the report failed.
+    // Prints the request's results on the default printer (on a computer
+    // without one, to the PDF file the print dialog offers). False when the
+    // user cancels that dialog, or after telling the user the report failed.
     bool PrintResults();
 };
 

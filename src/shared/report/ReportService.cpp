@@ -236,35 +236,16 @@ void SetTableLogOn(ReportTable& table, const QString& strDatabase)
     table.setLogOnInfo(who.server, strDatabase, who.user);
 }
 
-namespace {
-std::unique_ptr<QPrinter> printerOrSaySo()
-{
-    std::unique_ptr<QPrinter> printer = platform::report::defaultPrinter();
-    if (!printer)
-        platform::ui::MsgBox(QStringLiteral("There is no printer set up on this computer, so the report was not printed.\n"
-                                            "Set up a printer, or preview the report and export it."),
-                             platform::ui::MsgBoxStyle::Exclamation, QStringLiteral("Print Report"));
-    return printer;
-}
-} // namespace
-
 bool PrintOnDefaultPrinter(const Document& doc)
 {
-    std::unique_ptr<QPrinter> printer = printerOrSaySo();
+    std::unique_ptr<QPrinter> printer = platform::report::printerForDirectPrint(doc);
     if (!printer)
         return false;
     platform::report::printDocument(doc, *printer);
     return true;
 }
 
-bool PrintOnDefaultPrinter(Report& report)
-{
-    std::unique_ptr<QPrinter> printer = printerOrSaySo();
-    if (!printer)
-        return false;
-    platform::report::printDocument(report.run(), *printer);
-    return true;
-}
+bool PrintOnDefaultPrinter(Report& report) { return PrintOnDefaultPrinter(report.run()); }
 
 bool PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint)
 {

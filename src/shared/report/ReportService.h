@@ -84,7 +84,8 @@ platform::report::BackgroundLayout::Fetch FetchOnItsOwnConnection(const platform
 
 // --- showing and printing
 // With blnDirectPrint, prints the open report on the default printer with
-// no dialog and shows no window (saying so when there is no printer);
+// no dialog and shows no window (on a computer without a printer, the print
+// dialog offers a PDF file instead);
 // otherwise previews it in a new frmReportViewer shown modally. True when
 // the report was printed (at once, or from the viewer) or exported.
 bool PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint);
@@ -92,10 +93,11 @@ bool PreviewReport(bool blnShowGroupTree, const QString& strCaption, bool blnDir
 // prints as soon as it loads.
 void ShowReportViewer(bool blnShowGroupTree, const QString& strCaption, bool blnDirectPrint);
 
-// Prints a report on the default printer with no dialog. Returns false,
-// after telling the user, when the computer has no printer.
+// Prints a report on the default printer with no dialog. On a computer
+// without a printer the print dialog offers to print to a PDF file; false
+// when the user cancels it.
 bool PrintOnDefaultPrinter(const platform::report::Document& doc);
-// The same for a report not yet run: it runs only when there is a printer.
+// The same for a report not yet run.
 bool PrintOnDefaultPrinter(platform::report::Report& report);
 
 // The open report (Values().objReport), or nullptr.

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -398,20 +397,8 @@ bool frmReportViewer::printWithDialog()
 {
     if (!document())
         return false;
-    std::unique_ptr<QPrinter> printer = platform::report::defaultPrinter();
-    if (!printer) {
-        platform::ui::MsgBox(QStringLiteral("There is no printer set up on this computer, so the report was not printed.\n"
-                                            "Set up a printer, or export the report from the More panel."),
-                             platform::ui::MsgBoxStyle::Exclamation, QStringLiteral("Print Report"));
-        return false;
-    }
-    printer->setDocName(m_doc->title);
-    printer->setFromTo(1, m_doc->pageCount());
-    QPrintDialog dialog(printer.get(), this);
-    dialog.setObjectName(QStringLiteral("dlgPrint"));
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    dialog.setMinMax(1, m_doc->pageCount());
-    if (platform::ui::showModal(dialog) != QDialog::Accepted)
+    std::unique_ptr<QPrinter> printer = platform::report::askForPrinter(*m_doc, this);
+    if (!printer)
         return false;
     try {
         platform::report::printDocument(*m_doc, *printer, progressReporter());

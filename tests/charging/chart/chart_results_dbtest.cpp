@@ -65,15 +65,16 @@ TEST_F(ChartDb, TheViewPageReadsAndShowsAResultPrintsItAndOpensALaboratoryReques
         caption = d.windowTitle();
         return int(QDialog::Rejected);
     });
-    script->answer(MsgBoxResult::OK);
+    script->answerModal(QDialog::Rejected);  // no printer: the print dialog offers a PDF file
     page.cmdResultX[2]->click();
     EXPECT_EQ(caption, QStringLiteral("Radiology Test"));
-    EXPECT_TRUE(script->lastText().contains(QStringLiteral("no printer"))) << script->lastText().toStdString();
+    ASSERT_NE(script->last(), nullptr);
+    EXPECT_TRUE(script->last()->title.contains(QStringLiteral("no printer"))) << script->last()->title.toStdString();
 
     page.tabSSTab2->setCurrentIndex(3);
     ASSERT_TRUE(page.cmdLabView->isEnabled());
     int exams = 0;
-    script->answer(MsgBoxResult::OK);  // the viewer prints first: no printer
+    script->answerModal(QDialog::Rejected);  // the viewer prints first: no printer, the PDF file is declined
     script->answerModal([&](QDialog& d) {
         exams = d.findChild<platform::ui::FlexGrid*>(QStringLiteral("grdResults"))->Rows() - 1;
         return int(QDialog::Accepted);

@@ -13,7 +13,9 @@
 #include "platform/report/Report.h"
 #include "platform/report/Document.h"
 #include "platform/report/PrinterSource.h"
+#include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include "testkit/ChargeTyping.h"
@@ -107,9 +109,12 @@ TEST_F(SaveButtons, DirectPrintOpensNoViewer)
 {
     Values().blnIsDirectPrint = true;
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
-    platform::report::PrinterOverride none([] { return std::unique_ptr<QPrinter>(); });
-    script->answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);  // no printer; saved
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+    platform::report::PrinterOverride printer([&] { return platform::report::pdfPrinter(pdf); });
+    script->answer(MsgBoxResult::OK);  // saved
     w.cmdSave_Click();
+    EXPECT_GT(QFileInfo(pdf).size(), 0) << "printed on the default printer";
     EXPECT_EQ(modalCount(), 0);
     EXPECT_EQ(script->shown().back().text, QStringLiteral("Transactions Successfully Saved!"));
     EXPECT_EQ(slipRows(w.strChargeSlipNo), 3);

@@ -10,11 +10,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 using his::components::LabResultViewer;
 using platform::ui::DialogScript;
+using platform::ui::DialogKind;
 using platform::ui::MsgBoxResult;
 namespace cases = his::db::demo::cases;
 
@@ -60,17 +62,12 @@ TEST_F(LabResultViewerTest, ShowsTheRequestsExamsUnderTheHeaderItWasGiven)
                                    QString(), QString(), viewer.REQUESTNUM, QStringLiteral("ER")}));
 }
 
-TEST_F(LabResultViewerTest, AutoPrintPrintsBeforeShowingAndSaysSoWithoutAPrinter)
+TEST_F(LabResultViewerTest, AutoPrintPrintsBeforeShowingAndToAFileWithoutAPrinter)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lab.pdf"));
     {
-        platform::report::PrinterOverride toFile([&] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return printer;
-        });
+        platform::report::PrinterOverride toFile([&] { return platform::report::pdfPrinter(pdf); });
         viewer.AutoPrint = true;
         DialogScript script;
         script.answerModal(QDialog::Accepted);
@@ -78,11 +75,21 @@ TEST_F(LabResultViewerTest, AutoPrintPrintsBeforeShowingAndSaysSoWithoutAPrinter
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
+    // No printer: the print dialog offers a PDF file instead.
     platform::report::PrinterOverride none([] { return std::unique_ptr<QPrinter>(); });
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
     DialogScript script;
-    script.answer(MsgBoxResult::OK).answerModal(QDialog::Accepted);
+    script.answerModal([&](QDialog& d) {
+        QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+        EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+        printer->setOutputFileName(saved);
+        return int(QDialog::Accepted);
+    });
+    script.answerModal(QDialog::Accepted);
     viewer.Show_Results();
-    EXPECT_TRUE(script.texts().value(0).contains(QStringLiteral("no printer")));
+    ASSERT_EQ(script.shown(DialogKind::Modal).size(), 2u);
+    EXPECT_TRUE(script.shown(DialogKind::Modal)[0].title.contains(QStringLiteral("no printer")));
+    EXPECT_GT(QFileInfo(saved).size(), 0);
 }
 
 TEST_F(LabResultViewerTest, ARequestThatIsNotThePatientsOrNoRequestShowsNothing)

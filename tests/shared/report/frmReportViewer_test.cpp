@@ -15,7 +15,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include "platform/report/PageView.h"
 #include <QProgressBar>
 #include <QPushButton>
@@ -178,20 +181,42 @@ TEST(frmReportViewer, PrintingFromTheMorePanelKeepsTheWindowOpenAndPrintClosesIt
     EXPECT_EQ(Values().objReport, nullptr) << "closing the window lets the report go";
 }
 
-TEST(frmReportViewer, WithoutAPrinterTheUserIsToldAndNothingFails)
+// A computer without a printer: the print dialog offers to print to a PDF
+// file named after the report, and says why in its title.
+TEST(frmReportViewer, WithoutAPrinterThePrintDialogPrintsToAPdfFile)
 {
     reporttest::ServiceFixture fx;
     frmReportViewer v;
     v.setDocument(chargeList());
     v.show();
     auto none = reporttest::noPrinter();
+    const QString chosen = fx.path(QStringLiteral("chosen.pdf"));
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    QString suggested;
+    {
+        DialogScript script;
+        script.answerModal([&](QDialog& d) {
+            QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+            format = printer->outputFormat();
+            suggested = printer->outputFileName();
+            printer->setOutputFileName(chosen);
+            return int(QDialog::Accepted);
+        });
+        v.imgOption_Click(0);
+        ASSERT_EQ(script.shown().size(), 1u) << "the dialog, no message";
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("dlgPrint"));
+        EXPECT_TRUE(script.shown()[0].title.contains(QStringLiteral("no printer set up"))) << script.shown()[0].title.toStdString();
+    }
+    EXPECT_EQ(format, QPrinter::PdfFormat);
+    EXPECT_EQ(QFileInfo(suggested).fileName(), QStringLiteral("Charge List.pdf"));
+    EXPECT_EQ(reporttest::pdfPageCount(chosen), v.document()->pageCount());
+    EXPECT_TRUE(v.isVisible()) << "printed without closing the window";
+
+    // Declined: nothing is printed and the window stays.
     DialogScript script;
-    script.answer(MsgBoxResult::OK).answer(MsgBoxResult::OK);
+    script.answerModal(QDialog::Rejected);
     v.cmdPrint_Click();
-    v.imgOption_Click(0);
-    ASSERT_EQ(script.texts().size(), 2);
-    EXPECT_TRUE(script.texts()[0].startsWith(QStringLiteral("There is no printer set up on this computer"))) << script.texts()[0].toStdString();
-    EXPECT_TRUE(script.shown(DialogKind::Modal).empty()) << "no print dialog without a printer";
+    EXPECT_TRUE(script.texts().isEmpty());
     EXPECT_TRUE(v.isVisible());
 }
 
@@ -210,14 +235,14 @@ TEST(PreviewReport, DirectPrintShowsNoWindowAndKeepsTheReportOpen)
     EXPECT_EQ(reporttest::pdfPageCount(pdf), 1);
     EXPECT_NE(Values().objReport, nullptr);
 
-    // No printer: said so, still no window.
+    // No printer: the print dialog offers a PDF file in place of the
+    // printer; declined, nothing is printed, and still no window.
     auto none = reporttest::noPrinter();
     DialogScript script;
-    script.answer(MsgBoxResult::OK);
-    PreviewReport(false, QString(), true);
+    script.answerModal(QDialog::Rejected);
+    EXPECT_FALSE(PreviewReport(false, QString(), true));
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].kind, DialogKind::Message);
-    EXPECT_TRUE(script.lastText().contains(QStringLiteral("was not printed")));
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("dlgPrint"));
     EXPECT_NE(Values().objReport, nullptr);
 }
 

@@ -63,12 +63,7 @@ QString ServiceFixture::standardReport()
 
 std::unique_ptr<platform::report::PrinterOverride> printToFile(const QString& pdfPath)
 {
-    return std::make_unique<platform::report::PrinterOverride>([pdfPath] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfPath);
-        return printer;
-    });
+    return std::make_unique<platform::report::PrinterOverride>([pdfPath] { return platform::report::pdfPrinter(pdfPath); });
 }
 
 std::unique_ptr<platform::report::PrinterOverride> noPrinter()

@@ -68,10 +68,11 @@ protected:
             return int(QDialog::Rejected);
         });
         if (printsAtOnce)
-            script->answer(MsgBoxResult::OK);  // the viewer prints as it opens: there is no printer
+            script->answerModal(QDialog::Rejected);  // the viewer prints as it opens: no printer, no PDF file either
+        const size_t before = script->shown(DialogKind::Modal).size();
         press();
         const auto modal = script->shown(DialogKind::Modal);
-        return {values, modal.empty() ? QString() : modal.back().title};
+        return {values, modal.size() > before ? modal[before].title : QString()};
     }
 };
 
@@ -240,7 +241,7 @@ TEST_F(ResultsPageTest, TheLaboratoryViewIsOffWithoutResultsAndHandsTheRequestOv
     p.mshflexLab->setTextMatrix(2, 1, QStringLiteral(" ") + request + QStringLiteral(" "));
 
     int exams = 0;
-    script->answer(MsgBoxResult::OK);  // no printer
+    script->answerModal(QDialog::Rejected);  // no printer: the PDF file the print dialog offers is declined
     script->answerModal([&](QDialog& window) {
         exams = window.findChild<FlexGrid*>(QStringLiteral("grdResults"))->Rows() - 1;
         if (const QString png = qEnvironmentVariable("REHABMED_SCREENSHOT"); !png.isEmpty()) {
@@ -251,8 +252,9 @@ TEST_F(ResultsPageTest, TheLaboratoryViewIsOffWithoutResultsAndHandsTheRequestOv
     });
     p.cmdLabView->click();
     EXPECT_EQ(exams, 2);
-    ASSERT_FALSE(script->texts().isEmpty());
-    EXPECT_TRUE(script->texts()[0].contains(QStringLiteral("no printer"))) << script->texts()[0].toStdString();
+    const auto modal = script->shown(DialogKind::Modal);
+    ASSERT_FALSE(modal.empty());
+    EXPECT_TRUE(modal[0].title.contains(QStringLiteral("no printer"))) << modal[0].title.toStdString();
     EXPECT_EQ(labViewer.CSNumber, QString());
     EXPECT_EQ(labViewer.REQUESTNUM, request);
     EXPECT_TRUE(labViewer.AutoPrint);
