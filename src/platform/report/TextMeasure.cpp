@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -24,13 +25,13 @@ const QImage& referenceDevice()
     return image;
 }
 
-// A font's metrics at the reference resolution, and the advance of its
-// widest printable ASCII character: a text of such characters no longer
-// than the width over that advance fits without being measured (most texts
-// of a page are short).
+// A font's metrics at the reference resolution, and the advances of its
+// printable ASCII characters: a text of such characters whose advances add
+// up to well within a width fits it without being shaped and measured (most
+// texts of a page do).
 struct Measures {
     QFontMetricsF fm;
-    qreal widestAscii = 0;
+    std::array<qreal, 0x7f - 0x20> ascii{};
 };
 
 const Measures& measures(const FontStyle& style)
@@ -47,7 +48,7 @@ const Measures& measures(const FontStyle& style)
     if (it == cache.end()) {
         Measures m{QFontMetricsF(toQFont(style), &referenceDevice())};
         for (char16_t c = 0x20; c < 0x7f; ++c)
-            m.widestAscii = std::max(m.widestAscii, m.fm.horizontalAdvance(QChar(c)));
+            m.ascii[c - 0x20] = m.fm.horizontalAdvance(QChar(c));
         it = cache.emplace(style, std::move(m)).first;
     }
     return it->second;
@@ -59,12 +60,15 @@ qreal toMm(qreal px) { return px * 25.4 / kDpi; }
 
 bool surelyFits(const QString& text, const FontStyle& style, qreal limitPx)
 {
-    if (text.size() * measures(style).widestAscii > limitPx)
-        return false;
-    for (const QChar c : text)
+    const Measures& m = measures(style);
+    qreal sum = 0;
+    for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
             return false;
-    return true;
+        sum += m.ascii[c.unicode() - 0x20];
+    }
+    // Room for the kerning of a pair that stands wider than its letters.
+    return sum * 1.02 <= limitPx;
 }
 
 } // namespace
