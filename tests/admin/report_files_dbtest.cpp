@@ -483,8 +483,31 @@ TEST_F(ReportFiles, EveryValueOfALongRangePrintsWholeAndApart)
     widenValues(conn());
     const QVariantMap longRange = {{"StartDate", "01/01/2025"}, {"EndDate", "12/14/2026"},
                                    {"PreparedBy", kLongName + QStringLiteral(" ,PTRP")}, {"UserName", kLongName}};
+    // The slips, the certificate and the discharge-notice list print one
+    // slip, request or range: keys the test hospital holds.
+    const auto keys = [&](const char* sql) { return conn().query(QString::fromLatin1(sql)); };
+    const platform::RowSet slip = keys("SELECT ChargeSlip, IdNum FROM billing.tbBillCharges WHERE PostingDept = 'PT' "
+                                       "GROUP BY ChargeSlip, IdNum ORDER BY COUNT(*) DESC, ChargeSlip");
+    const platform::RowSet package = keys("SELECT RefNum, IdNum, RevenueID FROM station.tbNurseLogBook "
+                                          "WHERE COALESCE(RefNum, '') <> '' ORDER BY RefNum");
+    const platform::RowSet assessment = keys("SELECT AssessmentNum, COALESCE(IdNum, ''), DeptCode FROM billing.tbcashassessment "
+                                             "ORDER BY AssessmentNum");
+    const platform::RowSet certificate = keys("SELECT requestnum FROM clinical_area.tbPTMedCert ORDER BY requestnum");
+    ASSERT_FALSE(slip.isEmpty() || package.isEmpty() || assessment.isEmpty() || certificate.isEmpty());
+    std::vector<ReportFile> files = reportFiles();
+    files.insert(files.end(), {
+        {"Chargeslip.RPT", 9, {{"ChargeSlipNo", slip.value(0, 0)}, {"IdNum", slip.value(0, 1)}, {"Department", "PT"},
+                               {"Therapist", kLongName}, {"CopyLabel", "ORIGINAL COPY"},
+                               {"Diagnosis", "CEREBROVASCULAR ACCIDENT, INFARCT, LEFT MIDDLE CEREBRAL ARTERY WITH RIGHT HEMIPARESIS"}}},
+        {"Chargeslip_Package.RPT", 7, {{"ChargeSlip", package.value(0, 0)}, {"IdNum", package.value(0, 1)},
+                                       {"Department", package.value(0, 2)}, {"PackageName", "POST-STROKE REHABILITATION PACKAGE, TEN SESSIONS"}}},
+        {"PTChargeslip_New.RPT", 7, {{"AssessmentNum", assessment.value(0, 0)}, {"IdNum", assessment.value(0, 1)},
+                                     {"Department", assessment.value(0, 2)}, {"CopyLabel", "ORIGINAL COPY"}}},
+        {"MedCert.rpt", 3, {{"RequestNum", certificate.value(0, 0)}}},
+        {"DischargeNoticeReport.RPT", 6, {{"ReportTitle", "DISCHARGE NOTICE REPORT"}, {"DateFrom", "01/01/2025"}, {"DateTo", "12/14/2026"}}},
+    });
     const QString pngFolder = qEnvironmentVariable("REHABMED_REPORT_PNG_DIR");
-    for (const ReportFile& f : reportFiles()) {
+    for (const ReportFile& f : files) {
         SCOPED_TRACE(f.file);
         const platform::report::Document doc = run(f, longRange);
         ASSERT_GT(doc.pageCount(), 0);
