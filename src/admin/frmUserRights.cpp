@@ -116,6 +116,12 @@ frmUserRights::frmUserRights(QWidget* parent)
     layout->addLayout(body, 1);
     setFixedSize(platform::ui::twipsToPixels(QSize(6600, 7200)));
 
+    // A code typed over the chosen employee's is no choice: the rights on
+    // screen are that employee's, so they are put away until a new search.
+    connect(txtEmployeeID, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_chosen && text != *m_chosen)
+            forgetChoice();
+    });
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(grdUsers, &FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
     connect(grdUsers, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -252,11 +258,21 @@ void frmUserRights::grdUsers_DblClick()
         return;
     txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
     txtEmployee->setText(grdUsers->TextMatrix(row, 2));
+    m_chosen = txtEmployeeID->text();
     Load_RightsList();
     Load_SavedRights();
     fmeUsers->hide();
     Frame2->setEnabled(true);
     cmdSave->setEnabled(true);
+}
+
+void frmUserRights::forgetChoice()
+{
+    m_chosen.reset();
+    txtEmployee->clear();
+    Load_RightsList();
+    Frame2->setEnabled(false);
+    cmdSave->setEnabled(false);
 }
 
 void frmUserRights::chkSelectAll_Click()
@@ -268,7 +284,10 @@ void frmUserRights::chkSelectAll_Click()
 
 void frmUserRights::cmdSave_Click()
 {
-    const QString employee = txtEmployeeID->text();
+    // Only the employee chosen and shown is saved to.
+    if (!m_chosen)
+        return;
+    const QString employee = *m_chosen;
     const QString rights = TickedRightsText();
     const QString saver = LoginEmployeeCode();
     try {

@@ -172,29 +172,49 @@ TEST_F(UserRights, NothingTickedSavesNoRightAndARetiredRightIsDropped)
     EXPECT_EQ(saved(QStringLiteral("0003")).toString(), QString());
 }
 
-TEST_F(UserRights, ACodeThatNamesNobodyIsRefusedAndTheWindowStaysAsItWas)
+TEST_F(UserRights, ACodeTypedOverTheChosenEmployeeSavesToNobody)
 {
-    choose(QStringLiteral("0005"));
-    tick(words("8"));
-    window->txtEmployeeID->setText(QStringLiteral("0099"));
-    script->answer(MsgBoxResult::OK);
-    window->cmdSave_Click();
-    ASSERT_EQ(script->texts().size(), 1);
-    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The user rights were not saved.")));
-    EXPECT_TRUE(script->lastText().contains(QStringLiteral("0099")));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->TickedCodes(), words("8"));
-    EXPECT_FALSE(saved(QStringLiteral("0099")).isValid());
+    // Another employee's code, the same code with a blank, a code of nobody:
+    // each typed after choosing 0002, each saved by the button and by the
+    // handler itself. None of them is the employee the window shows.
+    const QVariant before0002 = saved(QStringLiteral("0002"));
+    const struct {
+        const char* typed;
+        bool byButton;
+    } roads[] = {
+        {"0007", true}, {"0007", false}, {"0008", false}, {" 0002", true}, {"0099", false},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.typed);
+        choose(QStringLiteral("0002"));
+        tick(words("8"));
+        window->txtEmployeeID->setText(QString::fromLatin1(road.typed));
+        EXPECT_FALSE(window->cmdSave->isEnabled());
+        EXPECT_FALSE(window->Frame2->isEnabled());
+        EXPECT_TRUE(window->txtEmployee->text().isEmpty()) << "the name of 0002 no longer shows";
+        EXPECT_TRUE(window->TickedCodes().isEmpty());
+        if (road.byButton)
+            window->cmdSave->click();
+        else
+            window->cmdSave_Click();
+        EXPECT_TRUE(script->shown().empty());
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_FALSE(saved(QStringLiteral("0007")).isValid());
+    EXPECT_FALSE(saved(QStringLiteral("0008")).isValid());
+    EXPECT_EQ(saved(QStringLiteral("0002")), before0002);
     EXPECT_TRUE(buildLog().isEmpty());
 
-    // Another employee's code typed after a choice takes the ticks, and the
-    // log line names the text as typed.
-    window->txtEmployeeID->setText(QStringLiteral(" 0008"));
+    // A new search and choice of the typed code saves to that employee.
+    window->txtEmployeeID->setText(QStringLiteral("0008"));
+    window->cmdSearch_Click();
+    window->grdUsers_DblClick();
+    EXPECT_EQ(window->txtEmployee->text(), QStringLiteral("O'NEIL, MARIA SANTOS"));
+    tick(words("8"));
     script->answer(MsgBoxResult::OK);
     window->cmdSave_Click();
     EXPECT_EQ(saved(QStringLiteral("0008")).toString(), QStringLiteral("|8"));
-    EXPECT_EQ(saved(QStringLiteral("0005")).toString(), QString());
-    EXPECT_EQ(buildLog(), QStringList{QStringLiteral("0001 PT SAVE/EDIT USER RIGHTS; EMPLOYEEID: 0008")});
+    EXPECT_EQ(buildLog(), QStringList{QStringLiteral("0001 PT SAVE/EDIT USER RIGHTS; EMPLOYEEID:0008")});
 }
 
 TEST_F(UserRights, TheRightsAndTheirLogLineLandTogether)
