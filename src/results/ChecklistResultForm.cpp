@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
+#include "shared/validation/frmAccess.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "shared/windows/WindowRegistry.h"
 
@@ -207,10 +208,16 @@ void ChecklistResultForm::txtPatientID_KeyDown(int keyCode)
 {
     if (keyCode != kF12)
         return;
-    // The settings window takes this one's place; nothing is stored.
+    // The settings window takes this one's place; nothing is stored. It
+    // changes what the rights editor offers, so it is behind the same
+    // administration password as that editor.
     const QString settings = QStringLiteral("frmProgSettings");
     if (!m_registry.isAvailable(settings))
         return;
+    if (!shared::frmAccess::Ask(this)) {
+        MsgBox(QStringLiteral("Unauthorized Access"), MsgBoxStyle::Critical);
+        return;
+    }
     hide();
     m_registry.showModal(settings, parentWidget());
     done(QDialog::Rejected);

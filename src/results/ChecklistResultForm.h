@@ -6,7 +6,8 @@
 // Enter) copies the request into the window and loads its stored result;
 // Save stores the boxes as a ResultFlagString through the member's procedure,
 // says "Data Successfully Saved!" and closes the window. F12 in the
-// patient-ID box opens the program-access settings in its place.
+// patient-ID box opens the program-access settings in its place, once the
+// administration password gate has let the user through.
 //
 // A member gives its caption, its result pages and boxes, its search, what a
 // pick loads and how a save stores, and whether a save first asks the

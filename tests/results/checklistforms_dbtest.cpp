@@ -3,6 +3,7 @@
 // search, validation, the modalities' numbering and technician, the gym's
 // dates, F12, and the gym alert list.
 #include "checklist_support.h"
+#include "admin/frmProgSettings.h"
 #include "his/db/procedures/checklist_support.h"
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoCases.h"
@@ -13,6 +14,7 @@
 #include "results/frmListAlertGym.h"
 #include "results/frmPTModalities.h"
 #include "results/frmSoftGoods.h"
+#include "shared/validation/frmAccess.h"
 #include "shared/windows/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -23,6 +25,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
+
 #include <functional>
 #include <memory>
 
@@ -71,6 +76,18 @@ protected:
         return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE RequestNum = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
                       {requestNum})
             .toString();
+    }
+    // The administration password gate: `typed` and Enter.
+    static platform::ui::DialogScript::ModalAnswer typesGatePassword(const QString& typed)
+    {
+        return [typed](QDialog& d) {
+            auto* gate = qobject_cast<shared::frmAccess*>(&d);
+            if (!gate)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(gate->txtPassword, typed);
+            QTest::keyClick(gate->txtPassword, Qt::Key_Return);
+            return gate->result();
+        };
     }
     static std::vector<bool> ticks(const ChecklistResultForm& w)
     {
@@ -425,9 +442,10 @@ TEST_F(ChecklistForms, F12OpensTheAccessSettingsInTheWindowsPlaceAndStoresNothin
     search(w, kToRecord);
     ASSERT_TRUE(pick(w, requestOf(kToRecord, kGymExam)));
     w.chkPT[0]->setChecked(true);
-    script->answerModal(QDialog::Accepted);
+    script->answerModal(typesGatePassword(QStringLiteral("gate"))).answerModal(QDialog::Accepted);
     QTest::keyClick(w.txtPatientID, Qt::Key_F12);
-    ASSERT_EQ(script->shown(DialogKind::Modal).size(), 1u);
+    ASSERT_EQ(script->shown(DialogKind::Modal).size(), 2u);
+    EXPECT_EQ(script->shown(DialogKind::Modal).front().title, QStringLiteral("ENTER PASSWORD:"));
     EXPECT_EQ(script->last()->title, QStringLiteral("PT: Access Settings"));
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_TRUE(w.isHidden());
@@ -439,7 +457,65 @@ TEST_F(ChecklistForms, F12OpensTheAccessSettingsInTheWindowsPlaceAndStoresNothin
     frmSoftGoods other(nullptr, without);
     other.Form_Load();
     other.txtPatientID_KeyDown(123);
-    EXPECT_EQ(script->shown(DialogKind::Modal).size(), 1u);
+    EXPECT_EQ(script->shown(DialogKind::Modal).size(), 2u);
+}
+
+TEST_F(ChecklistForms, WithoutTheAdministrationPasswordF12OpensNoCatalogueAndChangesNoRight)
+{
+    shared::WindowRegistry registry;
+    registry.add(QStringLiteral("frmProgSettings"), QStringLiteral("PT: Access Settings"),
+                 [](QWidget* p) { return new admin::frmProgSettings(p); });
+    const QString catalogue = QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings WHERE Status = 'A'");
+    const int activeBefore = scalar(catalogue).toInt();
+    // The one modal answer of each F12: the gate refused (closed, or a
+    // password that is not the one); or, should the catalogue open instead,
+    // right 3 deactivated there, which the next rights save of anyone drops.
+    auto refused = [](const char* typed) -> platform::ui::DialogScript::ModalAnswer {
+        return [typed](QDialog& d) {
+            if (auto* gate = qobject_cast<shared::frmAccess*>(&d)) {
+                if (!typed)
+                    return int(QDialog::Rejected);
+                QTest::keyClicks(gate->txtPassword, QString::fromLatin1(typed));
+                QTest::keyClick(gate->txtPassword, Qt::Key_Return);
+                return gate->result();
+            }
+            auto& settings = dynamic_cast<admin::frmProgSettings&>(d);
+            settings.Form_Load();
+            for (int r = 1; r < settings.grdAccess->Rows(); ++r)
+                if (settings.grdAccess->TextMatrix(r, 1).trimmed() == QLatin1String("3"))
+                    settings.grdAccess->setRow(r);
+            settings.grdAccess_Click();
+            settings.cmdEdit_Click();
+            settings.chkStatus->setChecked(false);
+            settings.cmdSave_Click();
+            return int(QDialog::Accepted);
+        };
+    };
+    const std::function<std::unique_ptr<ChecklistResultForm>()> windows[] = {
+        [&] { return std::make_unique<frmSoftGoods>(nullptr, registry); },
+        [&] { return std::make_unique<frmSoftGoods_Inquiry>(nullptr, registry); },
+        [&] { return std::make_unique<frmPTModalities>(nullptr, registry); },
+        [&] { return std::make_unique<frmPTModalities_Inquiry>(nullptr, registry); },
+        [&] { return std::make_unique<frmGym>(nullptr, registry); },
+        [&] { return std::make_unique<frmGym_Inquiry>(nullptr, registry); },
+    };
+    // Closed without a password, a wrong one, the right one in the wrong case.
+    const char* const gateAnswers[] = {nullptr, "admin", "GATE"};
+    for (const auto& make : windows) {
+        for (const char* typed : gateAnswers) {
+            auto w = make();
+            SCOPED_TRACE(w->objectName().toStdString() + " " + (typed ? typed : "(closed)"));
+            w->show();
+            script->clearShown();
+            script->answerModal(refused(typed)).answer(MsgBoxResult::OK);
+            QTest::keyClick(w->txtPatientID, Qt::Key_F12);
+            ASSERT_EQ(script->shown(DialogKind::Modal).size(), 1u);
+            EXPECT_EQ(script->shown(DialogKind::Modal).front().title, QStringLiteral("ENTER PASSWORD:"));
+            EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Unauthorized Access")});
+            EXPECT_TRUE(w->isVisible()) << "the result window stays";
+            EXPECT_EQ(scalar(catalogue).toInt(), activeBefore);
+        }
+    }
 }
 
 TEST_F(ChecklistForms, TheGymAlertListShowsTheSheetsDueAndClosesAtOnceWhenNoneIs)
