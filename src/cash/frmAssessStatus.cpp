@@ -231,6 +231,13 @@ void frmAssessStatus::cmdOption_Click(int index)
 
 void frmAssessStatus::cmdRePrint_Click()
 {
+    // The button stays enabled while the list is empty: there is no row to
+    // read the number from, and that is said in plain words.
+    if (MSHFlexAssess->Rows() < 2 || MSHFlexAssess->Row() < 1) {
+        MsgBox(QStringLiteral("There is no assessment in the list to reprint."), MsgBoxStyle::Information,
+               QStringLiteral("Message"));
+        return;
+    }
     if (const auto refusal = ReprintRefusal(cell(colStatus))) {
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return;

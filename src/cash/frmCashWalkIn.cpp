@@ -71,6 +71,11 @@ void frmCashWalkIn::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    listAsOpened();
+}
+
+void frmCashWalkIn::listAsOpened()
+{
     cmdSearch_Click();
     if (m_patientType == QLatin1String("W"))
         cmdRegister->setEnabled(true);
@@ -166,7 +171,9 @@ void frmCashWalkIn::cmdRegister_Click()
     v.strSearchPatientName = *registration.RegisteredLastName();
     m_patientType = QStringLiteral("W");
     m_searchName = v.strSearchPatientName;
-    cmdSearch_Click();
+    // The list comes back as a walk-in list opens, Register offered again
+    // for the next walk-in.
+    listAsOpened();
 }
 
 void frmCashWalkIn::Command1_Click() { reject(); }

@@ -45,6 +45,8 @@ protected:
 
 private:
     his::db::Connection& conn() const;
+    // The search of an opening list; in walk-in mode Register is offered.
+    void listAsOpened();
 
     QString m_patientType;
     QString m_searchName;

@@ -71,6 +71,15 @@ frmCashWalkInPatient::frmCashWalkInPatient(Copy copy, QWidget* parent) : QDialog
     buttons->addWidget(cmdOption[1]);
     form->addRow(buttons);
 
+    // Enter and Tab go down the fields in the order they stand on screen, the
+    // date of birth between the middle name and the age.
+    m_fields = {txtInfo[0], txtInfo[1], txtInfo[2], mskBirth, txtInfo[3], txtInfo[4], txtInfo[5],
+                txtInfo[6], txtInfo[7], cboSex};
+    const QList<QWidget*> tabs{txtInfo[0], txtInfo[1], txtInfo[2], mskBirth, txtInfo[3], txtInfo[4], txtInfo[5],
+                               txtInfo[6], cmdTown, txtInfo[7], cmdCivil, cboSex, cmdOption[0], cmdOption[1]};
+    for (qsizetype i = 1; i < tabs.size(); ++i)
+        setTabOrder(tabs[i - 1], tabs[i]);
+
     for (int i = 0; i < 8; ++i)
         new charging::panel::ControlHook(this, txtInfo[i], [this, i](int& k, int) { txtInfo_KeyPress(i, k); });
     new charging::panel::ControlHook(this, mskBirth, [this](int& k, int) { mskBirth_KeyPress(k); });
@@ -122,7 +131,9 @@ void frmCashWalkInPatient::done(int result)
 
 void frmCashWalkInPatient::focusNext(QWidget* from)
 {
-    from->nextInFocusChain()->setFocus();
+    const qsizetype at = m_fields.indexOf(from);
+    if (at >= 0 && at + 1 < m_fields.size())
+        m_fields[at + 1]->setFocus();
 }
 
 void frmCashWalkInPatient::txtInfo_KeyPress(int index, int& keyAscii)

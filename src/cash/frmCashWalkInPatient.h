@@ -61,6 +61,7 @@ private:
     QString m_civilCode;
     std::optional<QString> m_registered;
     QString m_hospNum, m_idNum;
+    QList<QWidget*> m_fields;  // the entry fields in screen order
     QLineEdit* txtInfo[8] = {};
     QLineEdit* mskBirth;
     QComboBox* cboSex;

@@ -5,6 +5,7 @@
 #include "cash/frmAssessStatus.h"
 #include "cash/frmAssessment.h"
 #include "cash/frmCashWalkIn.h"
+#include "cash/frmCashWalkInPatient.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
 #include "his/components/CodeSearch.h"
@@ -18,6 +19,8 @@
 #include "testkit/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QPixmap>
 #include <QRadioButton>
 #include "testkit/ChargeTyping.h"
@@ -203,6 +206,72 @@ TEST_F(CashWindows, TheStatusWindowReprintsAndRevokes)
     script->answer(MsgBoxResult::OK);
     w.cmdRePrint_Click();
     EXPECT_EQ(script->lastText(), QStringLiteral("Can't Reprint this Assessment! It is already been REVOKED.."));
+}
+
+TEST_F(CashWindows, TheHeaderBoxesTakeTheirKeys)
+{
+    Values().blnIsAllowDiagnosis = true;
+    cash::frmAssessment w;
+    w.show();
+    w.findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
+    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    w.cmdSearch_Click();
+    script->clearShown();
+
+    // Enter in the PT diagnosis box presses no button of the window: no
+    // doctors' list, no search, nothing at all.
+    auto* diagnosis = w.findChild<QLineEdit*>(QStringLiteral("txtPTDiagnosisID"));
+    diagnosis->setFocus();
+    QTest::keyClick(diagnosis, Qt::Key_Return);
+    EXPECT_TRUE(script->shown().empty());
+
+    // A physiatrist typed by hand is upper-cased key by key.
+    auto* physiatrist = w.findChild<QLineEdit*>(QStringLiteral("txtInfo(1)"));
+    physiatrist->clear();
+    QTest::keyClicks(physiatrist, QStringLiteral("dr. ana o'hara"));
+    EXPECT_EQ(physiatrist->text(), QStringLiteral("DR. ANA O'HARA"));
+    EXPECT_EQ(Values().strDoctorCode, QStringLiteral("0"));
+    EXPECT_TRUE(script->shown().empty());
+    w.hide();
+}
+
+TEST_F(CashWindows, RegisterIsOfferedAgainForTheNextWalkIn)
+{
+    auto registers = [](const char* last) -> platform::ui::DialogScript::ModalAnswer {
+        return [last](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("txtInfo(0)"))->setText(QString::fromLatin1(last));
+            d.findChild<QLineEdit*>(QStringLiteral("txtInfo(1)"))->setText(QStringLiteral("ANA"));
+            dynamic_cast<cash::frmCashWalkInPatient&>(d).cmdOption_Click(0);
+            return d.result();
+        };
+    };
+    cash::frmCashWalkIn list(QStringLiteral("W"), QString());
+    list.Form_Load();
+    auto* cmdRegister = list.findChild<QPushButton*>(QStringLiteral("cmdRegister"));
+    auto* grid = list.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+    for (const char* last : {"PRIMERO", "SEGUNDO"}) {
+        ASSERT_TRUE(cmdRegister->isEnabled()) << last;
+        script->answerModal(registers(last));
+        list.cmdRegister_Click();
+        EXPECT_TRUE(grid->TextMatrix(1, 3).startsWith(QString::fromLatin1(last))) << grid->TextMatrix(1, 3).toStdString();
+        EXPECT_TRUE(cmdRegister->isEnabled()) << "after registering " << last;
+    }
+}
+
+TEST_F(CashWindows, AReprintWithNothingListedSaysSoAndWritesNothing)
+{
+    cash::frmAssessStatus w;
+    w.Form_Load();
+    w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("NOBODY BY THIS NAME"));
+    w.LoadAssessmentStatus();
+    const long long audits = AuditCount(conn());
+    script->answer(MsgBoxResult::OK);
+    w.cmdRePrint_Click();
+    ASSERT_EQ(script->texts(), QStringList{QStringLiteral("There is no assessment in the list to reprint.")});
+    EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
+    EXPECT_TRUE(script->shown(DialogKind::Modal).empty()) << "no slip";
+    EXPECT_EQ(AuditCount(conn()), audits);
+    EXPECT_FALSE(logRemarks().contains(QStringLiteral("Click Reprint; ")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +84,35 @@ TEST_F(Registration, CancelAsksAndKeepsTheEntriesOnCancel)
     EXPECT_EQ(box(w, QStringLiteral("txtInfo(0)"))->text(), QStringLiteral("REYES"));
     EXPECT_EQ(w.CancelText(), QStringLiteral("Click Exit; "));
     EXPECT_EQ(w.OpenText(), QStringLiteral("Open Register Cash Patient Form; "));
+}
+
+TEST_F(Registration, EnterGoesDownTheFieldsAsTheyStandOnScreen)
+{
+    frmCashWalkInPatient w(frmCashWalkInPatient::Copy::WalkIn);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* from;
+        const char* to;
+    } steps[] = {
+        {"txtInfo(0)", "txtInfo(1)"}, {"txtInfo(1)", "txtInfo(2)"}, {"txtInfo(2)", "mskBirth"},
+        {"mskBirth", "txtInfo(3)"},   {"txtInfo(3)", "txtInfo(4)"}, {"txtInfo(4)", "txtInfo(5)"},
+        {"txtInfo(5)", "txtInfo(6)"},
+    };
+    for (const auto& step : steps) {
+        QLineEdit* from = box(w, QString::fromLatin1(step.from));
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        ASSERT_TRUE(w.focusWidget()) << step.from;
+        EXPECT_EQ(w.focusWidget()->objectName(), QString::fromLatin1(step.to)) << "Enter in " << step.from;
+    }
+    // Tab takes the same road.
+    box(w, QStringLiteral("txtInfo(2)"))->setFocus();
+    QTest::keyClick(box(w, QStringLiteral("txtInfo(2)")), Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget()->objectName(), QStringLiteral("mskBirth"));
+    EXPECT_TRUE(script->shown().empty());
+    w.hide();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "charging/panel/NamedControls.h"
 #include "his/components/CodeSearch.h"
 #include "his/db/DbError.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 
@@ -74,11 +75,16 @@ DoctorPickers::DoctorPickers(ChargeHostKind kind, ChargeServices& services, QObj
         connect(cmdDoctor, &QPushButton::clicked, this, [this] { cmdDoctor_Click(); });
         // A name typed by hand belongs to no doctor's code.
         connect(txtInfo1, &QLineEdit::textEdited, this, [] { shared::Values().strDoctorCode = QStringLiteral("0"); });
+        // Enter searches; a name typed by hand is upper-cased as it comes.
         new ControlHook(this, txtInfo1, [this](int& k, int) {
-            if (k == 13)
+            if (k == 13) {
+                k = 0;
                 cmdDoctor_Click();
-            else if (k >= 32 || k == 8)
+                return;
+            }
+            if (k >= 32 || k == 8)
                 shared::Values().strDoctorCode = QStringLiteral("0");
+            k = platform::ui::AllUppers(k);
         });
         return;
     }

@@ -55,6 +55,9 @@ QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* p
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    // Enter in a box of the host window must not press the first button
+    // that follows it (the fee doctors' search, for one).
+    b->setAutoDefault(false);
     return b;
 }
 
