@@ -136,6 +136,7 @@ void frmAssessStatus::LoadAssessmentStatus()
     const int widths[] = {1, 0, 3500, 600, 2650, 1000, 1000, 2500, 1000, 1000, 3500, 3500, 0};
     for (int c = 0; c < 13 && c < MSHFlexAssess->Cols(); ++c)
         MSHFlexAssess->setColWidth(c, widths[c]);
+    MSHFlexAssess->FitColumnsToText();
     const bool rows = MSHFlexAssess->Rows() >= 2;
     MSHFlexAssess->setEnabled(rows);
     cmdOption[0]->setEnabled(rows);

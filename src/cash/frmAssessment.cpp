@@ -14,6 +14,7 @@
 #include "his/db/PatientKeys.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
 #include "shared/report/ReportService.h"
@@ -130,7 +131,13 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     new charging::panel::ControlHook(this, txtInfo0, [this](int& k, int) { txtInfo_KeyPress(0, k); });
     new charging::panel::ControlHook(this, txtInfo2, [this](int& k, int) { txtInfo_KeyPress(2, k); });
+
+    // A fixed dialog of its designed size, within the screen and centred on
+    // it, so its Exit and the assessment number are always in view.
+    setFixedSize(platform::ui::SizeWithinScreen(*this, DesignedSize()).expandedTo(minimumSizeHint()));
 }
+
+QSize frmAssessment::DesignedSize() { return {1280, 680}; }
 
 frmAssessment::~frmAssessment() = default;
 
@@ -151,6 +158,7 @@ void frmAssessment::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
+    platform::ui::CentreOnScreen(*this);
     optType[2]->setVisible(Values().blnAllowWalkInEntry);
     Form_Load();
 }

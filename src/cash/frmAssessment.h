@@ -34,6 +34,9 @@ public:
     void EnableSaveButtons() override;
 
     charging::panel::ChargeEntryPanel& panel() const { return *m_panel; }
+    // The window's size where the screen has room for it; a smaller screen
+    // gets the window as large as its free area allows.
+    static QSize DesignedSize();
     // The number of the last save ("" before one).
     QString LastAssessmentNum() const { return m_lastNumber; }
 

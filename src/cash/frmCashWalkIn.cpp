@@ -40,7 +40,7 @@ frmCashWalkIn::frmCashWalkIn(const QString& patientType, const QString& searchNa
     layout->addWidget(cmdSearch, 1, 2);
     MSHFlexCash = new platform::ui::FlexGrid(this);
     MSHFlexCash->setObjectName(QStringLiteral("MSHFlexCash"));
-    MSHFlexCash->setMinimumSize(460, 260);
+    MSHFlexCash->setMinimumSize(760, 260);
     layout->addWidget(MSHFlexCash, 2, 0, 1, 3);
     cmdRegister = kit::Button(this, QStringLiteral("cmdRegister"), QStringLiteral("&Register"));
     Command1 = kit::Button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
@@ -101,6 +101,8 @@ void frmCashWalkIn::cmdSearch_Click()
         MSHFlexCash->setRows(2);
         MSHFlexCash->setEnabled(false);
     }
+    // A name, a number or a date the widths would cut is shown whole.
+    MSHFlexCash->FitColumnsToText();
     MSHFlexCash->setRow(1);
     cmdRegister->setEnabled(false);
 }

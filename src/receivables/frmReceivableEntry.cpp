@@ -10,6 +10,7 @@
 #include "his/db/procedures/patient_data/LateCharges.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "receivables/ReceivablePosting.h"
 #include "receivables/frmReceivableCharges.h"
 #include "receivables/frmReceivableReprint.h"
@@ -118,7 +119,12 @@ frmReceivableEntry::frmReceivableEntry(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+
+    // Room for the grid and the names beside it, within the screen.
+    resize(platform::ui::SizeWithinScreen(*this, DesignedSize()));
 }
+
+QSize frmReceivableEntry::DesignedSize() { return {1280, 680}; }
 
 frmReceivableEntry::~frmReceivableEntry() = default;
 

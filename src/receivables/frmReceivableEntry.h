@@ -24,6 +24,8 @@ class frmReceivableEntry : public QDialog, public charging::panel::ChargeHost {
 public:
     explicit frmReceivableEntry(QWidget* parent = nullptr);
     ~frmReceivableEntry() override;
+    // The window's size where the screen has room for it.
+    static QSize DesignedSize();
 
     // ChargeHost
     charging::panel::ChargeHostKind HostKind() const override

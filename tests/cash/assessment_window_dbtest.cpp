@@ -16,8 +16,12 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsPatient.h"
+#include "testkit/ShownWhole.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/WidestTexts.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -272,6 +276,45 @@ TEST_F(CashWindows, AReprintWithNothingListedSaysSoAndWritesNothing)
     EXPECT_TRUE(script->shown(DialogKind::Modal).empty()) << "no slip";
     EXPECT_EQ(AuditCount(conn()), audits);
     EXPECT_FALSE(logRemarks().contains(QStringLiteral("Click Reprint; ")));
+}
+
+TEST_F(CashWindows, OnA1366By768ScreenTheWindowFitsAndShowsEveryNameWhole)
+{
+    Values().blnIsAllowDiagnosis = true;
+    const QSize screenRoom(1366 - 16, 768 - 48);
+    EXPECT_LE(cash::frmAssessment::DesignedSize().width(), screenRoom.width());
+    EXPECT_LE(cash::frmAssessment::DesignedSize().height(), screenRoom.height());
+    cash::frmAssessment w;
+    EXPECT_LE(w.minimumSizeHint().width(), screenRoom.width());
+    EXPECT_LE(w.minimumSizeHint().height(), screenRoom.height());
+    // Its size on that screen (the test screen is smaller).
+    w.setFixedSize(cash::frmAssessment::DesignedSize());
+    w.show();
+    w.findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
+    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    w.cmdSearch_Click();
+
+    const testkit::WidestTexts widest = testkit::WidestDemoTexts(conn());
+    const QByteArray particular = widest.Particular.toUtf8();
+    w.panel().grid().SetGridRow(1, Row("PT", "1024", particular.constData(), "12", "106665.00"));
+    auto box = [&](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    box("txtInfo(0)")->setText(widest.PatientName);
+    box("txtInfo(1)")->setText(widest.FeeDoctor);
+    box("txtDoctor")->setText(widest.FeeDoctor);
+    box("txtPTDiagnosis")->setText(widest.Diagnosis);
+    box("txtInfo(2)")->setText(QStringLiteral("PT1234567890"));
+    auto* therapist = w.findChild<QComboBox*>(QStringLiteral("cboTechnician"));
+    therapist->setCurrentIndex(therapist->findText(widest.Therapist));
+    QApplication::processEvents();
+
+    EXPECT_EQ(testkit::CutTexts(w).join(u'\n').toStdString(), "");
+    // Nothing of the window lies outside it: the buttons and the number.
+    for (QWidget* c : {static_cast<QWidget*>(box("txtInfo(2)")), static_cast<QWidget*>(w.findChild<QPushButton*>(QStringLiteral("cmdOptions"))),
+                       static_cast<QWidget*>(w.findChild<QPushButton*>(QStringLiteral("cmdSave")))})
+        EXPECT_TRUE(w.rect().contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()))) << c->objectName().toStdString();
+    if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty())
+        EXPECT_TRUE(w.grab().save(png));
+    w.hide();
 }
 
 } // namespace

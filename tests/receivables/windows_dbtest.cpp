@@ -10,7 +10,9 @@
 #include "charging/panel/TherapistFrame.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/demo/DemoCases.h"
+#include "testkit/ShownWhole.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/WidestTexts.h"
 #include "platform/report/Document.h"
 #include "platform/ui/FlexGrid.h"
 #include "receivables/BilledPatientChoice.h"
@@ -23,6 +25,7 @@
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include "testkit/ChargeTyping.h"
@@ -372,6 +375,55 @@ TEST_F(ReceivableWindows, RightElevenAsStored)
                         {QString::fromLatin1(c.saved)});
         EXPECT_EQ(receivables::HasCancelRight(conn(), QStringLiteral(" 0003 ")), c.right) << (c.saved ? c.saved : "none");
     }
+}
+
+TEST_F(ReceivableWindows, OnA1366By768ScreenTheEntryAndItsListShowEveryNameAndAmountWhole)
+{
+    Values().blnIsAllowDiagnosis = true;
+    const testkit::WidestTexts widest = testkit::WidestDemoTexts(conn());
+    const QByteArray particular = widest.Particular.toUtf8();
+    auto& w = open(billed(), {Row("PT", "1024", particular.constData(), "12", "106665.00"),
+                              Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    // The requesting doctor as either of its pickers writes it, the widest.
+    w.panel().doctors().SetRequestingDoctor(QStringLiteral("313"), widest.SurnameDoctor);
+    box("txtReferringDoc")->setText(widest.GivenNameDoctor);
+    box("txtPF")->setText(widest.FeeDoctor);
+    box("txtPTDiagnosis")->setText(widest.Diagnosis);
+    box("txtPatient")->setText(widest.PatientName);
+    box("txtCompany")->setText(widest.Company);
+    // The window's size on that screen: its designed size within the free area.
+    const QSize screenRoom(1366 - 16, 768 - 48);
+    EXPECT_LE(w.minimumSizeHint().width(), screenRoom.width());
+    EXPECT_LE(w.minimumSizeHint().height(), screenRoom.height());
+    w.resize(receivables::frmReceivableEntry::DesignedSize().boundedTo(screenRoom));
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutTexts(w).join(u'\n').toStdString(), "");
+    w.hide();
+
+    // Its list of charges: a long item, a quantity and an amount of five
+    // figures.
+    receivables::PostReceivable(conn(), Input(conn(), billed(), {Row("PT", "1024", particular.constData(), "12",
+                                                                      "106665.00")}));
+    auto context = charging::chart::ChargeListContext::FromProgramValues();
+    context.Connection = &conn();
+    context.HospNum = hospNumOf(billed());
+    context.IdNum = billed();
+    receivables::frmReceivableCharges list(context, QStringLiteral("0002"));
+    list.show();
+    QApplication::processEvents();
+    ASSERT_GT(list.mshflexList->Rows(), 1);
+    EXPECT_EQ(testkit::CutTexts(list).join(u'\n').toStdString(), "");
+    list.hide();
+    // And its reprint.
+    receivables::frmReceivableReprint reprint;
+    reprint.setHospNum(hospNumOf(billed()));
+    reprint.setIdNum(billed());
+    reprint.show();
+    QApplication::processEvents();
+    ASSERT_GT(reprint.mshflexReprint->Rows(), 1);
+    EXPECT_EQ(testkit::CutTexts(reprint).join(u'\n').toStdString(), "");
+    reprint.hide();
 }
 
 TEST_F(ReceivableWindows, TheListCancelsForThisPatientAndAuditsTheValidatedUser)

@@ -27,6 +27,7 @@
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "shared/ProgramValues.h"
 #include "shared/lookups/Lookups.h"
 #include "shared/rights/SavedUserRights.h"
@@ -49,7 +50,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
@@ -153,13 +153,14 @@ frmFinal::frmFinal(PatientChartContext context, QWidget* parent) : QDialog(paren
     connect(cmdIgnore, &QPushButton::clicked, this, &frmFinal::cmdIgnore_Click);
 
     // The designed size, kept inside the screen's free area.
-    QSize size(1180, 760);
-    if (const QScreen* shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
-    resize(size);
+    resize(platform::ui::SizeWithinScreen(*this, DesignedSize()));
 }
 
 frmFinal::~frmFinal() = default;
+
+// Wide enough for the charge grid with a long description and the doctors'
+// and diagnosis' names beside it.
+QSize frmFinal::DesignedSize() { return {1320, 760}; }
 
 // ------------------------------------------------------------------ layout
 
@@ -216,12 +217,13 @@ void frmFinal::buildHeader(QWidget* host)
     conf->addWidget(txtRoom, 1, 3);
     conf->addWidget(new QLabel(QStringLiteral("Admitting Dr. :"), fraConfinement), 2, 0);
     conf->addWidget(txtDoctor1, 2, 1, 1, 3);
+    // Each doctor has the frame's width, so a long name shows whole.
     conf->addWidget(new QLabel(QStringLiteral("Attending Dr. :"), fraConfinement), 3, 0);
-    conf->addWidget(txtDoctor2, 3, 1);
-    conf->addWidget(new QLabel(QStringLiteral("Attending Dr. :"), fraConfinement), 3, 2);
-    conf->addWidget(txtDoctor3, 3, 3);
-    conf->addWidget(new QLabel(QStringLiteral("Diagnosis :"), fraConfinement), 4, 0);
-    conf->addWidget(txtDiagnosis, 4, 1, 1, 3);
+    conf->addWidget(txtDoctor2, 3, 1, 1, 3);
+    conf->addWidget(new QLabel(QStringLiteral("Attending Dr. :"), fraConfinement), 4, 0);
+    conf->addWidget(txtDoctor3, 4, 1, 1, 3);
+    conf->addWidget(new QLabel(QStringLiteral("Diagnosis :"), fraConfinement), 5, 0);
+    conf->addWidget(txtDiagnosis, 5, 1, 1, 3);
     // Boxes the loads write into but nobody sees.
     txtBP = box(fraConfinement, QStringLiteral("txtBP"));
     txtATemp = box(fraConfinement, QStringLiteral("txtATemp"));

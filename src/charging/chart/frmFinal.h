@@ -57,6 +57,8 @@ class frmFinal : public QDialog, public charging::panel::ChargeHost {
 public:
     explicit frmFinal(PatientChartContext context, QWidget* parent = nullptr);
     ~frmFinal() override;
+    // The window's size where the screen has room for it.
+    static QSize DesignedSize();
 
     const PatientChartContext& context() const { return m_context; }
     // The page the window opens on, for an opener that makes the window by

@@ -8,6 +8,7 @@
 #include "his/components/ListDrugs.h"
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace charging::panel {
@@ -31,6 +32,11 @@ ChargeEntryPanel::ChargeEntryPanel(ChargeHost& host, QWidget* parent)
     m_diagnosis = new PTDiagnosisFrame(host, *m_services);
     m_therapist = new TherapistFrame(*m_services);
     connect(m_grid, &ChargeGrid::SetUp, this, [this] { clearDoctorBoxes(); });
+    // The frames beside the grid keep their inner margins small, so the whole
+    // column, the diagnosis' own row included, fits a 768-line screen.
+    for (QWidget* frame : SideFrames())
+        if (QLayout* inside = frame->layout())
+            inside->setContentsMargins(9, 2, 9, 4);
 }
 
 ChargeEntryPanel::~ChargeEntryPanel()

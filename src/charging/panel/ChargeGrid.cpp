@@ -1,4 +1,5 @@
 #include "charging/panel/ChargeGrid.h"
+#include "charging/panel/NamedControls.h"
 #include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeHost.h"
 #include "charging/panel/ChargePricing.h"
@@ -237,11 +238,16 @@ void ChargeGrid::SetupChargeGrid()
 
     for (int c = 0; c < ChargeGridCols; ++c)
         grdTable->setColWidth(c, kWidths[c]);
+    // The designed width of the description is for the old desktop's narrower
+    // font: it is never narrower than the longest item's description.
+    const int particular = LettersWidth(grdTable->font(), kParticularLetters) + 8;
+    if (twipsToPixels(kWidths[colParticular]) < particular)
+        grdTable->setColWidth(colParticular, platform::ui::pixelsToTwips(particular) + 15);
     // Every column stays in view: the grid is never laid out narrower than
     // its columns, its frame and a vertical scroll bar.
     int width = 2 * grdTable->frameWidth() + grdTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdTable);
     for (int c = 0; c < ChargeGridCols; ++c)
-        width += twipsToPixels(kWidths[c]);
+        width += grdTable->isColumnHidden(c) ? 0 : grdTable->columnWidth(c);
     grdTable->setMinimumWidth(width);
     grdTable->setColAlignment(colParticular, FlexAlignment::Left);
     grdTable->setColAlignment(colCode, FlexAlignment::Left);

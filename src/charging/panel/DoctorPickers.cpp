@@ -36,6 +36,7 @@ QGroupBox* doctorFrame(const QString& name, const QString& caption, QLineEdit*& 
     doctor = savedName ? ColumnBox(nameName, frame, QStringLiteral("billing.tbBillCharges"), QStringLiteral("DoctorName"))
                        : NamedBox(nameName, frame);
     doctor->setReadOnly(true);
+    KeepRoomFor(*doctor, kDoctorNameLetters);
     auto* h = new QHBoxLayout(frame);
     h->addWidget(code);
     h->addWidget(find);
@@ -68,6 +69,7 @@ DoctorPickers::DoctorPickers(ChargeHostKind kind, ChargeServices& services, QObj
         fraPhysiatrist = new QGroupBox(QStringLiteral("Physiatrist"));
         fraPhysiatrist->setObjectName(QStringLiteral("fraPhysiatrist"));
         txtInfo1 = NamedBox(QStringLiteral("txtInfo(1)"), fraPhysiatrist);
+        KeepRoomFor(*txtInfo1, kDoctorNameLetters);
         cmdDoctor = NamedButton(QStringLiteral("cmdDoctor"), QStringLiteral(".."), fraPhysiatrist);
         auto* h = new QHBoxLayout(fraPhysiatrist);
         h->addWidget(txtInfo1, 1);

@@ -47,6 +47,7 @@ FeeFrame::FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& servic
     g->addWidget(cmdOk, 1, 3);
     g->setColumnStretch(2, 1);
     KeepNarrow(*m_code, *cmdPF, 5);
+    KeepRoomFor(*m_name, kDoctorNameLetters);
 
     // frmAssessment opens with the frame disabled (its patient pickers
     // enable it); frmReceivableEntry with OK disabled.

@@ -51,6 +51,17 @@ void KeepNarrow(QLineEdit& code, QPushButton& find, int chars)
     find.setMaximumWidth(captionFont.horizontalAdvance(find.text()) + 24);
 }
 
+int LettersWidth(const QFont& font, int letters)
+{
+    return QFontMetrics(font).horizontalAdvance(QString(letters, QLatin1Char('X')));
+}
+
+void KeepRoomFor(QLineEdit& box, int letters)
+{
+    // The letters, the box's frame and the line edit's own margins.
+    box.setMinimumWidth(LettersWidth(box.font(), letters) + 16);
+}
+
 QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);

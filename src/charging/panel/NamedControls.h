@@ -3,6 +3,7 @@
 // object name, so that a window's code and the tests find them by it.
 #include <QString>
 
+class QFont;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -24,6 +25,16 @@ void ShowName(QLineEdit& box, const QString& text);
 // A code box wide enough for a code of `chars` characters and its search
 // button as wide as its caption, so the name beside them has the room.
 void KeepNarrow(QLineEdit& code, QPushButton& find, int chars = 8);
+// The longest names the panel's boxes and the grid's description keep room
+// for.
+constexpr int kDoctorNameLetters = 28;
+constexpr int kDiagnosisLetters = 38;
+constexpr int kParticularLetters = 50;
+// The pixels `letters` capital letters take in `font`.
+int LettersWidth(const QFont& font, int letters);
+// A name box never narrower than a name of `letters` capital letters, so a
+// doctor's name or a diagnosis shows whole however the host lays it out.
+void KeepRoomFor(QLineEdit& box, int letters);
 QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent);
 
 } // namespace charging::panel

@@ -41,17 +41,19 @@ PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
                                    QStringLiteral("PTDiagnosisOthers"));
     txtDiagnosisOthers->setReadOnly(true);
 
+    // The diagnosis' name has a row of its own under the code, its search
+    // and OK, so a long one shows whole beside the grid; so have the check
+    // box and the free text.
     auto* g = new QGridLayout(this);
     g->addWidget(txtPTDiagnosisID, 0, 0);
     g->addWidget(cmdPTDiagnosis, 0, 1);
-    g->addWidget(txtPTDiagnosis, 0, 2);
     g->addWidget(cmdDiagnosis, 0, 3);
-    // The check box has a row of its own, so the code box and its button
-    // stay narrow and the diagnosis' name has the room.
-    g->addWidget(chkDiagnosisOthers, 1, 0, 1, 4);
-    g->addWidget(txtDiagnosisOthers, 2, 0, 1, 4);
+    g->addWidget(txtPTDiagnosis, 1, 0, 1, 4);
+    g->addWidget(chkDiagnosisOthers, 2, 0, 1, 4);
+    g->addWidget(txtDiagnosisOthers, 3, 0, 1, 4);
     g->setColumnStretch(2, 1);
     KeepNarrow(*txtPTDiagnosisID, *cmdPTDiagnosis, 5);
+    KeepRoomFor(*txtPTDiagnosis, kDiagnosisLetters);
     cmdDiagnosis->setMaximumWidth(cmdDiagnosis->fontMetrics().horizontalAdvance(cmdDiagnosis->text()) + 32);
 
     connect(cmdPTDiagnosis, &QPushButton::clicked, this, [this] { cmdPTDiagnosis_Click(); });

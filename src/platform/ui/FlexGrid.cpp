@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtDebug>
 
 #include <algorithm>
@@ -435,6 +436,78 @@ void FlexGrid::setColWidth(int col, int twips)
     m_colWidths[size_t(col)] = std::max(twips, -1);
     applyColumn(col);
     updateFrozenRows();
+}
+
+int FlexGrid::TextWidth(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return 0;
+    return pixelsToTwipsAtLeast(textPixels(col));
+}
+
+int FlexGrid::textPixels(int col) const
+{
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics plain(font()), bold(boldFont);
+    int widest = 0;
+    for (int r = 0; r < Rows(); ++r) {
+        const QString text = m_model->text(r, col);
+        if (text.isEmpty())
+            continue;
+        // Bold as the model gives it to the view: a bold cell, or a fixed one
+        // when the fixed cells are bold.
+        const bool isBold = m_model->data(m_model->index(r, col), Qt::FontRole).isValid();
+        widest = std::max(widest, (isBold ? bold : plain).horizontalAdvance(text));
+    }
+    if (widest == 0)
+        return 0;
+    // The item view draws the text inside a margin on either side, and the
+    // grid line takes the cell's last pixel.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * margin + (showGrid() ? 1 : 0) + 1;
+}
+
+int FlexGrid::pixelsToTwipsAtLeast(int px)
+{
+    int twips = pixelsToTwips(px);
+    while (twipsToPixels(twips) < px)
+        ++twips;
+    return twips;
+}
+
+void FlexGrid::FitColumnsToText()
+{
+    const int cols = Cols();
+    std::vector<int> width(size_t(cols), 0), needed(size_t(cols), 0);
+    int total = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        needed[size_t(c)] = textPixels(c);
+        width[size_t(c)] = std::max(columnWidth(c), needed[size_t(c)]);
+        total += width[size_t(c)];
+    }
+    // The room inside the frame, less a vertical scroll bar the rows need.
+    int room = contentsRect().width();
+    if (verticalHeader()->length() > contentsRect().height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The room is taken a pixel at a time from the column with the most
+    // width to spare, so the widest spare (the description, as a rule) gives
+    // first and a column that just fits its text keeps its width.
+    for (int excess = total - room; excess > 0; --excess) {
+        int most = -1;
+        for (int c = 0; c < cols; ++c)
+            if (width[size_t(c)] > needed[size_t(c)]
+                && (most < 0 || width[size_t(c)] - needed[size_t(c)] > width[size_t(most)] - needed[size_t(most)]))
+                most = c;
+        if (most < 0)
+            break;
+        --width[size_t(most)];
+    }
+    for (int c = 0; c < cols; ++c)
+        if (!isColumnHidden(c) && width[size_t(c)] != columnWidth(c))
+            setColWidth(c, pixelsToTwipsAtLeast(width[size_t(c)]));
 }
 
 void FlexGrid::applyColumn(int col)

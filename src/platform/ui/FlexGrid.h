@@ -103,6 +103,16 @@ public:
     void setColWidth(int col, int twips);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
+    // The width that shows the column's longest text (its header included)
+    // whole, as the grid draws it; 0 for a column without text.
+    int TextWidth(int col) const;
+    // A name or an amount is never cut: every shown column narrower than its
+    // text is widened to it, the room taken first from the grid's unused
+    // width, then from the columns wider than their texts. Only when every
+    // column is down to its text does the grid scroll sideways. Hidden
+    // columns stay hidden. Measures every cell: for lists of a patient's
+    // rows, not for lists of every patient.
+    void FitColumnsToText();
     FlexAlignment ColAlignment(int col) const;
     void setColAlignment(int col, FlexAlignment alignment);
     FlexAlignment FixedAlignment(int col) const;
@@ -171,6 +181,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pixels that show the column's longest text whole.
+    int textPixels(int col) const;
+    // Twips that come to at least `px` pixels.
+    static int pixelsToTwipsAtLeast(int px);
     template <class Change>
     void reshape(Change&& change);
     void moveCurrent(int row, int col, bool notify);

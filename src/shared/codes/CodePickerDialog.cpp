@@ -115,9 +115,7 @@ void CodePickerDialog::Form_Load()
         grdDispWindow->setRow(1);
     if (grdDispWindow->Cols() > 1)
         grdDispWindow->setCol(1);
-    const std::array<int, 3> widths = columnWidths();
-    for (int c = 0; c < 3 && c < grdDispWindow->Cols(); ++c)
-        grdDispWindow->setColWidth(c, widths[size_t(c)]);
+    layOutColumns();
     m_loading = false;
 
     if (m_disableSearch)
@@ -146,10 +144,17 @@ void CodePickerDialog::Load_RecordsList()
     grdDispWindow->bindRows(std::move(rows));
     for (int c = 1; c < grdDispWindow->Cols(); ++c)
         grdDispWindow->setCellFontBold(0, c, true);
+    layOutColumns();
+    cmdSelect->setEnabled(hasDataRow());
+}
+
+void CodePickerDialog::layOutColumns()
+{
     const std::array<int, 3> widths = columnWidths();
     for (int c = 0; c < 3 && c < grdDispWindow->Cols(); ++c)
         grdDispWindow->setColWidth(c, widths[size_t(c)]);
-    cmdSelect->setEnabled(hasDataRow());
+    // A description the widths would cut is shown whole.
+    grdDispWindow->FitColumnsToText();
 }
 
 void CodePickerDialog::setSearchText(const QString& text)

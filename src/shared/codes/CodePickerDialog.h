@@ -88,6 +88,8 @@ protected:
 private:
     void Form_Load();
     bool hasDataRow() const;
+    // The designed widths of the first columns, then every text shown whole.
+    void layOutColumns();
     void setSearchText(const QString& text);
 
     QString m_searchCaption;

@@ -10,7 +10,10 @@
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormTimer.h"
+#include "testkit/ShownWhole.h"
+#include "testkit/WidestTexts.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -271,6 +274,24 @@ TEST_F(ListWindowDb, AnEmptyListShowsTheMessageAndDisablesCancel)
     EXPECT_FALSE(w->mshflexList->isEnabled());
     EXPECT_FALSE(w->cmdCancel[0]->isEnabled());
     EXPECT_TRUE(w->cmdCancel[1]->isEnabled());
+}
+
+TEST_F(ListWindowDb, TheListShowsEveryDescriptionQuantityAndAmountWhole)
+{
+    const QByteArray particular = testkit::WidestDemoTexts(conn()).Particular.toUtf8();
+    postTwo();
+    charging::chart::PostCharges(conn(), Input(conn(), ward(), {Row("PT", "1024", particular.constData(), "12", "106665.00")}));
+    ChargeListContext c;
+    c.HospNum = hospNumOf(ward());
+    c.IdNum = ward();
+    c.EmployeeCode = QString::fromLatin1(cases::ChargeClerk);
+    c.Connection = &conn();
+    charging::chart::frmListCharges w(c);
+    w.show();  // the list is laid out for the window's own width
+    QApplication::processEvents();
+    ASSERT_EQ(w.mshflexList->Rows(), 4);
+    EXPECT_EQ(testkit::CutTexts(w).join(u'\n').toStdString(), "");
+    w.hide();
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
+#include "testkit/ShownWhole.h"
+#include "testkit/WidestTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -373,9 +375,23 @@ TEST_F(ChartDb, OnA1366By768ScreenEveryColumnTheHintAndLongNamesShowWhole)
     w.panel->doctors().SetRequestingDoctor(QStringLiteral("313"), QStringLiteral("DR. FRANCESCA REYES D'ANGELO"));
     auto* diagnosis = control<QLineEdit>("txtPTDiagnosis");
     diagnosis->setText(QStringLiteral("CEREBROVASCULAR DISEASE"));
+    // The widest names the hospital holds, where the window shows them.
+    const testkit::WidestTexts widest = testkit::WidestDemoTexts(conn());
+    grid.SetGridRow(4, posting_test::Row("PT", "1024", widest.Particular.toUtf8().constData(), "12", "106665.00"));
+    for (QLineEdit* doctor : {w.txtDoctor1, w.txtDoctor2, w.txtDoctor3})
+        doctor->setText(widest.CompleteDoctor);
+    w.txtPatient->setText(widest.PatientName);
+    w.txtDiagnosis->setText(widest.AdmittingDiagnosis);
+    control<QLineEdit>("txtReferringDoc")->setText(widest.GivenNameDoctor);
+    control<QLineEdit>("txtPF")->setText(widest.FeeDoctor);
+    auto* therapist = control<QComboBox>("cboTechnician");
+    therapist->setCurrentIndex(therapist->findText(widest.Therapist));
     // The window's own size on that screen: its designed size within the
     // screen's free area.
-    w.resize(1180, 720);
+    const QSize screenRoom(1366 - 16, 768 - 48);
+    EXPECT_LE(w.minimumSizeHint().width(), screenRoom.width());
+    EXPECT_LE(w.minimumSizeHint().height(), screenRoom.height());
+    w.resize(charging::chart::frmFinal::DesignedSize().boundedTo(screenRoom));
     w.show();
     grid.setCurrentCell(3, 1);
     grid.grdTable_EnterCell();
@@ -397,6 +413,11 @@ TEST_F(ChartDb, OnA1366By768ScreenEveryColumnTheHintAndLongNamesShowWhole)
         const int room = name->contentsRect().width() - name->textMargins().left() - name->textMargins().right() - 4;
         EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), room) << name->objectName().toStdString();
     }
+    diagnosis->setText(widest.Diagnosis);
+    w.panel->doctors().SetRequestingDoctor(QStringLiteral("313"), widest.GivenNameDoctor);
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutTexts(w).join(u'\n').toStdString(), "");
+    EXPECT_LE(w.height(), 720) << "the window, its page and its buttons fit the screen's height";
     w.hide();
 }
 

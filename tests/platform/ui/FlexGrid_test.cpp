@@ -2,8 +2,11 @@
 // binding a result, the current cell's signals and the mouse and keys.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/twips.h"
+#include "testkit/ShownWhole.h"
 
+#include <QApplication>
 #include <QBrush>
+#include <QScrollBar>
 #include <QFont>
 #include <QImage>
 #include <QSignalSpy>
@@ -543,4 +546,41 @@ TEST(FlexGridScrolling, CellRectPlacesAnEditorOverTheCell)
     EXPECT_EQ(grid.columnAt(inViewport.x()), 2);
     EXPECT_EQ(rect.width(), grid.columnWidth(2) - 1); // inside the grid lines
     EXPECT_EQ(grid.CellWidth(), platform::ui::pixelsToTwips(rect.width()));
+}
+
+TEST(FlexGridLayout, FittingToTextWidensCutColumnsFromTheRoomTheGridHas)
+{
+    // A list laid out by fixed widths: the quantity and the amount too narrow
+    // for their texts, the description with width to spare, a hidden column.
+    FlexGrid grid;
+    grid.bindRows({QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("QTY"), QStringLiteral("Amount"),
+                   QStringLiteral("Key")},
+                  {{QStringLiteral("1001"), QStringLiteral("HOT PACK"), QStringLiteral("12.00"), QStringLiteral("12,345.00"),
+                    QStringLiteral("x")},
+                   {QStringLiteral("1002"), QStringLiteral("ULTRASOUND"), QStringLiteral("1.00"), QStringLiteral("450.00"),
+                    QStringLiteral("y")}});
+    const int widths[] = {15, 700, 4000, 200, 300, 0};
+    for (int c = 0; c < 6; ++c)
+        grid.setColWidth(c, widths[c]);
+    grid.resize(platform::ui::twipsToPixels(5600), 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_FALSE(testkit::CutCells(grid).isEmpty()) << "the layout cuts the amounts";
+    const int description = grid.ColWidth(2);
+
+    grid.FitColumnsToText();
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutCells(grid).join(u'\n').toStdString(), "");
+    EXPECT_LT(grid.ColWidth(2), description) << "the room came from the description";
+    EXPECT_GE(grid.ColWidth(2), grid.TextWidth(2));
+    EXPECT_TRUE(grid.isColumnHidden(5));
+    EXPECT_EQ(grid.ColWidth(1), 700) << "a column that shows its text keeps its width";
+
+    // Too narrow for every text: nothing is cut, the grid scrolls sideways.
+    grid.resize(120, 200);
+    grid.FitColumnsToText();
+    QApplication::processEvents();
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_GE(grid.ColWidth(c), grid.TextWidth(c)) << c;
+    EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
 }

@@ -1,6 +1,7 @@
 #include "charging/chart/lists/BilledPatientSearch.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace charging::chart {
@@ -35,6 +37,11 @@ BilledPatientSearch::BilledPatientSearch(his::db::Connection* connection, Proced
     grdTable->setObjectName(QStringLiteral("grdTable"));
     grdTable->setSelectionByRow(true);
     grdTable->setMinimumHeight(180);
+    // Wide enough for the named columns side by side.
+    int named = 2 * grdTable->frameWidth() + grdTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int twips : namedWidths())
+        named += platform::ui::twipsToPixels(twips);
+    grdTable->setMinimumWidth(named);
     chkCurrent = new QCheckBox(QStringLiteral("Current Registration Only"), fraPatients);
     chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
     chkCurrent->setChecked(true);
@@ -106,10 +113,17 @@ void BilledPatientSearch::FormatPatientGrid()
                               QStringLiteral("Room #"),    QStringLiteral("Adm. Date"),  QStringLiteral("Dcr. Date")};
     for (int c = 0; c < 20; ++c)
         g.setTextMatrix(0, c, c < headers.size() ? headers[c] : QString());
-    const int widths[] = {200, m_widths.HospNum, m_widths.IdNum, 1800, 1800, 1500, m_widths.Room, 2000, 2000};
+    const auto widths = namedWidths();
     for (int c = 0; c < 20; ++c)
-        g.setColWidth(c, c < 9 ? widths[c] : 0);
+        g.setColWidth(c, c < int(widths.size()) ? widths[size_t(c)] : 0);
+    // A number, a name or a date the widths would cut is shown whole.
+    g.FitColumnsToText();
     emit formatted();
+}
+
+std::array<int, 9> BilledPatientSearch::namedWidths() const
+{
+    return {200, m_widths.HospNum, m_widths.IdNum, 1800, 1800, 1500, m_widths.Room, 2000, 2000};
 }
 
 std::optional<BilledPatientRow> BilledPatientSearch::patientAt(int row) const

@@ -59,6 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widths of columns 0 to 8 (the others are hidden), in twips.
+    std::array<int, 9> namedWidths() const;
+
     his::db::Connection* m_connection;
     Procedure m_procedure;
     Widths m_widths;

@@ -39,6 +39,7 @@ void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows)
 {
     if (rows.isEmpty()) {
         grid.clearRows();
+        grid.FitColumnsToText();
         return;
     }
     const QStringList headers = [&] {
@@ -50,6 +51,9 @@ void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows)
     grid.bindRows(std::move(rows));
     for (int c = 1; c <= headers.size() && c < grid.Cols(); ++c)
         grid.setTextMatrix(0, c, headers[c - 1]);
+    // The widths follow the window's; a quantity, an amount or a description
+    // they would cut is shown whole.
+    grid.FitColumnsToText();
 }
 
 void LayOutReprintList(platform::ui::FlexGrid& g)
@@ -72,12 +76,14 @@ void BindReprintList(platform::ui::FlexGrid& g, platform::RowSet&& rows)
         headers << g.TextMatrix(0, c);
     if (rows.isEmpty()) {
         g.clearRows();
+        g.FitColumnsToText();
         return;
     }
     g.bindRows(std::move(rows));
     g.setCols(7);
     for (int c = 1; c < 7; ++c)
         g.setTextMatrix(0, c, headers[c - 1]);
+    g.FitColumnsToText();
 }
 
 } // namespace charging::chart

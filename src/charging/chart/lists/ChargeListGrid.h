@@ -18,7 +18,8 @@ extern const QString kChargeListFormat;
 
 // Clears the grid and gives it the header, eight columns and the widths.
 void LayOutChargeList(platform::ui::FlexGrid& grid, ChargeListWidths widths);
-// Binds the rows, keeping the layout.
+// Binds the rows, keeping the layout; a column its texts would not fit is
+// widened to show them whole (FlexGrid::FitColumnsToText).
 void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
 
 // The reprint windows' list (REF. #, Charge Date/Time, CODE, DESCRIPTION,
@@ -26,7 +27,7 @@ void BindChargeList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
 // seven columns with widths from the grid's width.
 void LayOutReprintList(platform::ui::FlexGrid& grid);
 // Binds the rows of Get_All_PTCharges, keeping the headers; an empty result
-// leaves the header row alone.
+// leaves the header row alone. Texts are shown whole, as in BindChargeList.
 void BindReprintList(platform::ui::FlexGrid& grid, platform::RowSet&& rows);
 
 } // namespace charging::chart

@@ -39,7 +39,7 @@ frmListCharges::frmListCharges(ChargeListContext context, QWidget* parent, Cance
     mshflexList = new platform::ui::FlexGrid(stack);
     mshflexList->setObjectName(QStringLiteral("mshflexList"));
     mshflexList->setSelectionByRow(true);
-    mshflexList->setMinimumSize(760, 300);
+    mshflexList->setMinimumSize(960, 300);  // a long description, its quantity and amount side by side
     txtMessage = new QLineEdit(QStringLiteral("No Charges Entered........"), stack);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setReadOnly(true);

@@ -39,7 +39,7 @@ frmRePrintChargeSlip::frmRePrintChargeSlip(ChargeListContext context, QWidget* p
     mshflexList = new platform::ui::FlexGrid(fraCharges);
     mshflexList->setObjectName(QStringLiteral("mshflexList"));
     mshflexList->setSelectionByRow(true);
-    mshflexList->setMinimumSize(760, 200);
+    mshflexList->setMinimumSize(960, 200);  // a long description, its quantity and amount side by side
     txtMessage = new QLineEdit(QStringLiteral("No Charges Entered"), fraCharges);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setReadOnly(true);

@@ -35,7 +35,7 @@ frmReprint::frmReprint(ChargeListContext context, QWidget* parent, Kind kind)
     mshflexReprint = new platform::ui::FlexGrid(frame);
     mshflexReprint->setObjectName(QStringLiteral("mshflexReprint"));
     mshflexReprint->setSelectionByRow(true);
-    mshflexReprint->setMinimumSize(760, 280);
+    mshflexReprint->setMinimumSize(960, 280);  // a long description, its quantity and amount side by side
     auto* fl = new QVBoxLayout(frame);
     fl->addWidget(mshflexReprint);
 

@@ -1,0 +1,18 @@
+#pragma once
+// What a user would see cut: the texts of a shown window that do not fit the
+// box or the grid column that shows them. Each entry names the control and
+// the text, so a failing test says what was cut.
+#include <QStringList>
+
+class QWidget;
+namespace platform::ui { class FlexGrid; }
+
+namespace testkit {
+
+// Every cell of the grid whose text is wider than its column, and a grid
+// that must be scrolled sideways to see its columns.
+QStringList CutCells(const platform::ui::FlexGrid& grid);
+// Every visible text box, combo box and grid of the window whose text is cut.
+QStringList CutTexts(const QWidget& window);
+
+} // namespace testkit
