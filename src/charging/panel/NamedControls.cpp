@@ -45,10 +45,11 @@ void ShowName(QLineEdit& box, const QString& text)
 
 void KeepNarrow(QLineEdit& code, QPushButton& find, int chars)
 {
+    // Neither narrower: a layout short of room must not squeeze a code.
     const QFontMetrics codeFont(code.font());
-    code.setMaximumWidth(codeFont.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
+    code.setFixedWidth(codeFont.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
     const QFontMetrics captionFont(find.font());
-    find.setMaximumWidth(captionFont.horizontalAdvance(find.text()) + 24);
+    find.setFixedWidth(captionFont.horizontalAdvance(find.text()) + 24);
 }
 
 int LettersWidth(const QFont& font, int letters)

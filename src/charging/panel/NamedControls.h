@@ -22,8 +22,8 @@ QLineEdit* ColumnBox(const QString& name, QWidget* parent, const QString& table,
 void ShowFound(QLineEdit& box, const QString& text);
 // Writes a name into a box that shows it from its start.
 void ShowName(QLineEdit& box, const QString& text);
-// A code box wide enough for a code of `chars` characters and its search
-// button as wide as its caption, so the name beside them has the room.
+// A code box as wide as a code of `chars` characters and its search button
+// as wide as its caption, so the name beside them has the room.
 void KeepNarrow(QLineEdit& code, QPushButton& find, int chars = 8);
 // The longest names the panel's boxes and the grid's description keep room
 // for.

@@ -89,6 +89,8 @@ void CodeSearchList::fill()
     grdList->setColWidth(0, 1400);
     grdList->setColAlignment(0, platform::ui::FlexAlignment::Left);
     grdList->setColWidth(1, 4800);
+    // A description the widths would cut is shown whole.
+    grdList->FitColumnsToText();
     // The rows the list shows, not the items found before the box narrowed them.
     lblStatus->setText(QStringLiteral("%1 item(s)").arg(m_shown.size()));
     cmdOK->setEnabled(!m_shown.empty());

@@ -4,8 +4,10 @@
 #include "his/components/CodeSearchList.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
+#include "testkit/ShownWhole.h"
 #include "testkit/TestDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -125,6 +127,17 @@ TEST_F(CodeSearchTest, OtherRevenueListsOnlyTheDepartmentsItems)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("MS001"), QStringLiteral("MS002")}));
     EXPECT_EQ(search->OtherRevenueRecord.ResultCode, QStringLiteral("MS002"));
     EXPECT_EQ(search->OtherRevenueRecord.Fixrate, QStringLiteral("N"));
+}
+
+TEST(CodeSearchListLayout, ALongDescriptionIsShownWhole)
+{
+    platform::RowSet items({QStringLiteral("Code"), QStringLiteral("Name")});
+    items.appendRow({QStringLiteral("1003"), QStringLiteral("TRANSCUTANEOUS ELECTRICAL NERVE STIMULATION (TENS)")});
+    items.appendRow({QStringLiteral("1002"), QStringLiteral("HOT MOIST PACK")});
+    CodeSearchList list(QStringLiteral("PT Exams"), items, {}, QString(), QString());
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutTexts(list).join(u'\n').toStdString(), "");
 }
 
 TEST_F(CodeSearchTest, ANameShowsTheMatchesToPickFrom)
