@@ -1,15 +1,18 @@
 #include "platform/report/Render.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
 
-#include <QGuiApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace platform::report {
 
@@ -40,6 +43,49 @@ Qt::Alignment horizontal(Align a)
 QPageSize pageSize(const PageSetup& setup)
 {
     return QPageSize(setup.portraitSize(), QPageSize::Millimeter, setup.sizeName, QPageSize::FuzzyMatch);
+}
+
+// The pages painted through Qt's PDF engine, for a document with a text
+// the PDF writer leaves to Qt's text engine. (The engine closes the device
+// it writes on, which a QSaveFile must not be.)
+QByteArray paintedPdf(const Document& doc, const pdf::Output& output, const Progress& progress)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(output.title);
+    writer.setCreator(output.creator);
+    writer.setPageLayout(pageLayout(doc));
+    QPainter painter(&writer);
+    const int last = output.last < 0 ? doc.pageCount() - 1 : std::min(output.last, doc.pageCount() - 1);
+    for (int i = output.first; i <= last; ++i) {
+        if (i > output.first)
+            writer.newPage();
+        paintPage(painter, doc, i);
+        if (progress)
+            progress(i - output.first + 1, last - output.first + 1);
+    }
+    painter.end();
+    return bytes;
+}
+
+// Writes pages of the document to a PDF file, beside it first and then put
+// in place whole: a failure leaves what was there.
+void writePdf(const Document& doc, const QString& path, const pdf::Output& output, const Progress& progress)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": the folder \"%2\" does not exist.")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": it cannot be opened for writing.").arg(QDir::toNativeSeparators(path)));
+    if (!pdf::writeDocument(doc, file, output, progress))
+        file.write(paintedPdf(doc, output, progress));
+    if (!file.commit())
+        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": writing it failed.").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -152,6 +198,13 @@ void printDocument(const Document& doc, QPrinter& printer, const Progress& progr
         first = std::max(0, printer.fromPage() - 1);
         last = std::min(last, printer.toPage() > 0 ? printer.toPage() - 1 : last);
     }
+    // Printing to a file makes the PDF writer's file: searchable, and its
+    // fonts only what it prints.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString creator = printer.creator().isEmpty() ? QGuiApplication::applicationDisplayName() : printer.creator();
+        writePdf(doc, printer.outputFileName(), {printer.docName(), creator, first, last}, progress);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
@@ -172,27 +225,7 @@ void printDocument(const Document& doc, QPrinter& printer, const Progress& progr
 
 void PdfExporter::write(const Document& doc, const QString& path, const Progress& progress)
 {
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": the folder \"%2\" does not exist.")
-                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setTitle(doc.title);
-    writer.setCreator(QGuiApplication::applicationDisplayName());
-    writer.setPageLayout(pageLayout(doc));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": it cannot be opened for writing.").arg(QDir::toNativeSeparators(path)));
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(painter, doc, i);
-        if (progress)
-            progress(i + 1, doc.pageCount());
-    }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": writing it failed.").arg(QDir::toNativeSeparators(path)));
+    writePdf(doc, path, {doc.title, QGuiApplication::applicationDisplayName()}, progress);
 }
 
 } // namespace platform::report

@@ -73,6 +73,8 @@ bool surelyFits(const QString& text, const FontStyle& style, qreal limitPx)
 
 } // namespace
 
+const QPaintDevice& TextMeasure::device() { return referenceDevice(); }
+
 QFont toQFont(const FontStyle& style)
 {
     QFont f(style.family);

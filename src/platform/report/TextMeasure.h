@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QStringList>
 
+class QPaintDevice;
+
 namespace platform::report {
 
 QFont toQFont(const FontStyle& style);
@@ -37,6 +39,9 @@ public:
 
     static qreal lineHeight(const FontStyle& font); // millimetres
     static qreal width(const QString& text, const FontStyle& font); // millimetres
+    // The device every text is measured on: its resolution is the one
+    // fonts are sized at, whatever device later shows the page.
+    static const QPaintDevice& device();
 };
 
 } // namespace platform::report

@@ -122,3 +122,34 @@ TEST(ReportRender, APictureBesideTheReportFileIsScaledIntoItsBox)
     EXPECT_EQ(at(40, 25), QColor(0, 128, 0)) << "inside the box: margin 10 + x 20 .. 40, top 10 + y 5 .. 35";
     EXPECT_EQ(at(55, 25), QColor(Qt::white));
 }
+
+TEST(ReportRender, PdfTextIsFoundAsTyped)
+{
+    // Words a font would join into ligatures ("fi", "fl", "ff", "ffi"), in
+    // the styles the reports use, and a line broken by the layout; written
+    // as a PDF and printed to a PDF file.
+    auto r = reporttest::reportFrom(R"(
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 12, "elements": [
+            {"type": "field", "column": "Item", "width": 80},
+            {"type": "field", "column": "Item", "x": 85, "width": 60, "font": {"bold": true, "italic": true}},
+            {"type": "text", "text": "Staff office: affluent figures flow in", "x": 150, "width": 28, "canGrow": true}]}})");
+    const Document doc = r->layOut(reporttest::rows({QStringLiteral("Item")},
+                                                    {{QStringLiteral("figures of the office")}, {QStringLiteral("flow and traffic")}}));
+    QTemporaryDir dir;
+    for (const bool printed : {false, true}) {
+        const QString path = dir.filePath(printed ? QStringLiteral("printed.pdf") : QStringLiteral("written.pdf"));
+        if (printed) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            platform::report::printDocument(doc, printer);
+        } else {
+            platform::report::PdfExporter::write(doc, path);
+        }
+        const QString text = reporttest::pdfText(path);
+        for (const char* word : {"figures of the office", "flow and traffic", "Staff", "office:", "affluent"})
+            EXPECT_GE(text.count(QString::fromLatin1(word)), 2) << word << (printed ? " printed" : " written") << " in:\n"
+                                                                << text.toStdString();
+    }
+}

@@ -4,6 +4,8 @@
 #include "platform/data/RowSet.h"
 #include "platform/report/Report.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -27,5 +29,17 @@ struct RecordingRunner {
     std::function<platform::RowSet(const QString&, const QVariantList&)> answer;
     platform::report::QueryRunner runner();
 };
+
+// What a reader gets of a PDF file, through poppler's tools (the test fails
+// when they cannot read it): its text with the pages' layout kept (pages
+// end with a form feed), its words with their boxes in points from the
+// page's top left, and a page as an image.
+QString pdfText(const QString& path);
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& path);
+QImage pdfPageImage(const QString& path, int page, int dpi);
 
 } // namespace reporttest
