@@ -1,5 +1,6 @@
 #include "platform/report/PdfFont.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/report/TrueType.h"
 
 #include <QHash>
 #include <QPaintDevice>
@@ -11,43 +12,6 @@
 namespace platform::report::pdf {
 
 namespace {
-
-// Big-endian numbers of a font table; 0 past its end.
-quint32 bigEndian(const QByteArray& t, int at, int bytes)
-{
-    if (at < 0 || at + bytes > t.size())
-        return 0;
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | quint8(t[at + i]);
-    return v;
-}
-quint16 u16(const QByteArray& t, int at) { return quint16(bigEndian(t, at, 2)); }
-qint16 s16(const QByteArray& t, int at) { return qint16(u16(t, at)); }
-quint32 u32(const QByteArray& t, int at) { return bigEndian(t, at, 4); }
-
-void put16(QByteArray& t, quint16 v)
-{
-    const char b[2] = {char(v >> 8), char(v)};
-    t.append(b, 2);
-}
-void put32(QByteArray& t, quint32 v)
-{
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    t.append(b, 4);
-}
-
-quint32 checksum(const QByteArray& table)
-{
-    quint32 sum = 0;
-    for (int i = 0; i < table.size(); i += 4) {
-        quint32 word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < table.size() ? quint8(table[i + k]) : 0);
-        sum += word;
-    }
-    return sum;
-}
 
 // Characters set one glyph each, left to right, the way the measuring sets
 // them: no marks placed over a letter, no scripts whose letters join or
@@ -98,21 +62,6 @@ template <class F> void eachChar(const QString& text, F f)
 } // namespace
 
 // ---- what is kept for the thread's life ----
-
-// A face's tables, read once.
-struct FaceTables {
-    QByteArray head, hhea, maxp, hmtx, loca, glyf, post, os2;
-    std::vector<std::pair<QByteArray, QByteArray>> hinting; // cvt, fpgm, prep (tag, table): kept as they are
-    int unitsPerEm = 1000;
-    int glyphs = 0;
-    bool longLoca = false;
-    std::vector<quint16> advances; // by glyph, in font units
-
-    // The tables of a face, or nullptr when it is no TrueType font whose
-    // tables can be read.
-    static std::unique_ptr<FaceTables> load(const QRawFont& raw);
-    quint32 offset(int glyph) const { return longLoca ? u32(loca, 4 * glyph) : quint32(u16(loca, 2 * glyph)) * 2; }
-};
 
 // A report font as the layout measures it (Qt's metrics of the font on the
 // measuring device), and the glyph and advance of each character, the
@@ -178,37 +127,6 @@ Measures& measuresOf(const FontStyle& font, double emPixels)
 }
 
 } // namespace
-
-std::unique_ptr<FaceTables> FaceTables::load(const QRawFont& raw)
-{
-    auto f = std::make_unique<FaceTables>();
-    f->head = raw.fontTable("head");
-    f->hhea = raw.fontTable("hhea");
-    f->maxp = raw.fontTable("maxp");
-    f->hmtx = raw.fontTable("hmtx");
-    f->loca = raw.fontTable("loca");
-    f->glyf = raw.fontTable("glyf");
-    f->post = raw.fontTable("post");
-    f->os2 = raw.fontTable("OS/2");
-    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
-        const QByteArray table = raw.fontTable(tag);
-        if (!table.isEmpty())
-            f->hinting.emplace_back(QByteArray(tag), table);
-    }
-    if (f->head.size() < 54 || f->hhea.size() < 36 || f->maxp.size() < 6 || f->glyf.isEmpty())
-        return nullptr;
-    f->unitsPerEm = u16(f->head, 18);
-    f->longLoca = s16(f->head, 50) == 1;
-    f->glyphs = u16(f->maxp, 4);
-    const int metrics = u16(f->hhea, 34);
-    if (f->unitsPerEm < 16 || f->glyphs < 1 || metrics < 1 || f->hmtx.size() < 4 * metrics
-        || f->loca.size() < (f->glyphs + 1) * (f->longLoca ? 4 : 2))
-        return nullptr;
-    f->advances.resize(size_t(f->glyphs));
-    for (int g = 0; g < f->glyphs; ++g)
-        f->advances[size_t(g)] = u16(f->hmtx, 4 * std::min(g, metrics - 1));
-    return f;
-}
 
 Measures::Measures(const FontStyle& font, double emPixels) : metrics(toQFont(font), &TextMeasure::device())
 {
@@ -300,112 +218,6 @@ bool Face::printedAny() const
 {
     return std::any_of(m_printed.begin(), m_printed.end(), [](char32_t c) { return c != 0; });
 }
-QByteArray Face::subset() const
-{
-    const FaceTables& t = m_tables;
-    const auto offset = [&t](int g) { return t.offset(g); };
-    // The printed glyphs, .notdef, and the parts of composite glyphs.
-    std::vector<bool> keep(size_t(t.glyphs), false);
-    std::vector<int> todo{0};
-    for (int g = 0; g < t.glyphs; ++g)
-        if (m_printed[size_t(g)])
-            todo.push_back(g);
-    while (!todo.empty()) {
-        const int g = todo.back();
-        todo.pop_back();
-        if (g >= t.glyphs || keep[size_t(g)])
-            continue;
-        keep[size_t(g)] = true;
-        const quint32 start = offset(g);
-        const quint32 end = std::min<quint32>(offset(g + 1), quint32(t.glyf.size()));
-        if (end < start + 10 || s16(t.glyf, int(start)) >= 0)
-            continue;
-        quint32 at = start + 10;
-        for (;;) {
-            if (at + 4 > end)
-                break;
-            const quint16 flags = u16(t.glyf, int(at));
-            todo.push_back(u16(t.glyf, int(at + 2)));
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            at += (flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0;
-            if (!(flags & 0x0020))
-                break;
-        }
-    }
-
-    // Glyphs past the last one kept are left out altogether: the glyphs
-    // keep their numbers, and a report's (mostly Latin) glyphs come first.
-    int count = t.glyphs;
-    while (count > 1 && !keep[size_t(count - 1)])
-        --count;
-    QByteArray glyf, loca;
-    for (int g = 0; g < count; ++g) {
-        put32(loca, quint32(glyf.size()));
-        if (!keep[size_t(g)])
-            continue;
-        const quint32 start = offset(g);
-        const quint32 end = std::min<quint32>(offset(g + 1), quint32(t.glyf.size()));
-        if (end > start)
-            glyf.append(t.glyf.constData() + start, end - start);
-        while (glyf.size() % 4)
-            glyf.append('\0');
-    }
-    put32(loca, quint32(glyf.size()));
-    QByteArray head = t.head;
-    for (int i = 8; i < 12; ++i)
-        head[i] = 0; // checkSumAdjustment: left out, as readers ignore it
-    head[50] = 0;
-    head[51] = 1; // long offsets in loca
-    QByteArray maxp = t.maxp;
-    maxp[4] = char(count >> 8);
-    maxp[5] = char(count);
-    // The horizontal metrics of the glyphs kept: whole entries (advance and
-    // left side bearing) for the first numberOfHMetrics, then bearings only.
-    const int metrics = std::min<int>(u16(t.hhea, 34), count);
-    QByteArray hhea = t.hhea;
-    hhea[34] = char(metrics >> 8);
-    hhea[35] = char(metrics);
-    QByteArray hmtx = t.hmtx.left(4 * metrics);
-    const int bearings = 4 * u16(t.hhea, 34);
-    hmtx += t.hmtx.mid(bearings, 2 * (count - metrics));
-
-    std::vector<std::pair<QByteArray, QByteArray>> tables = t.hinting;
-    tables.emplace_back("glyf", glyf);
-    tables.emplace_back("head", head);
-    tables.emplace_back("hhea", hhea);
-    tables.emplace_back("hmtx", hmtx);
-    tables.emplace_back("loca", loca);
-    tables.emplace_back("maxp", maxp);
-    std::sort(tables.begin(), tables.end());
-
-    const int n = int(tables.size());
-    int power = 1, log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    put32(out, 0x00010000);
-    put16(out, quint16(n));
-    put16(out, quint16(power * 16));
-    put16(out, quint16(log2));
-    put16(out, quint16(n * 16 - power * 16));
-    quint32 at = quint32(12 + 16 * n);
-    for (const auto& [tag, table] : tables) {
-        out.append(tag);
-        put32(out, checksum(table));
-        put32(out, at);
-        put32(out, quint32(table.size()));
-        at += quint32((table.size() + 3) / 4 * 4);
-    }
-    for (const auto& entry : tables) {
-        out.append(entry.second);
-        while (out.size() % 4)
-            out.append('\0');
-    }
-    return out;
-}
-
 QByteArray Face::widths() const
 {
     const FaceTables& t = m_tables;
@@ -482,7 +294,6 @@ void Face::write(File& file, int font) const
     const int program = file.reserve();
     const int unicode = file.reserve();
     const QByteArray name = postScriptName();
-    const double em = 1000.0 / t.unitsPerEm;
 
     Bytes f;
     f << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name << " /Encoding /Identity-H /DescendantFonts [";
@@ -496,23 +307,23 @@ void Face::write(File& file, int font) const
     c.ref(descriptor) << "/CIDToGIDMap /Identity /W " << widths() << " >>";
     file.object(cidFont, c.data);
 
-    const double italic = qint32(u32(t.post, 4)) / 65536.0;
-    const bool fixed = u32(t.post, 12) != 0;
-    const double ascent = s16(t.hhea, 4) * em;
-    const double capHeight = u16(t.os2, 0) >= 2 && t.os2.size() >= 90 ? s16(t.os2, 88) * em : ascent;
     Bytes d;
-    d << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (4 | (fixed ? 1 : 0) | (italic != 0 ? 64 : 0))
-      << "/FontBBox [";
-    d.num(s16(t.head, 36) * em).num(s16(t.head, 38) * em).num(s16(t.head, 40) * em).num(s16(t.head, 42) * em);
+    d << "<< /Type /FontDescriptor /FontName /" << name << " /Flags "
+      << (4 | (t.fixedPitch ? 1 : 0) | (t.italicAngle != 0 ? 64 : 0)) << "/FontBBox [";
+    for (const double edge : t.box)
+        d.num(edge);
     d << "] /ItalicAngle ";
-    d.num(italic) << "/Ascent ";
-    d.num(ascent) << "/Descent ";
-    d.num(s16(t.hhea, 6) * em) << "/CapHeight ";
-    d.num(capHeight) << "/StemV 80 /FontFile2 ";
+    d.num(t.italicAngle) << "/Ascent ";
+    d.num(t.ascent) << "/Descent ";
+    d.num(t.descent) << "/CapHeight ";
+    d.num(t.capHeight) << "/StemV 80 /FontFile2 ";
     d.ref(program) << ">>";
     file.object(descriptor, d.data);
 
-    const QByteArray program_ = subset();
+    std::vector<bool> printed(m_printed.size());
+    for (size_t g = 0; g < printed.size(); ++g)
+        printed[g] = m_printed[g] != 0;
+    const QByteArray program_ = t.subset(printed);
     file.stream(program, "/Length1 " + QByteArray::number(program_.size()) + ' ', program_);
     file.stream(unicode, {}, toUnicode());
 }

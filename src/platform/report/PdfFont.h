@@ -19,10 +19,10 @@
 
 namespace platform::report::pdf {
 
-// What the program knows of a face and of a report font: read and measured
-// once in a thread's life, whatever file they are printed in (see
-// PdfFont.cpp).
-struct FaceTables;
+// What the program knows of a face (TrueType.h) and of a report font (how
+// the layout measures it): read and measured once in a thread's life,
+// whatever file they are printed in.
+class FaceTables;
 struct Measures;
 
 // One TrueType face as one file embeds it: the glyphs printed with it.
@@ -47,7 +47,6 @@ public:
     void write(File& file, int font) const;
 
 private:
-    QByteArray subset() const;
     QByteArray widths() const;
     QByteArray toUnicode() const;
     QByteArray postScriptName() const;
