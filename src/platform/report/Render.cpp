@@ -80,6 +80,8 @@ void writePdf(const Document& doc, const QString& path, const pdf::Output& outpu
         throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": the folder \"%2\" does not exist.")
                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
     QSaveFile file(path);
+    // A folder where only the file itself may be written still gets it.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": it cannot be opened for writing.").arg(QDir::toNativeSeparators(path)));
     if (!pdf::writeDocument(doc, file, output, progress))
