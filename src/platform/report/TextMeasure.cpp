@@ -43,7 +43,9 @@ const Measures& measures(const FontStyle& style)
                 < std::tie(b.family, b.size, b.bold, b.italic, b.underline);
         }
     };
-    static std::map<FontStyle, Measures, Less> cache;
+    // Reports are laid out on a background thread while the screen's own
+    // texts are measured on the main one: each thread keeps its own fonts.
+    thread_local std::map<FontStyle, Measures, Less> cache;
     auto it = cache.find(style);
     if (it == cache.end()) {
         Measures m{QFontMetricsF(toQFont(style), &referenceDevice())};
