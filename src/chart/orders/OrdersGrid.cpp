@@ -33,6 +33,7 @@ void LayOutOrdersGrid(FlexGrid& grid)
     grid.setColWidth(OrderCol::ListIndex, 0);
     grid.setColWidth(OrderCol::Transplant, w(500));
     grid.setColWidth(OrderCol::Dialysis, w(500));
+    grid.FitColumnsToText();
     grid.setRedraw(true);
 }
 

@@ -579,6 +579,7 @@ void OrdersPage::examListClick(CheckList* list, const QString& dept, const QStri
             g.setTextMatrix(row, OrderCol::Transplant, v.strOrderTransplant);
             g.setTextMatrix(row, OrderCol::Dialysis, v.strOrderDialysis);
         }
+        g.FitColumnsToText();
     } catch (const std::exception& e) {
         showError(QStringLiteral("The exam could not be ordered: "), e);
     }
@@ -670,6 +671,7 @@ void OrdersPage::PickList_Click(const QString& dept)
         g.setTextMatrix(row, OrderCol::List, pick->kind().List);
         g.setTextMatrix(row, OrderCol::String, entry);
         g.setTextMatrix(row, OrderCol::ListIndex, QString::number(index));
+        g.FitColumnsToText();
     } catch (const std::exception& e) {
         showError(QStringLiteral("The exam could not be ordered: "), e);
     }

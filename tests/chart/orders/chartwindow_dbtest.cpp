@@ -5,7 +5,9 @@
 #include "chart/orders/OrdersGrid.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
+#include "testkit/ShownWhole.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -17,18 +19,24 @@ using charging::chart::frmFinal;
 namespace orders_test {
 namespace {
 
+// The chart window as "View Results" opens it for an in-patient.
+PatientChartContext viewResultsOf(const OrderContext& patient)
+{
+    PatientChartContext context;
+    context.IdNum = patient.IdNum;
+    context.HospNum = patient.HospNum;
+    context.PatientType = QStringLiteral("I");
+    context.RoomClass = patient.RoomClass;
+    context.RoomID = patient.RoomID;
+    context.Start = PatientChartContext::StartPage::ViewResults;
+    return context;
+}
+
 TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
 {
     const QString ward = QString::fromLatin1(his::db::demo::cases::OpenWardA);
     const OrderContext expected = contextOf(ward);
-    PatientChartContext context;
-    context.IdNum = ward;
-    context.HospNum = expected.HospNum;
-    context.PatientType = QStringLiteral("I");
-    context.RoomClass = expected.RoomClass;
-    context.RoomID = expected.RoomID;
-    context.Start = PatientChartContext::StartPage::ViewResults;
-    frmFinal w(context);
+    frmFinal w(viewResultsOf(expected));
     w.Form_Load();
     w.Timer1_Timer();
     ASSERT_NE(w.orders, nullptr);
@@ -48,6 +56,25 @@ TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
     EXPECT_EQ(newOrders(ward), 1);
     EXPECT_EQ(w.orders->lvPendingRequest->topLevelItemCount(), 5);
     EXPECT_EQ(w.orders->mshflexOrders->TextMatrix(1, OrderCol::Dept), QString());
+    EXPECT_EQ(script->remaining(), 0);
+}
+
+TEST_F(OrdersDb, OnA1366By768ScreenTheOrdersGridShowsItsHeadingsAndExamsWhole)
+{
+    frmFinal w(viewResultsOf(contextOf(QString::fromLatin1(his::db::demo::cases::OpenWardB))));
+    w.resize(frmFinal::DesignedSize().boundedTo(QSize(1366 - 16, 768 - 48)));
+    w.show();
+    w.Timer1_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutCells(*w.orders->mshflexOrders).join(u'\n').toStdString(), "");
+
+    answerRemarks(QStringLiteral("PT'S REQUEST"));
+    w.orders->lstListLaboratory->clickItem(indexOf(*w.orders->lstListLaboratory, QStringLiteral("Complete blood count")));
+    answerRemarks();
+    w.orders->lstListXray->clickItem(indexOf(*w.orders->lstListXray, QStringLiteral("Chest pa ")));
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutCells(*w.orders->mshflexOrders).join(u'\n').toStdString(), "");
+    EXPECT_EQ(w.orders->mshflexOrders->Rows(), 3);
     EXPECT_EQ(script->remaining(), 0);
 }
 
