@@ -205,8 +205,7 @@ void Connection::connectToServer(const QString& where)
     exec(QStringLiteral("SET search_path TO clinical_area, public"));
     exec(QStringLiteral("SET client_min_messages TO warning"));
     if (m_commandTimeout > 0)
-        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
-              {QStringLiteral("%1s").arg(m_commandTimeout)});
+        setCommandTimeout(m_commandTimeout);
 }
 
 void Connection::setCommandTimeout(int seconds)

@@ -1,4 +1,5 @@
 #include "shared/rights/RightCodes.h"
+#include "his/db/procedures/clinical_area/Rights.h"
 
 namespace shared {
 
@@ -13,13 +14,7 @@ bool HoldsRight(const QStringList& codes, Right right)
     return false;
 }
 
-QString MakeRightsText(const QStringList& codes)
-{
-    QString text;
-    for (const QString& code : codes)
-        text += u'|' + code;
-    return text;
-}
+QString MakeRightsText(const QStringList& codes) { return his::db::clinical_area::SavedRightsText(codes); }
 
 QStringList RightsTextCodes(const QString& text)
 {

@@ -12,21 +12,7 @@ using platform::ui::MsgBoxStyle;
 
 QString RightName(Right right)
 {
-    switch (right) {
-    case Right::AssessmentEntry: return QStringLiteral("Assessment Entry");
-    case Right::AssessmentStatus: return QStringLiteral("Assessment Status");
-    case Right::Charging: return QStringLiteral("Post Charges");
-    case Right::RehabNotes: return QStringLiteral("Rehab. Notes");
-    case Right::Notes: return QStringLiteral("Notes");
-    case Right::Results: return QStringLiteral("Result Entry");
-    case Right::Reports: return QStringLiteral("Reports");
-    case Right::ReprintChargeSlip: return QStringLiteral("Reprint Charge Slip");
-    case Right::ListOfCharges: return QStringLiteral("List of Charges Entered");
-    case Right::CancelBilledCharges: return QStringLiteral("Cancel Billed Charges");
-    case Right::Modalities: return QStringLiteral("PT/OT Modalities");
-    case Right::SoftGoods: return QStringLiteral("Soft Goods");
-    }
-    return QString();
+    return his::db::clinical_area::ProgramRights().value(int(right) - 1);
 }
 
 QString MissingRightText(const QString& employeeCode, Right right)

@@ -15,7 +15,8 @@ namespace his::db { class Connection; }
 
 namespace shared {
 
-// The name a refusal gives a right: "Post Charges" for 3.
+// The name a refusal gives a right, its name in the program's rights
+// catalogue: "Post Charges" for 3.
 QString RightName(Right right);
 
 // "User 0005 does not have the right \"Post Charges\" (right 3)."

@@ -5,6 +5,7 @@
 #include "his/db/PasswordHash.h"
 #include "his/db/demo/DemoSecrets.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/clinical_area/Rights.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
@@ -59,7 +60,7 @@ TEST_F(InstallationSetup, AFreshDatabaseGetsItsAdministratorAndUsersAndOpensToTh
                                    QStringLiteral("Gate-9")));
     EXPECT_EQ(clinical_area::SavedUserRightsRow(conn(), QStringLiteral("1001")).text(0, QStringLiteral("EmployeeRights")),
               QStringLiteral("|3|4"));
-    EXPECT_EQ(clinical_area::ActiveUserSettings(conn()).rowCount(), setup::ProgramRightsCatalogue().size());
+    EXPECT_EQ(clinical_area::ActiveUserSettings(conn()).rowCount(), clinical_area::ProgramRights().size());
     // The first login can be recorded: the counters are in place.
     EXPECT_NO_THROW(clinical_area::SP_PT_UserLogin(conn(), QString(), QStringLiteral("1001"), QStringLiteral("LogIn:"),
                                                    QDateTime::currentDateTime(), QString()));

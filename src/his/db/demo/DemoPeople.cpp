@@ -1,7 +1,7 @@
 // Employees with their rights, the rights catalogue, therapists and doctors.
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/setup/Installation.h"
+#include "his/db/procedures/clinical_area/Rights.h"
 
 namespace his::db::demo::detail {
 
@@ -59,11 +59,11 @@ void buildEmployees(Demo& d)
     buildLog.finish();
 
     // The rights catalogue: the codes the program reads, and one retired code.
-    const QStringList descriptions = setup::ProgramRightsCatalogue() + QStringList{QStringLiteral("Treatment Sheet (retired)")};
+    const QStringList descriptions = clinical_area::ProgramRights() + QStringList{QStringLiteral("Treatment Sheet (retired)")};
     Inserter catalogue(c, QStringLiteral("clinical_area.tbPT_UserSettings"),
                        {QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Status")});
     for (int i = 0; i < descriptions.size(); ++i)
-        catalogue.add({QString::number(i + 1), descriptions[i], i < setup::ProgramRightsCatalogue().size() ? QStringLiteral("A") : QStringLiteral("I")});
+        catalogue.add({QString::number(i + 1), descriptions[i], i < clinical_area::ProgramRights().size() ? QStringLiteral("A") : QStringLiteral("I")});
     catalogue.finish();
 }
 

@@ -1,6 +1,7 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/procedures/build_file/BuildLog.h"
+#include "his/db/procedures/clinical_area/Rights.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
 #include "his/db/setup/Counters.h"
@@ -14,14 +15,6 @@ namespace {
 const QString kSetUp = QStringLiteral("SETUP");
 const QString kDepartment = QStringLiteral("PT");
 
-QString rightsText(const QStringList& codes)
-{
-    QString text;
-    for (const QString& code : codes)
-        text += u'|' + code.trimmed();
-    return text;
-}
-
 void refuseSecrets(const QString& password, const QString& accessCode)
 {
     for (const QString& refusal : {SecretRefusal(password, QStringLiteral("password")),
@@ -31,26 +24,6 @@ void refuseSecrets(const QString& password, const QString& accessCode)
 }
 
 } // namespace
-
-const QStringList& ProgramRightsCatalogue()
-{
-    static const QStringList rights{
-        QStringLiteral("Assessment Entry"),
-        QStringLiteral("Assessment Status"),
-        QStringLiteral("Post Charges"),
-        QStringLiteral("Rehab. Notes / Progress Report"),
-        QStringLiteral("Patient Census"),
-        QStringLiteral("Notes / Clinical Summary"),
-        QStringLiteral("Result Entry"),
-        QStringLiteral("Reports"),
-        QStringLiteral("Reprint Charge Slip"),
-        QStringLiteral("List of Charges Entered"),
-        QStringLiteral("Build Interpretation / Cancel Billed Charges"),
-        QStringLiteral("PT/OT Modalities"),
-        QStringLiteral("Soft Goods"),
-    };
-    return rights;
-}
 
 QString SecretRefusal(const QString& secret, const QString& what)
 {
@@ -67,10 +40,10 @@ void PrepareHospital(Connection& conn)
     conn.transaction([&] {
         PutCountersInPlace(conn, CounterStarts{});
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0)
-            for (int i = 0; i < ProgramRightsCatalogue().size(); ++i)
+            for (int i = 0; i < clinical_area::ProgramRights().size(); ++i)
                 conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserSettings (ItemID, Description, Status) "
                                          "VALUES (?, ?, 'A')"),
-                          {QString::number(i + 1), ProgramRightsCatalogue()[i]});
+                          {QString::number(i + 1), clinical_area::ProgramRights()[i]});
         conn.exec(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (RowNo, ClientName) VALUES (1, '') "
                                  "ON CONFLICT DO NOTHING"));
     });
@@ -110,10 +83,13 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost)
         const RowSet catalogue = clinical_area::ActiveUserSettings(conn);
         for (int r = 0; r < catalogue.rowCount(); ++r)
             active << catalogue.text(r, QStringLiteral("ItemID")).trimmed();
+        QStringList codes;
         for (const QString& code : user.rights)
-            if (!active.contains(code.trimmed()))
+            codes << code.trimmed();
+        for (const QString& code : codes)
+            if (!active.contains(code))
                 throw DbError(QStringLiteral("There is no right %1; the rights are %2.")
-                                  .arg(code.trimmed(), active.join(QStringLiteral(", "))));
+                                  .arg(code, active.join(QStringLiteral(", "))));
         conn.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Middlename, "
                                  "Position, PasswordHash, AccessCodeHash, Status) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
                   {id, user.lastName.trimmed().toUpper(), user.firstName.trimmed().toUpper(),
@@ -122,7 +98,7 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost)
                    passwordHash, accessCodeHash});
         conn.exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, ?)"),
                   {id, clinical_area::kRehabilitationPasswordDept});
-        clinical_area::spPT_SaveUserRights(conn, id, rightsText(user.rights), kSetUp);
+        clinical_area::spPT_SaveUserRights(conn, id, clinical_area::SavedRightsText(codes), kSetUp);
         build_file::spBuild_LogUserUpdate(conn, kSetUp, kDepartment,
                                           QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + id);
     });

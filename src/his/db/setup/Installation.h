@@ -11,9 +11,6 @@
 
 namespace his::db::setup {
 
-// The rights the program reads, by code: the first is right "1".
-const QStringList& ProgramRightsCatalogue();
-
 // Puts in place what a new hospital database needs before its first login
 // and save (each counter at its start, the rights catalogue, the
 // hospital's settings row with no site name), leaving whatever is there.

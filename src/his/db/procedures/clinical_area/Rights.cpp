@@ -4,6 +4,34 @@
 
 namespace his::db::clinical_area {
 
+const QStringList& ProgramRights()
+{
+    static const QStringList rights{
+        QStringLiteral("Assessment Entry"),
+        QStringLiteral("Assessment Status"),
+        QStringLiteral("Post Charges"),
+        QStringLiteral("Rehab. Notes / Progress Report"),
+        QStringLiteral("Patient Census"),
+        QStringLiteral("Notes / Clinical Summary"),
+        QStringLiteral("Result Entry"),
+        QStringLiteral("Reports"),
+        QStringLiteral("Reprint Charge Slip"),
+        QStringLiteral("List of Charges Entered"),
+        QStringLiteral("Build Interpretation / Cancel Billed Charges"),
+        QStringLiteral("PT/OT Modalities"),
+        QStringLiteral("Soft Goods"),
+    };
+    return rights;
+}
+
+QString SavedRightsText(const QStringList& codes)
+{
+    QString text;
+    for (const QString& code : codes)
+        text += u'|' + code;
+    return text;
+}
+
 QStringList SavedRightCodes(const QString& employeeRights)
 {
     QStringList codes;

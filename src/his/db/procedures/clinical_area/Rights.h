@@ -8,6 +8,15 @@
 
 namespace his::db::clinical_area {
 
+// The rights the program reads, by code: the first is right "1" ("Assessment
+// Entry"), the last right "13" ("Soft Goods"). A new hospital's rights
+// catalogue (tbPT_UserSettings) holds them under these codes.
+const QStringList& ProgramRights();
+
+// The saved rights text of the codes, in the order given, each after a bar:
+// codes 1, 3 and 12 give "|1|3|12"; no code gives "".
+QString SavedRightsText(const QStringList& codes);
+
 // The right codes of a saved rights text ("|1|3|12"): each non-empty code of
 // one or two characters, trimmed, a repeated one once, in the text's order.
 QStringList SavedRightCodes(const QString& employeeRights);
