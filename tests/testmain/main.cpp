@@ -5,12 +5,29 @@
 #include "shared/windows/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Tests run with a home of their own, removed when they end: nothing they
+    // make (a documents folder, settings, data) lands in the home of whoever
+    // runs them. The desktop's folders follow it; the tools the tests start
+    // inherit it.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/rehabmed-test-home-XXXXXX"));
+    if (!home.isValid()) {
+        fprintf(stderr, "cannot make a home folder for the tests: %s\n", qPrintable(home.errorString()));
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
     // Tests never read or write the user's own settings and data folders.
     QStandardPaths::setTestModeEnabled(true);
     // The program's own application object, so that a handler's escaped
