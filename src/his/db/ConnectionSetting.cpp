@@ -1,9 +1,12 @@
 #include "his/db/ConnectionSetting.h"
+#include "his/db/SettingsFile.h"
 #include "his/db/DbError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -29,37 +32,51 @@ bool isSecretParameter(const QString& key)
     return k == QLatin1String("password") || k == QLatin1String("sslpassword");
 }
 
-// The spans [from, to) of the address that hold a secret: the password of
-// the user part ("user:secret@") and the values of the secret parameters.
-QList<QPair<int, int>> secretSpans(const QString& text)
+// Which characters of a setting may be part of a secret, whatever its form: a
+// well-formed address, a mistyped one, or the client library's "key=value"
+// words. Where the form leaves it open, more is masked rather than less.
+struct SecretMask {
+    QList<bool> masked;
+    bool holdsSecret = false;  // a password is given, even an empty one
+};
+
+SecretMask findSecrets(const QString& text)
 {
-    QList<QPair<int, int>> spans;
-    if (!isPostgresAddress(text))
-        return spans;
-    const int authority = text.indexOf(QLatin1String("://")) + 3;
-    int end = authority;
-    while (end < text.size() && text[end] != u'@' && text[end] != u'/')
-        ++end;
-    if (end < text.size() && text[end] == u'@') {
-        const int colon = text.indexOf(u':', authority);
-        if (colon >= 0 && colon < end)
-            spans.append({colon + 1, end});
+    SecretMask out;
+    out.masked = QList<bool>(text.size(), false);
+    const auto mask = [&](qsizetype from, qsizetype to) {
+        out.holdsSecret = true;
+        for (qsizetype i = from; i < to; ++i)
+            out.masked[i] = true;
+    };
+    // The user part's password: from the first ':' after the scheme to the
+    // '@' that ends the user part. The password itself may hold '/', '@' or
+    // '?', so that '@' is the last one before the query, or, when there is
+    // none there, the last one of all.
+    static const QRegularExpression scheme(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9+.-]*:/+"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    const qsizetype start = m.hasMatch() ? m.capturedEnd() : 0;
+    const qsizetype query = text.indexOf(u'?', start);
+    qsizetype at = query > start ? text.lastIndexOf(u'@', query - 1) : -1;
+    if (at < start)
+        at = text.lastIndexOf(u'@');
+    if (at >= start) {
+        const qsizetype colon = text.indexOf(u':', start);
+        if (colon >= 0 && colon < at)
+            mask(colon + 1, at);
     }
-    const int query = text.indexOf(u'?', authority);
-    if (query < 0)
-        return spans;
-    int from = query + 1;
-    while (from <= text.size()) {
-        int next = text.indexOf(u'&', from);
-        if (next < 0)
-            next = int(text.size());
-        const int equals = text.indexOf(u'=', from);
-        if (equals >= 0 && equals < next
-            && isSecretParameter(QUrl::fromPercentEncoding(text.mid(from, equals - from).toUtf8())))
-            spans.append({equals + 1, next});
-        from = next + 1;
+    // A secret parameter ("password=", "sslpassword=", in a query or as a
+    // word, its name percent-encoded or not): its value and all that follows,
+    // since a value written unquoted or unencoded may run on.
+    static const QRegularExpression key(QStringLiteral("(?:^|[\\s?&])([A-Za-z0-9_%]+)\\s*="));
+    for (auto it = key.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch k = it.next();
+        if (isSecretParameter(QUrl::fromPercentEncoding(k.captured(1).toUtf8()))) {
+            mask(k.capturedEnd(), text.size());
+            break;
+        }
     }
-    return spans;
+    return out;
 }
 
 // Quotes a value for the client library's "key='value'" form.
@@ -100,11 +117,14 @@ const QList<QPair<QString, QString>>& programDefaults()
 
 QString MaskedSetting(const QString& text)
 {
-    QString out = text;
-    const auto spans = secretSpans(text);
-    for (auto it = spans.crbegin(); it != spans.crend(); ++it)
-        if (it->second > it->first)
-            out.replace(it->first, it->second - it->first, kMask);
+    const SecretMask secrets = findSecrets(text);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!secrets.masked[i])
+            out += text[i];
+        else if (i == 0 || !secrets.masked[i - 1])
+            out += kMask;
+    }
     return out;
 }
 
@@ -131,7 +151,7 @@ ConnectionSetting ConnectionSetting::parse(const QString& raw, const QString& so
         throw bad(QStringLiteral("is not understood"));
     // The password is refused before the address is read any further, so no
     // message (the client library's included) can carry it.
-    if (!secretSpans(written).isEmpty())
+    if (findSecrets(written).holdsSecret)
         throw bad(QStringLiteral("holds a password: keep it in the PostgreSQL password file or PGPASSWORD"));
     s.engine = Engine::PostgreSQL;
     // The client library reads the scheme in lower case only.
@@ -199,18 +219,71 @@ QString ConnectionSetting::settingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/rehabmed/rehabmed.ini");
 }
 
+std::optional<ConnectionSetting> DatabaseSettingOfFile(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return std::nullopt;
+    const auto refused = [&](const QString& why) {
+        return DbError(QStringLiteral("The settings file %1 %2. The program's database is given there as\n"
+                                      "[database]\nconnection=\"sqlite:FOLDER\" or "
+                                      "connection=\"postgresql://user@host:port/dbname\"")
+                           .arg(QDir::toNativeSeparators(file), why));
+    };
+    QFile raw(file);
+    if (!raw.open(QIODevice::ReadOnly))
+        throw refused(QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
+    // A settings file reads ";" as the start of a remark and drops the rest of
+    // the line; the setting may hold none anyway.
+    for (const QByteArray& line : raw.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0 && line.left(equals).trimmed().toLower() == "connection" && line.indexOf(';', equals) >= 0)
+            throw refused(QStringLiteral("gives \"connection\" a value with \";\", which the file reads as the start of "
+                                         "a remark and no database setting may hold"));
+    }
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        throw refused(QStringLiteral("cannot be read as a settings file"));
+    // The group and the key are taken whatever their case ("[Database]",
+    // "Connection="), but only there, and only once.
+    QStringList found, foundWritten;
+    for (const QString& key : ini.allKeys()) {
+        const qsizetype slash = key.lastIndexOf(u'/');
+        const QString group = slash < 0 ? QString() : key.left(slash);
+        const QString name = key.mid(slash + 1);
+        const bool inDatabase = group.compare(QLatin1String("database"), Qt::CaseInsensitive) == 0;
+        const bool isConnection = name.compare(QLatin1String("connection"), Qt::CaseInsensitive) == 0;
+        const QString written = group.isEmpty() ? name : QStringLiteral("[%1] %2").arg(group, name);
+        if (inDatabase && isConnection) {
+            found << key;
+            foundWritten << written;
+        }
+        else if (inDatabase)
+            throw refused(QStringLiteral("holds \"%1\", which the program does not read").arg(written));
+        else if (isConnection || name.compare(QLatin1String("database"), Qt::CaseInsensitive) == 0)
+            throw refused(QStringLiteral("gives \"%1\" outside the [database] group").arg(written));
+    }
+    if (found.isEmpty())
+        return std::nullopt;
+    if (found.size() > 1)
+        throw refused(QStringLiteral("gives the database twice (%1); keep one").arg(foundWritten.join(QStringLiteral(", "))));
+    // A value with a comma that is not in quotes is read as a list: the
+    // address is its parts joined again (a list of hosts is one address).
+    const QVariant value = ini.value(found.first());
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
+    if (text.trimmed().isEmpty())
+        throw refused(QStringLiteral("gives \"%1\" no value").arg(foundWritten.first()));
+    const QString source =
+        QStringLiteral("\"%1\" in %2").arg(found.first().section(u'/', -1), QDir::toNativeSeparators(file));
+    return ConnectionSetting::parse(text, source);
+}
+
 ConnectionSetting ConnectionSetting::resolve()
 {
     const QString env = qEnvironmentVariable("REHABMED_DATABASE");
     if (!env.trimmed().isEmpty())
         return parse(env, QStringLiteral("REHABMED_DATABASE"));
-    const QString file = settingsFilePath();
-    if (QFile::exists(file)) {
-        QSettings ini(file, QSettings::IniFormat);
-        const QString value = ini.value(QStringLiteral("database/connection")).toString();
-        if (!value.trimmed().isEmpty())
-            return parse(value, QStringLiteral("\"connection\" in ") + file);
-    }
+    if (std::optional<ConnectionSetting> s = DatabaseSettingOfFile(settingsFilePath()))
+        return *s;
     ConnectionSetting s = parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("default"));
     s.source = QStringLiteral("default");
     return s;
