@@ -1,4 +1,5 @@
 #include "app/ProgramSettings.h"
+#include "his/db/DatabaseFolder.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 
 #include <QDir>
@@ -12,7 +13,8 @@ using his::db::clinical_area::AccessCodeCipher;
 
 void InstallAccessCodeCipher(const QString& settingsFile)
 {
-    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    // The settings folder is this user's alone, as the file is.
+    his::db::MakePrivateFolder(QFileInfo(settingsFile).absolutePath());
     QSettings settings(settingsFile, QSettings::IniFormat);
     std::optional<AccessCodeCipher> cipher = AccessCodeCipher::read(settings);
     if (!cipher) {

@@ -290,6 +290,75 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0);
 }
 
+// A settings file that names the database in a form the program cannot
+// take ends the run before the login, naming the file; only a file with no
+// database setting at all leaves the default folder in use.
+TEST_F(StartupStates, ASettingsFileIsTakenWholeOrRefusedNeverPassedOverForTheDemo)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    const QString commaFolder = path(QStringLiteral("rehab,2026"));
+    QDir().mkpath(commaFolder);
+    const struct {
+        const char* why;
+        QByteArray contents;
+        const char* refusal;  // nullptr: the login shows, on the folder named
+    } cases[] = {
+        // Read whole: the refusal is of its misspelt parameter, and shows all of it.
+        {"a list of hosts",
+         "[database]\nconnection=postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write&sslmod=x\n",
+         "db1:5432,db2:5432/hospital?target_session_attrs=read-write&sslmod=x"},
+        {"another case", "[Database]\nConnection=sqlite:" + path(QStringLiteral("typo")).toUtf8() + "\n", "does not exist"},
+        {"mistyped key", "[database]\nconection=sqlite:" + commaFolder.toUtf8() + "\n", "conection"},
+        {"empty", "[database]\nconnection=\n", "no value"},
+        {"a folder with a comma", "[database]\nconnection=sqlite:" + commaFolder.toUtf8() + "\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile ini(settingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.contents);
+        ini.close();
+        EnvValue env("REHABMED_DATABASE", QString());
+        const Outcome out = runProgram(c.refusal ? Expect::Refusal : Expect::Login);
+        if (c.refusal) {
+            EXPECT_EQ(out.status, 1);
+            EXPECT_EQ(out.modals, 0) << "no login dialog";
+            ASSERT_EQ(out.messages.size(), 1);
+            EXPECT_TRUE(out.messages[0].contains(settingsFile())) << out.messages[0].toStdString();
+            EXPECT_TRUE(out.messages[0].contains(QString::fromLatin1(c.refusal))) << out.messages[0].toStdString();
+        } else {
+            EXPECT_EQ(out.status, 0);
+            EXPECT_EQ(out.modals, 1) << "the login dialog showed";
+            auto conn = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + commaFolder, QStringLiteral("test")));
+            EXPECT_EQ(schemaVersion(*conn), latestSchemaVersion());
+        }
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
+    }
+}
+
+// Under an open umask the folders the first start makes (the default
+// database folder, the settings folder and the parents it had to make) are
+// still this user's alone.
+TEST_F(StartupStates, TheFoldersTheProgramMakesArePrivateWhateverTheUmask)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    const mode_t old = ::umask(0);
+    EnvValue env("REHABMED_DATABASE", QString());
+    const Outcome out = runProgram(Expect::Login);
+    ::umask(old);
+    EXPECT_EQ(out.status, 0);
+    const auto mode = [&](const QString& folder) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(folder)).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    for (const char* folder : {".qttest", ".qttest/share", ".qttest/share/rehabmed", ".qttest/share/rehabmed/database",
+                               ".qttest/config", ".qttest/config/rehabmed"})
+        EXPECT_EQ(mode(QString::fromLatin1(folder)), 0700) << folder;
+}
+
 // The same states on the shared server: an empty database gets the schema
 // only; a newer schema, or tables without this program's schema version, are
 // refused with nothing changed.

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace his::db {
@@ -48,9 +50,22 @@ QStringList connectionFiles()
 
 bool MakePrivateFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Each missing folder of the path, from the outermost in, is made 0700
+    // (set again after mkdir, whatever the umask took away); a folder that
+    // is there already keeps its mode, but for the one named.
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString at = path; !QFileInfo::exists(at) && at != QDir::rootPath(); at = QFileInfo(at).absolutePath())
+        missing.prepend(at);
+    for (const QString& made : missing) {
+        const QByteArray name = QFile::encodeName(made);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (::chmod(name.constData(), 0700) != 0)
+            return false;
+    }
+    return QFileInfo(path).isDir()
+           && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QStringList FilesNotYetMade(const QString& folder)

@@ -38,7 +38,10 @@ FolderCheck CheckDatabaseFolder(const QString& folder);
 // Patient data is for this user only: a folder the program makes is
 // readable by this user alone (0700), and so is every file it makes in it
 // (0600; SQLite gives a file's journal the file's own mode).
-// Makes the folder (and any missing parent); false when it cannot.
+// Makes the folder and each missing parent 0700, whatever the umask (a
+// parent that exists keeps its mode); the folder itself ends 0700 even when
+// it was there. False when it cannot. Every folder the program makes for
+// itself is made by this.
 bool MakePrivateFolder(const QString& folder);
 // The connection's files that are not in the folder yet: those that opening
 // it will make.

@@ -51,6 +51,19 @@ TEST(PrivateFiles, TheFolderAndEveryFileItHoldsAreTheUsersOnly)
         EXPECT_EQ(modeOf(QDir(folder).filePath(name)), 0600) << name.toStdString();
 }
 
+TEST(PrivateFiles, EveryFolderMadeOnTheWayIsTheUsersOnlyUnderAnOpenUmask)
+{
+    const Umask open(0);
+    QTemporaryDir parent;
+    ASSERT_TRUE(QFile::setPermissions(parent.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                         | QFileDevice::ExeGroup));
+    ASSERT_TRUE(MakePrivateFolder(parent.filePath(QStringLiteral("share/rehabmed/database"))));
+    for (const char* made : {"share", "share/rehabmed", "share/rehabmed/database"})
+        EXPECT_EQ(modeOf(parent.filePath(QString::fromLatin1(made))), 0700) << made;
+    EXPECT_EQ(modeOf(parent.path()), 0750) << "a parent that was there keeps its mode";
+}
+
 TEST(PrivateFiles, AnExistingFolderKeepsItsModeAndTheFilesMadeInItArePrivate)
 {
     const Umask usual(022);
