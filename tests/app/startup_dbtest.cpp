@@ -7,6 +7,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/LabResultViewer.h"
 #include "his/components/LoginDialog.h"
+#include "his/db/PasswordHash.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
@@ -37,6 +38,10 @@ protected:
         conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserLogin SET LogOutDate = LoginDate "
                                    "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
                     {kUser});
+        // The user's own access code (the test hospital's is the demo's), so
+        // the login has no warning to give.
+        conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = ?"),
+                    {his::db::HashSecret(QStringLiteral("5793"), his::db::HashCost::Minimal), kUser});
         // Until a test gives it a window, the main window is not part of the program.
         shared::WindowRegistry::instance().addUnavailable(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"));
     }
@@ -283,9 +288,6 @@ TEST_F(Startup, BothSettingsTablesEmptyGiveEmptyTextsAndEverySwitchOff)
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbHospitalInfo"));
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
-    // Without the demo's name the database is taken as one in real use: the
-    // login warns that the test hospital's access code is the demo's.
-    script.answer(MsgBoxResult::OK);
     EXPECT_EQ(start(), StartupEnd::EndedWithoutWindow);
     const auto& v = Values();
     EXPECT_EQ(v.strCompanyName, QString());
@@ -310,9 +312,6 @@ TEST_F(Startup, NullSwitchesStartAsOff)
     conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET isallowwalkinentry = NULL, Company = NULL"));
     DialogScript script;
     script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
-    // Without the demo's name the database is taken as one in real use: the
-    // login warns that the test hospital's access code is the demo's.
-    script.answer(MsgBoxResult::OK);
     EXPECT_EQ(start(), StartupEnd::EndedWithoutWindow);
     const auto& v = Values();
     EXPECT_FALSE(v.blnIsAllowValidate);

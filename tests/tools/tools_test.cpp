@@ -55,7 +55,7 @@ TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInpu
     const auto setup = [&](const QStringList& args, const QByteArray& input = {}) {
         return tool(QStringLiteral("rehabmed-setup"), QStringList{setting} + args, here.path(), input);
     };
-    EXPECT_EQ(setup({QStringLiteral("admin-password")}, "Gate-9\n").status, 0);
+    EXPECT_EQ(setup({QStringLiteral("admin-password")}, "Gate-9-north\n").status, 0);
     const ToolRun added = setup({QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"),
                              QStringLiteral("Santos"), QStringLiteral("--first"), QStringLiteral("Maria"),
                              QStringLiteral("--rights"), QStringLiteral("3,4")},
@@ -96,6 +96,32 @@ TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInpu
     const ToolRun help = tool(QStringLiteral("rehabmed-setup"), {QStringLiteral("--help")}, here.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("admin-password"))) << help.out.toStdString();
+}
+
+TEST(SetupTool, TheHospitalIsNamedAndADemoIsNeverSetUpForRealUse)
+{
+    QTemporaryDir here;
+    const QString hospital = here.filePath(QStringLiteral("hospital"));
+    QDir().mkpath(hospital);
+    const auto setup = [&](const QString& folder, const QStringList& args, const QByteArray& input = {}) {
+        return tool(QStringLiteral("rehabmed-setup"), QStringList{QStringLiteral("sqlite:") + folder} + args, here.path(),
+                    input);
+    };
+    const ToolRun named = setup(hospital, {QStringLiteral("hospital"), QStringLiteral("--name"),
+                                           QStringLiteral("St. Luke Rehabilitation Center"), QStringLiteral("--address"),
+                                           QStringLiteral("12 Mabini Street"), QStringLiteral("--phone"),
+                                           QStringLiteral("(02) 8723-0101")});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+    for (const char* shown : {"St. Luke Rehabilitation Center", "12 Mabini Street", "(02) 8723-0101"})
+        EXPECT_TRUE(named.out.contains(QString::fromLatin1(shown))) << named.out.toStdString();
+    EXPECT_NE(setup(hospital, {QStringLiteral("hospital")}).status, 0) << "nothing to set";
+
+    const QString demo = here.filePath(QStringLiteral("demo"));
+    ASSERT_EQ(tool(QStringLiteral("rehabmed-demo-db"), {demo}, here.path()).status, 0);
+    const ToolRun refused = setup(demo, {QStringLiteral("admin-password")}, "Gate-9-north\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("demo")) && refused.err.contains(QStringLiteral("empty")))
+        << refused.err.toStdString();
 }
 
 } // namespace

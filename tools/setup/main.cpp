@@ -22,6 +22,9 @@ namespace {
 
 const char* const kCommands =
     "Commands:\n"
+    "  hospital [--name NAME] [--address TEXT] [--phone TEXT]\n"
+    "                        the hospital's name, address and phone, printed on\n"
+    "                        every report and slip\n"
     "  admin-password        set the administration password (asked for)\n"
     "  add-user ID --last NAME --first NAME [--middle NAME] [--position TEXT] [--rights 1,3,...]\n"
     "                        add a user of the department; the password and the\n"
@@ -31,7 +34,9 @@ const char* const kCommands =
     "  enable-user ID        the user can log in again\n"
     "  user-secrets ID       give a user a new password and access code (asked for)\n"
     "SETTING is the program's database setting: sqlite:FOLDER (an existing folder)\n"
-    "or postgresql://user@host:port/dbname. An empty database gets the tables first.\n";
+    "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
+    "a shell). An empty database gets the tables first; a demo database is refused.\n"
+    "A password has at least 8 characters; no secret may be one of the demo's.\n";
 
 // The terminal's settings while echo is off, to put back however the run ends.
 std::optional<termios> g_echoing;
@@ -128,7 +133,11 @@ int main(int argc, char** argv)
     const QCommandLineOption rights(QStringLiteral("rights"),
                                     QStringLiteral("The user's rights: codes of the rights catalogue, by commas."),
                                     QStringLiteral("CODES"));
-    parser.addOptions({last, first, middle, position, rights});
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The hospital's name."), QStringLiteral("NAME"));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("The hospital's address."),
+                                     QStringLiteral("TEXT"));
+    const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("The hospital's phone."), QStringLiteral("TEXT"));
+    parser.addOptions({last, first, middle, position, rights, name, address, phone});
     // Unknown options end the run with a message; --help prints the usage.
     parser.process(app);
 
@@ -136,10 +145,13 @@ int main(int argc, char** argv)
     const QString command = args.value(1);
     const bool needsId = command == QLatin1String("add-user") || command == QLatin1String("disable-user")
                          || command == QLatin1String("enable-user") || command == QLatin1String("user-secrets");
-    const bool known = needsId || command == QLatin1String("admin-password") || command == QLatin1String("list-users");
+    const bool known = needsId || command == QLatin1String("admin-password") || command == QLatin1String("list-users")
+                       || command == QLatin1String("hospital");
     const bool userOptions = parser.isSet(last) || parser.isSet(first) || parser.isSet(middle)
                              || parser.isSet(position) || parser.isSet(rights);
-    if (!known || args.size() != (needsId ? 3 : 2) || (userOptions && command != QLatin1String("add-user"))) {
+    const bool hospitalOptions = parser.isSet(name) || parser.isSet(address) || parser.isSet(phone);
+    if (!known || args.size() != (needsId ? 3 : 2) || (userOptions && command != QLatin1String("add-user"))
+        || (hospitalOptions != (command == QLatin1String("hospital")))) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -149,7 +161,19 @@ int main(int argc, char** argv)
         app::OpenedDatabase opened = app::OpenHospitalDatabase(setting);
         Connection& conn = *opened.connection;
         setup::PrepareHospital(conn);
-        if (command == QLatin1String("admin-password")) {
+        if (command == QLatin1String("hospital")) {
+            setup::HospitalDetails details;
+            if (parser.isSet(name))
+                details.name = parser.value(name);
+            if (parser.isSet(address))
+                details.address = parser.value(address);
+            if (parser.isSet(phone))
+                details.phone = parser.value(phone);
+            setup::SetHospitalDetails(conn, details);
+            const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
+            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n", qPrintable(now.name),
+                        qPrintable(now.address), qPrintable(now.phone));
+        } else if (command == QLatin1String("admin-password")) {
             setup::SetAdministrationPassword(conn, askSecret(QStringLiteral("administration password")));
             std::printf("The administration password is set.\n");
         } else if (command == QLatin1String("add-user")) {
@@ -175,7 +199,7 @@ int main(int argc, char** argv)
         } else {
             const bool enable = command == QLatin1String("enable-user");
             if (!setup::SetUserActive(conn, id, enable)) {
-                std::fprintf(stderr, "No user of the department has the ID %s.\n", qPrintable(id));
+                std::fprintf(stderr, "%s\n", qPrintable(setup::NoUserOfTheDepartment(id)));
                 return 1;
             }
             std::printf("User %s is %s.\n", qPrintable(id), enable ? "enabled" : "disabled");

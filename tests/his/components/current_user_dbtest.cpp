@@ -98,6 +98,9 @@ TEST_F(Login, AfterTheLoginTheProgramKnowsTheUser)
 
 TEST_F(Login, AWrongPasswordSaysSoAndTheUserTriesAgain)
 {
+    // An access code of the user's own, so the login has nothing to warn of.
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = '0001'"),
+                {his::db::HashSecret(QStringLiteral("5793"), his::db::HashCost::Minimal)});
     DialogScript script;
     script.answerModal(typeIn({{QStringLiteral("0001"), QStringLiteral("wrong")},
                                {QStringLiteral("0001"), QStringLiteral("pass")}}));
@@ -130,7 +133,7 @@ TEST_F(Login, CancelLeavesNobodyLoggedIn)
     EXPECT_TRUE(script.texts().isEmpty());
 }
 
-TEST_F(Login, OnADatabaseInRealUseTheLoginNamesTheDemosSecretsItStillAccepts)
+TEST_F(Login, TheLoginNamesTheDemosSecretsTheDatabaseStillAcceptsWhateverItsName)
 {
     // The test hospital's access code "1234" is the demo's public one; 0002
     // also keeps the demo's password and the gate the demo's administration
@@ -150,21 +153,26 @@ TEST_F(Login, OnADatabaseInRealUseTheLoginNamesTheDemosSecretsItStillAccepts)
         EXPECT_TRUE(someone.Connected()) << "the login stands";
         return script.texts();
     };
-    // The demo itself: nothing to say.
-    EXPECT_EQ(warningAtLogin(QStringLiteral("0002"), QStringLiteral("demo"), false), QStringList());
-
-    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Company = 'St. Luke Rehabilitation Center'"));
-    const QStringList all = warningAtLogin(QStringLiteral("0002"), QStringLiteral("demo"));
-    ASSERT_EQ(all.size(), 1);
-    for (const char* named : {"your password", "your access code", "the administration password", "rehabmed-setup"})
-        EXPECT_TRUE(all[0].contains(QString::fromLatin1(named))) << named << " in " << all[0].toStdString();
+    // Under the demo's name or another: the name tells nothing.
+    for (const char* company : {"Demo General Hospital", "St. Luke Rehabilitation Center"}) {
+        conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Company = ?"), {QString::fromLatin1(company)});
+        const QStringList all = warningAtLogin(QStringLiteral("0002"), QStringLiteral("demo"));
+        ASSERT_EQ(all.size(), 1) << company;
+        for (const char* named : {"Your password", "your access code", "the administration password", "rehabmed-setup"})
+            EXPECT_TRUE(all[0].contains(QString::fromLatin1(named))) << named << " in " << all[0].toStdString();
+    }
 
     conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ?"),
                 {his::db::HashSecret(QStringLiteral("Gate-9"), his::db::HashCost::Minimal)});
     const QStringList one = warningAtLogin(QStringLiteral("0001"), QStringLiteral("pass"));
     ASSERT_EQ(one.size(), 1);
-    EXPECT_TRUE(one[0].contains(QStringLiteral("your access code is still the demo's"))) << one[0].toStdString();
+    EXPECT_TRUE(one[0].contains(QStringLiteral("Your access code is still the demo's"))) << one[0].toStdString();
     EXPECT_FALSE(one[0].contains(QStringLiteral("password"))) << one[0].toStdString();
+
+    // Nothing of the demo's left: nothing to say.
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = '0001'"),
+                {his::db::HashSecret(QStringLiteral("5793"), his::db::HashCost::Minimal)});
+    EXPECT_EQ(warningAtLogin(QStringLiteral("0001"), QStringLiteral("pass"), false), QStringList());
 }
 
 TEST_F(Login, TheDialogShowsTheDatabaseInUseAndHidesThePassword)

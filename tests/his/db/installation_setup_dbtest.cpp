@@ -40,7 +40,7 @@ protected:
 
 TEST_F(InstallationSetup, AFreshDatabaseGetsItsAdministratorAndUsersAndOpensToThemOnly)
 {
-    setup::SetAdministrationPassword(conn(), QStringLiteral("Gate-9"), HashCost::Minimal);
+    setup::SetAdministrationPassword(conn(), QStringLiteral("Gate-9-north"), HashCost::Minimal);
     setup::AddUser(conn(), santos(), HashCost::Minimal);
 
     EXPECT_EQ(logIn(QStringLiteral("1001"), QStringLiteral("Pw-2024!")), CurrentUser::LoginResult::Accepted);
@@ -57,7 +57,7 @@ TEST_F(InstallationSetup, AFreshDatabaseGetsItsAdministratorAndUsersAndOpensToTh
     const RowSet gate = conn().query(QStringLiteral("SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo"));
     ASSERT_EQ(gate.rowCount(), 1);
     EXPECT_TRUE(VerifyGatePassword(gate.text(0, QStringLiteral("OPDPasswordHash")), gate.text(0, QStringLiteral("ClientName")),
-                                   QStringLiteral("Gate-9")));
+                                   QStringLiteral("Gate-9-north")));
     EXPECT_EQ(clinical_area::SavedUserRightsRow(conn(), QStringLiteral("1001")).text(0, QStringLiteral("EmployeeRights")),
               QStringLiteral("|3|4"));
     EXPECT_EQ(clinical_area::ActiveUserSettings(conn()).rowCount(), clinical_area::ProgramRights().size());
@@ -101,6 +101,13 @@ TEST_F(InstallationSetup, ARefusedUserLeavesNothingWritten)
         {"the demo's access code", [](setup::NewUser& u) { u.accessCode = QStringLiteral("1234"); }, "public"},
         {"the demo's gate password as a password", [](setup::NewUser& u) { u.password = QStringLiteral("admin"); },
          "public"},
+        {"the demo's password but for case", [](setup::NewUser& u) { u.password = QStringLiteral("Demo"); }, "public"},
+        {"the demo's gate password but for a blank", [](setup::NewUser& u) { u.password = QStringLiteral(" admin"); },
+         "public"},
+        {"the demo's access code but for a blank", [](setup::NewUser& u) { u.accessCode = QStringLiteral("1234 "); },
+         "public"},
+        {"a password of 7 characters", [](setup::NewUser& u) { u.password = QStringLiteral("Pw-2024"); },
+         "8 characters"},
         {"no password", [](setup::NewUser& u) { u.password.clear(); }, "empty"},
         {"no access code", [](setup::NewUser& u) { u.accessCode.clear(); }, "empty"},
         {"a taken ID", [](setup::NewUser& u) { u.id = QStringLiteral("1001"); }, "taken"},
@@ -126,10 +133,112 @@ TEST_F(InstallationSetup, ARefusedUserLeavesNothingWritten)
         }
         EXPECT_EQ(counts(), before) << c.why;
     }
-    for (const char* gate : {"admin", "demo", ""})
+    for (const char* gate : {"admin", "demo", "", " Admin ", "DEMO", "Gate-9"})
         EXPECT_THROW(setup::SetAdministrationPassword(conn(), QString::fromLatin1(gate), HashCost::Minimal), DbError)
             << gate;
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).isNull());
+}
+
+TEST_F(InstallationSetup, ShortAccessCodesAndLongPasswordsOfAnyScriptAreTaken)
+{
+    // An access code is typed before every save and may be short; a
+    // password's length is counted in characters, not bytes.
+    setup::NewUser user = santos();
+    user.password = QStringLiteral("ÄöüßÉñçø");
+    user.accessCode = QStringLiteral("57");
+    EXPECT_NO_THROW(setup::AddUser(conn(), user, HashCost::Minimal));
+    EXPECT_EQ(logIn(QStringLiteral("1001"), QStringLiteral("ÄöüßÉñçø")), CurrentUser::LoginResult::Accepted);
+}
+
+TEST_F(InstallationSetup, OnlyTheDepartmentsUsersAreChangedAndBothCommandsSaySo)
+{
+    setup::AddUser(conn(), santos(), HashCost::Minimal);
+    // A user of another department, as the hospital's other systems add them.
+    const QString otherHash = HashSecret(QStringLiteral("Lab-user-pw"), HashCost::Minimal);
+    conn().exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, PasswordHash, "
+                               "AccessCodeHash, Status) VALUES ('2001', 'LAB', 'USER', ?, ?, 'A')"),
+                {otherHash, otherHash});
+    conn().exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('2001', '12')"));
+
+    for (const char* id : {"2001", "9999"}) {
+        SCOPED_TRACE(id);
+        const QString expected = setup::NoUserOfTheDepartment(QString::fromLatin1(id));
+        try {
+            setup::SetUserSecrets(conn(), QString::fromLatin1(id), QStringLiteral("New-pass-1"), QStringLiteral("8642"),
+                                  HashCost::Minimal);
+            ADD_FAILURE() << "secrets given";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+        EXPECT_FALSE(setup::SetUserActive(conn(), QString::fromLatin1(id), false));
+    }
+    const RowSet other = conn().query(
+        QStringLiteral("SELECT PasswordHash, Status FROM password.tbpasswordmain WHERE employeeid = '2001'"));
+    EXPECT_EQ(other.text(0, QStringLiteral("PasswordHash")), otherHash);
+    EXPECT_EQ(other.text(0, QStringLiteral("Status")), QStringLiteral("A"));
+}
+
+TEST_F(InstallationSetup, AHospitalStillHoldingTheDemoIsRefusedWithNothingWritten)
+{
+    testkit::TestDatabase demoDb(true);
+    Connection& demo = demoDb.conn();
+    const auto users = [&] { return demo.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(); };
+    const int before = users();
+    const struct {
+        const char* why;
+        const char* change;  // SQL run on the demo first
+    } cases[] = {
+        {"the demo as built", nullptr},
+        {"renamed", "UPDATE patient_data.tbHospitalInfo SET Company = 'St. Luke Rehabilitation Center'"},
+        {"renamed, one demo user left",
+         "DELETE FROM password.tbpasswordmain WHERE employeeid <> '0003'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.change)
+            demo.exec(QString::fromLatin1(c.change));
+        const int now = users();
+        try {
+            setup::AddUser(demo, santos(), HashCost::Minimal);
+            ADD_FAILURE() << "a demo was set up";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("demo"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("empty"))) << e.message().toStdString();
+        }
+        EXPECT_THROW(setup::SetAdministrationPassword(demo, QStringLiteral("Gate-9-north"), HashCost::Minimal), DbError);
+        EXPECT_EQ(users(), now);
+    }
+    EXPECT_LT(users(), before);
+    // An ID the demo also uses, for somebody else, is no demo.
+    setup::NewUser first = santos();
+    first.id = QStringLiteral("0001");
+    EXPECT_NO_THROW(setup::AddUser(conn(), first, HashCost::Minimal));
+    EXPECT_NO_THROW(setup::PrepareHospital(conn()));
+}
+
+TEST_F(InstallationSetup, TheHospitalsDetailsAreSetAndKeptWhereNotGiven)
+{
+    setup::SetHospitalDetails(conn(), {QStringLiteral(" St. Luke Rehabilitation Center "),
+                                       QStringLiteral("12 Mabini Street, Quezon City"), QStringLiteral("(02) 8723-0101")});
+    setup::HospitalDetails phoneOnly;
+    phoneOnly.phone = QStringLiteral("(02) 8723-0199");
+    setup::SetHospitalDetails(conn(), phoneOnly);
+    const setup::HospitalDetails now = setup::ReadHospitalDetails(conn());
+    EXPECT_EQ(now.name, QStringLiteral("St. Luke Rehabilitation Center"));
+    EXPECT_EQ(now.address, QStringLiteral("12 Mabini Street, Quezon City"));
+    EXPECT_EQ(now.phone, QStringLiteral("(02) 8723-0199"));
+    // The administration gate still takes the password alone.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ClientName FROM patient_data.tbHospitalInfo")).toString(), QString());
+
+    for (const char* name : {" ", "Demo General Hospital", "demo general hospital"}) {
+        setup::HospitalDetails refused;
+        refused.name = QString::fromLatin1(name);
+        EXPECT_THROW(setup::SetHospitalDetails(conn(), refused), DbError) << name;
+    }
+    setup::HospitalDetails tooLong;
+    tooLong.name = QString(121, u'N');
+    EXPECT_THROW(setup::SetHospitalDetails(conn(), tooLong), DbError);
+    EXPECT_EQ(setup::ReadHospitalDetails(conn()).name, QStringLiteral("St. Luke Rehabilitation Center"));
 }
 
 } // namespace

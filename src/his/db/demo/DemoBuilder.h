@@ -105,6 +105,9 @@ struct Employee {
     QString name() const; // "LAST, FIRST MIDDLE"
 };
 
+// The demo's employees (password.tbpasswordmain), in the order they are written.
+std::vector<Employee> DemoEmployees();
+
 struct Doctor {
     QString id, last, first, middle, type;
     QString name() const; // "DR. FIRST LAST"

@@ -5,13 +5,10 @@
 
 namespace his::db::demo::detail {
 
-namespace {
-
-void buildEmployees(Demo& d)
+std::vector<Employee> DemoEmployees()
 {
-    Connection& c = d.conn;
     const QString dept = QStringLiteral("24");
-    d.employees = {
+    return {
         {cases::ChiefTherapist, QStringLiteral("REYES"), QStringLiteral("ANA MARIE"), QStringLiteral("LOPEZ"),
          QStringLiteral("CHIEF THERAPIST"), QStringLiteral("|1|2|3|4|6|7|8|9|10|11|12|13"), dept},
         {cases::StaffTherapist, QStringLiteral("BAUTISTA"), QStringLiteral("CARLO"), QStringLiteral("DIZON"),
@@ -30,6 +27,14 @@ void buildEmployees(Demo& d)
         {cases::NoSavedRightsMember, QStringLiteral("O'NEIL"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"),
          QStringLiteral("PHYSICAL THERAPIST"), QString(), dept},
     };
+}
+
+namespace {
+
+void buildEmployees(Demo& d)
+{
+    Connection& c = d.conn;
+    d.employees = DemoEmployees();
 
     Inserter main(c, QStringLiteral("password.tbpasswordmain"),
                   {QStringLiteral("employeeid"), QStringLiteral("Lastname"), QStringLiteral("Firstname"),

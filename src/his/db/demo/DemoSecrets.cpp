@@ -1,22 +1,28 @@
 #include "his/db/demo/DemoSecrets.h"
 #include "his/db/PasswordHash.h"
+#include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoHospital.h"
 
 #include <future>
 
 namespace his::db::demo {
 
-bool IsDemoHospital(Connection& conn)
+bool HoldsDemoHospital(Connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT Company FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"))
-               .toString()
-           == kDemoHospitalName;
+    if (conn.scalar(QStringLiteral("SELECT Company FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1")).toString()
+        == kDemoHospitalName)
+        return true;
+    for (const detail::Employee& e : detail::DemoEmployees())
+        if (!conn.query(QStringLiteral("SELECT 1 FROM password.tbpasswordmain WHERE employeeid = ? AND Lastname = ? "
+                                       "AND Firstname = ?"),
+                        {e.id, e.last, e.first})
+                 .isEmpty())
+            return true;
+    return false;
 }
 
 QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
 {
-    if (IsDemoHospital(conn))
-        return {};
     const DemoOptions demo;
     const RowSet user = conn.query(
         QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {employeeId});
@@ -45,10 +51,13 @@ QString DemoSecretsWarning(const QStringList& accepted)
     QString list = accepted.join(QStringLiteral(", "));
     if (accepted.size() > 1)
         list = accepted.mid(0, accepted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + accepted.last();
-    return QStringLiteral("This hospital database is not the demo, yet %1 %2 still the demo's, which anybody may read "
-                          "in the demo's instructions. Change %3 now with rehabmed-setup.")
+    if (!list.isEmpty())
+        list[0] = list[0].toUpper();
+    return QStringLiteral("%1 %2 still the demo's, which anybody may read in the demo's instructions: this database "
+                          "is open to them. Keep patients' data out of it until %3 changed with rehabmed-setup; a "
+                          "demo database is never put to real use: the set-up starts from an empty one.")
         .arg(list, accepted.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
-             accepted.size() > 1 ? QStringLiteral("them") : QStringLiteral("it"));
+             accepted.size() > 1 ? QStringLiteral("they are") : QStringLiteral("it is"));
 }
 
 } // namespace his::db::demo

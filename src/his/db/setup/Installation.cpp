@@ -1,5 +1,6 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/demo/DemoHospital.h"
+#include "his/db/demo/DemoSecrets.h"
 #include "his/db/procedures/build_file/BuildLog.h"
 #include "his/db/procedures/clinical_area/Rights.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
@@ -17,27 +18,44 @@ const QString kDepartment = QStringLiteral("PT");
 
 void refuseSecrets(const QString& password, const QString& accessCode)
 {
-    for (const QString& refusal : {SecretRefusal(password, QStringLiteral("password")),
-                                   SecretRefusal(accessCode, QStringLiteral("access code"))})
+    for (const QString& refusal : {SecretRefusal(password, QStringLiteral("password"), SecretKind::Password),
+                                   SecretRefusal(accessCode, QStringLiteral("access code"), SecretKind::AccessCode)})
         if (!refusal.isEmpty())
             throw DbError(refusal);
 }
 
 } // namespace
 
-QString SecretRefusal(const QString& secret, const QString& what)
+QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind)
 {
     if (secret.isEmpty())
         return QStringLiteral("The %1 is empty.").arg(what);
+    // Typed at the log-in with another case or a blank more, a public secret
+    // is as good as given away.
     const demo::DemoOptions demo;
-    if (secret == demo.loginPassword || secret == demo.accessCode || secret == demo.gatePassword)
-        return QStringLiteral("The %1 is one of the demo's public secrets; choose another.").arg(what);
+    for (const QString& known : {demo.loginPassword, demo.accessCode, demo.gatePassword})
+        if (secret.trimmed().compare(known, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The %1 is one of the demo's public secrets; choose another.").arg(what);
+    if (kind == SecretKind::Password && secret.toUcs4().size() < kMinimumPasswordLength)
+        return QStringLiteral("The %1 is shorter than %2 characters; choose a longer one.")
+            .arg(what)
+            .arg(kMinimumPasswordLength);
     return {};
+}
+
+QString NoUserOfTheDepartment(const QString& id)
+{
+    return QStringLiteral("No user of the department has the ID %1.").arg(id.trimmed());
 }
 
 void PrepareHospital(Connection& conn)
 {
     conn.transaction([&] {
+        if (demo::HoldsDemoHospital(conn))
+            throw DbError(QStringLiteral(
+                "This database holds the demo hospital, whose users and secrets are public: it is not set up for "
+                "real use. Start from an empty one: a new PostgreSQL database (createdb --owner ROLE NAME) or an "
+                "empty folder (sqlite:FOLDER), and run rehabmed-setup on it."));
         PutCountersInPlace(conn, CounterStarts{});
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0)
             for (int i = 0; i < clinical_area::ProgramRights().size(); ++i)
@@ -49,9 +67,40 @@ void PrepareHospital(Connection& conn)
     });
 }
 
+void SetHospitalDetails(Connection& conn, const HospitalDetails& details)
+{
+    if (!details.name.isNull() && details.name.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The hospital's name is empty."));
+    if (details.name.trimmed().compare(demo::kDemoHospitalName, Qt::CaseInsensitive) == 0)
+        throw DbError(QStringLiteral("That is the demo hospital's name; give the hospital's own."));
+    conn.transaction([&] {
+        PrepareHospital(conn);
+        const auto set = [&](const char* column, const QString& value) {
+            if (!value.isNull())
+                conn.exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET %1 = ? WHERE RowNo = 1")
+                              .arg(QLatin1String(column)),
+                          {value.trimmed()});
+        };
+        set("Company", details.name);
+        set("Address1", details.address);
+        set("PhoneNum", details.phone);
+    });
+}
+
+HospitalDetails ReadHospitalDetails(Connection& conn)
+{
+    const RowSet row = conn.query(
+        QStringLiteral("SELECT Company, Address1, PhoneNum FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
+    if (row.isEmpty())
+        return {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    return {row.text(0, QStringLiteral("Company")), row.text(0, QStringLiteral("Address1")),
+            row.text(0, QStringLiteral("PhoneNum"))};
+}
+
 void SetAdministrationPassword(Connection& conn, const QString& password, HashCost cost)
 {
-    if (const QString refusal = SecretRefusal(password, QStringLiteral("administration password")); !refusal.isEmpty())
+    if (const QString refusal = SecretRefusal(password, QStringLiteral("administration password"), SecretKind::Password);
+        !refusal.isEmpty())
         throw DbError(refusal);
     const QString hash = HashSecret(password, cost);
     conn.transaction([&] {
@@ -112,11 +161,12 @@ void SetUserSecrets(Connection& conn, const QString& id, const QString& password
     const QString accessCodeHash = HashSecret(accessCode, cost);
     const int changed = conn.transaction([&] {
         return conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ?, AccessCodeHash = ? "
-                                        "WHERE employeeid = ?"),
-                         {passwordHash, accessCodeHash, id.trimmed()});
+                                        "WHERE employeeid = ? AND employeeid IN (SELECT employeeid FROM "
+                                        "password.tbPasswordDept WHERE DeptCode = ?)"),
+                         {passwordHash, accessCodeHash, id.trimmed(), clinical_area::kRehabilitationPasswordDept});
     });
     if (changed == 0)
-        throw DbError(QStringLiteral("No user has the ID %1.").arg(id.trimmed()));
+        throw DbError(NoUserOfTheDepartment(id));
 }
 
 RowSet ListUsers(Connection& conn)

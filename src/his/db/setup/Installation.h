@@ -14,7 +14,21 @@ namespace his::db::setup {
 // Puts in place what a new hospital database needs before its first login
 // and save (each counter at its start, the rights catalogue, the
 // hospital's settings row with no site name), leaving whatever is there.
+// A database that still holds the demo hospital (its name or its users) is
+// refused with a DbError that says to start from an empty one: nothing of a
+// demo is ever set up for real use.
 void PrepareHospital(Connection& conn);
+
+// The hospital's name, address and phone, which every report and slip
+// prints (patient_data.tbHospitalInfo Company, Address1, PhoneNum). A
+// detail left null is kept as it is; the name may not be empty nor the
+// demo's.
+struct HospitalDetails {
+    QString name, address, phone;
+};
+void SetHospitalDetails(Connection& conn, const HospitalDetails& details);
+// The name, address and phone as stored ("" where none).
+HospitalDetails ReadHospitalDetails(Connection& conn);
 
 // Stores the administration gates' password (the hash of it alone). With no
 // site name set, the gates take the password alone.
@@ -35,7 +49,8 @@ struct NewUser {
 // that says which; nothing is written then.
 void AddUser(Connection& conn, const NewUser& user, HashCost cost = HashCost::Interactive);
 
-// Gives a user a new password and access code (the same refusals).
+// Gives a user of the department a new password and access code (the same
+// refusals); another ID is refused with NoUserOfTheDepartment().
 void SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
                     HashCost cost = HashCost::Interactive);
 
@@ -47,8 +62,17 @@ RowSet ListUsers(Connection& conn);
 // user of the department has the ID.
 bool SetUserActive(Connection& conn, const QString& id, bool active);
 
-// Why a secret cannot be stored ("" when it can): empty, or one of the
-// demo's public secrets.
-QString SecretRefusal(const QString& secret, const QString& what);
+// What the set-up says of an ID that is not one of the department's users.
+QString NoUserOfTheDepartment(const QString& id);
+
+// A password (the log-in's, the administration's) has at least this many
+// characters. An access code, typed before every save, may be shorter.
+inline constexpr int kMinimumPasswordLength = 8;
+enum class SecretKind { Password, AccessCode };
+
+// Why a secret cannot be stored ("" when it can): empty, one of the demo's
+// public secrets but for case or surrounding blanks, or a password shorter
+// than kMinimumPasswordLength characters.
+QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind);
 
 } // namespace his::db::setup
