@@ -92,7 +92,7 @@ int main(int argc, char** argv)
                     "administration password \"%s\".\n",
                     qPrintable(options.loginPassword), qPrintable(options.accessCode),
                     qPrintable(options.gatePassword));
-        std::printf("Start the program on it: REHABMED_DATABASE=%s ./dev run\n",
+        std::printf("Start the program on it: REHABMED_DATABASE='%s' ./dev run\n",
                     qPrintable(pg ? setting.text : QStringLiteral("sqlite:") + QDir(target).absolutePath()));
         return 0;
     } catch (const DbError& e) {

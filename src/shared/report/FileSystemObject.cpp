@@ -1,5 +1,7 @@
 #include "shared/report/FileSystemObject.h"
 
+#include "his/db/DatabaseFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -41,8 +43,11 @@ QString DocumentsFolder(bool make)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    if (make)
-        QDir().mkpath(folder);
+    // A documents folder the program makes holds its exports of patients'
+    // data: the user's alone, like every folder it makes. One that is there
+    // keeps the mode its owner gave it.
+    if (make && !QFileInfo::exists(folder))
+        his::db::MakePrivateFolder(folder);
     return folder;
 }
 
