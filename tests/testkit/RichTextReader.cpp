@@ -27,6 +27,7 @@ namespace {
 struct State {
     enum Kind { Body, Skip, Meta, Title } kind = Body;
     bool bold = false;
+    int halfPoints = 24;
     char align = 'l';
 };
 
@@ -83,6 +84,9 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             s.align = 'l';
         } else if (w == "plain") {
             s.bold = false;
+            s.halfPoints = 24;
+        } else if (w == "fs") {
+            s.halfPoints = param;
         } else if (w == "b") {
             s.bold = !hasParam || param != 0;
         } else if (w == "ql" || w == "qr" || w == "qc") {
@@ -103,6 +107,7 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             c.text = text;
             c.align = s.align;
             c.bold = s.bold;
+            c.halfPoints = s.halfPoints;
             cells.push_back(c);
             text.clear();
         } else if (w == "row") {

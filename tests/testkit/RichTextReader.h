@@ -16,6 +16,7 @@ struct RichTextCell {
     QString text;
     char align = 'l'; // 'l', 'r' or 'c'
     bool bold = false;
+    int halfPoints = 24; // the font's size in half points (\fs)
     // Where the text stands: its left edge, right edge or centre, by its
     // alignment.
     int anchor() const { return align == 'r' ? right : align == 'c' ? (left + right) / 2 : left; }

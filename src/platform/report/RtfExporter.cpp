@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::report {
 
@@ -38,12 +39,16 @@ struct Cell {
     int right = 0; // twips from the left margin
 };
 
-// The cells of one printed line, left to right: each text in a cell of its
-// own box, the gaps between them empty. Where two boxes overlap (a centred
-// title over a whole line beside a short text), the border falls between
-// their letters, and a text keeps its place: a left-aligned text its left
-// edge, a right-aligned one its right edge, a centred one its centre.
-std::vector<Cell> cellsOf(std::vector<const PageItem*> line, qreal margin)
+// The cells of one printed line, left to right, up to the right margin
+// (`width` from the left one): each text in a cell of its own box, an
+// empty value too (where no text's box covers it), the gaps between them
+// and after the last empty cells, so that every row of a page ends at the
+// same edge and a word processor stretches none of them. Where two boxes
+// overlap (a centred title over a whole line beside a short text), the
+// border falls between their letters, and a text keeps its place: a
+// left-aligned text its left edge, a right-aligned one its right edge, a
+// centred one its centre.
+std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, qreal margin, qreal width)
 {
     struct Span {
         const PageItem* item;
@@ -51,8 +56,20 @@ std::vector<Cell> cellsOf(std::vector<const PageItem*> line, qreal margin)
     };
     std::vector<Span> spans;
     for (const PageItem* item : line) {
+        if (item->text.trimmed().isEmpty())
+            continue;
         const auto [a, b] = inkOf(*item);
         spans.push_back({item, a, b, item->rect.left(), item->rect.right()});
+    }
+    for (const PageItem* item : line) {
+        if (!item->text.trimmed().isEmpty())
+            continue;
+        const qreal lo = item->rect.left();
+        const qreal hi = item->rect.right();
+        if (hi <= lo)
+            continue;
+        if (std::none_of(spans.begin(), spans.end(), [&](const Span& s) { return lo < s.hi && s.lo < hi; }))
+            spans.push_back({item, lo, lo, lo, hi});
     }
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.ink0 < b.ink0; });
     for (size_t i = 0; i + 1 < spans.size(); ++i) {
@@ -83,12 +100,18 @@ std::vector<Cell> cellsOf(std::vector<const PageItem*> line, qreal margin)
         at = std::max(at + 1, twips(s.hi - margin));
         cells.push_back({s.item, at});
     }
+    if (twips(width) > at)
+        cells.push_back({nullptr, twips(width)});
     return cells;
 }
 
+// A size in half points, as Rich Text gives it: rounded down, so that a
+// text the layout made smaller to fit its box is never set larger.
+QByteArray halfPoints(qreal points) { return QByteArray::number(std::max(1, int(std::floor(points * 2 + 1e-6)))); }
+
 QByteArray fontOf(const FontStyle& f)
 {
-    QByteArray out = "\\fs" + QByteArray::number(qRound(f.size * 2));
+    QByteArray out = "\\fs" + halfPoints(f.size);
     if (f.bold)
         out += "\\b";
     if (f.italic)
@@ -100,9 +123,9 @@ QByteArray fontOf(const FontStyle& f)
 
 // A printed line as one table row, so that a text that wraps stays in its
 // cell and every later text keeps its place.
-QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, int spaceBefore)
+QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, qreal width, int spaceBefore)
 {
-    const std::vector<Cell> cells = cellsOf(line, margin);
+    const std::vector<Cell> cells = cellsOf(line, margin, width);
     qreal smallest = line.front()->font.size;
     for (const PageItem* item : line)
         smallest = std::min(smallest, item->font.size);
@@ -113,8 +136,8 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, int spa
     const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
     for (const Cell& c : cells) {
         out += "\\pard\\intbl\\plain\\f0" + before;
-        if (!c.item) {
-            out += "\\fs" + QByteArray::number(qRound(smallest * 2)) + "\\cell\n";
+        if (!c.item || c.item->text.trimmed().isEmpty()) {
+            out += "\\fs" + halfPoints(smallest) + "\\cell\n";
             continue;
         }
         out += c.item->align == Align::Right ? "\\qr" : c.item->align == Align::Center ? "\\qc" : "\\ql";
@@ -162,12 +185,15 @@ QByteArray RtfExporter::toRtf(const Document& doc)
         out += "\\landscape";
     out += '\n';
 
+    // Every row ends at the right margin.
+    const qreal width = p.size.width() - p.margins.left() - p.margins.right();
     for (int pageIndex = 0; pageIndex < doc.pageCount(); ++pageIndex) {
         if (pageIndex > 0)
             out += "\\pard\\plain\\f0\\fs2\\page\\par\n";
+        // Empty values too: each keeps its cell where a line shows a text.
         std::vector<const PageItem*> texts;
         for (const PageItem& item : doc.pages[size_t(pageIndex)].items)
-            if (item.kind == PageItem::Text && !item.text.trimmed().isEmpty())
+            if (item.kind == PageItem::Text)
                 texts.push_back(&item);
         std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
         qreal previousBottom = p.margins.top();
@@ -176,12 +202,17 @@ QByteArray RtfExporter::toRtf(const Document& doc)
             const qreal top = texts[i]->rect.top();
             size_t j = i;
             qreal bottom = top;
+            bool shown = false;
             while (j < texts.size() && texts[j]->rect.top() - top < 1.0) {
                 bottom = std::max(bottom, texts[j]->rect.bottom());
+                shown = shown || !texts[j]->text.trimmed().isEmpty();
                 ++j;
             }
-            out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, p.margins.left(), std::max(0, twips(top - previousBottom)));
-            previousBottom = bottom;
+            if (shown) {
+                out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, p.margins.left(), width,
+                             std::max(0, twips(top - previousBottom)));
+                previousBottom = bottom;
+            }
             i = j;
         }
     }

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using platform::report::ReportError;
@@ -137,5 +138,100 @@ TEST(RtfExporter, AFailedExportSaysWhatFailed)
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot write the Rich Text file \""))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist")));
+    }
+}
+
+namespace {
+
+platform::report::PageItem textAt(const QString& s, const QRectF& mm, platform::report::Align align, qreal size = 8.5)
+{
+    platform::report::PageItem item;
+    item.text = s;
+    item.rect = mm;
+    item.align = align;
+    item.font.family = QStringLiteral("DejaVu Sans");
+    item.font.size = size;
+    return item;
+}
+
+int twipsOf(qreal mm) { return qRound(mm * 1440 / 25.4); }
+
+} // namespace
+
+TEST(RtfExporter, EveryCellKeepsItsBoxAndEveryRowEndsAtTheRightMargin)
+{
+    // A logbook's lines on a page 120 mm wide with margins of 10: the name,
+    // the quantity (right-aligned, 45..60 from the margin), the note
+    // (65..85) that is often empty, and a centred line of its own.
+    using platform::report::Align;
+    platform::report::Document doc;
+    doc.page.size = QSizeF(120, 100);
+    doc.page.margins = QMarginsF(10, 10, 10, 10);
+    struct Line {
+        const char* name;
+        const char* qty;
+        const char* note;
+    };
+    const Line lines[] = {{"ONG, ANA", "3", "DONE"}, {"SY, BEN", "12", ""}, {"TAN, CY", "1", "   "}};
+    platform::report::Page page;
+    qreal y = 10;
+    for (const Line& l : lines) {
+        page.items.push_back(textAt(QString::fromLatin1(l.name), {10, y, 40, 5}, Align::Left));
+        page.items.push_back(textAt(QString::fromLatin1(l.qty), {55, y, 15, 5}, Align::Right));
+        page.items.push_back(textAt(QString::fromLatin1(l.note), {75, y, 20, 5}, Align::Left));
+        y += 5;
+    }
+    page.items.push_back(textAt(QStringLiteral("For the period"), {30, y, 60, 5}, Align::Center));
+    doc.pages.push_back(std::move(page));
+
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.rows.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i].name);
+        const auto& cells = read.rows[i].cells;
+        const auto at = [&](int left, int right) {
+            return std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.left == left && c.right == right; });
+        };
+        const auto qty = at(twipsOf(45), twipsOf(60));
+        ASSERT_NE(qty, cells.end()) << "the quantity's box";
+        EXPECT_EQ(qty->text, QString::fromLatin1(lines[i].qty));
+        const auto note = at(twipsOf(65), twipsOf(85));
+        ASSERT_NE(note, cells.end()) << "the note's box, empty or not";
+        EXPECT_EQ(note->text.trimmed(), QString::fromLatin1(lines[i].note).trimmed());
+        EXPECT_EQ(cells.back().right, twipsOf(100)) << "the row ends at the right margin";
+    }
+    const auto& centred = read.rows[3].cells;
+    const auto title = std::find_if(centred.begin(), centred.end(), [](const auto& c) { return !c.text.isEmpty(); });
+    ASSERT_NE(title, centred.end());
+    EXPECT_NEAR(title->anchor(), twipsOf(50), 1) << "centred where it prints";
+    EXPECT_EQ(centred.back().right, twipsOf(100));
+}
+
+TEST(RtfExporter, AFontIsNeverLargerThanTheLayoutMadeIt)
+{
+    // Sizes the layout gives a text it made smaller to fit (tenths of a
+    // point), and sizes on the half point.
+    using platform::report::Align;
+    const qreal sizes[] = {8.3, 8.4, 8.8, 9.9, 6.1, 8.5, 9, 14};
+    platform::report::Document doc;
+    doc.page.size = QSizeF(200, 200);
+    platform::report::Page page;
+    qreal y = 10;
+    for (const qreal size : sizes) {
+        page.items.push_back(textAt(QStringLiteral("3,928,580.00 at %1").arg(size), {10, y, 80, 8}, Align::Right, size));
+        page.items.push_back(textAt(QString(), {100, y, 30, 8}, Align::Left, size));
+        y += 10;
+    }
+    doc.pages.push_back(std::move(page));
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.rows.size(), std::size(sizes));
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        for (const testkit::RichTextCell& c : read.rows[i].cells) {
+            EXPECT_LE(c.halfPoints, sizes[i] * 2) << c.text.toStdString();
+            EXPECT_GT(c.halfPoints, sizes[i] * 2 - 1) << c.text.toStdString();
+        }
     }
 }
