@@ -1,18 +1,16 @@
 #include "platform/report/Render.h"
+#include "platform/report/FileOutput.h"
 #include "platform/report/PdfWriter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace platform::report {
 
@@ -71,23 +69,14 @@ QByteArray paintedPdf(const Document& doc, const pdf::Output& output, const Prog
     return bytes;
 }
 
-// Writes pages of the document to a PDF file, beside it first and then put
-// in place whole: a failure leaves what was there.
+// Writes pages of the document to a PDF file, put in its place whole: a
+// failure leaves what was there (FileOutput).
 void writePdf(const Document& doc, const QString& path, const pdf::Output& output, const Progress& progress)
 {
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": the folder \"%2\" does not exist.")
-                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
-    QSaveFile file(path);
-    // A folder where only the file itself may be written still gets it.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": it cannot be opened for writing.").arg(QDir::toNativeSeparators(path)));
-    if (!pdf::writeDocument(doc, file, output, progress))
-        file.write(paintedPdf(doc, output, progress));
-    if (!file.commit())
-        throw ReportError(QStringLiteral("Cannot write the PDF file \"%1\": writing it failed.").arg(QDir::toNativeSeparators(path)));
+    writeFile(path, QStringLiteral("PDF file"), [&](QIODevice& out) {
+        if (!pdf::writeDocument(doc, out, output, progress))
+            out.write(paintedPdf(doc, output, progress));
+    });
 }
 
 } // namespace

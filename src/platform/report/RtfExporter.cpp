@@ -1,10 +1,8 @@
 #include "platform/report/RtfExporter.h"
-#include "platform/report/ReportError.h"
+#include "platform/report/FileOutput.h"
 #include "platform/report/TextMeasure.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 #include <algorithm>
 #include <cmath>
 
@@ -223,17 +221,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
 
 void RtfExporter::write(const Document& doc, const QString& path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw ReportError(QStringLiteral("Cannot write the Rich Text file \"%1\": the folder \"%2\" does not exist.")
-                              .arg(shown, QDir::toNativeSeparators(info.absolutePath())));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Cannot write the Rich Text file \"%1\": %2.").arg(shown, f.errorString()));
-    f.write(toRtf(doc));
-    if (!f.commit())
-        throw ReportError(QStringLiteral("Cannot write the Rich Text file \"%1\": %2.").arg(shown, f.errorString()));
+    writeFile(path, QStringLiteral("Rich Text file"), [&](QIODevice& out) { out.write(toRtf(doc)); });
 }
 
 } // namespace platform::report

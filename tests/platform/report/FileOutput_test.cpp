@@ -1,0 +1,142 @@
+// Writing an export's file: a failure is never reported as a file written,
+// the message names the file and says why in plain words, and a file
+// written over in place gets its old content back when the writing fails.
+#include "report_support.h"
+
+#include "platform/report/FileOutput.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/Render.h"
+#include "platform/report/RtfExporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::report::Document;
+using platform::report::ReportError;
+
+namespace {
+
+// A file on a disk with room for `room` bytes of it: a write past that
+// fails as a full disk's does.
+class FullDisk : public QFile {
+public:
+    FullDisk(const QString& path, qint64 room) : QFile(path), m_room(room) {}
+    bool open(OpenMode mode) override
+    {
+        m_written = 0;
+        return QFile::open(mode);
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (m_written + len > m_room) {
+            errno = ENOSPC;
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        m_written += len;
+        return QFile::writeData(data, len);
+    }
+
+private:
+    qint64 m_room;
+    qint64 m_written = 0;
+};
+
+Document lines(const QString& text)
+{
+    auto r = reporttest::reportFrom(R"(
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Item", "width": 120}]}})");
+    std::vector<std::vector<QVariant>> values;
+    for (int i = 0; i < 200; ++i)
+        values.push_back({text + QString::number(i)});
+    return r->layOut(reporttest::rows({QStringLiteral("Item")}, values));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FileOutput, AnExportOnAFullDiskSaysSoAndNamesTheFile)
+{
+    // /dev/full takes nothing: every write fails as on a full disk.
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const Document plain = lines(QStringLiteral("HOT PACK "));
+    // Hebrew goes through Qt's PDF engine.
+    const Document shaped = lines(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD "));
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"Rich Text", [&](const QString& p) { platform::report::RtfExporter::write(plain, p); }, "Rich Text file"},
+        {"PDF", [&](const QString& p) { platform::report::PdfExporter::write(plain, p); }, "PDF file"},
+        {"PDF through Qt's engine", [&](const QString& p) { platform::report::PdfExporter::write(shaped, p); }, "PDF file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.write(QStringLiteral("/dev/full"));
+            ADD_FAILURE() << "reported as written";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot write the %1 \"/dev/full\": the disk is full.").arg(QLatin1String(c.kind)));
+        }
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "the device is left where it is";
+    }
+}
+
+TEST(FileOutput, AFileWrittenInPlaceGetsItsOldContentBackWhenTheDiskFills)
+{
+    const QByteArray old = "%PDF-1.4 the statement printed yesterday\n";
+    const QByteArray made(4000, 'x');
+    struct Case {
+        const char* name;
+        qint64 room;
+        bool fails;
+        QByteArray after; // the file's content afterwards
+        const char* says; // what the message adds to the reason
+    };
+    const Case cases[] = {
+        {"room enough", 1 << 20, false, made, ""},
+        {"full midway", 1000, true, old, " The file that was there is kept as it was."},
+        {"full before the old content fits", 10, true, {}, " The file that was there could not be put back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("statement.pdf"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        FullDisk file(path, c.room);
+        try {
+            // Written in pieces, as the PDF writer writes its objects.
+            platform::report::writeOver(file, QStringLiteral("PDF file"), [&](QIODevice& out) {
+                for (qsizetype at = 0; at < made.size(); at += 100)
+                    out.write(made.mid(at, 100));
+            });
+            EXPECT_FALSE(c.fails) << "reported as written";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(c.fails) << e.message().toStdString();
+            const QString reason = QStringLiteral("Cannot write the PDF file \"%1\": the disk is full.").arg(QDir::toNativeSeparators(path));
+            EXPECT_TRUE(e.message().startsWith(reason + QLatin1String(c.says))) << e.message().toStdString();
+        }
+        if (!c.after.isNull())
+            EXPECT_EQ(contentOf(path), c.after);
+    }
+}
