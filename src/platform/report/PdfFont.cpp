@@ -43,9 +43,19 @@ bool setSimply(char32_t c)
     return d != QChar::DirR && d != QChar::DirAL;
 }
 
+// Characters the layout's measuring sets as nothing, neither ink nor
+// width: a soft hyphen (the layout breaks no word there), a zero-width
+// space, joiner or non-joiner, a word joiner, a byte order mark. They are
+// left out of the run.
+bool setAsNothing(char32_t c)
+{
+    return c == 0xAD || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
+}
+
 QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
-// Calls f with each character of the text (a pair of surrogates is one).
+// Calls f with each character of the text (a pair of surrogates is one)
+// and the index just after it.
 template <class F> void eachChar(const QString& text, F f)
 {
     const qsizetype n = text.size();
@@ -55,7 +65,7 @@ template <class F> void eachChar(const QString& text, F f)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        f(c);
+        f(c, i + 1);
     }
 }
 
@@ -340,7 +350,12 @@ double TextStyle::lineWidth() const { return m_measures.lineWidth; }
 bool TextStyle::covers(const QString& text)
 {
     bool all = true;
-    eachChar(text, [&](char32_t c) { all = all && m_measures.info(c, m_face).glyph > 0; });
+    eachChar(text, [&](char32_t c, qsizetype) {
+        if (c == u'\t' || c == 0x2028 || c == 0x2029)
+            all = all && m_measures.info(u' ', m_face).glyph > 0;
+        else if (!setAsNothing(c))
+            all = all && m_measures.info(c, m_face).glyph > 0;
+    });
     return all;
 }
 
@@ -353,7 +368,24 @@ void TextStyle::place(const QString& text, GlyphRun& run)
     char32_t before = 0;
     char32_t previous = 0;
     double lastKern = 0;
-    eachChar(text, [&](char32_t c) {
+    eachChar(text, [&](char32_t c, qsizetype end) {
+        if (setAsNothing(c))
+            return;
+        if (c == u'\t' || c == 0x2028 || c == 0x2029) {
+            // White space: a tab a blank to the next tab stop, where the
+            // layout's measuring puts it; a line or paragraph separator
+            // pasted with a text (which the layout keeps on its line) a
+            // blank, so that the words on either side stay apart. No
+            // kerning across either.
+            const Measures::Char& blank = m.info(u' ', m_face);
+            run.glyphs.push_back(quint16(blank.glyph));
+            run.x.push_back(x);
+            m_face.use(quint16(blank.glyph), u' ');
+            x = c == u'\t' ? m.measure(text.left(end)) : x + blank.advance;
+            before = previous = 0;
+            lastKern = 0;
+            return;
+        }
         if (previous) {
             const double k = m.kern(previous, c, m_face);
             x += k;

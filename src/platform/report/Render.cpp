@@ -43,6 +43,8 @@ QPageSize pageSize(const PageSetup& setup)
     return QPageSize(setup.portraitSize(), QPageSize::Millimeter, setup.sizeName, QPageSize::FuzzyMatch);
 }
 
+void paintItems(QPainter& painter, const Document& doc, int pageIndex, bool asTyped);
+
 // The pages painted through Qt's PDF engine, for a document with a text
 // the PDF writer leaves to Qt's text engine. (The engine closes the device
 // it writes on, which a QSaveFile must not be.)
@@ -61,7 +63,9 @@ QByteArray paintedPdf(const Document& doc, const pdf::Output& output, const Prog
     for (int i = output.first; i <= last; ++i) {
         if (i > output.first)
             writer.newPage();
-        paintPage(painter, doc, i);
+        // Each character its own glyph, so that a reader finds the text as
+        // typed ("figures", never a ligature).
+        paintItems(painter, doc, i, true);
         if (progress)
             progress(i - output.first + 1, last - output.first + 1);
     }
@@ -87,7 +91,13 @@ QPageLayout pageLayout(const Document& doc)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex)
+void paintPage(QPainter& painter, const Document& doc, int pageIndex) { paintItems(painter, doc, pageIndex, false); }
+
+namespace {
+
+// Paints a page; `asTyped` sets each character as a glyph of its own,
+// never joined into a ligature.
+void paintItems(QPainter& painter, const Document& doc, int pageIndex, bool asTyped)
 {
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
         return;
@@ -109,7 +119,10 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex)
             if (item.text.isEmpty())
                 break;
             if (!current || !(*current == item.font)) {
-                painter.setFont(toQFont(item.font));
+                QFont font = toQFont(item.font);
+                if (asTyped)
+                    font.setStyleStrategy(QFont::PreferNoShaping);
+                painter.setFont(font);
                 metrics = QFontMetricsF(painter.font(), device);
                 current = &item.font;
             }
@@ -160,6 +173,8 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex)
     }
     painter.restore();
 }
+
+} // namespace
 
 QImage renderPage(const Document& doc, int pageIndex, int dpi)
 {

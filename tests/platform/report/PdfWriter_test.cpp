@@ -4,10 +4,13 @@
 #include "report_support.h"
 
 #include "platform/report/PdfFont.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/Render.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,4 +177,52 @@ TEST(PdfWriter, ADocumentOnlyQtsTextEngineSetsIsStillWrittenWhole)
     const QString all = reporttest::pdfText(path);
     EXPECT_TRUE(all.contains(QStringLiteral("SANTIAGO"))) << all.toStdString();
     EXPECT_EQ(all.count(u'\f'), 2) << "two pages";
+}
+
+TEST(PdfWriter, PastedTabsHyphensAndSeparatorsStayInTheWritersOwnTextFoundAsTyped)
+{
+    // Characters that come with pasted text, in words a font would join
+    // into ligatures: the writer sets them itself (a tab as a blank to its
+    // stop, the others as nothing, as the layout measures them), and a
+    // reader finds the words as typed.
+    struct Case {
+        const char* name;
+        QString typed;
+        const char* found; // what a reader finds, words apart by white space
+    };
+    const Case cases[] = {
+        {"tab", QStringLiteral("figures\toffice"), "figures\\s+office"},
+        {"soft hyphen", QString::fromUtf8("af\u00ADfluent of\u00ADfice"), "affluent office"},
+        {"zero-width space", QString::fromUtf8("traf\u200Bfic flow"), "traffic flow"},
+        {"line separator", QString::fromUtf8("Staff\u2028figures"), "Staff\\s+figures"},
+        {"paragraph separator", QString::fromUtf8("Staff\u2029office"), "Staff\\s+office"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = onePage({text(c.typed, {20, 20, 120, 6}, Align::Left), text(QStringLiteral("office"), {20, 30, 60, 6}, Align::Left)});
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(platform::report::pdf::writeDocument(doc, buffer, {})) << "left to Qt's PDF engine";
+        QTemporaryDir dir;
+        const QString all = reporttest::pdfText(written(doc, dir));
+        EXPECT_TRUE(all.contains(QRegularExpression(QString::fromLatin1(c.found)))) << c.found << " in " << all.toStdString();
+        for (const QChar ch : all)
+            EXPECT_FALSE(ch.unicode() >= 0xFB00 && ch.unicode() <= 0xFB06) << "a ligature in " << all.toStdString();
+    }
+}
+
+TEST(PdfWriter, QtsPdfEngineJoinsNoLettersEither)
+{
+    // Hebrew is set right to left: the pages go through Qt's engine, whose
+    // Latin text then holds no ligature either.
+    const Document doc = onePage({text(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD"), {20, 20, 60, 6}, Align::Left),
+                                  text(QStringLiteral("figures office affluent flow"), {20, 30, 120, 6}, Align::Left),
+                                  text(QStringLiteral("Staff traffic"), {20, 40, 120, 6}, Align::Left, font(9, true))});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_FALSE(platform::report::pdf::writeDocument(doc, buffer, {})) << "the case needs Qt's engine";
+    QTemporaryDir dir;
+    const QString all = reporttest::pdfText(written(doc, dir));
+    EXPECT_TRUE(all.contains(QStringLiteral("figures office affluent flow"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Staff traffic"))) << all.toStdString();
 }
