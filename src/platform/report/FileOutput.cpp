@@ -28,7 +28,7 @@ QString plainly(int error, const QString& words, bool creating)
     case EROFS:
         return QStringLiteral("the disk can only be read, not written");
     case EFBIG:
-        return QStringLiteral("the file would be larger than the disk allows");
+        return QStringLiteral("the file would be larger than this computer allows a file to be");
     case EIO:
         return QStringLiteral("the disk could not be written (it may be failing, or was taken out)");
     case ENAMETOOLONG:

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using platform::report::Document;
 using platform::report::ReportError;
@@ -139,4 +141,36 @@ TEST(FileOutput, AFileWrittenInPlaceGetsItsOldContentBackWhenTheDiskFills)
         if (!c.after.isNull())
             EXPECT_EQ(contentOf(path), c.after);
     }
+}
+
+TEST(FileOutput, AFileThatCannotBeFinishedLeavesTheOneThereAndNoOther)
+{
+    // A limit on the size of the files this process writes fails a write
+    // past it, as a full disk does, on any folder.
+    const Document doc = lines(QStringLiteral("ULTRASOUND THERAPY "));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("census.rtf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 yesterday}");
+    }
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        platform::report::RtfExporter::write(doc, path);
+    } catch (const ReportError& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(message, QStringLiteral("Cannot write the Rich Text file \"%1\": the file would be larger than this computer allows a file to be.")
+                           .arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(contentOf(path), QByteArray("{\\rtf1 yesterday}"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("census.rtf")}) << "nothing left beside it";
 }
