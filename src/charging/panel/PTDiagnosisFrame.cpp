@@ -23,6 +23,24 @@ namespace {
 const QString kOthersCode = QStringLiteral("00");
 const QString kOthers = QStringLiteral("OTHERS");
 
+// Why the OK may not store `code` while the description box shows `shown`:
+// a code the build file does not hold (`catalogued` is its row), or one
+// whose description is not the one shown, as after a code typed over a
+// picked diagnosis. "" when it may.
+QString DiagnosisCodeRefusal(const QString& code, const QString& shown,
+                             const std::optional<pd::PTDiagnosisCode>& catalogued)
+{
+    if (!catalogued)
+        return QStringLiteral("PT Diagnosis code \"%1\" is unknown: it is not in the PT Diagnosis build file. "
+                              "Nothing was saved.")
+            .arg(code);
+    if (catalogued->Diagnosis.trimmed() != shown.trimmed())
+        return QStringLiteral("PT Diagnosis code \"%1\" is %2, not the diagnosis shown. Pick it with \"...\"; "
+                              "nothing was saved.")
+            .arg(code, catalogued->Diagnosis.trimmed());
+    return {};
+}
+
 } // namespace
 
 PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
@@ -108,7 +126,8 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
         MsgBox(QStringLiteral("Select a PT Diagnosis first."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
         return false;
     }
-    if (code == kOthersCode && others.isEmpty()) {
+    const bool othersTicked = chkDiagnosisOthers->isChecked();
+    if (othersTicked && others.isEmpty()) {
         MsgBox(QStringLiteral("Please specify the PT Diagnosis."), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
         return false;
     }
@@ -116,8 +135,17 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
     int updated = 0;
     try {
         his::db::Connection& conn = m_services.connection();
+        // Only the diagnosis on screen is stored: OTHERS by its tick, else a
+        // code of the build file whose description the frame shows.
+        if (!othersTicked) {
+            const QString refusal = DiagnosisCodeRefusal(code, txtPTDiagnosis->text(), pd::PTDiagnosisByCode(conn, code));
+            if (!refusal.isEmpty()) {
+                MsgBox(refusal, MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+                return false;
+            }
+        }
         // The date of the diagnosis is the chart window's to set.
-        updated = pd::StorePTDiagnosis(conn, m_host.Context().IdNum, code, code == kOthersCode ? others : QString(),
+        updated = pd::StorePTDiagnosis(conn, m_host.Context().IdNum, code, othersTicked ? others : QString(),
                                        chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt);
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QString());

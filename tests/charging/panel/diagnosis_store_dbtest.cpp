@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace charging::panel;
 using namespace panel_test;
 namespace cases = his::db::demo::cases;
@@ -39,6 +41,24 @@ protected:
             .query(QStringLiteral("SELECT MIN(Code) FROM clinical_area.tbcoPTDiagnosis WHERE Code <> '00'"))
             .text(0, 0);
     }
+    QString secondCode()
+    {
+        return conn()
+            .query(QStringLiteral("SELECT MIN(Code) FROM clinical_area.tbcoPTDiagnosis WHERE Code > ?"), {firstCode()})
+            .text(0, 0);
+    }
+    QString descriptionOf(const QString& code)
+    {
+        return conn()
+            .query(QStringLiteral("SELECT Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?"), {code})
+            .text(0, 0);
+    }
+    // The boxes as the search's pick leaves them.
+    void showPicked(const QString& code)
+    {
+        box("txtPTDiagnosisID")->setText(code);
+        box("txtPTDiagnosis")->setText(descriptionOf(code));
+    }
 };
 
 TEST_F(Diagnosis, ChartStoresACodeOnTheAdmissionWithTheDate)
@@ -46,7 +66,7 @@ TEST_F(Diagnosis, ChartStoresACodeOnTheAdmissionWithTheDate)
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
     const QString code = firstCode();
-    box("txtPTDiagnosisID")->setText(code);
+    showPicked(code);
     answerOk();
     EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_EQ(script->lastText(), QStringLiteral("PT Diagnosis Successfully Saved!"));
@@ -93,7 +113,7 @@ TEST_F(Diagnosis, AssessmentTitleAndNoDate)
 {
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     open(ChargeHostKind::Assessment, id, QStringLiteral("0000019"));
-    box("txtPTDiagnosisID")->setText(firstCode());
+    showPicked(firstCode());
     answerOk();
     EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_EQ(script->last()->title, QStringLiteral("Messag"));
@@ -113,11 +133,64 @@ TEST_F(Diagnosis, RefusalsStoreNothingAndNeverReportSuccess)
     EXPECT_TRUE(stored(QStringLiteral("patient_data.tbPatient"), id).id.isNull());
     // No such patient: nothing was updated.
     host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(false);
-    box("txtPTDiagnosisID")->setText(firstCode());
+    showPicked(firstCode());
     host->context.IdNum = QStringLiteral("999999");
     EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_FALSE(script->texts().contains(QStringLiteral("PT Diagnosis Successfully Saved!")));
     EXPECT_EQ(script->texts().size(), 3);
+}
+
+TEST_F(Diagnosis, OnlyTheCatalogueCodeShownIsStored)
+{
+    // The patient holds the first diagnosis, shown in the frame; then the
+    // code box is changed, by each host.
+    const QString id = QString::fromLatin1(cases::NoDiagnosis);
+    const struct {
+        const char* what;
+        ChargeHostKind host;
+        std::function<void()> change;
+        QString named;  // the code the refusal names
+    } roads[] = {
+        {"a code in no catalogue", ChargeHostKind::Final,
+         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral("ZZ")); }, QStringLiteral("ZZ")},
+        {"another catalogue code over the one shown", ChargeHostKind::Assessment,
+         [this] { box("txtPTDiagnosisID")->setText(secondCode()); }, {}},
+        {"a code with no description shown", ChargeHostKind::Assessment,
+         [this] {
+             box("txtPTDiagnosisID")->setText(secondCode());
+             box("txtPTDiagnosis")->clear();
+         },
+         {}},
+        {"OTHERS' code typed without its tick", ChargeHostKind::ReceivableEntry,
+         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral("00")); }, QStringLiteral("00")},
+        {"a code in no catalogue, with blanks", ChargeHostKind::ReceivableEntry,
+         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral(" 99 ")); }, QStringLiteral("99")},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = ?, PTDiagnosisOthers = NULL "
+                                   "WHERE IdNum = ?"),
+                    {firstCode(), id});
+        open(road.host, id, QStringLiteral("0000019"));
+        panel().diagnosis().FillPTDiagnosis(id);
+        ASSERT_EQ(box("txtPTDiagnosis")->text(), descriptionOf(firstCode()));
+        road.change();
+        const QString named = road.named.isEmpty() ? secondCode() : road.named;
+        script->clearShown();
+        answerOk();
+        EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
+        ASSERT_EQ(script->texts().size(), 1);
+        EXPECT_TRUE(script->lastText().contains(QStringLiteral("\"%1\"").arg(named))) << script->lastText().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), firstCode());
+    }
+
+    // The pick of the second code is stored.
+    showPicked(secondCode());
+    script->clearShown();
+    answerOk();
+    EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("PT Diagnosis Successfully Saved!")});
+    EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), secondCode());
 }
 
 TEST_F(Diagnosis, FillsACodedDiagnosisAndClearsTheTick)
