@@ -1,5 +1,4 @@
 #include "charging/panel/RateRule.h"
-#include "his/db/PatientKeys.h"
 
 namespace charging::panel {
 
@@ -132,8 +131,10 @@ RateAnswer assessment(const RateRequest& q, Asked& ask)
     RateAnswer a;
     a.roomClass = q.roomClass;
     const RateSwitches& s = q.switches;
-    // A walk-in is assessed as an out-patient.
-    const bool out = endsInB(q.currentIdNum) || his::db::IsWalkInNumber(q.currentIdNum);
+    // The out-patient of these steps is a visit number ending in "B". A
+    // walk-in is not one: its pick gave it the class "A", by which it is
+    // priced here, and the ICU step applies to it as to an admission.
+    const bool out = endsInB(q.currentIdNum);
     // Only "A" to "G" price here; another letter keeps the price.
     auto byClass = [&](Money& price) {
         const QString rc = a.roomClass.trimmed();

@@ -137,9 +137,12 @@ const Case kCases[] = {
     {"A: HMO socialized, out-patient", A, "G SOC", kVisit, "", "", 1, 0, 0, "", "Y", 300, false, ""},
     {"A: reads no HMO or ER switch", A, "HMO ER OPD", kVisit, "", "", 1, 1, 0, "", "Y", 300, false, "A"},
     {"A: ICU only under socialized pricing", A, "ICU", kAdmission, "", "C", 0, 0, 1, "", "Y", 400, false, "C"},
-    {"A: a walk-in is an out-patient, whatever class is left", A, "", kWalkIn, "", "E", 0, 0, 0, "", "Y", 300, false, "A"},
-    {"A: a walk-in without a class", A, "", kWalkIn, "", "", 0, 0, 0, "", "Y", 300, false, "A"},
-    {"A: a walk-in under HMO socialized pricing with ICU", A, "SOC ICU", kWalkIn, "", "E", 0, 0, 1, "", "Y", 300, false, "A"},
+    // A walk-in's number does not end in "B": it is priced by the class "A" its pick gave it.
+    {"A: a walk-in by the class of its pick", A, "", kWalkIn, "", "A", 0, 0, 0, "", "Y", 300, false, "A"},
+    {"A: a walk-in, hospital socialized", A, "G HOSPA", kWalkIn, "", "A", 0, 0, 0, "", "Y", 300, false, "A"},
+    {"A: a walk-in under HMO socialized pricing with ICU, outside", A, "G SOC ICU", kWalkIn, "", "A", 0, 0, 0, "", "Y", 600, false, "A"},
+    {"A: a walk-in under HMO socialized pricing with ICU, in ICU", A, "SOC ICU", kWalkIn, "", "A", 0, 0, 1, "", "Y", 825, false, "A"},
+    {"A: a walk-in under HMO socialized pricing without ICU", A, "G SOC", kWalkIn, "", "A", 0, 0, 1, "", "Y", 300, false, "A"},
 
     // ---- the receivable entry
     {"RE: HMO ER out-patient", RE, "", kVisit, kVisit, "E", 1, 1, 0, "", "Y", 725, false, "E"},
