@@ -10,10 +10,8 @@ QString PreviewRequestNum(const platform::RowSet& counter)
     return QStringLiteral("PT") + QString::number(counter.integer(0, QStringLiteral("REQUESTNUM")) + 1);
 }
 
-QString CertificateRefusal(CertificateSave button, const QString& hospNum, const QString& physiatristBox)
+QString CertificateRefusal(CertificateSave button, const QString& physiatristBox)
 {
-    if (hospNum.trimmed().isEmpty())
-        return QStringLiteral("Please choose the patient of this certificate.");
     if (physiatristBox.trimmed().isEmpty())
         return button == CertificateSave::Save ? QStringLiteral("Please enter requesting doctor")
                                                : QStringLiteral("Please enter attending physiatrist");

@@ -30,10 +30,11 @@ QString PreviewRequestNum(const platform::RowSet& counter);
 // The save buttons, each with its own refusal.
 enum class CertificateSave { Save, PrintSave };
 
-// Why the certificate may not be saved yet, or "" when it may: it names the
-// patient picked (his hospital number) and a physiatrist, found by this
-// certificate's search or typed by hand.
-QString CertificateRefusal(CertificateSave button, const QString& hospNum, const QString& physiatristBox);
+// Why the certificate may not be saved yet, or "" when it may: it names a
+// physiatrist, found by this certificate's search or typed by hand. A
+// patient is not needed: without one the hospital number is stored empty
+// and the certificate prints without a name.
+QString CertificateRefusal(CertificateSave button, const QString& physiatristBox);
 
 // The physiatrist's code a certificate stores: the code this certificate's
 // search found, or "0" for a name typed or changed by hand (never the code

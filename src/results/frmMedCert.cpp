@@ -333,7 +333,7 @@ bool frmMedCert::SaveMedCert()
 
 void frmMedCert::cmdSave_Click()
 {
-    const QString refusal = CertificateRefusal(CertificateSave::Save, txtHospNum->text(), txtPhysiatrist->text());
+    const QString refusal = CertificateRefusal(CertificateSave::Save, txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);
         return;
@@ -344,7 +344,7 @@ void frmMedCert::cmdSave_Click()
 
 void frmMedCert::cmdPrint_Click()
 {
-    const QString refusal = CertificateRefusal(CertificateSave::PrintSave, txtHospNum->text(), txtPhysiatrist->text());
+    const QString refusal = CertificateRefusal(CertificateSave::PrintSave, txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);
         return;

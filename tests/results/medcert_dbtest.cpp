@@ -110,7 +110,7 @@ TEST_F(MedicalCertificate, TheNumberShownIsAPreviewAndEachSaveTakesItsOwn)
     EXPECT_EQ(open()->txtRequestNum->text(), QStringLiteral("PT44"));
 }
 
-TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredAndAPatientIsNeeded)
+TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredWithOrWithoutAPatient)
 {
     // An earlier certificate of the run found a physiatrist and was closed.
     {
@@ -120,7 +120,6 @@ TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredAndAPatientIsNe
         earlier->cmdCancel_Click();
     }
     const QString found = QStringLiteral("DR. LEONORA MAGSAYSAY");
-    const QString kNoPatient = QStringLiteral("Please choose the patient of this certificate.");
     const struct {
         const char* what;
         std::function<void(frmMedCert&)> fill;
@@ -160,7 +159,8 @@ TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredAndAPatientIsNe
              w.txtPhysiatrist->setText(QStringLiteral("  "));
          },
          kRequestingDoctor, {}, {}},
-        {"no patient picked", [](frmMedCert& w) { findPhysiatrist(w); }, kNoPatient, {}, {}},
+        {"no patient picked", [](frmMedCert& w) { findPhysiatrist(w); }, {}, QLatin1String(cases::DefaultPhysiatrist),
+         found},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,23 +172,36 @@ TEST_F(MedicalCertificate, APhysiatristFoundOrTypedByHandIsStoredAndAPatientIsNe
             script->clearShown();
             script->answer(MsgBoxResult::OK);
             QString page;
+            QString certifyLine;  // "This is to certify that" and the patient's name
             if (c.refusal.isEmpty() && print)
-                script->answerModal([&page](QDialog& d) {
-                    if (const auto* doc = dynamic_cast<shared::frmReportViewer&>(d).document())
+                script->answerModal([&](QDialog& d) {
+                    if (const auto* doc = dynamic_cast<shared::frmReportViewer&>(d).document()) {
                         page = doc->pageText(0);
+                        for (const QString& line : doc->pageLines(0))
+                            if (line.startsWith(QStringLiteral("This is to certify that")))
+                                certifyLine = line;
+                    }
                     return int(QDialog::Rejected);
                 });
             print ? w->cmdPrint_Click() : w->cmdSave_Click();
             if (c.refusal.isEmpty()) {
                 EXPECT_EQ(script->texts(), QStringList{kSaved});
                 EXPECT_EQ(certificates(), before + 1);
-                const auto row = conn().query(QStringLiteral("SELECT Physiatrist, PhysiatristName FROM clinical_area.tbPTMedCert "
-                                                             "WHERE requestnum = ?"),
+                const auto row = conn().query(QStringLiteral("SELECT Physiatrist, PhysiatristName, HospNum FROM "
+                                                             "clinical_area.tbPTMedCert WHERE requestnum = ?"),
                                               {w->PatRequestNum()});
                 EXPECT_EQ(row.text(0, QStringLiteral("Physiatrist")), c.code);
                 EXPECT_EQ(row.text(0, QStringLiteral("PhysiatristName")), c.name);
-                if (print)
+                // Without a patient the hospital number is stored empty and the name line printed empty.
+                const bool patient = !w->txtHospNum->text().isEmpty();
+                EXPECT_EQ(row.text(0, QStringLiteral("HospNum")), w->txtHospNum->text());
+                if (print) {
                     EXPECT_TRUE(page.contains(c.name)) << page.toStdString();
+                    EXPECT_EQ(certifyLine.contains(QStringLiteral("O'NEILL")), patient) << certifyLine.toStdString();
+                    if (!patient) {
+                        EXPECT_EQ(certifyLine.trimmed(), QStringLiteral("This is to certify that"));
+                    }
+                }
                 EXPECT_FALSE(w->isVisible());
             } else {
                 const QString expected =

@@ -44,12 +44,20 @@ TEST_F(Certificates, TwoWorkstationsPreviewOneNumberAndStoreTwo)
               QStringLiteral("Fit to work."));
 }
 
+TEST_F(Certificates, ACertificateWithoutAPatientIsStoredWithAnEmptyHospitalNumber)
+{
+    const long long last = counter();
+    const QString number = save(conn(), QStringLiteral("0"), QStringLiteral("  "));
+    EXPECT_EQ(number, QStringLiteral("PT") + QString::number(last + 1));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT HospNum FROM clinical_area.tbPTMedCert WHERE requestnum = ?"), {number})
+                  .toString(),
+              QString());
+}
+
 TEST_F(Certificates, ARefusedSaveTakesNoNumber)
 {
     const long long last = counter();
     EXPECT_THROW(save(conn(), QStringLiteral("1")), DbError);
-    EXPECT_EQ(counter(), last);
-    EXPECT_THROW(save(conn(), QStringLiteral("0"), QStringLiteral("  ")), DbError) << "no patient";
     EXPECT_EQ(counter(), last);
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPTrequestnum"));
     EXPECT_TRUE(clinical_area::MedCertCounterPreview(conn()).isEmpty());

@@ -19,8 +19,6 @@ RowSet sp_PTMedCertSaveEntry(Connection& conn, const QString& Mode, const QStrin
     Q_UNUSED(requestnum);  // a preview: the number is taken here
     if (Mode.trimmed() != QLatin1String("0"))
         throw DbError(QStringLiteral("sp_PTMedCertSaveEntry: unknown mode \"%1\"; nothing was saved.").arg(Mode));
-    if (HospNum.trimmed().isEmpty())
-        throw DbError(QStringLiteral("A certificate names its patient; nothing was saved."));
     const QString number = conn.transaction([&] {
         const long long n = TakeCounter(conn, QStringLiteral("clinical_area.tbPTrequestnum"), QStringLiteral("REQUESTNUM"),
                                         QStringLiteral("RowNo"), 1, CounterMode::LastGiven);

@@ -22,8 +22,8 @@ RowSet MedCertCounterPreview(Connection& conn);
 // RESULTDATE is stored Null. Physiatrist is the doctor's code ("0" for a
 // physiatrist typed by hand) and PhysiatristName the name as the window
 // showed it. The saving user (the connection's employee) and the server's
-// time are stamped. A certificate without a patient (an empty HospNum) is
-// refused before a number is taken; a missing counter row is an error.
+// time are stamped. A certificate without a patient is stored with an empty
+// HospNum; a missing counter row is an error.
 RowSet sp_PTMedCertSaveEntry(Connection& conn, const QString& Mode, const QString& requestnum, const QString& HospNum,
                              const QDateTime& RESULTDATE, const QString& Filenum, const QString& Physiatrist,
                              const QString& Underwent, const QString& Followup, const QString& result,
