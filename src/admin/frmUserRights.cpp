@@ -116,12 +116,6 @@ frmUserRights::frmUserRights(QWidget* parent)
     layout->addLayout(body, 1);
     setFixedSize(platform::ui::twipsToPixels(QSize(6600, 7200)));
 
-    // A code typed over the chosen employee's is no choice: the rights on
-    // screen are that employee's, so they are put away until a new search.
-    connect(txtEmployeeID, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_chosen && text != *m_chosen)
-            forgetChoice();
-    });
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(grdUsers, &FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
     connect(grdUsers, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -258,21 +252,12 @@ void frmUserRights::grdUsers_DblClick()
         return;
     txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
     txtEmployee->setText(grdUsers->TextMatrix(row, 2));
-    m_chosen = txtEmployeeID->text();
+    m_chosen = true;
     Load_RightsList();
     Load_SavedRights();
     fmeUsers->hide();
     Frame2->setEnabled(true);
     cmdSave->setEnabled(true);
-}
-
-void frmUserRights::forgetChoice()
-{
-    m_chosen.reset();
-    txtEmployee->clear();
-    Load_RightsList();
-    Frame2->setEnabled(false);
-    cmdSave->setEnabled(false);
 }
 
 void frmUserRights::chkSelectAll_Click()
@@ -284,10 +269,12 @@ void frmUserRights::chkSelectAll_Click()
 
 void frmUserRights::cmdSave_Click()
 {
-    // Only the employee chosen and shown is saved to.
+    // Saving waits for a first choice; it then saves under the code the box
+    // holds, typed over the choice or not. The procedure refuses a code that
+    // names no employee.
     if (!m_chosen)
         return;
-    const QString employee = *m_chosen;
+    const QString employee = txtEmployeeID->text();
     const QString rights = TickedRightsText();
     const QString saver = LoginEmployeeCode();
     try {

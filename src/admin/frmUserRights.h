@@ -6,7 +6,6 @@
 // Opened modally by the main window's "User Rights" button behind the
 // password gate. F12 in the employee box opens the access settings instead.
 #include <QDialog>
-#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -67,13 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Back to no employee chosen: the name emptied, nothing ticked, the
-    // rights and Save disabled.
-    void forgetChoice();
-
     bool m_loaded = false;
-    // The code of the employee chosen in the grid, as the box shows it.
-    std::optional<QString> m_chosen;
+    // An employee has been chosen in the grid: the rights and Save are open.
+    bool m_chosen = false;
 };
 
 } // namespace admin

@@ -172,49 +172,56 @@ TEST_F(UserRights, NothingTickedSavesNoRightAndARetiredRightIsDropped)
     EXPECT_EQ(saved(QStringLiteral("0003")).toString(), QString());
 }
 
-TEST_F(UserRights, ACodeTypedOverTheChosenEmployeeSavesToNobody)
+TEST_F(UserRights, ACodeTypedAfterTheChoiceIsTheOneSavedTo)
 {
-    // Another employee's code, the same code with a blank, a code of nobody:
-    // each typed after choosing 0002, each saved by the button and by the
-    // handler itself. None of them is the employee the window shows.
+    // After choosing 0002, another code is typed and Save pressed: the ticks
+    // go under the typed code, and the log line names the typed text.
     const QVariant before0002 = saved(QStringLiteral("0002"));
     const struct {
         const char* typed;
         bool byButton;
+        const char* savedTo;  // "" refused: nobody has the code
+        const char* logged;
     } roads[] = {
-        {"0007", true}, {"0007", false}, {"0008", false}, {" 0002", true}, {"0099", false},
+        {"0008", true, "0008", "0001 PT SAVE/EDIT USER RIGHTS; EMPLOYEEID:0008"},
+        {" 0003", false, "0003", "0001 PT SAVE/EDIT USER RIGHTS; EMPLOYEEID: 0003"},
+        {"0099", false, "", ""},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.typed);
+        window = std::make_unique<frmUserRights>();
+        window->show();
         choose(QStringLiteral("0002"));
+        const QStringList ticks = window->TickedCodes() + words("8");
         tick(words("8"));
         window->txtEmployeeID->setText(QString::fromLatin1(road.typed));
-        EXPECT_FALSE(window->cmdSave->isEnabled());
-        EXPECT_FALSE(window->Frame2->isEnabled());
-        EXPECT_TRUE(window->txtEmployee->text().isEmpty()) << "the name of 0002 no longer shows";
-        EXPECT_TRUE(window->TickedCodes().isEmpty());
-        if (road.byButton)
-            window->cmdSave->click();
-        else
-            window->cmdSave_Click();
-        EXPECT_TRUE(script->shown().empty());
-        EXPECT_TRUE(window->isVisible());
+        // The choice stays open: its name, its ticks and Save.
+        EXPECT_EQ(window->txtEmployee->text(), QStringLiteral("BAUTISTA, CARLO DIZON"));
+        EXPECT_TRUE(window->cmdSave->isEnabled());
+        EXPECT_TRUE(window->Frame2->isEnabled());
+        const QStringList logBefore = buildLog();
+        script->clearShown();
+        script->answer(MsgBoxResult::OK);
+        road.byButton ? window->cmdSave->click() : window->cmdSave_Click();
+        const QString to = QString::fromLatin1(road.savedTo);
+        if (to.isEmpty()) {
+            EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The user rights were not saved.")))
+                << script->lastText().toStdString();
+            EXPECT_FALSE(saved(QStringLiteral("0099")).isValid());
+            EXPECT_EQ(buildLog(), logBefore);
+            EXPECT_TRUE(window->isVisible());
+        } else {
+            EXPECT_EQ(script->texts(), QStringList{QStringLiteral("User Rights Updated. Re-LogIn the Module.")});
+            QStringList listedTicks;
+            for (const QString& code : window->ListedCodes())
+                if (ticks.contains(code))
+                    listedTicks << code;
+            EXPECT_EQ(saved(to).toString(), QStringLiteral("|") + listedTicks.join(u'|'));
+            EXPECT_EQ(buildLog(), logBefore + QStringList{QString::fromLatin1(road.logged)});
+            EXPECT_EQ(window->result(), QDialog::Accepted);
+        }
     }
-    EXPECT_FALSE(saved(QStringLiteral("0007")).isValid());
-    EXPECT_FALSE(saved(QStringLiteral("0008")).isValid());
     EXPECT_EQ(saved(QStringLiteral("0002")), before0002);
-    EXPECT_TRUE(buildLog().isEmpty());
-
-    // A new search and choice of the typed code saves to that employee.
-    window->txtEmployeeID->setText(QStringLiteral("0008"));
-    window->cmdSearch_Click();
-    window->grdUsers_DblClick();
-    EXPECT_EQ(window->txtEmployee->text(), QStringLiteral("O'NEIL, MARIA SANTOS"));
-    tick(words("8"));
-    script->answer(MsgBoxResult::OK);
-    window->cmdSave_Click();
-    EXPECT_EQ(saved(QStringLiteral("0008")).toString(), QStringLiteral("|8"));
-    EXPECT_EQ(buildLog(), QStringList{QStringLiteral("0001 PT SAVE/EDIT USER RIGHTS; EMPLOYEEID:0008")});
 }
 
 TEST_F(UserRights, TheRightsAndTheirLogLineLandTogether)
