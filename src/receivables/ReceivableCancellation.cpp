@@ -32,7 +32,7 @@ QString ReceivableCancelAuditText(const QString& itemCode)
 CancellationWay ReceivableChargesWay(const QString& auditEmployee)
 {
     CancellationWay way = stationWay();
-    way.Right.reset();
+    way.Right = shared::Right::CancelBilledCharges;
     way.AuditEmployee = auditEmployee.trimmed();
     way.AuditText = [](const QString&, const QString& item) { return ReceivableCancelAuditText(item); };
     return way;

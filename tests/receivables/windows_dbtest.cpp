@@ -24,6 +24,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
+#include "shared/rights/RightGuard.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -435,23 +436,35 @@ TEST_F(ReceivableWindows, TheListCancelsForThisPatientAndAuditsTheValidatedUser)
     v.strRoomID = QStringLiteral("999");
     auto context = charging::chart::ChargeListContext::FromProgramValues();
     context.Connection = &conn();
-    context.EmployeeCode = QStringLiteral("0004");
     context.HospNum = hospNumOf(billed());
     context.IdNum = billed();
     context.PatientType = QStringLiteral("I");
     context.RoomID = QStringLiteral("401");
-    receivables::frmReceivableCharges w(context, QStringLiteral("0002"));
-    w.Form_Load();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Receivable List of Charges"));
-    EXPECT_TRUE(w.cmdCancel[0]->isHidden());
-    int row = -1;
-    for (int r = 1; r < w.mshflexList->Rows(); ++r)
-        if (w.mshflexList->TextMatrix(r, 6) == slip)
-            row = r;
-    ASSERT_GT(row, 0);
-    w.mshflexList->setRow(row);
+    const auto cancelAs = [&](const char* employee) {
+        context.EmployeeCode = QString::fromLatin1(employee);
+        receivables::frmReceivableCharges w(context, QStringLiteral("0002"));
+        w.Form_Load();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Receivable List of Charges"));
+        EXPECT_TRUE(w.cmdCancel[0]->isHidden());
+        int row = -1;
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (w.mshflexList->TextMatrix(r, 6) == slip)
+                row = r;
+        ASSERT_GT(row, 0);
+        w.mshflexList->setRow(row);
+        w.mshflexList_DblClick();
+    };
+    // A billed charge is cancelled only with right 11: the charge clerk
+    // (rights 3, 8, 9 and 10) is told so before any question.
+    script->answer(MsgBoxResult::OK);
+    cancelAs("0004");
+    EXPECT_EQ(script->last()->text, shared::MissingRightText(QStringLiteral("0004"), shared::Right::CancelBilledCharges));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? "
+                                           "AND ReversalOf IS NOT NULL"),
+                            {slip}).toInt(),
+              0);
     script->answer(MsgBoxResult::Yes);  // and no message after it
-    w.mshflexList_DblClick();
+    cancelAs("0001");
     const auto rev = conn().query(QStringLiteral("SELECT PatientType, RoomID, UserID FROM billing.tbBillCharges "
                                                  "WHERE ChargeSlip = ? AND ReversalOf IS NOT NULL"),
                                   {slip});

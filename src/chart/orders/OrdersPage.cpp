@@ -21,6 +21,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/report/ReportService.h"
 #include "shared/windows/WindowRegistry.h"
 
@@ -844,23 +845,26 @@ void OrdersPage::lvPendingRequest_DblClick()
         MsgBox(QStringLiteral("Error While Canceling Request  ") + QStringLiteral("No request is selected."));
         return;
     }
-    const QString code = item->text(ReqCode);
-    const QString dept = item->text(ReqDept);
-    const QString requested = item->text(ReqDate);
+    const OrderToCancel order{item->text(ReqCode), item->text(ReqDept),
+                              his::db::station::RequestTimeFromText(item->text(ReqDate))};
+    if (!mayCancel())
+        return;
     if (MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), MsgBoxStyle::YesNo | MsgBoxStyle::Question) ==
         MsgBoxResult::Yes) {
         try {
-            conn().transaction([&] {
-                return his::db::station::Nurse_UpdateNurseLogBook(conn(), m_context.HospNum, m_context.IdNum, code, dept,
-                                                                  his::db::station::RequestTimeFromText(requested),
-                                                                  QStringLiteral(" "), m_context.now(), m_context.EmployeeCode);
-            });
+            CancelOrder(m_context, order, OrderList::Pending);
         } catch (const std::exception& e) {
             MsgBox(QStringLiteral("Error While Canceling Request  ") + FailureReason(e));
             return;
         }
     }
     Load_RequestLists();
+}
+
+bool OrdersPage::mayCancel()
+{
+    // The window's own check; the cancellation checks the right again.
+    return shared::MayOpen(conn(), m_context.EmployeeCode, OrderCancelRight);
 }
 
 void OrdersPage::mshflexProcessed_DblClick(int index)
@@ -873,16 +877,15 @@ void OrdersPage::mshflexProcessed_DblClick(int index)
         MsgBox(QStringLiteral("Error While Canceling Request  ") + QStringLiteral("No request is selected."));
         return;
     }
+    if (!mayCancel())
+        return;
     if (MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), MsgBoxStyle::YesNo | MsgBoxStyle::Question) !=
         MsgBoxResult::Yes)
         return;
     try {
-        conn().transaction([&] {
-            return his::db::clinical_area::Rehab_UpdateNurseLogBook(
-                conn(), m_context.HospNum, m_context.IdNum, g.TextMatrix(row, 5), g.TextMatrix(row, 3),
-                his::db::station::RequestTimeFromText(g.TextMatrix(row, 4)), QStringLiteral(" "), m_context.now(),
-                m_context.EmployeeCode);
-        });
+        CancelOrder(m_context,
+                    {g.TextMatrix(row, 5), g.TextMatrix(row, 3), his::db::station::RequestTimeFromText(g.TextMatrix(row, 4))},
+                    OrderList::OlderProcessed);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Canceling Request  ") + FailureReason(e));
         return;

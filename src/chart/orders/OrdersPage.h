@@ -146,6 +146,8 @@ private:
     void showError(const QString& action, const std::exception& e) const;
     his::db::Connection& conn() const;
     const his::components::NurseRequest& requests() const;
+    // Whether the user may cancel a request (the refusal is shown).
+    bool mayCancel();
 
     OrderContext m_context;
     QProgressBar* m_progress = nullptr;

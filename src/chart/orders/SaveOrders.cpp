@@ -3,6 +3,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DbError.h"
 #include "his/db/procedures/station/Orders.h"
+#include "shared/rights/RightGuard.h"
 
 namespace chart::orders {
 
@@ -36,6 +37,19 @@ QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine
             numbers << rs.text(0, 0);
         }
         return numbers;
+    });
+}
+
+void CancelOrder(const OrderContext& context, const OrderToCancel& order, OrderList list)
+{
+    his::db::Connection& conn = *context.conn;
+    const auto cancel = list == OrderList::Pending ? his::db::station::Nurse_UpdateNurseLogBook
+                                                   : his::db::clinical_area::Rehab_UpdateNurseLogBook;
+    conn.transaction([&] {
+        // Whatever window reached the list, only a user of the orders page cancels.
+        shared::RequireRight(conn, context.EmployeeCode, OrderCancelRight);
+        return cancel(conn, context.HospNum, context.IdNum, order.Code, order.Dept, order.Requested,
+                      QStringLiteral(" "), context.now(), context.EmployeeCode);
     });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Saving the orders grid: every row one order in the nursing station's
-// logbook, all in one transaction, after the account is read again.
+// logbook, all in one transaction, after the account is read again. And the
+// cancellation of one of the patient's requests from the request lists.
 #include "chart/orders/OrderContext.h"
+#include "shared/rights/RightCodes.h"
 
+#include <QDateTime>
 #include <QString>
 #include <stdexcept>
 #include <vector>
@@ -30,5 +33,23 @@ private:
 // when the account refuses a line's department, his::db::DbError when the
 // database fails (nothing stored). Returns the order numbers.
 QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine>& lines);
+
+// The right of the request lists' cancellations: the orders page is the
+// "View Results" page of the chart window, which that right opens.
+inline constexpr shared::Right OrderCancelRight = shared::Right::Results;
+
+// One request of the patient, as a request list's row reads.
+struct OrderToCancel {
+    QString Code, Dept;
+    QDateTime Requested;
+};
+// Which list it was picked from: the pending list cancels through the
+// nursing station, the older processed grid through the department.
+enum class OrderList { Pending, OlderProcessed };
+
+// Cancels the request for context.EmployeeCode in one transaction, which
+// first checks that the employee holds OrderCancelRight (shared::RightRefused
+// otherwise, nothing written); a database failure passes to the caller.
+void CancelOrder(const OrderContext& context, const OrderToCancel& order, OrderList list);
 
 } // namespace chart::orders

@@ -1,6 +1,7 @@
 #include "results/notes/RehabNote.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "shared/rights/RightGuard.h"
 
 namespace results {
 
@@ -31,10 +32,19 @@ RehabNoteContext RehabNoteContext::fromRow(const platform::RowSet& rs, int row)
     return c;
 }
 
+const std::vector<shared::Right>& NoteEntryRights()
+{
+    static const std::vector<shared::Right> rights{shared::Right::RehabNotes, shared::Right::Notes,
+                                                   shared::Right::Results};
+    return rights;
+}
+
 void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& e)
 {
     namespace ca = his::db::clinical_area;
     conn.transaction([&] {
+        // Whatever list opened the note, only a user of note entry stores it.
+        shared::RequireAnyRight(conn, e.employeeCode, NoteEntryRights());
         ca::sp_Save_PT_RehabNotes(conn, e.hospNum, e.idNum, e.itemCode, e.refNum, e.doctorCode, e.date, e.initial,
                                   e.managementCodes, e.progress, e.endorsement, e.employeeCode, e.dischargeNote,
                                   e.requestNum);

@@ -2,9 +2,12 @@
 // A rehab note as the notes windows hold it: what the opener reads of the
 // chosen request (RehabNoteContext) and what a save stores (RehabNoteEntry),
 // and the save itself, which runs without any window.
+#include "shared/rights/RightCodes.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace his::db { class Connection; }
 namespace platform { class RowSet; }
@@ -42,9 +45,16 @@ struct RehabNoteEntry {
     QString progress, endorsement, employeeCode, dischargeNote, requestNum;
 };
 
+// The rights of the roads into note entry: "Rehab. Notes" (4), the Notes
+// button (6) and "Result Entry" (7). A user holding any of them may save a
+// note; the result inquiry shows a note to anyone, read-only without them.
+const std::vector<shared::Right>& NoteEntryRights();
+
 // Stores the note, its management codes, its logbook mark and a progress
 // entry in one transaction: all of it, or (on an error, which passes to the
-// caller naming the step that failed) nothing.
+// caller naming the step that failed) nothing. The entry's employee must
+// hold one of NoteEntryRights (checked first inside the transaction;
+// shared::RightRefused otherwise).
 void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& entry);
 
 } // namespace results

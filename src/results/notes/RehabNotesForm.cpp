@@ -7,7 +7,9 @@
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/TextBox.h"
+#include "results/notes/RehabNote.h"
 #include "shared/ProgramValues.h"
+#include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QDateTimeEdit>
@@ -129,8 +131,38 @@ void RehabNotesForm::showEvent(QShowEvent* event)
         Form_Load();
         applyNote();
         LoadPatientManagement();
+        applyEntryRights();
     }
     QDialog::showEvent(event);
+}
+
+void RehabNotesForm::applyEntryRights()
+{
+    // The save checks the same rights again for the employee it stores.
+    const QString employee = Values().strCurrentEmployeeCode;
+    try {
+        m_editable = shared::UserHoldsAnyRight(shared::ProgramConnection(), employee, NoteEntryRights());
+    } catch (const std::exception& e) {
+        m_editable = false;
+        ShowReadOnly();
+        TellFailure(QStringLiteral("Your rights could not be read, so the note is shown read-only."), e);
+        return;
+    }
+    if (m_editable)
+        return;
+    ShowReadOnly();
+    cmdSave->setToolTip(shared::MissingRightText(employee, NoteEntryRights()));
+}
+
+void RehabNotesForm::ShowReadOnly()
+{
+    for (QPlainTextEdit* t : {txtInitial, txtProgress, txtEndorse, txtDischargeNote})
+        t->setReadOnly(true);
+    txtHospital[2]->setReadOnly(true);
+    dtpDate[0]->setReadOnly(true);
+    for (QWidget* w : {static_cast<QWidget*>(cmdDoctor), static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdIgnore),
+                       static_cast<QWidget*>(management->cmdOption[0]), static_cast<QWidget*>(management->cmdOption[1])})
+        w->setEnabled(false);
 }
 
 void RehabNotesForm::Form_Load()
@@ -213,7 +245,7 @@ RehabNoteEntry RehabNotesForm::Entry() const
 void RehabNotesForm::cmdSave_Click()
 {
     WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Save")));
-    if (!SaveAllowed())
+    if (!m_editable || !SaveAllowed())
         return;
     try {
         SaveRehabNote(shared::ProgramConnection(), Entry());
@@ -242,6 +274,8 @@ void RehabNotesForm::cmdOption_Click(int index) { management->cmdOption_Click(in
 
 void RehabNotesForm::cmdDoctor_Click()
 {
+    if (!m_editable)
+        return;
     auto& v = Values();
     try {
         std::unique_ptr<his::components::CodeSearch> own;

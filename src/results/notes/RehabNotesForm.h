@@ -8,7 +8,9 @@
 // The opener hands the window the request's note (setNote) and shows it
 // modally; the window loads when it first shows: its opening remark and
 // every management choice, then the note's values and the request's own
-// management lists. Every close writes the exit remark.
+// management lists. Every close writes the exit remark. A user who holds
+// none of the rights of note entry (NoteEntryRights) reads the note only:
+// the texts cannot be changed and Save is disabled.
 #include "results/notes/RehabNote.h"
 
 #include <QDialog>
@@ -60,6 +62,8 @@ public:
     bool loaded() const { return m_loaded; }
     // True once a save has stored the note.
     bool saved() const { return m_saved; }
+    // False when the note is shown read-only (known once the window shows).
+    bool editable() const { return m_editable; }
 
     // What a save would store now.
     virtual RehabNoteEntry Entry() const;
@@ -83,6 +87,9 @@ protected:
     // Refuses a save before anything is stored (with its message); the
     // remark "Click Save; " is already written.
     virtual bool SaveAllowed() { return true; }
+    // Shows the note read-only: a window's own editing controls are
+    // disabled here too.
+    virtual void ShowReadOnly();
 
     // The window's opening remark and exit remark.
     static QString WindowName() { return QStringLiteral("Rehab Notes Entry"); }
@@ -95,12 +102,15 @@ protected:
 
 private:
     void applyNote();
+    // Whether the logged-in user may change the note; read-only otherwise.
+    void applyEntryRights();
 
     RehabNoteContext m_note;
     QString m_doctorCode;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_saved = false;
+    bool m_editable = true;
 };
 
 } // namespace results

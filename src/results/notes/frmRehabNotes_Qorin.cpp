@@ -139,6 +139,14 @@ void frmRehabNotes_Qorin::Form_Load()
     pctInterpretations->move(twipsToPixels(150), twipsToPixels(3660));
 }
 
+void frmRehabNotes_Qorin::ShowReadOnly()
+{
+    RehabNotesForm::ShowReadOnly();
+    // The stored result can still be printed; no template goes in.
+    cmdEvaluation->setEnabled(false);
+    cmdProgress->setEnabled(false);
+}
+
 void frmRehabNotes_Qorin::cmdPrint_Click()
 {
     const auto& v = shared::Values();

@@ -36,6 +36,9 @@ public slots:
     void cmdEvaluation_Click();
     void cmdProgress_Click();
 
+protected:
+    void ShowReadOnly() override;
+
 private:
     void openPicker(const QString& mode);
     void appendTemplate(const QString& interpretation);

@@ -21,22 +21,58 @@ QString MissingRightText(const QString& employeeCode, Right right)
         .arg(employeeCode.trimmed(), RightName(right), RightCode(right));
 }
 
-RightRefused::RightRefused(const QString& employeeCode, Right right)
-    : his::db::DbError(MissingRightText(employeeCode, right)), m_right(right)
+QString MissingRightText(const QString& employeeCode, const std::vector<Right>& anyOf)
+{
+    if (anyOf.size() == 1)
+        return MissingRightText(employeeCode, anyOf.front());
+    QStringList named;
+    for (Right right : anyOf)
+        named << QStringLiteral("\"%1\" (right %2)").arg(RightName(right), RightCode(right));
+    const QString last = named.isEmpty() ? QString() : named.takeLast();
+    return QStringLiteral("User %1 does not have any of the rights %2 or %3.")
+        .arg(employeeCode.trimmed(), named.join(QStringLiteral(", ")), last);
+}
+
+RightRefused::RightRefused(const QString& employeeCode, Right right) : RightRefused(employeeCode, std::vector{right}) {}
+
+RightRefused::RightRefused(const QString& employeeCode, const std::vector<Right>& anyOf)
+    : his::db::DbError(MissingRightText(employeeCode, anyOf)), m_rights(anyOf)
 {
 }
 
+namespace {
+
+bool holdsAny(const QStringList& codes, const std::vector<Right>& anyOf)
+{
+    for (Right right : anyOf)
+        if (HoldsRight(codes, right))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool UserHoldsRight(his::db::Connection& conn, const QString& employeeCode, Right right)
 {
+    return UserHoldsAnyRight(conn, employeeCode, {right});
+}
+
+bool UserHoldsAnyRight(his::db::Connection& conn, const QString& employeeCode, const std::vector<Right>& anyOf)
+{
     const QString code = employeeCode.trimmed();
-    return !code.isEmpty() && HoldsRight(LoadSavedUserRights(conn, code), right);
+    return !code.isEmpty() && holdsAny(LoadSavedUserRights(conn, code), anyOf);
 }
 
 void RequireRight(his::db::Connection& conn, const QString& employeeCode, Right right)
 {
+    RequireAnyRight(conn, employeeCode, {right});
+}
+
+void RequireAnyRight(his::db::Connection& conn, const QString& employeeCode, const std::vector<Right>& anyOf)
+{
     const QString code = employeeCode.trimmed();
-    if (code.isEmpty() || !HoldsRight(his::db::clinical_area::SavedRightsOf(conn, code), right))
-        throw RightRefused(employeeCode, right);
+    if (code.isEmpty() || !holdsAny(his::db::clinical_area::SavedRightsOf(conn, code), anyOf))
+        throw RightRefused(employeeCode, anyOf);
 }
 
 bool MayOpen(his::db::Connection& conn, const QString& employeeCode, Right right)

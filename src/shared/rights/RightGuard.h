@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -21,26 +22,38 @@ QString RightName(Right right);
 
 // "User 0005 does not have the right \"Post Charges\" (right 3)."
 QString MissingRightText(const QString& employeeCode, Right right);
+// The refusal of an action any one of several rights allows: "User 0005
+// does not have any of the rights \"Result Entry\" (right 7) or ..."; the
+// text of the one right when there is one.
+QString MissingRightText(const QString& employeeCode, const std::vector<Right>& anyOf);
 
 // A save refused because the user it runs as lacks its right. The
 // transaction it is thrown from rolls back like any failed save.
 class RightRefused : public his::db::DbError {
 public:
     RightRefused(const QString& employeeCode, Right right);
-    Right right() const { return m_right; }
+    RightRefused(const QString& employeeCode, const std::vector<Right>& anyOf);
+    // The right refused (the first of them when any of several would do).
+    Right right() const { return m_rights.front(); }
+    const std::vector<Right>& rights() const { return m_rights; }
 
 private:
-    Right m_right;
+    std::vector<Right> m_rights;
 };
 
 // Whether the employee holds the right, read afresh as the windows read
 // rights (the working table, refreshed from the saved rights).
 bool UserHoldsRight(his::db::Connection& conn, const QString& employeeCode, Right right);
+// Whether the employee holds at least one of the rights, read as above.
+bool UserHoldsAnyRight(his::db::Connection& conn, const QString& employeeCode, const std::vector<Right>& anyOf);
 
 // Throws RightRefused unless the employee's saved rights hold the right. A
 // save calls it first inside its transaction: one read of the saved rights
 // themselves, nothing written.
 void RequireRight(his::db::Connection& conn, const QString& employeeCode, Right right);
+// The same for an action that any one of several rights allows (the roads
+// into one window that each have a right of their own).
+void RequireAnyRight(his::db::Connection& conn, const QString& employeeCode, const std::vector<Right>& anyOf);
 
 // The check of a window that opens a posting road: true when the employee
 // holds the right; otherwise the refusal (or the failure to read the

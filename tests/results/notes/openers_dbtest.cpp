@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace notes_test;
 using namespace results;
@@ -174,6 +175,54 @@ TEST_F(Openers, ThePTListInEntryModeClosesAfterTheNoteAndTheInquiryStays)
     EXPECT_EQ(seen.requestNum, kSantiagoTen);
     EXPECT_EQ(seen.posted, 10);
     EXPECT_TRUE(list.isVisible());
+}
+
+TEST_F(Openers, TheInquiryShowsANoteReadOnlyToAUserWithoutANotesRight)
+{
+    // The therapist's saved rights, as the rights editor stores them; each
+    // of rights 4, 6 and 7 alone lets the note be saved again.
+    const struct {
+        const char* rights;
+        bool newer;
+        bool editable;
+    } cases[] = {
+        {"", true, false},
+        {"|1|2|3|5|8|9|10|11|12|13", false, false},
+        {"|1|2|3|5|8|9|10|11|12|13", true, false},
+        {"|4", false, true},
+        {"|6", true, true},
+        {"|7", false, true},
+    };
+    const auto progress = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTProgress")).toInt(); };
+    shared::objRehabilitation().setIdNum(kSantiagoAdm);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("rights \"") + c.rights + (c.newer ? "\", newer window" : "\", older window"));
+        conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPT_UserRights WHERE EmployeeID = ?"), {employee()});
+        conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
+                    {employee(), QString::fromLatin1(c.rights)});
+        shared::Values().blnIsAllowPTResultEntryNew = c.newer;
+        frmResultInquiry inquiry;
+        inquiry.show();
+        inquiry.grdPatientsWithResult->setRow(findRow(*inquiry.grdPatientsWithResult, 8, kSantiagoTen));
+        const int before = progress();
+        bool saveEnabled = !c.editable, textsReadOnly = c.editable, saved = !c.editable;
+        script().answerModal([&](QDialog& d) {
+            auto& form = dynamic_cast<RehabNotesForm&>(d);
+            saveEnabled = form.cmdSave->isEnabled();
+            textsReadOnly = form.txtInitial->isReadOnly() && form.txtProgress->isReadOnly();
+            // Save as the button would, whether or not it can be pressed.
+            form.cmdSave_Click();
+            saved = form.saved();
+            if (form.isVisible())
+                form.cmdOptions_Click();
+            return form.result();
+        });
+        inquiry.OpenSelectedResult();
+        EXPECT_EQ(saveEnabled, c.editable);
+        EXPECT_EQ(textsReadOnly, !c.editable);
+        EXPECT_EQ(saved, c.editable);
+        EXPECT_EQ(progress(), before + (c.editable ? 1 : 0));
+    }
 }
 
 } // namespace

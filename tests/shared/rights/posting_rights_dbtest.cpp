@@ -1,7 +1,8 @@
 // One right governs each road that posts, checked where the save runs: every
 // save refuses a user without its right with nothing written, whatever
 // window reached it, and the windows that open a posting road refuse such a
-// user before anything opens.
+// user before anything opens. The same holds for the saves of rehab notes,
+// the cancellation of orders and the receivable list's cancellation.
 #include "cash/AssessmentSave.h"
 #include "cash/communications/CashChargeSave.h"
 #include "charging/chart/ChargePosting.h"
@@ -9,12 +10,15 @@
 #include "charging/chart/older/BatchPosting.h"
 #include "charging/chart/requests/RequestLines.h"
 #include "charging/chart/requests/frmListRequest.h"
+#include "chart/orders/SaveOrders.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"
+#include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "receivables/ReceivableCancellation.h"
 #include "receivables/ReceivablePosting.h"
+#include "results/notes/RehabNote.h"
 #include "shared/ProgramValues.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/windows/WindowRegistry.h"
@@ -62,6 +66,8 @@ QStringList written(his::db::Connection& conn)
           "SELECT COUNT(*) FROM clinical_area.tbptlogbook", "SELECT COUNT(*) FROM inventory.tbStockCard",
           "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail",
           "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE RecordStatus = ''",
+          "SELECT COUNT(*) FROM station.tbNurseLogBook WHERE RecordStatus = 'C'",
+          "SELECT COUNT(*) FROM clinical_area.tbPTProgress",
           "SELECT ChargeSlip FROM clinical_area.tbPTChargeSlip", "SELECT Labnum FROM clinical_area.tbPTChargeSlip",
           "SELECT AssessmentNum FROM billing.tbAssessmentNum", "SELECT REQUESTNUM FROM billing.tbAssessmentNum"})
         out << conn.scalar(QString::fromLatin1(sql)).toString();
@@ -108,6 +114,20 @@ protected:
         const auto out = charging::chart::PostCharges(conn(), chartInput(cases::OpenWardA, kChief));
         return {hospNum(cases::OpenWardA), QString::fromLatin1(cases::OpenWardA), QStringLiteral("PT"),
                 QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("150.00"), out.ChargeSlipNo};
+    }
+
+    // The save refuses the user for want of the rights and writes nothing.
+    void expectRefused(const std::function<void()>& save, const QString& user, const std::vector<Right>& anyOf)
+    {
+        const QStringList before = written(conn());
+        try {
+            save();
+            ADD_FAILURE() << "saved";
+        } catch (const shared::RightRefused& e) {
+            EXPECT_EQ(e.rights(), anyOf);
+            EXPECT_EQ(e.message(), shared::MissingRightText(user, anyOf));
+        }
+        EXPECT_EQ(written(conn()), before);
     }
 
     std::unique_ptr<platform::ui::DialogScript> script;
@@ -199,15 +219,7 @@ TEST_F(PostingRights, EverySaveRefusesAUserWithoutItsRightAndWritesNothing)
             SCOPED_TRACE(std::string(road.name) + " as " + user.toStdString());
             if (road.prepare)
                 road.prepare();
-            const QStringList before = written(conn());
-            try {
-                road.save(user);
-                ADD_FAILURE() << "saved";
-            } catch (const shared::RightRefused& e) {
-                EXPECT_EQ(e.right(), road.right);
-                EXPECT_EQ(e.message(), shared::MissingRightText(user, road.right));
-            }
-            EXPECT_EQ(written(conn()), before);
+            expectRefused([&] { road.save(user); }, user, {road.right});
         }
         SCOPED_TRACE(std::string(road.name) + " as the chief");
         if (road.prepare)
@@ -266,6 +278,116 @@ TEST_F(PostingRights, TheWindowsOfAPostingRoadDoNotOpenForAUserWithoutItsRight)
     EXPECT_TRUE(script->shown(DialogKind::Modal).empty()) << "no chart window";
     EXPECT_FALSE(v.blnRequestMode);
     EXPECT_EQ(written(conn()), before);
+}
+
+TEST_F(PostingRights, EachRoadOfTheRightsAllowsAUserHoldingAnyOfThemAndRefusesTheOthersInsideTheSave)
+{
+    struct Road {
+        const char* name;
+        std::vector<Right> anyOf;  // the rights any one of which allows the road
+        std::function<void(const QString& user)> save;
+        std::function<void()> prepare = {};
+    };
+    // A saved note, as the result inquiry opens it: the out-patient visit's.
+    const auto noteEntry = [&](const QString& user) {
+        const auto note = results::RehabNoteContext::fromRow(
+            his::db::clinical_area::sp_Search_PTPatientInfo(conn(), QStringLiteral("0000026"), QStringLiteral("200001B"),
+                                                            QStringLiteral("C1011P"), QStringLiteral("PT5030"),
+                                                            QStringLiteral("1012")),
+            0);
+        results::RehabNoteEntry e;
+        e.hospNum = note.hospNum;
+        e.idNum = note.idNum;
+        e.itemCode = note.itemCode;
+        e.refNum = note.refNum;
+        e.doctorCode = note.doctorCode;
+        e.date = note.transDate;
+        e.initial = note.initial + QStringLiteral(" Seen again.");
+        e.progress = note.progress;
+        e.endorsement = note.endorsement;
+        e.employeeCode = user;
+        e.requestNum = note.requestNum;
+        return e;
+    };
+    charging::chart::ChargeToCancel charge;
+    // One of OpenWardA's pending orders, as the request lists show it.
+    chart::orders::OrderContext orders;
+    orders.conn = &conn();
+    orders.IdNum = QString::fromLatin1(cases::OpenWardA);
+    orders.HospNum = hospNum(cases::OpenWardA);
+    chart::orders::OrderToCancel order;
+    const auto placeOrder = [&] {
+        const auto rs = conn().query(QStringLiteral("SELECT ItemID, RevenueID, Requestdate FROM station.tbNurseLogBook "
+                                                    "WHERE IdNum = ? AND RecordStatus = ''"),
+                                     {orders.IdNum});
+        ASSERT_FALSE(rs.isEmpty());
+        order = {rs.text(0, 0), rs.text(0, 1), rs.dateTime(0, QStringLiteral("Requestdate"))};
+    };
+    const auto cancelOrder = [&](chart::orders::OrderList list) {
+        return [&, list](const QString& user) {
+            orders.EmployeeCode = user;
+            chart::orders::CancelOrder(orders, order, list);
+        };
+    };
+    const std::vector<Road> roads = {
+        {"rehab note saved again from the result inquiry", results::NoteEntryRights(),
+         [&](const QString& user) { results::SaveRehabNote(conn(), noteEntry(user)); }},
+        {"cancellation in the receivable list of charges", {Right::CancelBilledCharges},
+         [&](const QString& user) {
+             charging::chart::CancelCharge(conn(), charge, {user, QStringLiteral("I"), QStringLiteral("401")},
+                                           receivables::ReceivableChargesWay(kChief));
+         },
+         [&] { charge = postedCharge(); }},
+        {"save of a ward request processed from the pending-request list", {Right::Charging},
+         [&](const QString& user) {
+             auto in = chartInput(cases::OpenWardB, user);
+             in.RequestMode = true;
+             in.RequestNums = charging::chart::RequestNumbersOf(
+                 charging::chart::ReadRequestLines(conn(), QString::fromLatin1(cases::OpenWardB)));
+             charging::chart::PostCharges(conn(), in);
+         }},
+        {"cancellation of a pending order", {Right::Results}, cancelOrder(chart::orders::OrderList::Pending), placeOrder},
+        {"cancellation from the older processed grid", {Right::Results},
+         cancelOrder(chart::orders::OrderList::OlderProcessed), placeOrder},
+    };
+    const QStringList everyCode{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"};
+    const auto giveRights = [&](const QStringList& codes) {
+        conn().exec(QStringLiteral("DELETE FROM clinical_area.tbPT_UserRights WHERE EmployeeID = ?"), {kNoRights});
+        conn().exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
+                    {kNoRights, QStringLiteral("") + shared::MakeRightsText(codes)});
+    };
+    for (const Road& road : roads) {
+        QStringList roadCodes, otherCodes = everyCode;
+        for (Right r : road.anyOf) {
+            roadCodes << shared::RightCode(r);
+            otherCodes.removeAll(shared::RightCode(r));
+        }
+        // No right at all, every right but the road's, then each of the
+        // road's rights alone.
+        std::vector<std::pair<QStringList, bool>> holders{{{}, false}, {otherCodes, false}};
+        for (const QString& code : roadCodes)
+            holders.push_back({{code}, true});
+        for (const auto& [codes, allowed] : holders) {
+            SCOPED_TRACE(std::string(road.name) + " with rights \"" + shared::MakeRightsText(codes).toStdString() + "\"");
+            giveRights(codes);
+            if (road.prepare)
+                road.prepare();
+            if (!allowed) {
+                expectRefused([&] { road.save(kNoRights); }, kNoRights, road.anyOf);
+                continue;
+            }
+            const QStringList before = written(conn());
+            try {
+                road.save(kNoRights);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_NE(written(conn()), before);
+        }
+    }
+    EXPECT_EQ(shared::MissingRightText(kNoRights, results::NoteEntryRights()),
+              QStringLiteral("User 0005 does not have any of the rights \"Rehab. Notes / Progress Report\" (right 4), "
+                             "\"Notes / Clinical Summary\" (right 6) or \"Result Entry\" (right 7)."));
 }
 
 } // namespace
