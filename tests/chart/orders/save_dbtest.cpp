@@ -6,6 +6,7 @@
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/station/Orders.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/rights/RightGuard.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -164,6 +165,18 @@ TEST_F(OrdersDb, RequestListsShowThePatientsOrdersAndCancelThem)
         return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseLogBook WHERE IdNum = ? AND RecordStatus = '' "
                                             "AND COALESCE(Packageid, '') = ''"), {wardA}).toInt();
     };
+    {
+        SCOPED_TRACE("a user without right 7 is refused before the question: nothing written");
+        OrderContext clerk = contextOf(wardA);
+        clerk.EmployeeCode = QString::fromLatin1(cases::AssessmentClerk);
+        p.setContext(clerk);
+        p.lvPendingRequest->setCurrentItem(p.lvPendingRequest->topLevelItem(0));
+        script->answer(MsgBoxResult::OK);
+        p.lvPendingRequest_DblClick();
+        EXPECT_EQ(script->lastText(), shared::MissingRightText(clerk.EmployeeCode, shared::Right::Results));
+        EXPECT_EQ(pendingCount(), 4);
+        p.setContext(contextOf(wardA));
+    }
     {
         SCOPED_TRACE("No: nothing written, the lists reloaded");
         p.lvPendingRequest->setCurrentItem(p.lvPendingRequest->topLevelItem(0));
