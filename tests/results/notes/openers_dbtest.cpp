@@ -210,6 +210,8 @@ TEST_F(Openers, TheInquiryShowsANoteReadOnlyToAUserWithoutANotesRight)
             auto& form = dynamic_cast<RehabNotesForm&>(d);
             saveEnabled = form.cmdSave->isEnabled();
             textsReadOnly = form.txtInitial->isReadOnly() && form.txtProgress->isReadOnly();
+            if (!c.editable && c.newer)
+                Shot(form, QStringLiteral("inquiry-note-read-only"));
             // Save as the button would, whether or not it can be pressed.
             form.cmdSave_Click();
             saved = form.saved();
