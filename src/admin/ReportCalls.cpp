@@ -40,12 +40,12 @@ void ReportCalls::PreviewReport(bool showGroupTree, const QString& caption, bool
     shared::PreviewReport(showGroupTree, caption, directPrint);
 }
 
-void ReportCalls::ExportToWorkbook(const QString& path)
+QString ReportCalls::ExportToWorkbook(const QString& path)
 {
     platform::report::Report* report = shared::OpenReport();
     if (!report)
         throw platform::report::ReportError(QStringLiteral("No report is open to export."));
-    platform::report::XlsxExporter::write(report->run(), path);
+    return platform::report::XlsxExporter::write(report->run(), path);
 }
 
 ReportCalls& ReportCalls::current()

@@ -26,8 +26,10 @@ public:
                                         const shared::ReportParams& values);
     virtual void PreviewReport(bool showGroupTree, const QString& caption, bool directPrint);
     // Writes the open report's lines as an Excel workbook. Throws
-    // platform::report::ReportError naming the file and the reason.
-    virtual void ExportToWorkbook(const QString& path);
+    // platform::report::ReportError naming the file and the reason; returns
+    // what the user should be told about the file (texts cut short), empty
+    // when nothing.
+    virtual QString ExportToWorkbook(const QString& path);
 
     // The calls the items make: the report service, unless a test installed
     // its own.

@@ -86,15 +86,20 @@ void ExportStep(const QString& reportFile)
     // a "My Documents" under USERPROFILE belongs to that profile and is not.
     if (profile.isEmpty())
         shared::DocumentsFolder(true);
+    QString notice;
     try {
-        ReportCalls::current().ExportToWorkbook(path);
+        notice = ReportCalls::current().ExportToWorkbook(path);
     } catch (const platform::report::ReportError& e) {
         MsgBox(QStringLiteral("The report was not exported to %1.\n\n%2").arg(QDir::toNativeSeparators(path), e.message()),
                MsgBoxStyle::Critical, kExportTitle);
         return;
     }
-    MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path),
-           MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Information"));
+    if (notice.isEmpty())
+        MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path),
+               MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Information"));
+    else
+        MsgBox(QStringLiteral("Report was exported to %1.\n\n%2").arg(QDir::toNativeSeparators(path), notice),
+               MsgBoxStyle::Exclamation | MsgBoxStyle::OKOnly, QStringLiteral("Information"));
 }
 
 void mnuBimonthly_Click(QWidget* parent)

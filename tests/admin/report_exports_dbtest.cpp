@@ -209,6 +209,21 @@ TEST_F(ReportExports, WithoutAProfileTheDesktopsDocumentsFolderIsMadeWhenMissing
     EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
+// What the workbook's writer has to tell (a text cut short) comes with the
+// word that the report was exported, as a warning.
+TEST_F(ReportExports, WhatTheWorkbookHadToCutIsToldWithTheExport)
+{
+    RecordingCalls recorded;
+    recorded.exportNotice = QStringLiteral("One text longer than a workbook cell holds was cut short.");
+    script->answer(MsgBoxResult::Yes).answer(MsgBoxResult::OK);
+    admin::ExportStep(QStringLiteral("By_Doctor.RPT"));
+    ASSERT_EQ(recorded.calls.size(), 1u);
+    const auto boxes = script->shown(DialogKind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Report was exported to %1.\n\n%2").arg(target(), recorded.exportNotice));
+    EXPECT_EQ(boxes[1].icon, MsgBoxIcon::Exclamation);
+}
+
 TEST_F(ReportExports, SoftGoodsPrintOnlyForARangeWithResults)
 {
     RecordingCalls recorded;

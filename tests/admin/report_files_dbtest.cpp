@@ -9,13 +9,16 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/report/XlsxExporter.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
+#include "testkit/WorkbookReader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTemporaryDir>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -359,6 +362,77 @@ TEST_F(ReportFiles, EveryWorkbookLineOfAGroupedReportCarriesItsGroups)
     const platform::report::Document census = run(fileNamed("Report_DailyCensus.RPT"));
     EXPECT_EQ(census.columns[0].kind, platform::report::ValueKind::Date);
     EXPECT_TRUE(census.rows[0][0].date.isValid());
+}
+
+// A grouped report's workbook is a table a spreadsheet sums as it is: the
+// first sheet holds the lines alone (no blank row, no total), each column of
+// one kind, so the amounts add up to the grand total that the "Totals"
+// sheet holds.
+TEST_F(ReportFiles, AGroupedReportsWorkbookSumsToItsGrandTotal)
+{
+    const struct {
+        const char* file;
+        const char* amount;  // the heading of its column of amounts
+        const char* grand;   // the label of its grand total
+    } cases[] = {
+        {"Report_DailyCensus.RPT", "Amount", "GRAND TOTAL"},
+        {"IncomeReport_Summary.RPT", "Total", "GRAND TOTAL"},
+        {"Treatment.RPT", "Amount", "GRAND TOTAL"},
+        {"DoctorsCommision.RPT", "Amount", "GRAND TOTAL"},
+        {"ComparativeReport.rpt", "Amount", "GRAND TOTAL"},
+        {"Report_PTDiagnosis.RPT", "Amount", "ALL PATIENTS"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file) + QStringLiteral(".xlsx"));
+        const platform::report::Document doc = run(fileNamed(c.file));
+        ASSERT_FALSE(doc.rows.empty());
+        (void)platform::report::XlsxExporter::write(doc, path);
+        const auto lines = testkit::Workbook::read(path);
+        ASSERT_EQ(lines.error(), QString());
+        ASSERT_EQ(lines.sheets().value(1), QStringLiteral("Totals"));
+
+        EXPECT_EQ(lines.rowCount(), int(doc.rows.size()) + 1) << "a row per line and nothing else";
+        const QStringList headings = lines.rowTexts(0);
+        for (int row = 1; row < lines.rowCount(); ++row)
+            EXPECT_FALSE(lines.rowTexts(row).isEmpty()) << "row " << row + 1 << " is blank";
+        for (int column = 0; column < lines.columnCount(); ++column) {
+            const testkit::WorkbookCell* first = nullptr;
+            for (int row = 1; row < lines.rowCount(); ++row) {
+                const testkit::WorkbookCell* cell = lines.cell(row, column);
+                if (!cell)
+                    continue;
+                if (!first)
+                    first = cell;
+                EXPECT_TRUE(cell->type == first->type && cell->numberFormat == first->numberFormat)
+                    << headings.value(column).toStdString() << " row " << row + 1 << " holds " << cell->value.toStdString();
+            }
+        }
+
+        const qsizetype amount = headings.indexOf(QString::fromLatin1(c.amount));
+        if (amount < 0) {
+            ADD_FAILURE() << "no column " << c.amount << ": " << headings.join(u'|').toStdString();
+            continue;
+        }
+        double sum = 0;
+        for (int row = 1; row < lines.rowCount(); ++row)
+            if (const testkit::WorkbookCell* cell = lines.cell(row, int(amount))) {
+                ASSERT_TRUE(cell->isNumber()) << cell->value.toStdString();
+                sum += cell->number();
+            }
+        const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+        ASSERT_EQ(totals.error(), QString());
+        const qsizetype under = totals.rowTexts(0).indexOf(QString::fromLatin1(c.amount));
+        ASSERT_GE(under, 0) << totals.rowTexts(0).join(u'|').toStdString();
+        const testkit::WorkbookCell* grand = nullptr;
+        for (int row = 1; row < totals.rowCount(); ++row)
+            if (totals.cell(row, 0) && totals.cell(row, 0)->value.contains(QLatin1String(c.grand)) && totals.cell(row, int(under)))
+                grand = totals.cell(row, int(under));
+        ASSERT_NE(grand, nullptr) << "no " << c.grand;
+        EXPECT_NEAR(sum, grand->number(), 0.005);
+        EXPECT_NE(grand->number(), 0.0);
+    }
 }
 
 // The test range holds a charge and, a day later, its reversal. Every money

@@ -45,12 +45,13 @@ void RecordingCalls::PreviewReport(bool showGroupTree, const QString& caption, b
     calls.push_back(c);
 }
 
-void RecordingCalls::ExportToWorkbook(const QString& path)
+QString RecordingCalls::ExportToWorkbook(const QString& path)
 {
     Call c;
     c.kind = Call::Export;
     c.path = path;
     calls.push_back(c);
+    return exportNotice;
 }
 
 QStringList RecordingCalls::texts(const QVariantList& values)

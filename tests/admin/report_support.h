@@ -40,9 +40,11 @@ public:
     void LoadSubReport_Database(const QString& subreport, const QString& database,
                                 const shared::ReportParams& values) override;
     void PreviewReport(bool showGroupTree, const QString& caption, bool directPrint) override;
-    void ExportToWorkbook(const QString& path) override;
+    QString ExportToWorkbook(const QString& path) override;
 
     std::vector<Call> calls;
+    // What ExportToWorkbook answers (a workbook's notice).
+    QString exportNotice;
     // The values each call handed over, as texts ("" for an empty value).
     static QStringList texts(const QVariantList& values);
 

@@ -142,7 +142,7 @@ QStringList readSharedStrings(const QByteArray& xml)
 
 } // namespace
 
-Workbook Workbook::read(const QString& path)
+Workbook Workbook::read(const QString& path, const QString& sheetName)
 {
     Workbook book;
     QFile f(path);
@@ -157,15 +157,21 @@ Workbook Workbook::read(const QString& path)
         const auto it = parts.find(QString::fromLatin1(name));
         return it == parts.end() ? QByteArray() : it->second;
     };
-    const QByteArray sheet = part("xl/worksheets/sheet1.xml");
-    if (sheet.isEmpty()) {
-        book.m_error = QStringLiteral("no first sheet");
-        return book;
-    }
     QXmlStreamReader workbook(part("xl/workbook.xml"));
     while (!workbook.atEnd())
         if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == QLatin1String("sheet"))
             book.m_sheets << workbook.attributes().value(QLatin1String("name")).toString();
+    // The sheets' parts are numbered in the workbook's order.
+    const qsizetype index = sheetName.isEmpty() ? 0 : book.m_sheets.indexOf(sheetName);
+    if (index < 0) {
+        book.m_error = QStringLiteral("no sheet \"%1\"").arg(sheetName);
+        return book;
+    }
+    const QByteArray sheet = part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1).toLatin1().constData());
+    if (sheet.isEmpty()) {
+        book.m_error = QStringLiteral("no sheet %1").arg(index + 1);
+        return book;
+    }
     const QStringList strings = readSharedStrings(part("xl/sharedStrings.xml"));
     const std::vector<Style> styles = readStyles(part("xl/styles.xml"));
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads back an Excel workbook (.xlsx) the way a spreadsheet would: the
-// zip's parts (inflated with zlib), the shared strings, the cells of the
-// first sheet with their types and number formats, and its filter range.
+// zip's parts (inflated with zlib), the shared strings, the cells of one
+// sheet (the first, or one named) with their types and number formats, and
+// its filter range.
 // Enough to check what the report exports wrote; not a general reader.
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,13 @@ struct WorkbookCell {
 
 class Workbook {
 public:
-    // Reads the file; error() says what failed.
-    static Workbook read(const QString& path);
+    // Reads the file's first sheet, or the sheet of that name; error() says
+    // what failed.
+    static Workbook read(const QString& path, const QString& sheet = {});
 
     const QString& error() const { return m_error; }
     const QStringList& sheets() const { return m_sheets; }
-    // A cell of the first sheet by row and column, both from 0; nullptr
+    // A cell of the sheet by row and column, both from 0; nullptr
     // when the cell is empty.
     const WorkbookCell* cell(int row, int column) const;
     // The texts of a row, "" for empty cells, up to its last cell.

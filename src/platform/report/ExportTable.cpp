@@ -48,23 +48,22 @@ void ExportTable::addLine(const std::vector<int>& columns, std::vector<ExportCel
 void ExportTable::addTotals(const QString& label, std::vector<ExportTotal::Value> values)
 {
     const size_t width = m_doc.columns.size();
-    std::vector<bool> used(std::max<size_t>(width, 1), false);
-    used[0] = true; // the label's
+    std::vector<bool> used(width, false);
     std::vector<ExportTotal::Value*> loose;
     for (ExportTotal::Value& v : values) {
-        if (v.column > 0 && size_t(v.column) < width && !used[size_t(v.column)])
+        if (v.column >= 0 && size_t(v.column) < width && !used[size_t(v.column)])
             used[size_t(v.column)] = true;
         else
             loose.push_back(&v);
     }
     // Under a free column of the same number pattern (an amount under the
-    // amounts), the last ones first so that the values keep their order.
-    std::vector<ExportTotal::Value*> beside;
+    // amounts), the last ones first so that the values keep their order;
+    // else under no column of the lines.
     size_t limit = width;
     for (auto it = loose.rbegin(); it != loose.rend(); ++it) {
         ExportTotal::Value& v = **it;
         v.column = -1;
-        for (size_t c = limit; c-- > 1;) {
+        for (size_t c = limit; c-- > 0;) {
             const ExportColumn& col = m_doc.columns[c];
             if (!used[c] && col.kind == ValueKind::Number && col.format == v.format) {
                 v.column = int(c);
@@ -73,17 +72,11 @@ void ExportTable::addTotals(const QString& label, std::vector<ExportTotal::Value
                 break;
             }
         }
-        if (v.column < 0)
-            beside.insert(beside.begin(), &v);
     }
-    // Else beside the label, in the free columns after it.
-    int next = 1;
-    for (ExportTotal::Value* v : beside) {
-        while (size_t(next) < width && used[size_t(next)])
-            ++next;
-        v->column = next++;
-    }
-    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
+    // The values with a column in its order, then the others as printed.
+    std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) {
+        return a.column >= 0 && (b.column < 0 || a.column < b.column);
+    });
     m_doc.totals.push_back({label, std::move(values)});
 }
 

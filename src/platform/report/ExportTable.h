@@ -2,8 +2,8 @@
 // The table a report exports to a workbook, filled as the report is laid
 // out. The report and its subreports share its columns: a part's column
 // takes the column of the same heading and kind that an earlier part made,
-// so the lines of every part stand under one heading row. Below the lines
-// come the totals, each labelled, its values under their columns.
+// so the lines of every part stand under one heading row. Apart from the
+// lines come the totals, each labelled, its values under their columns.
 #include "platform/report/Document.h"
 
 #include <vector>
@@ -22,11 +22,10 @@ public:
     // One line: cells[i] goes to columns[i]; the other cells stay empty.
     void addLine(const std::vector<int>& columns, std::vector<ExportCell> cells);
 
-    // One line of totals. The label stands in the first column, each value
-    // under its column. A value without one (-1, the first, or taken by an
-    // earlier value of the line) goes under the last free column of its
-    // number pattern (a total due under the amounts), else beside the label
-    // in the free columns after it.
+    // One line of totals, with its label. Each value stands under its
+    // column; one without (-1, or taken by an earlier value of the line)
+    // goes under the last free column of its number pattern (a total due
+    // under the amounts), else under none (-1).
     void addTotals(const QString& label, std::vector<ExportTotal::Value> values);
 
     // Makes every line as wide as the columns.

@@ -1,10 +1,15 @@
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <xlsxwriter.h>
 
@@ -74,18 +79,89 @@ QString excelDateFormat(const QString& qt)
     return out;
 }
 
-void writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const ExportCell& cell, lxw_format* f)
+// What a column of the lines holds: numbers, dates, or (where its cells
+// are of more than one kind) the printed texts, so that a column sorts,
+// sums and filters as one kind.
+enum class CellKind { Empty, Number, Date, Text };
+
+CellKind kindOf(const ExportCell& cell)
 {
-    if (cell.number) {
-        worksheet_write_number(ws, r, c, cell.number->toDouble(), f);
-    } else if (cell.date.isValid()) {
-        const QDate d = cell.date.date();
-        const QTime t = cell.dateOnly ? QTime(0, 0) : cell.date.time();
-        lxw_datetime dt = {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-        worksheet_write_datetime(ws, r, c, &dt, f);
-    } else if (!cell.text.isEmpty()) {
-        const QByteArray text = cell.text.toUtf8();
-        worksheet_write_string(ws, r, c, text.constData(), nullptr);
+    if (cell.number)
+        return CellKind::Number;
+    if (cell.date.isValid())
+        return CellKind::Date;
+    return cell.text.isEmpty() ? CellKind::Empty : CellKind::Text;
+}
+
+CellKind columnKind(const std::vector<std::vector<ExportCell>>& rows, size_t column)
+{
+    CellKind kind = CellKind::Empty;
+    for (const auto& line : rows) {
+        if (column >= line.size())
+            continue;
+        const CellKind k = kindOf(line[column]);
+        if (k == CellKind::Empty || k == kind)
+            continue;
+        if (kind != CellKind::Empty)
+            return CellKind::Text;
+        kind = k;
+    }
+    return kind;
+}
+
+// The workbook's writer: texts cut to what a cell holds, each cut counted.
+struct Sheets {
+    lxw_workbook* book = nullptr;
+    int cut = 0;
+
+    void text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& value, lxw_format* f)
+    {
+        if (value.isEmpty())
+            return;
+        QString shown = value;
+        if (shown.size() > XlsxExporter::kCellLimit) {
+            qsizetype keep = XlsxExporter::kCellLimit - 1;
+            if (shown[keep - 1].isHighSurrogate())
+                --keep;
+            shown = shown.left(keep) + QChar(0x2026);
+            ++cut;
+        }
+        const QByteArray utf8 = shown.toUtf8();
+        worksheet_write_string(ws, r, c, utf8.constData(), f);
+    }
+
+    void cell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const ExportCell& cell, CellKind kind, lxw_format* f)
+    {
+        if (kind == CellKind::Number && cell.number) {
+            worksheet_write_number(ws, r, c, cell.number->toDouble(), f);
+        } else if (kind == CellKind::Date && cell.date.isValid()) {
+            const QDate d = cell.date.date();
+            const QTime t = cell.dateOnly ? QTime(0, 0) : cell.date.time();
+            lxw_datetime dt = {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+            worksheet_write_datetime(ws, r, c, &dt, f);
+        } else {
+            text(ws, r, c, cell.text, nullptr);
+        }
+    }
+};
+
+// Why libxlsxwriter could not put the workbook together, in plain words.
+QString buildFailure(lxw_error err, int error)
+{
+    const QString why = plainFileError(error);
+    if (!why.isEmpty())
+        return QStringLiteral("the workbook could not be put together in the temporary folder \"%1\": %2")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
+    switch (err) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("the computer ran out of memory");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("the temporary folder \"%1\" takes no more files").arg(QDir::toNativeSeparators(QDir::tempPath()));
+    default:
+        return QStringLiteral("the workbook could not be put together (%1)")
+            .arg(QString::fromUtf8(lxw_strerror(err)).remove(QRegularExpression(QStringLiteral("\\.+$"))));
     }
 }
 
@@ -100,9 +176,10 @@ QString XlsxExporter::excelFormat(ValueKind kind, const QString& pattern)
     return quoteLiterals(pattern);
 }
 
-void XlsxExporter::write(const Document& doc, const QString& path)
+QString XlsxExporter::write(const Document& doc, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    const QString what = QStringLiteral("Excel file");
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the folder \"%2\" does not exist.")
@@ -111,91 +188,150 @@ void XlsxExporter::write(const Document& doc, const QString& path)
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the report \"%2\" has no lines of fields to export.")
                               .arg(shown, doc.title));
 
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
-    if (!wb)
-        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the workbook cannot be made.").arg(shown));
+    // The workbook is put together in a temporary folder, then saved whole
+    // over the file named: a failure leaves the file that stood there.
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the temporary folder \"%2\" takes no new folder (%3).")
+                              .arg(shown, QDir::toNativeSeparators(QDir::tempPath()), work.errorString()));
+    const QString built = work.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray file = QFile::encodeName(built);
+    Sheets out;
+    out.book = workbook_new(file.constData());
+    if (!out.book)
+        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the computer ran out of memory.").arg(shown));
+    lxw_workbook* wb = out.book;
     const QByteArray title = doc.title.toUtf8();
-    const QByteArray sheet = sheetName(doc.title).toUtf8();
+    const QString totalsName = QStringLiteral("Totals");
+    QString linesName = sheetName(doc.title);
+    if (linesName.compare(totalsName, Qt::CaseInsensitive) == 0)
+        linesName = QStringLiteral("Report");
+    const QByteArray sheet = linesName.toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
 
     lxw_format* heading = workbook_add_format(wb);
     format_set_bold(heading);
     format_set_bottom(heading, LXW_BORDER_THIN);
-
-    // One cell format per column that has a pattern.
-    std::vector<lxw_format*> formats(doc.columns.size(), nullptr);
     std::vector<QByteArray> keep;
-    for (size_t c = 0; c < doc.columns.size(); ++c) {
-        const ExportColumn& col = doc.columns[c];
-        const bool dated = col.kind == ValueKind::Date;
-        if (col.format.isEmpty() && !dated)
-            continue;
-        keep.push_back(excelFormat(col.kind, col.format).toUtf8());
-        formats[c] = workbook_add_format(wb);
-        format_set_num_format(formats[c], keep.back().constData());
-    }
-    lxw_format* dateDefault = workbook_add_format(wb);
-    format_set_num_format(dateDefault, "mm/dd/yyyy");
-
-    size_t width = doc.columns.size();
-    for (const ExportTotal& t : doc.totals)
-        for (const ExportTotal::Value& v : t.values)
-            width = std::max(width, size_t(v.column) + 1);
-    std::vector<int> widths(width, 8);
-    const auto widen = [&](size_t c, const QString& text) { widths[c] = std::min(60, std::max(widths[c], int(text.size()) + 2)); };
-    for (size_t c = 0; c < doc.columns.size(); ++c) {
-        const QByteArray caption = doc.columns[c].caption.toUtf8();
-        worksheet_write_string(ws, 0, lxw_col_t(c), caption.constData(), heading);
-        widen(c, doc.columns[c].caption);
-    }
-    lxw_row_t r = 1;
-    for (const auto& line : doc.rows) {
-        for (size_t c = 0; c < line.size() && c < doc.columns.size(); ++c) {
-            writeCell(ws, r, lxw_col_t(c), line[c], formats[c] ? formats[c] : (line[c].date.isValid() ? dateDefault : nullptr));
-            widen(c, line[c].text);
-        }
-        ++r;
-    }
-    // The lines sort and filter on their own; the totals stand below them,
-    // after an empty row.
-    worksheet_autofilter(ws, 0, 0, r - 1, lxw_col_t(doc.columns.size() - 1));
-    if (!doc.totals.empty())
-        ++r;
-    std::map<QString, lxw_format*> totalFormats;
-    const auto totalFormat = [&](const QString& pattern) {
-        auto it = totalFormats.find(pattern);
-        if (it == totalFormats.end()) {
+    std::map<QString, lxw_format*> numberFormats;
+    const auto numberFormat = [&](const QString& pattern) -> lxw_format* {
+        if (pattern.isEmpty())
+            return nullptr;
+        auto it = numberFormats.find(pattern);
+        if (it == numberFormats.end()) {
+            keep.push_back(excelFormat(ValueKind::Number, pattern).toUtf8());
             lxw_format* f = workbook_add_format(wb);
-            format_set_bold(f);
-            if (!pattern.isEmpty()) {
-                keep.push_back(excelFormat(ValueKind::Number, pattern).toUtf8());
-                format_set_num_format(f, keep.back().constData());
-            }
-            it = totalFormats.emplace(pattern, f).first;
+            format_set_num_format(f, keep.back().constData());
+            it = numberFormats.emplace(pattern, f).first;
         }
         return it->second;
     };
-    for (const ExportTotal& t : doc.totals) {
-        if (!t.label.isEmpty()) {
-            const QByteArray label = t.label.toUtf8();
-            worksheet_write_string(ws, r, 0, label.constData(), totalFormat(QString()));
+
+    // One kind per column, and one cell format per column of numbers or
+    // dates.
+    std::vector<CellKind> kinds(doc.columns.size());
+    std::vector<lxw_format*> formats(doc.columns.size(), nullptr);
+    for (size_t c = 0; c < doc.columns.size(); ++c) {
+        const ExportColumn& col = doc.columns[c];
+        kinds[c] = columnKind(doc.rows, c);
+        if (kinds[c] == CellKind::Date) {
+            keep.push_back(excelFormat(ValueKind::Date, col.kind == ValueKind::Date ? col.format : QString()).toUtf8());
+            formats[c] = workbook_add_format(wb);
+            format_set_num_format(formats[c], keep.back().constData());
+        } else if (kinds[c] == CellKind::Number) {
+            formats[c] = numberFormat(col.kind == ValueKind::Number || col.kind == ValueKind::Auto ? col.format : QString());
         }
-        for (const ExportTotal::Value& v : t.values)
-            writeCell(ws, r, lxw_col_t(v.column), v.cell, totalFormat(v.format));
+    }
+
+    std::vector<int> widths(doc.columns.size(), 8);
+    const auto widen = [](std::vector<int>& w, size_t c, const QString& text) {
+        w[c] = std::min(60, std::max(w[c], int(text.size()) + 2));
+    };
+    for (size_t c = 0; c < doc.columns.size(); ++c) {
+        out.text(ws, 0, lxw_col_t(c), doc.columns[c].caption, heading);
+        widen(widths, c, doc.columns[c].caption);
+    }
+    // The first sheet is the lines alone, so that a column adds up to the
+    // report's total and the sheet sorts and filters on its own.
+    lxw_row_t r = 1;
+    for (const auto& line : doc.rows) {
+        for (size_t c = 0; c < line.size() && c < doc.columns.size(); ++c) {
+            out.cell(ws, r, lxw_col_t(c), line[c], kinds[c], formats[c]);
+            widen(widths, c, line[c].text);
+        }
         ++r;
     }
+    worksheet_autofilter(ws, 0, 0, r - 1, lxw_col_t(doc.columns.size() - 1));
     for (size_t c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     worksheet_freeze_panes(ws, 1, 0);
+
+    // The totals on a sheet of their own: each labelled line with its
+    // values under the headings of the columns they add up, and a value no
+    // column of the lines shows under a heading of its own.
+    if (!doc.totals.empty()) {
+        lxw_worksheet* ts = workbook_add_worksheet(wb, "Totals");
+        std::vector<int> used; // the lines' columns the totals stand under
+        size_t loose = 0;      // the most values of one line without a column
+        for (const ExportTotal& t : doc.totals) {
+            size_t n = 0;
+            for (const ExportTotal::Value& v : t.values) {
+                if (v.column >= 0 && size_t(v.column) < doc.columns.size())
+                    used.push_back(v.column);
+                else
+                    ++n;
+            }
+            loose = std::max(loose, n);
+        }
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        std::vector<int> tw(1 + used.size() + loose, 8);
+        out.text(ts, 0, 0, QStringLiteral("Label"), heading);
+        for (size_t i = 0; i < used.size(); ++i) {
+            out.text(ts, 0, lxw_col_t(1 + i), doc.columns[size_t(used[i])].caption, heading);
+            widen(tw, 1 + i, doc.columns[size_t(used[i])].caption);
+        }
+        for (size_t i = 0; i < loose; ++i)
+            out.text(ts, 0, lxw_col_t(1 + used.size() + i), i == 0 ? QStringLiteral("Value") : QStringLiteral("Value %1").arg(i + 1), heading);
+        lxw_row_t tr = 1;
+        for (const ExportTotal& t : doc.totals) {
+            out.text(ts, tr, 0, t.label, nullptr);
+            widen(tw, 0, t.label);
+            size_t next = 1 + used.size();
+            for (const ExportTotal::Value& v : t.values) {
+                const auto at = std::find(used.begin(), used.end(), v.column);
+                const size_t c = at != used.end() ? size_t(1 + (at - used.begin())) : next++;
+                out.cell(ts, tr, lxw_col_t(c), v.cell, kindOf(v.cell), numberFormat(v.format));
+                widen(tw, c, v.cell.text);
+            }
+            ++tr;
+        }
+        for (size_t c = 0; c < tw.size(); ++c)
+            worksheet_set_column(ts, lxw_col_t(c), lxw_col_t(c), tw[c], nullptr);
+        worksheet_freeze_panes(ts, 1, 0);
+    }
 
     lxw_doc_properties props = {};
     props.title = const_cast<char*>(title.constData());
     workbook_set_properties(wb, &props);
 
+    errno = 0;
     const lxw_error err = workbook_close(wb);
+    const int error = errno;
     if (err != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": %2.").arg(shown, QString::fromUtf8(lxw_strerror(err))));
+        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": %2.").arg(shown, buildFailure(err, error)));
+    QFile made(built);
+    if (!made.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the workbook made in \"%2\" cannot be read back (%3).")
+                              .arg(shown, QDir::toNativeSeparators(work.path()), made.errorString()));
+    saveWholeFile(path, what, made.readAll());
+
+    if (out.cut == 0)
+        return {};
+    return QStringLiteral("%1 longer than a workbook cell holds (%2 characters) %3 cut short in \"%4\"; each ends in \"%5\".")
+        .arg(out.cut == 1 ? QStringLiteral("One text") : QStringLiteral("%1 texts").arg(out.cut),
+             QLocale(QLocale::English).toString(kCellLimit), out.cut == 1 ? QStringLiteral("was") : QStringLiteral("were"), shown,
+             QString(QChar(0x2026)));
 }
 
 } // namespace platform::report

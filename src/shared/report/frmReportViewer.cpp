@@ -428,10 +428,11 @@ void frmReportViewer::exportReport(bool excel)
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, suffix);
+    QString notice;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (excel)
-            platform::report::XlsxExporter::write(*m_doc, path);
+            notice = platform::report::XlsxExporter::write(*m_doc, path);
         else
             platform::report::RtfExporter::write(*m_doc, path);
         QApplication::restoreOverrideCursor();
@@ -439,7 +440,10 @@ void frmReportViewer::exportReport(bool excel)
     } catch (const ReportError& e) {
         QApplication::restoreOverrideCursor();
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, QStringLiteral("Export Report to Disk"));
+        return;
     }
+    if (!notice.isEmpty())
+        platform::ui::MsgBox(notice, platform::ui::MsgBoxStyle::Exclamation, QStringLiteral("Export Report to Disk"));
 }
 
 std::function<void(int, int)> frmReportViewer::progressReporter()

@@ -229,8 +229,8 @@ TEST(ReportLayout, EveryExportedLineCarriesItsGroupsThatItDoesNotShowItself)
     EXPECT_EQ(doc.rows[1][0].date.date(), QDate(2027, 1, 1));
     EXPECT_EQ(doc.rows[1][2].text, QStringLiteral("LIM, JOSE"));
 
-    // The grand total stands below the lines, under the amounts; the count
-    // of charges, which no line shows, beside its own label.
+    // The grand total stands under the amounts; the count of charges, which
+    // no line shows, under no column of the lines.
     ASSERT_EQ(doc.totals.size(), 2u);
     EXPECT_EQ(doc.totals[0].label, QStringLiteral("GRAND TOTAL"));
     ASSERT_EQ(doc.totals[0].values.size(), 1u);
@@ -238,7 +238,7 @@ TEST(ReportLayout, EveryExportedLineCarriesItsGroupsThatItDoesNotShowItself)
     EXPECT_EQ(doc.totals[0].values[0].cell.number->units(), 225 * 10000);
     EXPECT_EQ(doc.totals[1].label, QStringLiteral("Charges:"));
     ASSERT_EQ(doc.totals[1].values.size(), 1u);
-    EXPECT_EQ(doc.totals[1].values[0].column, 1);
+    EXPECT_EQ(doc.totals[1].values[0].column, -1);
     EXPECT_EQ(doc.totals[1].values[0].cell.number->units(), 3 * 10000);
 }
 

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using platform::report::Document;
 using platform::report::ReportError;
@@ -86,26 +88,109 @@ TEST(XlsxExporter, ReportPatternsBecomeWorkbookFormats)
     EXPECT_EQ(XlsxExporter::excelFormat(ValueKind::Date, QStringLiteral("MMMM d, yyyy hh:mm AP")), QStringLiteral("mmmm d, yyyy hh:mm AM/PM"));
 }
 
-TEST(XlsxExporter, AFailedExportSaysWhatFailed)
+namespace {
+
+// A small disk of its own (a tmpfs), to fill or make read-only; only root
+// may make one.
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        if (m_dir.isValid())
+            m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    // Writes a file until the disk takes no more.
+    void fill()
+    {
+        QFile f(path(QStringLiteral("filler")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(1024, 'x');
+        while (f.write(block) == block.size()) {
+        }
+    }
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A failed export says which file and why in plain words, and a workbook
+// that stood there before stays whole.
+TEST(XlsxExporter, AFailedExportNamesTheFileAndTheReasonAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
-    try {
-        XlsxExporter::write(incomeLines(), dir.filePath(QStringLiteral("gone/income.xlsx")));
-        FAIL() << "wrote into a missing folder";
-    } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot write the Excel file \""))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist")));
+    SmallDisk disk;
+    const QString fullDisk = disk.path(QStringLiteral("income.xlsx"));
+    QByteArray before;
+    if (disk.mounted()) {
+        (void)XlsxExporter::write(incomeLines(), fullDisk);
+        before = contentOf(fullDisk);
+        ASSERT_FALSE(before.isEmpty());
     }
-    // A folder where the file should be: the workbook cannot be created.
+    const QString gone = dir.filePath(QStringLiteral("gone/income.xlsx"));
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const auto ownTemporaryFolder = [&] {
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+    };
     const QString blocked = dir.filePath(QStringLiteral("blocked.xlsx"));
     QDir().mkpath(blocked);
-    try {
-        XlsxExporter::write(incomeLines(), blocked);
-        FAIL() << "wrote over a folder";
-    } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot write the Excel file \""))) << e.message().toStdString();
-        EXPECT_GT(e.message().size(), 40);
+
+    const struct {
+        const char* what;
+        bool onTheSmallDisk;
+        QString path;
+        std::function<void()> setUp;
+        QString reason;
+    } cases[] = {
+        {"a missing folder", false, gone, [] {}, QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))))},
+        {"a folder in the way", false, blocked, [] {}, QStringLiteral("a folder of that name stands there")},
+        {"a full disk", true, fullDisk, [&] { disk.fill(); }, QStringLiteral("the disk is full")},
+        {"a full temporary folder", true, dir.filePath(QStringLiteral("income.xlsx")), [&] { qputenv("TMPDIR", QFile::encodeName(disk.path({}))); },
+         QStringLiteral("the workbook could not be put together in the temporary folder \"%1\": the disk is full")
+             .arg(QDir::toNativeSeparators(QDir::cleanPath(disk.path({}))))},
+        {"a read-only disk", true, fullDisk, [&] { ownTemporaryFolder(); QFile::remove(disk.path(QStringLiteral("filler"))); ASSERT_TRUE(disk.makeReadOnly()); },
+         QStringLiteral("the disk can only be read")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onTheSmallDisk && !disk.mounted())
+            continue;
+        c.setUp();
+        try {
+            (void)XlsxExporter::write(incomeLines(), c.path);
+            ADD_FAILURE() << "reported as written";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot write the Excel file \"%1\": %2.").arg(QDir::toNativeSeparators(c.path), c.reason));
+        }
     }
+    ownTemporaryFolder();
+    if (!disk.mounted())
+        GTEST_SKIP() << "the full and read-only disks need root, for a small disk of their own";
+    EXPECT_EQ(contentOf(fullDisk), before) << "the old workbook is lost";
+    EXPECT_EQ(disk.files(), QStringList{QStringLiteral("income.xlsx")}) << "a half file is left";
 }
 
 namespace {
@@ -165,49 +250,159 @@ std::unique_ptr<platform::report::Report> statement(reporttest::RecordingRunner&
 
 } // namespace
 
-TEST(XlsxExporter, AStatementExportsItsSubreportsLinesInReadingOrderWithTheirTotalsBelow)
+TEST(XlsxExporter, AStatementsLinesStandAloneOnTheFirstSheetAndItsTotalsOnTheSecond)
 {
     reporttest::RecordingRunner runner;
     auto report = statement(runner);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("statement.xlsx"));
-    XlsxExporter::write(report->run(), path);
+    EXPECT_EQ(XlsxExporter::write(report->run(), path), QString()) << "nothing to tell";
     const auto book = testkit::Workbook::read(path);
     ASSERT_EQ(book.error(), QString());
+    EXPECT_EQ(book.sheets(), (QStringList{QStringLiteral("Statement of Account"), QStringLiteral("Totals")}));
 
     // One heading row for both parts: a column they share stands once.
     EXPECT_EQ(book.rowTexts(0), (QStringList{QStringLiteral("Section"), QStringLiteral("RevenueID"), QStringLiteral("Department"),
                                              QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Amount"),
                                              QStringLiteral("Doctor")}));
-    // The lines as printed: the charges by department, then the fees.
+    // The lines as printed: the charges by department, then the fees; no
+    // total among them.
     const QStringList lines[] = {
         {"HospitalBill", "LB", "LABORATORY", "46357", "CBC", "350"},
         {"HospitalBill", "LB", "LABORATORY", "46358", "URINALYSIS", "120"},
         {"HospitalBill", "PT", "PHYSICAL THERAPY", "46358", "HOT PACK", "450"},
         {"MedicalFee", "", "", "46359", "", "5100", "DR. LEONORA MAGSAYSAY"},
     };
+    double amounts = 0;
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(book.rowTexts(1 + i), lines[i]) << "line " << i + 1;
         EXPECT_TRUE(book.cell(1 + i, 3)->isNumber() && book.cell(1 + i, 3)->numberFormat == QStringLiteral("mm/dd/yyyy"));
         EXPECT_TRUE(book.cell(1 + i, 5)->isNumber()) << "the amount is a number";
+        amounts += book.cell(1 + i, 5)->number();
     }
-    EXPECT_EQ(book.filterRange(), QStringLiteral("A1:G5")) << "the filter covers the lines, not the totals";
+    EXPECT_EQ(book.rowCount(), 5);
+    EXPECT_EQ(book.filterRange(), QStringLiteral("A1:G5"));
 
-    // After an empty row, the totals in the order they print, each labelled
-    // and under the column it adds up.
-    EXPECT_TRUE(book.rowTexts(5).isEmpty());
-    const QStringList totals[] = {
-        {"Total LABORATORY", "", "", "", "", "470"},
-        {"Total PHYSICAL THERAPY", "", "", "", "", "450"},
-        {"TOTAL HOSPITAL CHARGES", "", "", "", "", "920"},
-        {"TOTAL PROFESSIONAL FEES", "", "", "", "", "5100"},
-        {"TOTAL DUE", "", "", "", "", "6020"},
+    // The totals in the order they print, each labelled and under the
+    // heading of the column it adds up; what is due is what the lines add
+    // up to.
+    const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+    ASSERT_EQ(totals.error(), QString());
+    EXPECT_EQ(totals.rowTexts(0), (QStringList{QStringLiteral("Label"), QStringLiteral("Amount")}));
+    const QStringList expected[] = {
+        {"Total LABORATORY", "470"},
+        {"Total PHYSICAL THERAPY", "450"},
+        {"TOTAL HOSPITAL CHARGES", "920"},
+        {"TOTAL PROFESSIONAL FEES", "5100"},
+        {"TOTAL DUE", "6020"},
     };
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(book.rowTexts(6 + i), totals[i]) << "total " << i + 1;
-        EXPECT_TRUE(book.cell(6 + i, 0)->bold);
-        EXPECT_TRUE(book.cell(6 + i, 5)->isNumber());
-        EXPECT_EQ(book.cell(6 + i, 5)->numberFormat, QStringLiteral("#,##0.00"));
+        EXPECT_EQ(totals.rowTexts(1 + i), expected[i]) << "total " << i + 1;
+        EXPECT_TRUE(totals.cell(1 + i, 1)->isNumber());
+        EXPECT_EQ(totals.cell(1 + i, 1)->numberFormat, QStringLiteral("#,##0.00"));
     }
-    EXPECT_EQ(book.rowCount(), 11);
+    EXPECT_EQ(totals.rowCount(), 6);
+    EXPECT_DOUBLE_EQ(amounts, totals.cell(5, 1)->number());
+}
+
+namespace {
+
+Document tableOf(std::vector<platform::report::ExportColumn> columns, std::vector<std::vector<platform::report::ExportCell>> rows)
+{
+    Document doc;
+    doc.title = QStringLiteral("Lines");
+    doc.columns = std::move(columns);
+    doc.rows = std::move(rows);
+    return doc;
+}
+
+platform::report::ExportCell number(const char* value)
+{
+    platform::report::ExportCell c;
+    c.number = platform::report::Exact::parse(QString::fromLatin1(value));
+    c.text = QString::fromLatin1(value);
+    return c;
+}
+
+platform::report::ExportCell text(const QString& value)
+{
+    platform::report::ExportCell c;
+    c.text = value;
+    return c;
+}
+
+} // namespace
+
+// A column holds one kind of value: numbers only where every value is a
+// number, dates only where every value is a date, else the printed texts.
+TEST(XlsxExporter, EachColumnHoldsOneKindOfValue)
+{
+    platform::report::ExportCell day;
+    day.date = QDateTime(QDate(2026, 11, 29), QTime(0, 0));
+    day.text = QStringLiteral("11/29/2026");
+    const Document doc = tableOf({{QStringLiteral("Amount"), ValueKind::Number, QStringLiteral("#,##0.00")},
+                                  {QStringLiteral("Mixed"), ValueKind::Auto, {}},
+                                  {QStringLiteral("Day"), ValueKind::Date, QStringLiteral("MM/dd/yyyy")},
+                                  {QStringLiteral("Code"), ValueKind::Text, {}}},
+                                 {{number("10.50"), number("7"), day, text(QStringLiteral("0012"))},
+                                  {{}, text(QStringLiteral("N/A")), {}, text(QStringLiteral("PT09"))},
+                                  {number("-2.25"), day, day, {}}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.xlsx"));
+    (void)XlsxExporter::write(doc, path);
+    const auto book = testkit::Workbook::read(path);
+    ASSERT_EQ(book.error(), QString());
+    const struct {
+        int column;
+        const char* type;
+        QStringList values;  // rows 1..3, "" for an empty cell
+    } columns[] = {
+        {0, "n", {"10.5", "", "-2.25"}},
+        {1, "s", {"7", "N/A", "11/29/2026"}},  // numbers, texts and dates: the printed texts
+        {2, "n", {"46355", "", "46355"}},
+        {3, "s", {"0012", "PT09", ""}},
+    };
+    for (const auto& c : columns)
+        for (int row = 1; row <= 3; ++row) {
+            const testkit::WorkbookCell* cell = book.cell(row, c.column);
+            const QString want = c.values[row - 1];
+            EXPECT_EQ(cell ? cell->value : QString(), want) << "column " << c.column << " row " << row;
+            if (cell)
+                EXPECT_EQ(cell->type, QString::fromLatin1(c.type)) << "column " << c.column << " row " << row;
+        }
+    EXPECT_EQ(book.sheets(), QStringList{QStringLiteral("Lines")}) << "no totals, no second sheet";
+}
+
+// A text longer than a cell holds is cut to it with a visible mark, and the
+// export says how many were cut.
+TEST(XlsxExporter, ATextLongerThanACellHoldsIsCutWithAMarkAndTold)
+{
+    const int limit = XlsxExporter::kCellLimit;
+    const QString fits(limit, u'a');
+    const QString over = QString(limit, u'b') + QStringLiteral("c");
+    const QString far = QString(limit - 2, u'd') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(50, u'e');  // a pair at the cut
+    const Document doc = tableOf({{QStringLiteral("Note"), ValueKind::Text, {}}}, {{text(fits)}, {text(over)}, {text(far)}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.xlsx"));
+    const QString notice = XlsxExporter::write(doc, path);
+    const auto book = testkit::Workbook::read(path);
+    ASSERT_EQ(book.error(), QString());
+
+    const QString mark(QChar(0x2026));
+    const struct {
+        int row;
+        QString value;
+    } cells[] = {
+        {1, fits},
+        {2, QString(limit - 1, u'b') + mark},
+        {3, QString(limit - 2, u'd') + mark},  // never half a character
+    };
+    for (const auto& c : cells) {
+        ASSERT_NE(book.cell(c.row, 0), nullptr) << "row " << c.row << " is empty";
+        EXPECT_EQ(book.cell(c.row, 0)->value.size(), c.value.size()) << "row " << c.row;
+        EXPECT_EQ(book.cell(c.row, 0)->value, c.value) << "row " << c.row;
+    }
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("2 texts longer than a workbook cell holds (32,767 characters) were cut short")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(mark)) << notice.toStdString();
 }
