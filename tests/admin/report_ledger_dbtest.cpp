@@ -256,13 +256,18 @@ TEST_F(PatientLedger, TheLedgersWorkbookHoldsItsChargesAndFeesWithTheirTotals)
         lines += money(book.cell(r, int(amount))->value);
     }
     EXPECT_EQ(lines, sum("1 = 1")) << "the lines add up to what is due";
-    EXPECT_TRUE(book.rowTexts(charges + fees + 1).isEmpty()) << "the totals follow after an empty row";
+    EXPECT_EQ(book.rowCount(), 1 + charges + fees) << "the lines alone";
 
-    // The totals as the statement prints them, each under the amounts.
+    // The totals as the statement prints them, on their own sheet, each
+    // under the amounts.
+    const auto sheet = testkit::Workbook::read(path, QStringLiteral("Totals"));
+    ASSERT_EQ(sheet.error(), QString());
+    const qsizetype under = sheet.rowTexts(0).indexOf(QStringLiteral("Amount"));
+    ASSERT_GT(under, 0) << sheet.rowTexts(0).join(u'|').toStdString();
     std::map<QString, QString> totals;
-    for (int r = charges + fees + 2; r < book.rowCount(); ++r)
-        if (book.cell(r, 0) && book.cell(r, int(amount)) && book.cell(r, int(amount))->isNumber())
-            totals[book.cell(r, 0)->value] = money(book.cell(r, int(amount))->value).toString();
+    for (int r = 1; r < sheet.rowCount(); ++r)
+        if (sheet.cell(r, 0) && sheet.cell(r, int(under)) && sheet.cell(r, int(under))->isNumber())
+            totals[sheet.cell(r, 0)->value] = money(sheet.cell(r, int(under))->value).toString();
     EXPECT_EQ(totals[QStringLiteral("TOTAL HOSPITAL CHARGES")], sum("RevenueID <> 'MD'").toString());
     EXPECT_EQ(totals[QStringLiteral("TOTAL PROFESSIONAL FEES")], sum("RevenueID = 'MD'").toString());
     EXPECT_EQ(totals[QStringLiteral("TOTAL DUE")], sum("1 = 1").toString());

@@ -137,6 +137,28 @@ TEST(frmReportViewer, AFailedExportSaysWhatFailed)
     EXPECT_TRUE(v.isVisible());
 }
 
+// Texts too long for a workbook's cell are cut, and the export says so once.
+TEST(frmReportViewer, AnExportThatCutTextsSaysSoOnce)
+{
+    reporttest::ServiceFixture fx;
+    platform::report::Document doc = chargeList();
+    for (size_t c = 0; c < doc.columns.size(); ++c)
+        if (doc.columns[c].caption == QLatin1String("Item"))
+            for (auto& line : doc.rows)
+                line[c].text = QString(40000, u'x');
+    frmReportViewer v;
+    v.setDocument(doc);
+    v.show();
+    DialogScript script;
+    script.answerSaveFile(fx.path(QStringLiteral("charges.xlsx"))).answer(MsgBoxResult::OK);
+    v.imgOption_Click(1);
+    const auto messages = script.shown(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("2 texts longer than a workbook cell holds"))) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].icon, MsgBoxIcon::Exclamation);
+    EXPECT_EQ(head(fx.path(QStringLiteral("charges.xlsx")), 2), QByteArray("PK"));
+}
+
 TEST(frmReportViewer, PrintingFromTheMorePanelKeepsTheWindowOpenAndPrintClosesIt)
 {
     reporttest::ServiceFixture fx;
