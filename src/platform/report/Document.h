@@ -56,9 +56,9 @@ struct ExportColumn {
     QString format;
 };
 
-// One line of the totals that follow the exported lines: the label its
-// report prints beside them, and each value under its column with the
-// number pattern it prints in.
+// One line of the totals exported apart from the lines: the label its
+// report prints beside them, and each value under its column of the lines
+// (-1: none) with the number pattern it prints in.
 struct ExportTotal {
     struct Value {
         int column = 0;

@@ -183,7 +183,8 @@ TEST(XlsxExporter, AFailedExportNamesTheFileAndTheReasonAndKeepsTheOldFile)
             (void)XlsxExporter::write(incomeLines(), c.path);
             ADD_FAILURE() << "reported as written";
         } catch (const ReportError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Cannot write the Excel file \"%1\": %2.").arg(QDir::toNativeSeparators(c.path), c.reason));
+            EXPECT_EQ(e.message().toStdString(),
+                      QStringLiteral("Cannot write the Excel file \"%1\": %2.").arg(QDir::toNativeSeparators(c.path), c.reason).toStdString());
         }
     }
     ownTemporaryFolder();
