@@ -7,14 +7,11 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace platform::report {
 
-namespace {
-
-// Why a file could not be written, in words a user can act on: from the
-// system's error number where it gives one, else Qt's own words.
-QString plainly(int error, const QString& words, bool creating)
+QString plainFileError(int error, bool creating)
 {
     switch (error) {
     case ENOSPC:
@@ -34,8 +31,18 @@ QString plainly(int error, const QString& words, bool creating)
     case ENAMETOOLONG:
         return QStringLiteral("the name is too long");
     default:
-        break;
+        return {};
     }
+}
+
+namespace {
+
+// What the system's words say when it gives no error number we know.
+QString plainly(int error, const QString& words, bool creating)
+{
+    const QString why = plainFileError(error, creating);
+    if (!why.isEmpty())
+        return why;
     const QString said = words.trimmed();
     if (said.isEmpty() || said == QLatin1String("Unknown error"))
         return QStringLiteral("the system gave no reason");
@@ -153,8 +160,11 @@ void writeFile(const QString& path, const QString& kind, const FileContent& cont
         writeOver(device, kind, content);
         return;
     }
-    if (info.exists() && !info.isWritable())
-        throw ReportError(cannot(kind, path, QStringLiteral("the file there is read-only")));
+    // A file that may not be written: on a disk that is only read, or by its
+    // own mode.
+    if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        throw ReportError(cannot(kind, path,
+                                 errno == EROFS ? plainFileError(EROFS) : QStringLiteral("the file there is read-only")));
 
     QSaveFile file(path);
     errno = 0;

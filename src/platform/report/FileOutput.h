@@ -29,4 +29,9 @@ void writeFile(const QString& path, const QString& kind, const FileContent& cont
 // back when the writing fails; the message says whether it could be.
 void writeOver(QFile& file, const QString& kind, const FileContent& content);
 
+// Why a file could not be written, in words a user can act on, from the
+// system's error number ("the disk is full"); empty for a number it does
+// not know. `creating`: the file was being made, not written over.
+QString plainFileError(int error, bool creating = true);
+
 } // namespace platform::report

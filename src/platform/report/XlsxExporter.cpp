@@ -1,6 +1,6 @@
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/WholeFile.h"
+#include "platform/report/FileOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,7 +324,8 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
     if (!made.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the workbook made in \"%2\" cannot be read back (%3).")
                               .arg(shown, QDir::toNativeSeparators(work.path()), made.errorString()));
-    saveWholeFile(path, what, made.readAll());
+    const QByteArray bytes = made.readAll();
+    writeFile(path, what, [&bytes](QIODevice& file) { file.write(bytes); });
 
     if (out.cut == 0)
         return {};

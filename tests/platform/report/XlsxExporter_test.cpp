@@ -166,13 +166,13 @@ TEST(XlsxExporter, AFailedExportNamesTheFileAndTheReasonAndKeepsTheOldFile)
         QString reason;
     } cases[] = {
         {"a missing folder", false, gone, [] {}, QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))))},
-        {"a folder in the way", false, blocked, [] {}, QStringLiteral("a folder of that name stands there")},
+        {"a folder in the way", false, blocked, [] {}, QStringLiteral("a folder has that name")},
         {"a full disk", true, fullDisk, [&] { disk.fill(); }, QStringLiteral("the disk is full")},
         {"a full temporary folder", true, dir.filePath(QStringLiteral("income.xlsx")), [&] { qputenv("TMPDIR", QFile::encodeName(disk.path({}))); },
          QStringLiteral("the workbook could not be put together in the temporary folder \"%1\": the disk is full")
              .arg(QDir::toNativeSeparators(QDir::cleanPath(disk.path({}))))},
         {"a read-only disk", true, fullDisk, [&] { ownTemporaryFolder(); QFile::remove(disk.path(QStringLiteral("filler"))); ASSERT_TRUE(disk.makeReadOnly()); },
-         QStringLiteral("the disk can only be read")},
+         QStringLiteral("the disk can only be read, not written")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
