@@ -95,7 +95,8 @@ AssessmentOutcome SaveAssessment(his::db::Connection& conn, const AssessmentInpu
             line.UserID = in.PostingUserID;
             line.RevenueID = r.Department;
             line.Description = r.Particular;
-            line.DoctorID = in.DoctorID;
+            // A professional fee is its own doctor's; every other line the physiatrist's.
+            line.DoctorID = r.ChargedDoctor(in.DoctorID, in.Physiatrist).ID;
             line.HospNum = in.HospNum;
             line.RowRef = rowRef;
             line.Therapist = in.Therapist;

@@ -73,7 +73,9 @@ TEST_F(ReceivablePostingDb, EveryRowPostsUnderOneSlipWithItsAuditAndTheAccountSu
                                                     "WHERE ChargeSlip = 'C0123P' ORDER BY ChargeID"));
     ASSERT_EQ(ledger.rowCount(), 4);
     EXPECT_EQ(ledger.text(0, "Description"), QStringLiteral("DR. O'HARA'S FEE")) << "an apostrophe posts whole";
-    EXPECT_EQ(ledger.text(0, "DoctorName"), QStringLiteral("DR. O'HARA"));
+    // The fee is its own doctor's; the therapy the requesting doctor's.
+    EXPECT_EQ(ledger.text(0, "DoctorName"), QStringLiteral("DR. O'HARA'S FEE"));
+    EXPECT_EQ(ledger.text(1, "DoctorName"), QStringLiteral("DR. O'HARA"));
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(ledger.text(r, "Source"), QStringLiteral("L")) << "row " << r;
 

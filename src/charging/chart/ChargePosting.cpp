@@ -188,7 +188,9 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
             line.RevenueID = r.Department;
             line.UserID = in.PostingUserID;
             line.PatientType = patientClass;
-            line.DoctorID = in.DoctorID;
+            // A professional fee is its own doctor's, whoever requested the rest.
+            const auto doctor = r.ChargedDoctor(in.DoctorID, in.DoctorName);
+            line.DoctorID = doctor.ID;
             line.ChargeSlip = out.ChargeSlipNo;
             if (cls == PostingClass::Procedure) {
                 line.TransDate = serverNow;
@@ -199,7 +201,7 @@ PostingOutcome PostCharges(his::db::Connection& conn, const PostingInput& in)
                 // one gets the therapist and the referring doctor (batch).
                 const auto rows = in.RequestMode
                     ? st::sp_GetPt_Com_AppendCharging(conn, {line, in.Therapist, in.ReferringDocID}, &batch)
-                    : ca::sp_GetPt_AppendCharging(conn, {line, in.DoctorName}, &batch);
+                    : ca::sp_GetPt_AppendCharging(conn, {line, doctor.Name}, &batch);
                 req = rows.text(0, QStringLiteral("RequestNum"));
                 if (in.RequestMode) {
                     // The first procedure row marks the lines of the window's

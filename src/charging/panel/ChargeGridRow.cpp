@@ -31,6 +31,13 @@ void ChargeGridRow::TakeAmount(his::db::Money amount)
     }
 }
 
+ChargeGridRow::Doctor ChargeGridRow::ChargedDoctor(const QString& requestingID, const QString& requestingName) const
+{
+    if (!isFeeRow())
+        return {requestingID, requestingName};
+    return {Code.trimmed(), FeeDoctorName.trimmed().isEmpty() ? Particular.trimmed() : FeeDoctorName.trimmed()};
+}
+
 QString ChargeGridRow::cellText(int col) const
 {
     auto money = [](const std::optional<his::db::Money>& m) { return m ? m->toString() : QString(); };

@@ -36,6 +36,9 @@ struct ChargeGridRow {
     bool SearchInventory = false;
     QString LocationID;
     QString InventoryCode;
+    // A fee row: its doctor's name as the fee frame writes it, whichever way
+    // the row was entered (empty: the row's particular names the doctor).
+    QString FeeDoctorName;
 
     // Nothing to charge: no department, code, particular or amount.
     bool isEmpty() const;
@@ -45,6 +48,13 @@ struct ChargeGridRow {
     // alone, as the fee frame writes it: price and amount the fee, quantity
     // 1 (the ledger needs one). Any other row keeps its price and quantity.
     void TakeAmount(his::db::Money amount);
+    // The doctor the row is charged under: a fee row is its own doctor's
+    // (its code and name), any other row the requesting doctor's given.
+    struct Doctor {
+        QString ID;
+        QString Name;
+    };
+    Doctor ChargedDoctor(const QString& requestingID, const QString& requestingName) const;
     // The text the grid shows in column `col`: money as "0.00", a quantity
     // as typed ("2", "2.5"), a flag as "Y" or "N" once the row has a
     // department.

@@ -1,6 +1,7 @@
 #include "charging/panel/ChargePricing.h"
 #include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeServices.h"
+#include "charging/panel/DoctorPickers.h"
 #include "charging/panel/RateRule.h"
 #include "his/components/Drug.h"
 #include "his/db/Connection.h"
@@ -127,6 +128,7 @@ LookupAnswer ChargePricing::LookupFeeDoctor(const QVector<ChargeGridRow>& rows, 
         ChargeGridRow row = rows[index];
         row.Code = doctor->ResultCode;
         row.Particular = QStringLiteral("(PF) DR. ") + name.join(QStringLiteral(", "));
+        row.FeeDoctorName = DoctorPickers::FeeForm(*doctor);
         row.Price.reset();
         row.Quantity.reset();
         LookupAnswer a;

@@ -166,6 +166,7 @@ bool FeeFrame::cmdOk_Click()
     md.Department = QStringLiteral("MD");
     md.Code = code;
     md.Particular = m_name->text().trimmed();
+    md.FeeDoctorName = md.Particular;
     md.TakeAmount(*fee);
     md.WithItems = false;
     md.OpenPrice = false;

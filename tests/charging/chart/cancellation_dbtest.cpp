@@ -5,6 +5,12 @@
 #include "charging/chart/ChargePosting.h"
 #include "charging/chart/lists/ChargeCancellation.h"
 #include "charging/chart/lists/frmListCharges.h"
+#include "cash/AssessmentSave.h"
+#include "his/db/procedures/clinical_area/Assessments.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "receivables/ReceivableCancellation.h"
+#include "shared/report/ReportService.h"
 #include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
@@ -200,6 +206,94 @@ TEST_F(CancellationDb, AFailureAfterTheLogbookStepLeavesEverythingAsItWas)
     EXPECT_THROW(CancelCharge(conn(), charge, actor(), way), his::db::DbError);
     EXPECT_EQ(state(slip, "1001"), before);
     EXPECT_EQ(before.logbook, QString());
+}
+
+// Every road that cancels a charge leaves each total the reports group by
+// (doctor, patient type, department, item, room, source …) at nothing for
+// it, whatever room or type the cancelling window holds, and the BiMonthly
+// report never shows a group without a doctor.
+TEST_F(CancellationDb, EveryRoadThatCancelsNetsEachReportedTotalToNothing)
+{
+    const QString requesting = QString::fromLatin1(cases::SecondPhysiatrist);
+    const QString feeDoctor = QString::fromLatin1(cases::DefaultPhysiatrist);
+    const auto rows = [] {
+        return QVector<charging::panel::ChargeGridRow>{Row("PT", "1001", "HOT PACK", "1", "920.00"),
+                                                       Row("MD", "295", "(PF) DR. MAGSAYSAY, LEONORA", "1", "800.00")};
+    };
+    // The patient moved to another room since the charge was posted.
+    const CancellationActor moved{QString::fromLatin1(cases::ChiefTherapist), QStringLiteral("I"), QStringLiteral("402")};
+    struct Road {
+        const char* name;
+        std::function<CancellationWay()> way;  // none: the assessment's revoke
+    };
+    const Road roads[] = {
+        {"chart list", [] { return CancellationWay::ChartWindow(); }},
+        {"receivable list", [] { return receivables::ReceivableChargesWay(QString::fromLatin1(cases::ChargeClerk)); }},
+        {"receivable reprint", [] { return receivables::ReceivableReprintWay(); }},
+        {"assessment revoke", nullptr},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!road.way) {
+            cash::AssessmentInput in;
+            in.IdNum = ward();
+            in.HospNum = hospNumOf(ward());
+            in.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+            in.Physiatrist = QStringLiteral("DR. RAFAEL ESPIRITU");
+            in.DoctorID = requesting;
+            in.PostingUserID = QString::fromLatin1(cases::ChiefTherapist);
+            in.Rows = rows();
+            const auto saved = cash::SaveAssessment(conn(), in);
+            ASSERT_EQ(his::db::clinical_area::spGlobal_RevokeAssessment_PT(conn(), saved.RowRefs.first(), moved.EmployeeCode),
+                      his::db::clinical_area::RevokeResult::Revoked);
+            // What the reports count of an assessment is its lines not revoked.
+            EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM billing.tbcashassessment WHERE AssessmentNum = ? "
+                                    "AND RevokedAt IS NULL",
+                                    {saved.AssessmentNum}).toInt(),
+                      0);
+            continue;
+        }
+        charging::chart::PostingInput in = Input(conn(), ward(), rows());
+        in.DoctorID = requesting;
+        in.DoctorName = QStringLiteral("DR. RAFAEL ESPIRITU");
+        const QString slip = charging::chart::PostCharges(conn(), in).ChargeSlipNo;
+        const CancellationWay way = road.way();
+        for (const char* item : {"1001", "295"})
+            CancelCharge(conn(), listed(slip, QString::fromLatin1(item)), moved, way);
+        const auto totals = conn().query(
+            QStringLiteral("SELECT ItemID, COALESCE(DoctorID, '-') AS Doctor, COUNT(*) AS Lines, %1 AS Net "
+                           "FROM billing.tbBillCharges WHERE ChargeSlip = ? GROUP BY HospNum, IdNum, PatientType, "
+                           "RevenueID, ItemID, Description, RequestNum, RoomID, DoctorID, DoctorName, PostingDept, Source "
+                           "ORDER BY ItemID")
+                .arg(conn().dialect().sumCents(QStringLiteral("Amount"))),
+            {slip});
+        QStringList groups;
+        for (int r = 0; r < totals.rowCount(); ++r)
+            groups << QStringLiteral("%1 %2 x%3 %4").arg(totals.text(r, 0), totals.text(r, 1), totals.text(r, 2),
+                                                         totals.text(r, 3));
+        EXPECT_EQ(groups, (QStringList{QStringLiteral("1001 %1 x2 0").arg(requesting),
+                                       QStringLiteral("295 %1 x2 0").arg(feeDoctor)}));
+    }
+
+    // The BiMonthly report of the day: the patient's exams net to nothing
+    // under their doctor, and no cancelled line is left without one.
+    const QDate today = QDate::currentDate();
+    auto report = platform::report::Report::open(shared::ReportPath(QStringLiteral("DoctorsCommision.RPT")));
+    report->setParameterValues({today, today, QStringLiteral("BIMONTHLY"), QStringLiteral("H"), QStringLiteral("A"),
+                                QStringLiteral("P")});
+    report->setQueryRunner(shared::ConnectionRunner(&conn()));
+    const platform::report::Document doc = report->run();
+    QStringList lines;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        lines += doc.pageLines(p);
+    QStringList patientLines;
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QLatin1String("NO DOCTOR RECORDED"))) << line.toStdString();
+        if (line.contains(ward()))
+            patientLines << line;
+    }
+    ASSERT_EQ(patientLines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(patientLines[0].endsWith(QLatin1String(" 0 0.00"))) << patientLines[0].toStdString();
 }
 
 class ListWindowDb : public CancellationDb {

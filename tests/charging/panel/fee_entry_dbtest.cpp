@@ -1,7 +1,14 @@
 // The professional-fee frame: a doctor and a fee become an "MD" row.
 #include "panel_support.h"
+#include "cash/AssessmentSave.h"
+#include "charging/chart/ChargePosting.h"
+#include "charging/chart/requests/StatementOfAccount.h"
 #include "his/db/demo/DemoCases.h"
 #include "charging/panel/FeeFrame.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "receivables/ReceivablePosting.h"
+#include "shared/report/ReportService.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 
@@ -28,6 +35,21 @@ protected:
     {
         panel().fee().feeCodeBox()->setText(code);
         panel().fee().cmdPF_Click();
+    }
+    // The lines of a report run on the test database (its subreports given
+    // their values too), every page.
+    QStringList reportLines(const QString& file, const QVariantList& values,
+                            const QList<std::pair<QString, QVariantList>>& subreports = {})
+    {
+        shared::LoadReport_Billing(shared::ReportPath(file), values);
+        for (const auto& [name, subValues] : subreports)
+            shared::LoadSubReport_SA(name, subValues);
+        const platform::report::Document doc = shared::OpenReport()->run();
+        shared::ReleaseReport();
+        QStringList lines;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            lines += doc.pageLines(p);
+        return lines;
     }
 };
 
@@ -63,6 +85,109 @@ TEST_F(FeeEntry, OkWritesTheMdRowAndMakesTheFeeDoctorTheRequestingDoctor)
     EXPECT_FALSE(button("cmdOk")->isEnabled());
     EXPECT_EQ(gross(), QStringLiteral("1,500.00"));
     EXPECT_TRUE(script->texts().isEmpty());
+}
+
+// A professional fee is its own doctor's, however it was entered and
+// whoever requested the rest of the save: every host stores it under the fee
+// doctor, and the reports that name the doctor show it there.
+TEST_F(FeeEntry, AFeeIsStoredUnderItsOwnDoctorInEveryHost)
+{
+    const QString feeDoctor = QString::fromLatin1(cases::DefaultPhysiatrist);
+    const QString requesting = QString::fromLatin1(cases::SecondPhysiatrist);
+    const QString requestingName = QStringLiteral("DR. RAFAEL ESPIRITU");
+    struct Case {
+        ChargeHostKind kind;
+        bool typedInGrid;  // else through the fee frame
+    };
+    const Case cases_[] = {
+        {ChargeHostKind::Final, true},           {ChargeHostKind::Final, false},
+        {ChargeHostKind::ReceivableEntry, true}, {ChargeHostKind::ReceivableEntry, false},
+        {ChargeHostKind::Assessment, true},      {ChargeHostKind::Assessment, false},
+    };
+    for (const Case& c : cases_) {
+        SCOPED_TRACE(testing::Message() << "host " << int(c.kind) << (c.typedInGrid ? ", typed in the grid" : ", fee frame"));
+        open(c.kind, kWard, kWardPatient);
+        charge(QStringLiteral("PT"), QStringLiteral("1001"));
+        enter();
+        if (c.typedInGrid) {
+            charge(QStringLiteral("MD"), feeDoctor);
+            type(QStringLiteral("1500"));
+            enter();
+        } else {
+            pickDoctor(feeDoctor);
+            box("txtProfFee")->setText(QStringLiteral("1500"));
+            ASSERT_TRUE(panel().fee().cmdOk_Click());
+        }
+        ASSERT_TRUE(script->texts().isEmpty()) << script->texts().join(u'|').toStdString();
+        // The requesting doctor of the save is another doctor (the fee frame
+        // made its doctor the requesting one; the user chose again after it).
+        QMap<QString, QString> stored;  // item -> doctor
+        if (c.kind == ChargeHostKind::Assessment) {
+            cash::AssessmentInput in;
+            in.IdNum = kWard;
+            in.HospNum = kWardPatient;
+            in.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+            in.Physiatrist = requestingName;
+            in.DoctorID = requesting;
+            in.PostingUserID = QStringLiteral("0001");
+            in.Rows = chargeGrid().Rows();
+            ASSERT_FALSE(cash::CheckAssessment(in).has_value());
+            const QString number = cash::SaveAssessment(conn(), in).AssessmentNum;
+            const auto rows = conn().query(QStringLiteral("SELECT ItemID, DoctorID FROM billing.tbcashassessment "
+                                                          "WHERE AssessmentNum = ?"),
+                                           {number});
+            for (int r = 0; r < rows.rowCount(); ++r)
+                stored[rows.text(r, 0)] = rows.text(r, 1);
+            // Paid at the cashier, the fee is the fee doctor's contribution.
+            const QString receipt = QStringLiteral("OR%1").arg(70 + int(&c - cases_));
+            conn().exec(QStringLiteral("UPDATE billing.tbcashassessment SET ORNumber = ? WHERE AssessmentNum = ?"),
+                        {receipt, number});
+            const QDate today = QDate::currentDate();
+            const QStringList lines = reportLines(QStringLiteral("DoctorsCommisionPaid.RPT"),
+                                                  {today, today, QStringLiteral("PAID"), QStringLiteral("H"),
+                                                   QStringLiteral("A"), QStringLiteral("P")});
+            QString group, feeGroup;
+            for (const QString& line : lines) {
+                if (line.startsWith(QLatin1String("DR. ")))
+                    group = line;
+                else if (line.contains(u' ' + receipt + u' ') && line.contains(QLatin1String("1,500.00")))
+                    feeGroup = group;
+            }
+            EXPECT_EQ(feeGroup, QStringLiteral("DR. LEONORA MAGSAYSAY")) << lines.join(u'\n').toStdString();
+        } else {
+            charging::chart::PostingInput in = charging::chart::PostingInput::ForContext(host->context);
+            in.RoomID = QStringLiteral("401");
+            in.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+            in.DoctorID = requesting;
+            in.DoctorName = requestingName;
+            in.PostingUserID = QStringLiteral("0001");
+            in.Rows = chargeGrid().Rows();
+            const QString slip = c.kind == ChargeHostKind::Final ? charging::chart::PostCharges(conn(), in).ChargeSlipNo
+                                                                 : receivables::PostReceivable(conn(), in).ChargeSlipNo;
+            const auto rows = conn().query(QStringLiteral("SELECT ItemID, DoctorID, DoctorName FROM billing.tbBillCharges "
+                                                          "WHERE ChargeSlip = ?"),
+                                           {slip});
+            for (int r = 0; r < rows.rowCount(); ++r)
+                stored[rows.text(r, 0)] = rows.text(r, 1) + u'|' + rows.text(r, 2);
+            EXPECT_EQ(stored.value(feeDoctor), feeDoctor + u'|' + kFeeName);
+            // The patient's ledger lists the fee under its doctor.
+            const charging::chart::StatementOfAccountPatient patient{kWard, kWardPatient, QStringLiteral("DELA CRUZ, JUAN"),
+                                                                     QStringLiteral("401")};
+            const QVariantList values = charging::chart::StatementOfAccountParams(conn(), patient, QString());
+            const QStringList lines = reportLines(QStringLiteral("StatementOfAccountPatientsLedger.rpt"), values,
+                                                  {{QStringLiteral("HospitalBill"), {kWard}},
+                                                   {QStringLiteral("MedicalFee"), {kWard, values.at(13)}}});
+            QString feeLine;
+            for (const QString& line : lines)
+                if (line.contains(slip) && line.contains(QLatin1String("1,500.00")))
+                    feeLine = line;
+            EXPECT_TRUE(feeLine.contains(kFeeName)) << lines.join(u'\n').toStdString();
+            stored[feeDoctor] = stored.value(feeDoctor).section(u'|', 0, 0);
+            stored[QStringLiteral("1001")] = stored.value(QStringLiteral("1001")).section(u'|', 0, 0);
+        }
+        EXPECT_EQ(stored.value(feeDoctor), feeDoctor);
+        EXPECT_EQ(stored.value(QStringLiteral("1001")), requesting) << "the exam stays the requesting doctor's";
+    }
 }
 
 TEST_F(FeeEntry, FeeNeverOverwritesAFilledRow)

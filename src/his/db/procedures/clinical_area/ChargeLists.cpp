@@ -88,11 +88,40 @@ RowSet sp_VerifyPT_Charges(Connection& conn, const QString& idNum, const QString
     return out;
 }
 
+long long ReverseLedgerLine(Connection& conn, long long chargeId, Money amount, Quantity quantity,
+                            const QDateTime& transDate, const QString& userId, const QString& transType,
+                            const QString& arCode)
+{
+    const long long reversalId = TakeSeries(conn, QStringLiteral("billing"), QStringLiteral("CHARGE"));
+    auto orNull = [](const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); };
+    // Every column a report groups or filters by is the reversed line's own,
+    // copied by the statement itself, so the pair nets to nothing under each.
+    const int written = conn.exec(
+        QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, ItemID, "
+                       "Description, Quantity, Amount, TransType, ChargeSlip, RequestNum, TransDate, UserID, RoomID, "
+                       "DoctorID, DoctorName, PostingDept, Source, ARCode, ReversalOf) "
+                       "SELECT ?, HospNum, IdNum, PatientType, RevenueID, ItemID, Description, ?, ?, ?, ChargeSlip, "
+                       "RequestNum, ?, ?, RoomID, DoctorID, DoctorName, PostingDept, Source, ?, ChargeID "
+                       "FROM billing.tbBillCharges WHERE ChargeID = ?"),
+        {reversalId, QVariant::fromValue(-quantity), QVariant::fromValue(-amount),
+         transType.trimmed().isEmpty() ? QStringLiteral("C") : transType.trimmed().toUpper(),
+         transDate.isValid() ? transDate : conn.serverNow(), userId.trimmed(), orNull(arCode), chargeId});
+    if (written != 1)
+        throw DbError(QStringLiteral("The ledger line %1 to reverse was not found.").arg(chargeId));
+    return reversalId;
+}
+
 RowSet sp_GetPt_UpdateCharging(Connection& conn, const QString& hospNum, const QString& idNum, const QString& itemId,
                                Money amount, Quantity quantity, const QDateTime& transDate, const QString& revenueId,
                                const QString& userId, const QString& patientType, const QString& transType,
                                const QString& roomId, const QString& chargeSlip, const QString& arCode)
 {
+    // The patient, department, patient type and room are the charge's own
+    // (ReverseLedgerLine); what the window sends for them is not needed.
+    Q_UNUSED(hospNum);
+    Q_UNUSED(revenueId);
+    Q_UNUSED(patientType);
+    Q_UNUSED(roomId);
     const QString id = idNum.trimmed(), item = itemId.trimmed(), slip = chargeSlip.trimmed();
     if (amount <= Money())
         throw DbError(QStringLiteral("Slip %1, item %2: the amount to cancel must be above zero.").arg(slip, item));
@@ -107,8 +136,8 @@ RowSet sp_GetPt_UpdateCharging(Connection& conn, const QString& hospNum, const Q
         if (locked.isEmpty())
             throw DbError(QStringLiteral("Slip %1, item %2 was never posted to %3.").arg(slip, item, id));
         const RowSet lines = conn.query(
-            QStringLiteral("SELECT ChargeID, HospNum, PatientType, RevenueID, Description, Source, TransType, Amount "
-                           "FROM billing.tbBillCharges WHERE IdNum = ? AND ItemID = ? AND ChargeSlip = ? ORDER BY ChargeID"),
+            QStringLiteral("SELECT ChargeID, TransType, Amount FROM billing.tbBillCharges "
+                           "WHERE IdNum = ? AND ItemID = ? AND ChargeSlip = ? ORDER BY ChargeID"),
             {id, item, slip});
         Money net;
         int first = -1;
@@ -119,23 +148,8 @@ RowSet sp_GetPt_UpdateCharging(Connection& conn, const QString& hospNum, const Q
         }
         if (first < 0 || net < amount)
             throw DbError(QStringLiteral("Slip %1, item %2 has already been cancelled.").arg(slip, item));
-        const long long chargeId = TakeSeries(conn, QStringLiteral("billing"), QStringLiteral("CHARGE"));
-        const QString type = patientType.trimmed().isEmpty() ? lines.text(first, QStringLiteral("PatientType"))
-                                                             : patientType.trimmed().left(1);
-        const QString dept = revenueId.trimmed().isEmpty() ? lines.text(first, QStringLiteral("RevenueID"))
-                                                           : revenueId.trimmed();
-        const QString hosp = hospNum.trimmed().isEmpty() ? lines.text(first, QStringLiteral("HospNum")) : hospNum.trimmed();
-        auto orNull = [](const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); };
-        conn.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, "
-                                 "ItemID, Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, RoomID, "
-                                 "PostingDept, Source, ARCode, ReversalOf) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'PT', ?, ?, ?)"),
-                  {chargeId, hosp, id, type, dept, item, lines.value(first, QStringLiteral("Description")),
-                   QVariant::fromValue(-quantity), QVariant::fromValue(-amount),
-                   transType.trimmed().isEmpty() ? QStringLiteral("C") : transType.trimmed().toUpper(), slip,
-                   transDate.isValid() ? transDate : conn.serverNow(), userId.trimmed(), orNull(roomId),
-                   lines.value(first, QStringLiteral("Source")), orNull(arCode),
-                   lines.value(first, QStringLiteral("ChargeID"))});
+        ReverseLedgerLine(conn, lines.value(first, QStringLiteral("ChargeID")).toLongLong(), amount, quantity, transDate,
+                          userId, transType, arCode);
         return RowSet();
     });
 }

@@ -26,11 +26,25 @@ RowSet Get_All_PTCharges(Connection& conn, const QString& hospNum, const QString
 // (column "amount"), or none when nothing was posted under them.
 RowSet sp_VerifyPT_Charges(Connection& conn, const QString& idNum, const QString& itemId, const QString& chargeSlip);
 
+// Writes the reversal of the ledger line `chargeId` and returns its key: a
+// line that repeats the reversed one (patient, patient type, department,
+// item, description, slip, request, room, doctor, posting department and
+// source) with the quantity and amount negated, the reversal's own type,
+// time (invalid: the server's), user and AR code, and ReversalOf naming the
+// line, so every total a report groups by those nets to nothing. The only
+// writer of reversal lines; joins the caller's transaction, which must hold
+// the line's lock.
+long long ReverseLedgerLine(Connection& conn, long long chargeId, Money amount, Quantity quantity,
+                            const QDateTime& transDate, const QString& userId, const QString& transType,
+                            const QString& arCode);
+
 // Posts the reversal of one charge: locks the slip-and-item ledger lines and,
-// when their net amount is at least `amount`, inserts the reversal line
-// (negative quantity and amount, ReversalOf naming the charge, the AR code).
-// A net below the amount (the charge was cancelled meanwhile) is an error,
-// so one charge is never reversed twice. Joins the caller's transaction.
+// when their net amount is at least `amount`, reverses the slip's first
+// charge line of the item (ReverseLedgerLine). The reversal takes the
+// patient, department, patient type and room of that line, whatever the
+// window sends for them. A net below the amount (the charge was cancelled
+// meanwhile) is an error, so one charge is never reversed twice. Joins the
+// caller's transaction.
 RowSet sp_GetPt_UpdateCharging(Connection& conn, const QString& hospNum, const QString& idNum, const QString& itemId,
                                Money amount, Quantity quantity, const QDateTime& transDate, const QString& revenueId,
                                const QString& userId, const QString& patientType, const QString& transType,
