@@ -321,6 +321,26 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(SaveButtons, TheSlipNamesTheRequestingDoctorWhenAFeeComesFirst)
+{
+    // The fee line is its own doctor's; the slip's heading still names the
+    // doctor who requested the charges.
+    auto rows = twoProceduresAndASupply();
+    rows.prepend(Row("MD", "295", "(PF) DR. MAGSAYSAY, LEONORA", "1", "1500.00"));
+    auto& w = fill(QString::fromLatin1(cases::OpenWardA), rows);
+    script->answer(MsgBoxResult::OK);
+    w.Command1_Click();
+    ASSERT_FALSE(w.strChargeSlipNo.isEmpty());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT DoctorID FROM billing.tbBillCharges WHERE ChargeSlip = ? AND RevenueID = 'MD'"),
+                            {w.strChargeSlipNo}).toString().trimmed(),
+              QStringLiteral("295"));
+    shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("Chargeslip.RPT")), w.ChargeSlipParams());
+    auto* report = shared::OpenReport();
+    ASSERT_NE(report, nullptr);
+    const QStringList lines = report->run().pageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Requesting Doctor: DR. D'ANGELO"))) << lines.join('\n').toStdString();
+}
+
 TEST_F(SaveButtons, TheSlipShowsTheOtherDiagnosisText)
 {
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
