@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform::agent {
 
@@ -25,6 +27,61 @@ bool windowingSystem()
 
 constexpr int kBlinkEvery = 30;  // frames
 constexpr QSize kFigureSize(110, 132);
+// The room a balloon of a few lines takes above the figure.
+constexpr QSize kBalloonRoom(230, 72);
+// The distance kept from a modal window's frame.
+constexpr int kGap = 8;
+
+// The modal windows on screen, the active one first.
+QList<QRect> modalWindows(const QWidget* self)
+{
+    QList<QRect> out;
+    QWidget* active = QApplication::activeModalWidget();
+    if (active && active->isVisible())
+        out << active->frameGeometry();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != self && w != active && w->isVisible() && !w->isMinimized()
+            && w->windowModality() != Qt::NonModal)
+            out << w->frameGeometry();
+    return out;
+}
+
+// The top-left corner nearest to the wanted one of a rectangle of the wanted
+// size that meets none of the windows and lies on the screen. The wanted
+// place itself is kept whenever it meets no window.
+std::optional<QPoint> clearPlace(const QRect& wanted, const QList<QRect>& windows, const QRect& screen)
+{
+    const auto clear = [&](const QRect& r) {
+        for (const QRect& w : windows)
+            if (r.intersects(w))
+                return false;
+        return true;
+    };
+    if (clear(wanted))
+        return wanted.topLeft();
+    // Every corner worth trying lines up with a screen edge, a window's edge
+    // or the wanted place.
+    QList<int> xs{wanted.x(), screen.left(), screen.right() + 1 - wanted.width()};
+    QList<int> ys{wanted.y(), screen.top(), screen.bottom() + 1 - wanted.height()};
+    for (const QRect& w : windows) {
+        xs << w.left() - kGap - wanted.width() << w.right() + 1 + kGap;
+        ys << w.top() - kGap - wanted.height() << w.bottom() + 1 + kGap;
+    }
+    std::optional<QPoint> best;
+    int bestDistance = 0;
+    for (const int x : xs)
+        for (const int y : ys) {
+            const QRect r(QPoint(x, y), wanted.size());
+            if (!screen.contains(r) || !clear(r))
+                continue;
+            const int distance = (r.topLeft() - wanted.topLeft()).manhattanLength();
+            if (!best || distance < bestDistance) {
+                best = r.topLeft();
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
 } // namespace
 
 Character::Character(const QString& name, Look look, QWidget* parent)
@@ -33,7 +90,8 @@ Character::Character(const QString& name, Look look, QWidget* parent)
       m_look(look),
       m_requestTimer(new QTimer(this)),
       m_frameTimer(new QTimer(this)),
-      m_balloon(new SpeechBalloon(this))
+      m_balloon(new SpeechBalloon(this)),
+      m_clearTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Character(%1)").arg(name));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -53,6 +111,11 @@ Character::Character(const QString& name, Look look, QWidget* parent)
             advance();
     });
     updateMask();
+    // Modal windows come and go in bursts of events: one look after them.
+    m_clearTimer->setSingleShot(true);
+    m_clearTimer->setInterval(0);
+    connect(m_clearTimer, &QTimer::timeout, this, &Character::keepClear);
+    qApp->installEventFilter(this);
 }
 
 Character::~Character()
@@ -128,6 +191,7 @@ void Character::startNext()
         switch (r.kind) {
         case Request::Show:
             m_shown = true;
+            keepClear();
             show();
             if (windowingSystem())
                 raise();
@@ -141,7 +205,7 @@ void Character::startNext()
             break;
         case Request::MoveTo:
             m_place = r.point;
-            move(r.point);
+            keepClear();
             break;
         case Request::Play:
             m_animation = r.text;
@@ -268,7 +332,7 @@ void Character::showBalloon()
     // window is minimised speaks without a balloon of its own on the desktop.
     if (!m_balloon || !m_shown || !isVisible() || isMinimized())
         return;
-    m_balloon->placeNear(frameGeometry());
+    m_balloon->placeNear(frameGeometry(), modalWindows(this));
     m_balloon->show();
     if (windowingSystem())
         m_balloon->raise();
@@ -277,7 +341,87 @@ void Character::showBalloon()
 void Character::placeBalloon()
 {
     if (m_balloon->isVisible())
-        m_balloon->placeNear(frameGeometry());
+        m_balloon->placeNear(frameGeometry(), modalWindows(this));
+}
+
+// --- clear of the modal windows ---------------------------------------------
+
+bool Character::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        break;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        // A modal window came or went, however it went (closed or deleted).
+        if (watched == this)
+            m_clearTimer->start();
+        return false;
+    default:
+        return false;
+    }
+    if (watched->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w != this && w->isWindow() && w->windowModality() != Qt::NonModal)
+            m_clearTimer->start();
+    }
+    return false;
+}
+
+QRect Character::footprintAt(const QPoint& at) const
+{
+    const QRect figure(at, size());
+    const QSize room = kBalloonRoom.expandedTo(m_balloon ? m_balloon->size() : QSize());
+    const QRect balloon(figure.center().x() - room.width() / 3, figure.top() - room.height(), room.width(),
+                        room.height());
+    return figure.united(balloon);
+}
+
+void Character::keepClear()
+{
+    QPoint at = m_place;
+    bool through = false;
+    const QList<QRect> modal = modalWindows(this);
+    if (!modal.isEmpty()) {
+        const QRect wanted = footprintAt(m_place);
+        QScreen* screen = QGuiApplication::screenAt(modal.first().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
+        // Clear of every modal window, else of the one in use.
+        std::optional<QPoint> corner = clearPlace(wanted, modal, free);
+        if (!corner && modal.size() > 1)
+            corner = clearPlace(wanted, {modal.first()}, free);
+        if (corner)
+            at = m_place + (*corner - wanted.topLeft());
+        else
+            through = true;
+    }
+    if (pos() != at)
+        move(at);
+    setPassThrough(through);
+    placeBalloon();
+}
+
+void Character::setPassThrough(bool on)
+{
+    if (m_passThrough == on)
+        return;
+    m_passThrough = on;
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_balloon.data())}) {
+        if (!w)
+            continue;
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+        // A window already made takes the flag at once; one not yet made
+        // takes it from the widget when it is shown.
+        if (QWindow* window = w->windowHandle())
+            window->setFlag(Qt::WindowTransparentForInput, on);
+        else
+            w->setWindowFlag(Qt::WindowTransparentForInput, on);
+    }
 }
 
 // --- mouse ----------------------------------------------------------------

@@ -6,6 +6,12 @@
 // A click on the figure (a press and release without dragging it) raises
 // Click with the character's name; dragging moves it.
 //
+// A character never stands over a modal window: while one is open the figure
+// (with room for its balloon) goes to the free place of the screen nearest
+// the place it was sent to, and comes back when the window closes. Where the
+// modal windows leave no such place, the figure and its balloon let every
+// click through to the window under them.
+//
 // The figures are drawn by this unit (no picture files).
 #include <QList>
 #include <QPoint>
@@ -85,6 +91,10 @@ public:
     // How long requests take; 0 makes every request finish at once.
     void setPace(int percent) { m_pace = percent; }
 
+    // Clicks pass through the figure and its balloon to the window below
+    // (no clear place was left beside the open modal windows).
+    bool passesClicksThrough() const { return m_passThrough; }
+
 signals:
     void Click(const QString& characterName);
     void DblClick(const QString& characterName);
@@ -101,6 +111,8 @@ protected:
     // window manager minimising it with the main window, a close).
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Watches the application's modal windows come, move and go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void enqueue(Request r);
@@ -111,6 +123,12 @@ private:
     void showBalloon();
     void updateMask();
     int duration(const Request& r) const;
+    // Puts the figure at its place, or clear of the open modal windows.
+    void keepClear();
+    // The figure and the room its balloon takes above it, for the figure at
+    // the given window position.
+    QRect footprintAt(const QPoint& at) const;
+    void setPassThrough(bool on);
 
     QString m_name;
     Look m_look;
@@ -127,7 +145,9 @@ private:
     bool m_idleOn = false;
     int m_idleTicks = 0;
     int m_pace = 100;
-    QPoint m_place;
+    QPoint m_place;  // where the figure was sent; it stands there unless a modal window is in the way
+    bool m_passThrough = false;
+    QTimer* m_clearTimer;
     QPoint m_pressPos;
     QPoint m_pressWindowPos;
     bool m_pressed = false;

@@ -81,7 +81,7 @@ void SpeechBalloon::updateMask()
     setMask(mask);
 }
 
-void SpeechBalloon::placeNear(const QRect& speaker)
+void SpeechBalloon::placeNear(const QRect& speaker, const QList<QRect>& avoid)
 {
     QRect screen(0, 0, 1920, 1080);
     if (const QScreen* s = QGuiApplication::screenAt(speaker.center()))
@@ -89,12 +89,22 @@ void SpeechBalloon::placeNear(const QRect& speaker)
     else if (const QScreen* p = QGuiApplication::primaryScreen())
         screen = p->availableGeometry();
 
-    m_tailDown = speaker.top() - height() >= screen.top();
     int x = speaker.center().x() - width() / 3;
     x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - width()));
-    const int y = m_tailDown ? speaker.top() - height() + 4 : speaker.bottom() - 4;
+    const auto at = [&](bool above) {
+        return QRect(x, above ? speaker.top() - height() + 4 : speaker.bottom() - 4, width(), height());
+    };
+    const auto clear = [&](const QRect& r) {
+        for (const QRect& a : avoid)
+            if (r.intersects(a))
+                return false;
+        return true;
+    };
+    m_tailDown = speaker.top() - height() >= screen.top();
+    if (!clear(at(m_tailDown)) && clear(at(!m_tailDown)))
+        m_tailDown = !m_tailDown;
     m_tailX = speaker.center().x() - x;
-    move(x, y);
+    move(at(m_tailDown).topLeft());
     updateMask();
     update();
 }

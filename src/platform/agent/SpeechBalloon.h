@@ -3,7 +3,9 @@
 // that points at the speaker, always on top, word-wrapped. A window of its
 // own that belongs to the speaker's window, so a window manager keeps the two
 // together (minimised, stacked) and it goes when the speaker is destroyed.
+#include <QList>
 #include <QPainterPath>
+#include <QRect>
 #include <QWidget>
 
 namespace platform::agent {
@@ -16,8 +18,10 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     // Puts the balloon next to the speaker's frame (screen coordinates):
-    // above it when there is room, else below; the tail points at it.
-    void placeNear(const QRect& speaker);
+    // above it when there is room, else below; the tail points at it. Below
+    // too when above it would cover one of the windows to avoid and below
+    // would not.
+    void placeNear(const QRect& speaker, const QList<QRect>& avoid = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

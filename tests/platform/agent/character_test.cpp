@@ -1,11 +1,15 @@
 // The assistant characters: requests are carried out in the order given,
 // Stop drops what is queued, the balloon shows what is spoken, and a click
-// (not a drag) reports the character's name.
+// (not a drag) reports the character's name. A character keeps clear of the
+// modal windows.
 #include "platform/agent/Character.h"
 
+#include <QDialog>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace platform::agent;
@@ -162,6 +166,84 @@ TEST(Character, ClickReportsTheNameButADragDoesNot)
     QCoreApplication::sendEvent(bonzi, &release);
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_EQ(bonzi->pos(), before + QPoint(40, 30));
+}
+
+// Where the program sends a character and where its modal windows stand
+// (all within an 800x600 screen).
+TEST(Character, NeverStandsOverAModalWindowNorTakesItsClicks)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(QRect(0, 0, 800, 600)));
+    const struct {
+        const char* what;
+        QPoint place;
+        QList<QRect> dialogs;  // opened in this order, the last in use
+        QRect movedTo;         // where the one in use is then dragged (empty: not)
+    } cases[] = {
+        {"a dialog over the pending-request character", {640, 125}, {{420, 60, 360, 300}}, {40, 20, 300, 250}},
+        {"a dialog over the notice character", {100, 400}, {{40, 250, 500, 330}}, {300, 300, 480, 280}},
+        {"a dialog over a window that is modal too", {600, 330}, {{0, 0, 520, 600}, {560, 300, 200, 200}}, {}},
+        {"a dialog over the whole screen", {640, 125}, {screen}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Character figure(QStringLiteral("Bonzi"), Look::Monkey);
+        figure.Show();
+        figure.MoveTo(c.place.x(), c.place.y());
+        figure.finishAll();
+        ASSERT_EQ(figure.pos(), c.place);
+
+        std::vector<std::unique_ptr<QDialog>> dialogs;
+        for (const QRect& r : c.dialogs) {
+            auto d = std::make_unique<QDialog>();
+            d->setWindowModality(Qt::ApplicationModal);
+            d->setGeometry(r);
+            d->show();
+            dialogs.push_back(std::move(d));
+        }
+        QDialog& inUse = *dialogs.back();
+        const bool roomLeft = c.dialogs.back() != screen;
+        const auto clear = [&] {
+            for (const auto& d : dialogs)
+                if (figure.frameGeometry().intersects(d->frameGeometry()))
+                    return false;
+            return true;
+        };
+        if (!roomLeft) {
+            // Nowhere to go: every click goes through to the dialog.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return figure.passesClicksThrough(); }, 2000));
+            ASSERT_TRUE(figure.windowHandle());
+            EXPECT_TRUE(figure.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+            EXPECT_TRUE(figure.testAttribute(Qt::WA_TransparentForMouseEvents));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(clear, 2000));
+            EXPECT_FALSE(figure.passesClicksThrough());
+            // Sent back to its place while the dialog is open, and speaking
+            // there: the figure and its balloon stay clear.
+            figure.MoveTo(c.place.x(), c.place.y());
+            figure.finishAll();
+            figure.Speak(QStringLiteral("You have a pending request!"));
+            EXPECT_TRUE(clear());
+            ASSERT_TRUE(figure.balloonShown());
+            const QWidget* balloon = figure.findChild<QWidget*>(QStringLiteral("SpeechBalloon"));
+            ASSERT_TRUE(balloon);
+            for (const auto& d : dialogs)
+                EXPECT_FALSE(balloon->frameGeometry().intersects(d->frameGeometry()));
+            if (!c.movedTo.isEmpty()) {
+                inUse.setGeometry(c.movedTo);
+                EXPECT_TRUE(QTest::qWaitFor(clear, 2000));
+            }
+        }
+        EXPECT_EQ(figure.place(), c.place);
+
+        // The dialogs closed: the figure is back at its place and takes its
+        // clicks again.
+        dialogs.clear();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return figure.pos() == c.place && !figure.passesClicksThrough(); }, 2000));
+        if (figure.windowHandle()) {
+            EXPECT_FALSE(figure.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+        }
+    }
 }
 
 TEST(Character, EveryAnimationDrawsWithinTheFigure)
