@@ -5,6 +5,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/clinical_area/DischargeNotices.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -150,6 +151,7 @@ void frmDischargeNotice::Form_Load()
         item->setIcon(colPatient, cleared ? check : uncheck);
         item->setData(colPatient, kIconKeyRole, cleared ? QStringLiteral("Check") : QStringLiteral("Uncheck"));
     }
+    platform::ui::FitColumnsToText(*lvwRequest);
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty())
         ShowError(failure);

@@ -12,9 +12,11 @@
 #include "results/frmViewDischargeNotice.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
+#include "testkit/ShownWhole.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,6 +134,14 @@ TEST_F(DischargeNotices, TheListShowsEachAdmissionsNewestNoticeWithItsClearanceI
     EXPECT_FALSE(w->imgUncheck->pixmap().isNull());
     EXPECT_FALSE(w->imgClear->isVisible());
     w->cmdClose_Click();
+}
+
+TEST_F(DischargeNotices, NamesNursesAndHeadingsAreShownWhole)
+{
+    auto w = openList();
+    QApplication::processEvents();
+    ASSERT_GT(w->lvwRequest->topLevelItemCount(), 0);
+    EXPECT_EQ(testkit::CutTexts(*w).join(u'\n').toStdString(), "");
 }
 
 TEST_F(DischargeNotices, ValidAndIdNumTellTheOpenerWhatWasChosen)

@@ -1,7 +1,10 @@
 #include "testkit/ShownWhole.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -67,6 +70,39 @@ QStringList CutCells(const platform::ui::FlexGrid& grid)
     return cut;
 }
 
+QStringList CutColumns(const QTreeView& list)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = list.model();
+    if (!model)
+        return cut;
+    // The view draws a text inside a margin on either side, an icon before it.
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int iconRoom = list.iconSize().isValid() ? list.iconSize().width() : list.style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const QFontMetrics headerFont(list.header()->font());
+    const int headerMargin = list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.header());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (list.isColumnHidden(c))
+            continue;
+        const int width = list.columnWidth(c);
+        const QString heading = model->headerData(c, Qt::Horizontal).toString();
+        if (!list.header()->isHidden() && headerFont.horizontalAdvance(heading) + 2 * headerMargin > width)
+            cut << QStringLiteral("%1(heading %2): %3").arg(where(list)).arg(c).arg(heading);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list.font());
+            const int icon = index.data(Qt::DecorationRole).isValid() ? iconRoom + margin : 0;
+            if (metrics.horizontalAdvance(text) + 2 * margin + icon > width)
+                cut << QStringLiteral("%1(%2,%3): %4").arg(where(list)).arg(r).arg(c).arg(text);
+        }
+    }
+    return cut;
+}
+
 QStringList CutTexts(const QWidget& window)
 {
     QStringList cut;
@@ -87,6 +123,9 @@ QStringList CutTexts(const QWidget& window)
     for (const platform::ui::FlexGrid* grid : window.findChildren<platform::ui::FlexGrid*>())
         if (grid->isVisibleTo(&window))
             cut << CutCells(*grid);
+    for (const QTreeView* list : window.findChildren<QTreeView*>())
+        if (list->isVisibleTo(&window))
+            cut << CutColumns(*list);
     return cut;
 }
 

@@ -4,6 +4,7 @@
 // the text, so a failing test says what was cut.
 #include <QStringList>
 
+class QTreeView;
 class QWidget;
 namespace platform::ui { class FlexGrid; }
 
@@ -12,7 +13,10 @@ namespace testkit {
 // Every cell of the grid whose text is wider than its column, and a grid
 // that must be scrolled sideways to see its columns.
 QStringList CutCells(const platform::ui::FlexGrid& grid);
-// Every visible text box, combo box and grid of the window whose text is cut.
+// Every row text and heading of the list wider than its column.
+QStringList CutColumns(const QTreeView& list);
+// Every visible text box, combo box, grid and list of the window whose text
+// is cut.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace testkit

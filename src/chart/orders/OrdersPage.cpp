@@ -18,6 +18,7 @@
 #include "his/db/procedures/station/WardReports.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -811,6 +812,7 @@ void OrdersPage::fillRequestList(QTreeWidget* list, const QString& kind, bool ap
             item->setText(c, rs.text(r, QLatin1String(kRequestFields[c])));
         list->addTopLevelItem(item);
     }
+    platform::ui::FitColumnsToText(*list);
 }
 
 void OrdersPage::Load_RequestLists()

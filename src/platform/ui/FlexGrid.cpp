@@ -2,6 +2,7 @@
 
 #include "platform/data/RowSet.h"
 #include "platform/ui/FormatString.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/twips.h"
 
 #include <QCoreApplication>
@@ -480,31 +481,17 @@ void FlexGrid::FitColumnsToText()
 {
     const int cols = Cols();
     std::vector<int> width(size_t(cols), 0), needed(size_t(cols), 0);
-    int total = 0;
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
             continue;
         needed[size_t(c)] = textPixels(c);
         width[size_t(c)] = std::max(columnWidth(c), needed[size_t(c)]);
-        total += width[size_t(c)];
     }
     // The room inside the frame, less a vertical scroll bar the rows need.
     int room = contentsRect().width();
     if (verticalHeader()->length() > contentsRect().height())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    // The room is taken a pixel at a time from the column with the most
-    // width to spare, so the widest spare (the description, as a rule) gives
-    // first and a column that just fits its text keeps its width.
-    for (int excess = total - room; excess > 0; --excess) {
-        int most = -1;
-        for (int c = 0; c < cols; ++c)
-            if (width[size_t(c)] > needed[size_t(c)]
-                && (most < 0 || width[size_t(c)] - needed[size_t(c)] > width[size_t(most)] - needed[size_t(most)]))
-                most = c;
-        if (most < 0)
-            break;
-        --width[size_t(most)];
-    }
+    ShareColumnRoom(width, needed, room);
     for (int c = 0; c < cols; ++c)
         if (!isColumnHidden(c) && width[size_t(c)] != columnWidth(c))
             setColWidth(c, pixelsToTwipsAtLeast(width[size_t(c)]));

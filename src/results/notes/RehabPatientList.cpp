@@ -115,6 +115,7 @@ void RehabPatientList::showRows(const std::function<platform::RowSet()>& read, c
         TellFailure(QStringLiteral("The patient list could not be read."), e);
     }
     setWidths(twips);
+    MSHFlexPTList->FitColumnsToText();
 }
 
 void RehabPatientList::Timer1_Timer()

@@ -18,9 +18,11 @@
 #include "his/db/procedures/station/WardRequests.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
+#include "testkit/ShownWhole.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -115,7 +117,8 @@ TEST_F(WardRequests, TheFirstLoadHighlightsExactlyTrimmedStatAndRefreshDoesNot)
     list.Form_Load();
     ASSERT_FALSE(list.closedEmpty());
     auto& grid = *list.grdRequest;
-    EXPECT_EQ(grid.ColWidth(7), 3500);
+    // The designed widths give way to the texts (see the test of names shown
+    // whole below); a hidden column stays hidden.
     EXPECT_EQ(grid.ColWidth(2), 0);
     for (const Case& c : table) {
         SCOPED_TRACE(c.priority);
@@ -136,6 +139,19 @@ TEST_F(WardRequests, TheFirstLoadHighlightsExactlyTrimmedStatAndRefreshDoesNot)
         EXPECT_NE(grid.cellBackColor(r, 1).name(), kGreen) << c.priority;
         EXPECT_FALSE(grid.cellFontBold(r, 1)) << c.priority;
     }
+}
+
+TEST_F(WardRequests, NamesNursesAndHeadingsAreShownWhole)
+{
+    frmListRequest list(context());
+    list.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(list.closedEmpty());
+    // Its columns together are wider than the window, which keeps its
+    // designed size: the list scrolls sideways, and no text is cut.
+    QStringList cut = testkit::CutTexts(list);
+    cut.removeAll(QStringLiteral("grdRequest: scrolls sideways"));
+    EXPECT_EQ(cut.join(u'\n').toStdString(), "");
 }
 
 TEST_F(WardRequests, NothingPendingClosesTheListUnseenWithoutAMessage)

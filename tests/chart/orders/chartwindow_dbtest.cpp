@@ -78,5 +78,18 @@ TEST_F(OrdersDb, OnA1366By768ScreenTheOrdersGridShowsItsHeadingsAndExamsWhole)
     EXPECT_EQ(script->remaining(), 0);
 }
 
+TEST_F(OrdersDb, OnA1366By768ScreenTheRequestListsShowTheirHeadingsAndRequestsWhole)
+{
+    frmFinal w(viewResultsOf(contextOf(QString::fromLatin1(his::db::demo::cases::OpenWardA))));
+    w.resize(frmFinal::DesignedSize().boundedTo(QSize(1366 - 16, 768 - 48)));
+    w.show();
+    w.Timer1_Timer();
+    w.SSTab2->setCurrentWidget(w.orders->ProcessedPage);
+    QApplication::processEvents();
+    ASSERT_GT(w.orders->lvPendingRequest->topLevelItemCount(), 0);
+    for (const QTreeWidget* list : {w.orders->lvPendingRequest, w.orders->lvProcessedRequest, w.orders->lvExamsResults})
+        EXPECT_EQ(testkit::CutColumns(*list).join(u'\n').toStdString(), "") << list->objectName().toStdString();
+}
+
 } // namespace
 } // namespace orders_test

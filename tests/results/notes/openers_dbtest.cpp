@@ -14,8 +14,10 @@
 #include "results/notes/frmResultEntry.h"
 #include "results/notes/frmResultInquiry.h"
 #include "shared/ProgramValues.h"
+#include "testkit/ShownWhole.h"
 #include "shared/rehab/clsRehabilitation.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -94,6 +96,15 @@ TEST_F(Openers, EachSettingAndOpenerGivesItsWindowItsRequestNumberAndDischargeNo
                                {QStringLiteral("0000026"), QStringLiteral("200001B"), QStringLiteral("C1011P"),
                                 QStringLiteral("PT9999"), QStringLiteral("1012")},
                                nullptr));
+}
+
+TEST_F(Openers, TheResultEntryListShowsEveryRequestWhole)
+{
+    frmResultEntry list;
+    list.show();
+    QApplication::processEvents();
+    ASSERT_GT(list.MSHFlexPTList->Rows(), 1);
+    EXPECT_EQ(testkit::CutTexts(list).join(u'\n').toStdString(), "");
 }
 
 TEST_F(Openers, TheResultEntryListStaysAsItWasWhenTheNoteIsLeft)

@@ -81,6 +81,7 @@ void SetUpResultGrid(platform::ui::FlexGrid& grid, const ResultGridLayout& layou
     grid.setColWidth(0, 1);
     for (size_t i = 0; i < layout.widths.size(); ++i)
         grid.setColWidth(int(i) + 1, grid.ColWidth(0) + layout.widths[i]);
+    grid.FitColumnsToText();
 }
 
 QString ResultCellText(const platform::RowSet& rows, int row, const QString& field)
@@ -106,6 +107,7 @@ int FillResultGrid(platform::ui::FlexGrid& grid, const ResultGridLayout& layout,
         for (int c = 0; c < int(layout.fields.size()); ++c)
             grid.setTextMatrix(target, c + 1, ResultCellText(rows, r, layout.fields[c]));
     }
+    grid.FitColumnsToText();
     grid.setRedraw(true);
     return rows.rowCount();
 }

@@ -8,7 +8,9 @@
 #include "platform/report/PrinterSource.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
+#include "testkit/ShownWhole.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -365,6 +367,26 @@ TEST_F(ResultsPageTest, TheStudyListsAndTheTherapyResultsShowTheirRows)
     click(*pt.mshflexPT, 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pt.txtPT[size_t(i)]->toPlainText(), pt.mshflexPT->TextMatrix(1, 5 + i)) << i;
+}
+
+TEST_F(ResultsPageTest, OnA1366By768ScreenEveryResultListShowsItsHeadingsAndRowsWhole)
+{
+    ResultsPage& p = open(id(cases::OpenIcu));
+    p.resize(QSize(1366 - 16 - 60, 768 - 48 - 300));
+    p.show();
+    const struct {
+        int page;
+        FlexGrid* ResultsPage::*grid;
+    } lists[] = {{0, &ResultsPage::mshflexXray},   {1, &ResultsPage::mshflexUltra}, {2, &ResultsPage::mshflexCT},
+                 {3, &ResultsPage::mshflexLab},    {4, &ResultsPage::mshflexHeart}, {6, &ResultsPage::mshflexNuclear},
+                 {7, &ResultsPage::mshflexPulmo}};
+    for (const auto& l : lists) {
+        select(l.page);
+        QApplication::processEvents();
+        const FlexGrid& grid = *(p.*l.grid);
+        EXPECT_EQ(testkit::CutCells(grid).join(u'\n').toStdString(), "") << "page " << l.page;
+    }
+    ASSERT_GT(p.mshflexLab->Rows(), 2);
 }
 
 TEST_F(ResultsPageTest, ExitButtonsCloseTheWindowByTheirIndex)
