@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -524,6 +525,7 @@ private:
             put(items, *m_main, m_y);
             m_y += h;
         }
+        m_bodyTop = m_y;
     }
 
     void finishPage()
@@ -719,11 +721,117 @@ private:
         }
         std::vector<PageItem> items;
         const qreal h = evaluateBand(band, ctx, items);
-        ensure(h);
-        put(items, s, m_y);
-        m_y += h;
+        if (h > m_bodyBottom - m_bodyTop + 0.01) {
+            placeOverPages(items, h, s);
+        } else {
+            ensure(h);
+            put(items, s, m_y);
+            m_y += h;
+        }
         m_pageHasBody = true;
         exportBand(band, ctx);
+    }
+
+    static qreal itemTop(const PageItem& item)
+    {
+        return item.kind == PageItem::Line ? std::min(item.line.y1(), item.line.y2()) : item.rect.top();
+    }
+    static qreal itemBottom(const PageItem& item)
+    {
+        return item.kind == PageItem::Line ? std::max(item.line.y1(), item.line.y2()) : item.rect.bottom();
+    }
+
+    // Parts an item that crosses `cut` (band measure) into what stands above
+    // it and what is left: a text between its lines, a box or an upright
+    // line at the cut. Returns false when the item cannot be parted (one
+    // line of text, a picture, a slanting line): it goes on whole, later.
+    static bool partAt(PageItem& item, qreal cut, PageItem& rest)
+    {
+        rest = item;
+        switch (item.kind) {
+        case PageItem::Text: {
+            const QStringList lines = item.text.split(u'\n');
+            const qreal lineHeight = item.rect.height() / qreal(lines.size());
+            const int fit = int(std::floor((cut - item.rect.top()) / lineHeight + 0.001));
+            if (lines.size() < 2 || fit < 1)
+                return false;
+            item.text = lines.mid(0, fit).join(u'\n');
+            item.rect.setHeight(fit * lineHeight);
+            rest.text = lines.mid(fit).join(u'\n');
+            rest.rect.setTop(item.rect.bottom());
+            return true;
+        }
+        case PageItem::Box:
+            item.rect.setBottom(cut);
+            rest.rect.setTop(cut);
+            return true;
+        case PageItem::Line:
+            if (!qFuzzyCompare(item.line.x1() + 1, item.line.x2() + 1))
+                return false;
+            item.line = QLineF(item.line.x1(), itemTop(rest), item.line.x1(), cut);
+            rest.line = QLineF(item.line.x1(), cut, item.line.x1(), itemBottom(rest));
+            return true;
+        case PageItem::Picture:
+            return false;
+        }
+        return false;
+    }
+
+    // A band taller than a page's body (a long growing text) begins where
+    // the page has come to and runs on over as many pages as it needs: each
+    // page takes what fits above its footer, a text parted between its
+    // lines, and the rest continues under the next page's header (and the
+    // group headers that repeat). Only a single item taller than a whole
+    // page, which cannot be parted, is printed as it is.
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Section& s)
+    {
+        qreal from = 0;  // the band's measure at the top of what is left
+        bool fresh = !m_pageHasBody;
+        bool stuck = false;
+        for (;;) {
+            const qreal room = m_bodyBottom - m_y;
+            if (height - from <= room + 0.01 || items.empty() || stuck) {
+                for (PageItem& item : items) {
+                    item.rect.translate(0, -from);
+                    item.line.translate(0, -from);
+                }
+                put(items, s, m_y);
+                m_y += std::max<qreal>(0, height - from);
+                return;
+            }
+            const qreal cut = from + room;
+            std::vector<PageItem> here, later;
+            for (PageItem& item : items) {
+                PageItem rest;
+                if (itemBottom(item) <= cut + 0.01) {
+                    here.push_back(std::move(item));
+                } else if (itemTop(item) < cut - 0.01 && partAt(item, cut, rest)) {
+                    here.push_back(std::move(item));
+                    later.push_back(std::move(rest));
+                } else {
+                    later.push_back(std::move(item));
+                }
+            }
+            if (here.empty() && fresh) {
+                // Nothing left parts to fit a page of its own: printed as it is.
+                items = std::move(later);
+                stuck = true;
+                continue;
+            }
+            for (PageItem& item : here) {
+                item.rect.translate(0, -from);
+                item.line.translate(0, -from);
+            }
+            put(here, s, m_y);
+            m_pageHasBody = true;
+            items = std::move(later);
+            from = cut;
+            for (const PageItem& item : items)
+                from = std::min(from, itemTop(item));
+            m_y = m_bodyBottom;
+            breakPage();
+            fresh = true;
+        }
     }
 
     // Items above a subreport print before it, items below it after it; the
@@ -1337,6 +1445,7 @@ private:
     qreal m_top = 0;
     qreal m_pageBottom = 0;
     qreal m_bodyBottom = 0;
+    qreal m_bodyTop = 0;  // below the page header
     qreal m_y = 0;
     bool m_pageHasBody = false;
     bool m_repeating = false;

@@ -4,8 +4,12 @@
 #include "report_support.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/Render.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using platform::report::Document;
@@ -442,4 +446,68 @@ TEST(ReportLayout, ATotalOverTextThatIsNoNumberIsAFault)
     const QString members = QStringLiteral(R"("query": "SELECT 1",
         "bands": {"reportFooter": {"height": 5, "elements": [{"type": "total", "column": "Item", "width": 20}]}})");
     EXPECT_THROW(layOut(members, rows({QStringLiteral("Item")}, {{QStringLiteral("PT01")}}), {}), ReportError);
+}
+
+// A growing text taller than a page (a long note) runs on over the pages:
+// every word reaches the pages, in order, under each page's header; none
+// stands in the footer's band; and a reader of the PDF finds them all.
+TEST(ReportLayout, AGrowingTextTallerThanAPageRunsOnUnderEachPageHeaderClearOfTheFooter)
+{
+    const QString members = QStringLiteral(R"(
+        "page": {"size": "Letter", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "query": "SELECT 1",
+        "groups": [{"key": "Request",
+            "header": {"height": 12, "elements": [
+                {"type": "text", "text": "INITIAL EVALUATION", "width": 60},
+                {"type": "field", "column": "Note", "y": 6, "width": 180, "canGrow": true}]}}],
+        "bands": {
+            "pageHeader": {"height": 14, "elements": [{"type": "text", "text": "REHAB NOTE {Request}", "width": 90}]},
+            "pageFooter": {"height": 10, "elements": [{"type": "text", "text": "Page {PageNumber} of {PageCount}", "width": 40}]},
+            "detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]}})");
+    // About 8,000 characters of numbered words, in paragraphs.
+    QStringList words;
+    QString note;
+    for (int i = 1; i <= 900; ++i) {
+        words << QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0'));
+        note += words.last() + (i % 60 == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+    }
+    ASSERT_GT(note.size(), 8000);
+    const auto data = rows({QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Code")},
+                           {{QStringLiteral("PT5015"), note, QStringLiteral("CODE-A")},
+                            {QStringLiteral("PT5015"), note, QStringLiteral("CODE-B")}});
+    const Document doc = layOut(members, data, {});
+    ASSERT_GE(doc.pageCount(), 2);
+
+    const qreal footerTop = 279.4 - 10 - 10;
+    QStringList seen;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(doc.pageLines(p).first(), QStringLiteral("REHAB NOTE PT5015"));
+        std::vector<const platform::report::PageItem*> texts;
+        for (const auto& item : doc.pages[size_t(p)].items) {
+            if (item.kind != platform::report::PageItem::Text || item.text.startsWith(QStringLiteral("Page "))
+                || item.text.startsWith(QStringLiteral("REHAB NOTE")))
+                continue;
+            EXPECT_LE(item.rect.bottom(), footerTop + 0.01) << item.text.left(40).toStdString();
+            EXPECT_GE(item.rect.top(), 10 + 14 - 0.01) << item.text.left(40).toStdString();
+            texts.push_back(&item);
+        }
+        std::stable_sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+        for (const auto* item : texts)
+            for (const QString& w : item->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (w.startsWith(QStringLiteral("word")))
+                    seen << w;
+    }
+    EXPECT_EQ(seen.size(), words.size());
+    EXPECT_EQ(seen, words) << "every word, once, in order";
+    EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("CODE-B"))) << "the lines after the note follow it";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.pdf"));
+    platform::report::PdfExporter::write(doc, path);
+    QStringList read;
+    for (const QString& w : reporttest::pdfText(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (w.startsWith(QStringLiteral("word")))
+            read << w;
+    EXPECT_EQ(read, words) << "a reader of the PDF finds every word in order";
 }

@@ -89,6 +89,52 @@ TEST_F(ResultPrint, ThePageOfAStoredNote)
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Printed 12/14/2026 03:00 PM")));
 }
 
+// An initial evaluation of some 8,000 characters runs on to the next page:
+// every word is printed once, in order, under the page header on each page
+// and above the footer. REHABMED_REPORT_PDF=<file> writes the PDF.
+TEST_F(ResultPrint, ALongInitialEvaluationRunsOnOverThePagesWhole)
+{
+    QStringList words;
+    QString note;
+    for (int i = 1; i <= 615; ++i) {
+        words << QStringLiteral("evaluated%1").arg(i, 3, 10, QLatin1Char('0'));
+        note += words.last() + (i % 50 == 0 ? QStringLiteral(".\n") : QStringLiteral(" "));
+    }
+    ASSERT_GE(note.size(), 8000);
+    his::db::clinical_area::sp_Save_PT_RehabNotes(
+        conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
+        QDateTime(QDate(2026, 12, 14), QTime(14, 30)), note, {QStringLiteral("M01")}, QStringLiteral("Tolerated well."),
+        QString(), employee(), QStringLiteral("Discharged improved."), kLaurelRequest);
+    const auto& v = shared::Values();
+    shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("PTResult.RPT")),
+                                    {v.strCompanyName, v.strCompanyAddress, v.strPhoneNum,
+                                     QStringLiteral("Physical Therapy Result"), kLaurelRequest});
+    platform::report::Report* report = shared::OpenReport();
+    ASSERT_NE(report, nullptr);
+    const platform::report::Document doc = report->run();
+    if (const QString pdf = qEnvironmentVariable("REHABMED_REPORT_PDF"); !pdf.isEmpty())
+        platform::report::PdfExporter::write(doc, pdf);
+    ASSERT_GE(doc.pageCount(), 2);
+
+    const qreal footerTop = doc.page.size.height() - 12 - 6;
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QStringList lines = doc.pageLines(p);
+        EXPECT_EQ(lines.first(), QStringLiteral("ST. JUDE REHABILITATION HOSPITAL")) << "the page header on every page";
+        for (const auto& item : doc.pages[size_t(p)].items)
+            if (item.kind == platform::report::PageItem::Text && item.text.contains(QStringLiteral("evaluated")))
+                EXPECT_LE(item.rect.bottom(), footerTop + 0.01) << "clear of the footer";
+        for (const QString& line : lines)
+            for (const QString& w : line.split(u' ', Qt::SkipEmptyParts))
+                if (w.startsWith(QStringLiteral("evaluated")))
+                    printed << QString(w).remove(u'.');
+    }
+    EXPECT_EQ(printed.size(), words.size());
+    EXPECT_EQ(printed, words) << "every word once, in order";
+    EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("DISCHARGE NOTE")));
+}
+
 TEST_F(ResultPrint, PrintShowsTheStoredNoteNotTheUnsavedTextAlsoWithDirectPrintOn)
 {
     storeNote();
