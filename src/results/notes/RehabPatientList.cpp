@@ -22,6 +22,8 @@ namespace results {
 
 namespace {
 
+constexpr int kEscape = 27;
+
 // A pointing hand of the guidelines: lit, then dimmed.
 QPixmap guidePicture(const QColor& color)
 {
@@ -94,8 +96,12 @@ RehabPatientList::RehabPatientList(QWidget* parent) : QDialog(parent)
     txtSearch->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(MSHFlexPTList, &platform::ui::FlexGrid::DblClick, this, [this] { MSHFlexPTList_DblClick(); });
-    // Any key in the grid opens the row, as a double-click does.
-    connect(MSHFlexPTList, &platform::ui::FlexGrid::KeyPress, this, [this](int, const QString&) { MSHFlexPTList_DblClick(); });
+    // Any key in the grid opens the row, as a double-click does; Esc closes
+    // the list instead (keyPressEvent), opening nothing.
+    connect(MSHFlexPTList, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
+        if (keyAscii != kEscape)
+            MSHFlexPTList_DblClick();
+    });
     connect(Timer1, &QTimer::timeout, this, &RehabPatientList::Timer1_Timer);
 }
 
@@ -140,6 +146,7 @@ void RehabPatientList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -3,8 +3,8 @@
 // (frmPTList) share, both captioned "Patient List": the guidelines with
 // their blinking picture, the search box with its "..." button and the
 // grid of requests. Typed letters go in capitals; Enter in the search box
-// or "..." searches; a double-click or any key in the grid opens the
-// current row.
+// or "..." searches; a double-click or any key in the grid but Esc opens the
+// current row. Esc, from the grid or the search box, closes the list.
 #include <QDialog>
 #include <QPixmap>
 #include <array>
@@ -54,8 +54,7 @@ protected:
     void showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips);
 
     void showEvent(QShowEvent* event) override;
-    // Esc does not close the list (it has no Cancel button): the close box,
-    // or "&Close", does.
+    // Esc closes the list, as the close box (or "&Close") does.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 
 using namespace notes_test;
 using namespace results;
@@ -235,6 +237,37 @@ TEST_F(Openers, TheInquiryShowsANoteReadOnlyToAUserWithoutANotesRight)
         EXPECT_EQ(textsReadOnly, !c.editable);
         EXPECT_EQ(saved, c.editable);
         EXPECT_EQ(progress(), before + (c.editable ? 1 : 0));
+    }
+}
+
+TEST_F(Openers, EscClosesEitherPatientListFromTheGridOrTheSearchBoxOpeningNothing)
+{
+    shared::Values().blnIsAllowPTResultEntryNew = false;
+    shared::objRehabilitation().setBlnStatus(true);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<RehabPatientList>()> make;
+        const char* search;
+        bool fromGrid;
+    } cases[] = {
+        {"result entry, grid", [] { return std::make_unique<frmResultEntry>(); }, "LAUREL", true},
+        {"result entry, search box", [] { return std::make_unique<frmResultEntry>(); }, "LAUREL", false},
+        {"PT list, grid", [] { return std::make_unique<frmPTList>(); }, "SANTIAGO", true},
+        {"PT list, search box", [] { return std::make_unique<frmPTList>(); }, "SANTIAGO", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<RehabPatientList> list = c.make();
+        list->show();
+        list->txtSearch->setText(QString::fromLatin1(c.search));
+        list->cmdSearch_Click();
+        ASSERT_GT(list->MSHFlexPTList->Rows(), 1);
+        list->MSHFlexPTList->setRow(1);
+        const size_t before = script().shown().size();
+        QTest::keyClick(c.fromGrid ? static_cast<QWidget*>(list->MSHFlexPTList) : list->txtSearch, Qt::Key_Escape);
+        EXPECT_EQ(script().shown().size(), before) << "no note opened";
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(list->result(), QDialog::Rejected);
     }
 }
 
