@@ -3,6 +3,7 @@
 #include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/twips.h"
 
 #include <QDateEdit>
@@ -42,8 +43,8 @@ public:
 frmTrails::frmTrails(QWidget* parent)
     : QDialog(parent),
       txtUserID(Named(new QLineEdit(this), "txtUserID")),
-      dptStart(Named(new QDateEdit(this), "dptStart")),
-      dptEnd(Named(new QDateEdit(this), "dptEnd")),
+      dptStart(Named(new platform::ui::DateBox(this), "dptStart")),
+      dptEnd(Named(new platform::ui::DateBox(this), "dptEnd")),
       cmdPrint(Named(new QPushButton(QStringLiteral("&Search Logs"), this), "cmdPrint")),
       fraDetails(Named(new QGroupBox(QStringLiteral("   User Log Details"), this), "fraDetails")),
       ListView1(Named(new QTreeWidget(fraDetails), "ListView1"))

@@ -6,6 +6,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/Assessments.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
@@ -52,14 +53,10 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     cmdSearch = kit::Button(this, QStringLiteral("cmdSearch"), QStringLiteral("Search"));
     layout->addWidget(cmdSearch, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Search Date"), this), 2, 0);
-    txtStartDAte = new QDateEdit(this);
+    txtStartDAte = new platform::ui::DateBox(this);
     txtStartDAte->setObjectName(QStringLiteral("txtStartDAte"));
-    txtEndDate = new QDateEdit(this);
+    txtEndDate = new platform::ui::DateBox(this);
     txtEndDate->setObjectName(QStringLiteral("txtEndDate"));
-    for (QDateEdit* d : {txtStartDAte, txtEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    }
     layout->addWidget(txtStartDAte, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("to"), this), 2, 2);
     layout->addWidget(txtEndDate, 2, 3);
@@ -113,7 +110,7 @@ void frmAssessStatus::Form_Load()
     kit::LogRemark(shared::LogRemark::Open(kWindowName));
     const QDate today = QDate::currentDate();
     m_loaded = false;  // the pickers' changes below do not load the list
-    txtStartDAte->setMaximumDate(today);
+    static_cast<platform::ui::DateBox*>(txtStartDAte)->setLatestDate(today);
     txtStartDAte->setDate(today);
     txtEndDate->setDate(today);
     m_loaded = true;

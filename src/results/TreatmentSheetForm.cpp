@@ -7,6 +7,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/patient_data/TreatmentSheetPatient.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -74,7 +75,7 @@ TreatmentSheetForm::TreatmentSheetForm(const Design& design, QWidget* parent) : 
     dtStart = new QDateEdit(this);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtStart->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    dtTreatmentDate = new QDateEdit(this);
+    dtTreatmentDate = new platform::ui::DateBox(this);
     dtTreatmentDate->setObjectName(QStringLiteral("dtTreatmentDate"));
     dtTreatmentDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtTreatmentDate->setCalendarPopup(true);

@@ -1,6 +1,7 @@
 #include "results/frmGym.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/ChecklistResults.h"
+#include "platform/ui/DateBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -60,9 +61,9 @@ frmGym::frmGym(const QString& name, shared::WindowRegistry& registry, QWidget* p
 
     auto* dates = new QGroupBox(page);
     dates->setObjectName(QStringLiteral("fraDates"));
-    txtAlertDate = new QDateEdit(dates);
+    txtAlertDate = new platform::ui::DateBox(dates);
     txtAlertDate->setObjectName(QStringLiteral("txtAlertDate"));
-    txtDueDate = new QDateEdit(dates);
+    txtDueDate = new platform::ui::DateBox(dates);
     txtDueDate->setObjectName(QStringLiteral("txtDueDate"));
     auto* dateLayout = new QGridLayout(dates);
     int r = 0;

@@ -2,6 +2,7 @@
 #include "his/components/PatientSearch.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/VitalSigns.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
@@ -60,7 +61,7 @@ VitalSignsPage::VitalSignsPage(QWidget* parent) : ClinicalPage(parent)
     txtRespiratoryrate = entryBox(fraVitalSigns, QStringLiteral("txtRespiratoryrate"));
     txtPR = entryBox(fraVitalSigns, QStringLiteral("txtPR"));
     txtO2Sat = entryBox(fraVitalSigns, QStringLiteral("txtO2Sat"));
-    dtpVitalSignsDate = new QDateEdit(fraVitalSigns);
+    dtpVitalSignsDate = new platform::ui::DateBox(fraVitalSigns);
     dtpVitalSignsDate->setObjectName(QStringLiteral("dtpVitalSigns(0)"));
     dtpVitalSignsDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSignsDate->setCalendarPopup(true);

@@ -1,5 +1,6 @@
 #include "chart/orders/frmRemarks.h"
 #include "chart/orders/OrderRules.h"
+#include "platform/ui/DateBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
@@ -44,7 +45,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     layout->addWidget(type);
 
     auto* schedule = new QGridLayout;
-    DTPicker1 = named(new QDateEdit(this), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new platform::ui::DateBox(this), QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     DTPicker2 = named(new QTimeEdit(this), QStringLiteral("DTPicker2"));

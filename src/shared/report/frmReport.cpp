@@ -1,5 +1,6 @@
 #include "shared/report/frmReport.h"
 
+#include "platform/ui/DateBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
@@ -17,10 +18,8 @@ const QString kDateText = QStringLiteral("MM/dd/yyyy");
 
 QDateEdit* makePicker(const QString& name, QWidget* parent)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new platform::ui::DateBox(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(kDateText);
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setMinimumWidth(150);
     return picker;
@@ -78,7 +77,7 @@ void frmReport::Form_Load()
     Values().strReportDateFrom.clear();
     Values().strReportDateTo.clear();
     const QDate today = QDate::currentDate();
-    dtpFrom->setMaximumDate(today);
+    static_cast<platform::ui::DateBox*>(dtpFrom)->setLatestDate(today);
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }
@@ -88,6 +87,10 @@ void frmReport::cmdOption_Click(int Index)
     Values().strReportDateFrom.clear();
     Values().strReportDateTo.clear();
     if (Index == 0) {
+        // A date still being typed is taken, or refused and the prompt stays.
+        for (QDateEdit* picker : {dtpFrom, dtpTo})
+            if (!static_cast<platform::ui::DateBox*>(picker)->commitTyping())
+                return;
         // The end date cannot pass today nor come before the start date:
         // the picker's limits pull it back.
         dtpTo->setMaximumDate(QDate::currentDate());

@@ -2,11 +2,13 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/frmReport.h"
 
+#include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using shared::frmReport;
@@ -33,7 +35,9 @@ TEST(frmReport, OpensWithTodayInBothPickersAndTheDatesCleared)
     EXPECT_TRUE(Values().strReportDateTo.isEmpty());
     EXPECT_EQ(f.dtpFrom->date(), QDate::currentDate());
     EXPECT_EQ(f.dtpTo->date(), QDate::currentDate());
-    EXPECT_EQ(f.dtpFrom->maximumDate(), QDate::currentDate()) << "no start after today";
+    auto* from = qobject_cast<platform::ui::DateBox*>(f.dtpFrom);
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(from->latestDate(), QDate::currentDate()) << "no start after today";
     EXPECT_FALSE(f.ShowReport);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -93,4 +97,26 @@ TEST(frmReport, CancelGivesNoDates)
     EXPECT_TRUE(Values().strReportDateFrom.isEmpty());
     again.cmdOption[1]->click();
     EXPECT_TRUE(Values().strReportDateTo.isEmpty());
+}
+
+TEST(frmReport, TheDatesTypedAreTheDatesReportedAndAHalfTypedOneKeepsThePromptOpen)
+{
+    shared::ResetValues();
+    platform::ui::DialogScript script;
+    frmReport f;
+    QTest::keyClicks(f.dtpFrom, QStringLiteral("12162025"));
+    QTest::keyClicks(f.dtpTo, QStringLiteral("1/5/2026"));
+    EXPECT_EQ(text(f.dtpFrom->date()), QStringLiteral("12/16/2025"));
+
+    QTest::keyClicks(f.dtpTo, QStringLiteral("1/6"));
+    script.answer(platform::ui::MsgBoxResult::OK);
+    f.cmdOption[0]->click();
+    EXPECT_FALSE(f.ShowReport) << "a date half typed is not reported";
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(Values().strReportDateFrom.isEmpty());
+
+    f.cmdOption[0]->click();
+    EXPECT_TRUE(f.ShowReport);
+    EXPECT_EQ(Values().strReportDateFrom, QStringLiteral("12/16/2025"));
+    EXPECT_EQ(Values().strReportDateTo, QStringLiteral("01/05/2026"));
 }

@@ -2,6 +2,7 @@
 #include "charging/chart/requests/frmListReferral.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/WardReferrals.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
@@ -36,13 +37,13 @@ frmViewReferral::frmViewReferral(WardRequestContext context, QWidget* parent)
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     Label5 = new QLabel(QStringLiteral("Search Date"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    txtStartDAte = new QDateEdit(this);
+    txtStartDAte = new platform::ui::DateBox(this);
     txtStartDAte->setObjectName(QStringLiteral("txtStartDAte"));
     txtStartDAte->setCalendarPopup(true);
     txtStartDAte->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     Label6 = new QLabel(QStringLiteral("to"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    txtEndDate = new QDateEdit(this);
+    txtEndDate = new platform::ui::DateBox(this);
     txtEndDate->setObjectName(QStringLiteral("txtEndDate"));
     txtEndDate->setCalendarPopup(true);
     txtEndDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
