@@ -5,6 +5,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
+#include <QTextItem>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -44,7 +50,101 @@ int comboRoom(const QComboBox& combo)
     return field.width() - 4;
 }
 
+// A paint device that draws nothing and records each text painted on it with
+// its left and right edge.
+class TextRecorder : public QPaintDevice, private QPaintEngine {
+public:
+    struct Drawn {
+        QString text;
+        qreal left, right;
+    };
+
+    explicit TextRecorder(const QWidget& like) : QPaintEngine(QPaintEngine::AllFeatures), m_like(like) {}
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(this); }
+    std::vector<Drawn> drawn;
+
+private:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 100000;
+        case PdmWidthMM: case PdmHeightMM: return 100000 * 254 / (10 * m_like.logicalDpiX());
+        case PdmNumColors: return 0;
+        case PdmDepth: return 32;
+        case PdmDpiX: return m_like.logicalDpiX();
+        case PdmDpiY: return m_like.logicalDpiY();
+        case PdmPhysicalDpiX: return m_like.physicalDpiX();
+        case PdmPhysicalDpiY: return m_like.physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QRectF at = m_transform.mapRect(QRectF(p.x(), p.y(), item.width(), 1));
+        drawn.push_back({item.text(), at.left(), at.right()});
+    }
+
+    const QWidget& m_like;
+    QTransform m_transform;
+};
+
 } // namespace
+
+QStringList CutItems(const QListView& list)
+{
+    QStringList cut;
+    if (list.horizontalScrollBar()->maximum() > 0)
+        cut << where(list) + QStringLiteral(": scrolls sideways");
+    const QAbstractItemModel* model = list.model();
+    if (!model)
+        return cut;
+    const int width = list.viewport()->width();
+    for (int r = 0; r < model->rowCount(list.rootIndex()); ++r) {
+        const QModelIndex index = model->index(r, list.modelColumn(), list.rootIndex());
+        if (list.isRowHidden(r))
+            continue;
+        QStyleOptionViewItem opt;
+        opt.initFrom(&list);
+        opt.widget = &list;
+        opt.font = list.font();
+        opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+        opt.decorationSize = list.iconSize().isValid() ? list.iconSize()
+                                                       : QSize(list.style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                                               list.style()->pixelMetric(QStyle::PM_SmallIconSize));
+        opt.displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
+        opt.textElideMode = list.textElideMode();
+        opt.rect = list.visualRect(index);
+        TextRecorder recorder(list);
+        {
+            QPainter painter(&recorder);
+            list.itemDelegateForIndex(index)->paint(&painter, opt, index);
+        }
+        const QString text = index.data().toString();
+        QStringList drawnWords;
+        bool outside = false;
+        for (const TextRecorder::Drawn& d : recorder.drawn) {
+            drawnWords << d.text.split(u' ', Qt::SkipEmptyParts);
+            outside = outside || d.left < -0.5 || d.right > width + 0.5;
+        }
+        if (outside || drawnWords != text.split(u' ', Qt::SkipEmptyParts))
+            cut << QStringLiteral("%1(%2): %3").arg(where(list)).arg(r).arg(text.simplified());
+    }
+    return cut;
+}
 
 QStringList CutCells(const platform::ui::FlexGrid& grid)
 {

@@ -2,7 +2,9 @@
 // A sorted check-box list: one check box per item, items in the order of
 // their text. A user's click on an item (or Space on the current one) turns
 // its tick over and then emits Click; adding and removing items in code
-// never does.
+// never does. An item is a name, a gap of blanks and its codes (an exam-list
+// item): the list shows the name at the left and the codes at its right edge,
+// each whole; the text read back is the item's text as added.
 #include <QListWidget>
 
 namespace chart::orders {

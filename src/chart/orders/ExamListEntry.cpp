@@ -37,4 +37,13 @@ QString EntryCode(const QString& entry) { return entry.mid(53, 4); }
 QString EntryName(const QString& entry) { return entry.left(45); }
 QString EntryTrailingCode(const QString& entry) { return entry.right(4).trimmed(); }
 
+EntryShown EntryShownParts(const QString& entry)
+{
+    static const QString gap(5, u' ');
+    const int at = int(entry.indexOf(gap));
+    if (at < 0)
+        return {entry.trimmed(), QString()};
+    return {entry.left(at).trimmed(), entry.mid(at).trimmed()};
+}
+
 } // namespace chart::orders

@@ -25,4 +25,13 @@ QString EntryCode(const QString& entry);         // 4 characters at 53 (other de
 QString EntryName(const QString& entry);         // the first 45 characters
 QString EntryTrailingCode(const QString& entry); // the last four characters, trimmed
 
+// An item as a list shows it: the name, and the codes after the gap of
+// blanks (five or more; both kinds of item have one) that ends it. An item
+// without such a gap is all name.
+struct EntryShown {
+    QString name;
+    QString codes;
+};
+EntryShown EntryShownParts(const QString& entry);
+
 } // namespace chart::orders

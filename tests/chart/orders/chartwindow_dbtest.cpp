@@ -32,6 +32,14 @@ PatientChartContext viewResultsOf(const OrderContext& patient)
     return context;
 }
 
+// The window shown at the size it takes on a 1366 x 768 screen, and loaded.
+void showOnA1366By768Screen(frmFinal& w)
+{
+    w.resize(frmFinal::DesignedSize().boundedTo(QSize(1366 - 16, 768 - 48)));
+    w.show();
+    w.Timer1_Timer();
+}
+
 TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
 {
     const QString ward = QString::fromLatin1(his::db::demo::cases::OpenWardA);
@@ -62,9 +70,7 @@ TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
 TEST_F(OrdersDb, OnA1366By768ScreenTheOrdersGridShowsItsHeadingsAndExamsWhole)
 {
     frmFinal w(viewResultsOf(contextOf(QString::fromLatin1(his::db::demo::cases::OpenWardB))));
-    w.resize(frmFinal::DesignedSize().boundedTo(QSize(1366 - 16, 768 - 48)));
-    w.show();
-    w.Timer1_Timer();
+    showOnA1366By768Screen(w);
     QApplication::processEvents();
     EXPECT_EQ(testkit::CutCells(*w.orders->mshflexOrders).join(u'\n').toStdString(), "");
 
@@ -78,12 +84,22 @@ TEST_F(OrdersDb, OnA1366By768ScreenTheOrdersGridShowsItsHeadingsAndExamsWhole)
     EXPECT_EQ(script->remaining(), 0);
 }
 
+TEST_F(OrdersDb, OnA1366By768ScreenTheCommonExamListsShowTheirNamesAndCodesWhole)
+{
+    frmFinal w(viewResultsOf(contextOf(QString::fromLatin1(his::db::demo::cases::OpenWardB))));
+    showOnA1366By768Screen(w);
+    QApplication::processEvents();
+    for (const CheckList* list : {w.orders->lstListLaboratory, w.orders->lstListXray, w.orders->lstListUltra, w.orders->lstListOthers}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GT(list->count(), 0);
+        EXPECT_EQ(testkit::CutItems(*list).join(u'\n').toStdString(), "");
+    }
+}
+
 TEST_F(OrdersDb, OnA1366By768ScreenTheRequestListsShowTheirHeadingsAndRequestsWhole)
 {
     frmFinal w(viewResultsOf(contextOf(QString::fromLatin1(his::db::demo::cases::OpenWardA))));
-    w.resize(frmFinal::DesignedSize().boundedTo(QSize(1366 - 16, 768 - 48)));
-    w.show();
-    w.Timer1_Timer();
+    showOnA1366By768Screen(w);
     w.SSTab2->setCurrentWidget(w.orders->ProcessedPage);
     QApplication::processEvents();
     ASSERT_GT(w.orders->lvPendingRequest->topLevelItemCount(), 0);
