@@ -167,6 +167,7 @@ void frmRequest::Form_Load()
     g.setColWidth(ColDialysis, w13 + 90);
     g.setColWidth(ColTransplant, w13 + 90);
     g.setColWidth(ColRemarks, w13 + 1600);
+    g.FitColumnsToText();
     g.setRedraw(true);
     g.setRow(1);
     g.setCol(ColCode);
@@ -377,6 +378,7 @@ void frmRequest::fillFound(int row, const QString& code, const QString& name, co
     g.setTextMatrix(row, ColDialysis, QStringLiteral("0"));
     g.setTextMatrix(row, ColTransplant, QStringLiteral("0"));
     g.setTextMatrix(row, ColStat, StatByClock(m_context.now().time()));
+    g.FitColumnsToText();
 }
 
 bool frmRequest::lookUp(int row)

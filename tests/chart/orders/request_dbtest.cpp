@@ -5,6 +5,7 @@
 #include "chart/orders/frmSearcher.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
+#include "testkit/ShownWhole.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,25 @@ TEST_F(RequestDb, TheClockProposesStatAndEnterWalksTheColumns)
                                                      "then Press the <Enter> Key"));
         EXPECT_EQ(g.Col(), int(frmRequest::ColCode));
     });
+    EXPECT_EQ(script->remaining(), 0);
+}
+
+TEST_F(RequestDb, TheEntryGridShowsItsHeadingsAndTheExamFoundWhole)
+{
+    OrdersPage& p = open(kWardB);
+    const struct {
+        const char* dept;
+        const char* code;  // the department's exam with the longest name
+    } cases[] = {{"LB", "L005"}, {"XR", "X001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dept);
+        entry(p, QLatin1String(c.dept), [&](frmRequest& r) {
+            EXPECT_EQ(testkit::CutCells(*r.mshflexEntry).join(u'\n').toStdString(), "");
+            type(r, QLatin1String(c.code));
+            EXPECT_FALSE(r.mshflexEntry->TextMatrix(1, frmRequest::ColDescription).isEmpty());
+            EXPECT_EQ(testkit::CutCells(*r.mshflexEntry).join(u'\n').toStdString(), "");
+        });
+    }
     EXPECT_EQ(script->remaining(), 0);
 }
 
