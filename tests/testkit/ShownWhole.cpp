@@ -226,6 +226,9 @@ QStringList CutTexts(const QWidget& window)
     for (const QTreeView* list : window.findChildren<QTreeView*>())
         if (list->isVisibleTo(&window))
             cut << CutColumns(*list);
+    for (const QListView* list : window.findChildren<QListView*>())
+        if (list->isVisibleTo(&window))
+            cut << CutItems(*list);
     return cut;
 }
 
