@@ -8,13 +8,13 @@
 #include "his/components/KeyPress.h"
 #include "his/db/procedures/clinical_area/MedicalCertificates.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
 
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,10 +120,9 @@ frmMedCert::frmMedCert(QWidget* parent) : QDialog(parent)
 
     // The certificate.
     txtRequestNum = readOnly(lineEdit(this, "txtRequestNum"));
-    txtResultDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+    txtResultDate = new platform::ui::DateTimeBox(QStringLiteral("MM/dd/yyyy hh:mm AP"), this);
     txtResultDate->setObjectName(QStringLiteral("txtResultDate"));
-    txtResultDate->setCalendarPopup(true);
-    txtResultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    txtResultDate->setDateTime(QDateTime::currentDateTime());
     txtFileNum = lineEdit(this, "txtFileNum", 20);
     txtPhysiatrist = lineEdit(this, "txtPhysiatrist");
     his::components::LimitToColumn(*txtPhysiatrist, QStringLiteral("clinical_area.tbPTMedCert"),
@@ -304,6 +303,8 @@ void frmMedCert::txtResult_Change() { m_resultChanged = !txtResult->toPlainText(
 
 bool frmMedCert::SaveMedCert()
 {
+    if (!txtResultDate->commitTyping())
+        return false;
     MedicalCertificate c;
     c.RequestNum = txtRequestNum->text();
     c.HospNum = txtHospNum->text();

@@ -9,12 +9,15 @@
 #include <QDialog>
 #include <QString>
 
-class QDateTimeEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+namespace platform::ui {
+class DateTimeBox;
+}
 
 namespace results {
 
@@ -32,7 +35,7 @@ public:
     QGroupBox* fraHospital;       // "Hospital Information"
     QLineEdit* txtHospNum;
     QLineEdit* txtRequestNum;     // "Trans. No."
-    QDateTimeEdit* txtResultDate;
+    platform::ui::DateTimeBox* txtResultDate;
     QLineEdit* txtFileNum;
     QLineEdit* txtPhysiatrist;
     QPushButton* cmdPhysiatrist;  // "..."

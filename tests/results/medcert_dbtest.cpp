@@ -5,13 +5,13 @@
 #include "results_support.h"
 
 #include "his/db/demo/DemoCases.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/frmMedCert.h"
 #include "results/frmSearchPatient.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/frmReportViewer.h"
 
-#include <QDateTimeEdit>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -13,12 +13,21 @@ namespace platform::ui {
 
 namespace {
 const QString kFormat = QStringLiteral("MM/dd/yyyy");
-constexpr int kDigits[3] = {2, 2, 4};  // month, day, year
+constexpr int kDigits[6] = {2, 2, 4, 2, 2, 2};  // month, day, year, hour, minutes, seconds
+constexpr int kYear = 2;
+constexpr int kHour = 3;
+constexpr int kHalfDay = 6;
 
-bool isSeparator(const QString& t)
+bool isDateSeparator(const QString& t)
 {
     return t == QLatin1String("/") || t == QLatin1String("-") || t == QLatin1String(".");
 }
+bool isTimeSeparator(const QString& t)
+{
+    return t == QLatin1String(":") || t == QLatin1String(" ");
+}
+QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString twoDigits(const QString& typed) { return typed.rightJustified(2, u'0'); }
 // Why a date after the latest is refused.
 QString afterLatest(const QString& shown, const QDate& latest)
 {
@@ -28,148 +37,202 @@ QString afterLatest(const QString& shown, const QDate& latest)
 }
 } // namespace
 
-DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
+DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit) : QObject(&box), m_box(box), m_edit(edit)
 {
-    setDisplayFormat(kFormat);
-    setCalendarPopup(true);
-    m_held = date();
-    lineEdit()->installEventFilter(this);
-    connect(this, &QDateEdit::dateChanged, this, &DateBox::dateMoved);
+    m_held = box.dateTime();
+    edit.installEventFilter(this);
+    box.installEventFilter(this);
+    connect(&box, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& moved) { this->moved(moved); });
 }
 
-void DateBox::setLatestDate(const QDate& latest)
-{
-    m_latest = latest;
-}
-
-QString DateBox::typedText() const
+QString DateTyping::typedText() const
 {
     if (!m_typing)
         return {};
     QString text = m_sections[0];
-    for (int i = 1; i <= m_section; ++i)
+    for (int i = 1; i <= std::min(m_section, kYear); ++i)
         text += u'/' + m_sections[i];
+    if (m_section >= kHour) {
+        text += u' ' + m_sections[kHour];
+        for (int i = kHour + 1; i <= std::min(m_section, kYear + m_timeSections); ++i)
+            text += u':' + m_sections[i];
+        if (m_section == kHalfDay)
+            text += u' ' + m_sections[kHalfDay];
+    }
     return text;
 }
 
-void DateBox::keyPressEvent(QKeyEvent* event)
+bool DateTyping::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isReadOnly()) {
-        QDateEdit::keyPressEvent(event);
-        return;
+    if (watched == &m_edit) {
+        // A click ends the typing; the next digit begins a new date.
+        if (event->type() == QEvent::MouseButtonPress && m_typing)
+            commit();
+        return false;
     }
+    if (watched != &m_box)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return key(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        m_typing = false;
+        break;
+    case QEvent::FocusOut:
+        commit();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool DateTyping::key(QKeyEvent* event)
+{
+    if (m_box.isReadOnly())
+        return false;
     const QString t = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && t.size() == 1 && t.front().isDigit() && t.front().unicode() < 128) {
         typeDigit(t.front());
         event->accept();
-        return;
+        return true;
     }
-    if (plain && isSeparator(t)) {
-        if (m_typing)
-            endSection();
+    if (plain && m_typing && (isDateSeparator(t) || isTimeSeparator(t))) {
+        endSection(isDateSeparator(t));
         event->accept();
-        return;
+        return true;
+    }
+    if (plain && m_typing && t.size() == 1 && (t.front().toUpper() == u'A' || t.front().toUpper() == u'P')) {
+        typeHalfDay(t.front().toUpper());
+        event->accept();
+        return true;
     }
     switch (event->key()) {
     case Qt::Key_Backspace:
         eraseLast();
         event->accept();
-        return;
+        return true;
     case Qt::Key_Escape:
         if (m_typing) {
-            cancelTyping();
+            cancel();
             event->accept();
-            return;
+            return true;
         }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (!commitTyping()) {
+        if (!commit()) {
             event->accept();
-            return;
+            return true;
         }
         break;
     default:
         // No other character is typed into the date.
         if (!t.isEmpty() && t.front().isPrint()) {
             event->accept();
-            return;
+            return true;
         }
         break;
     }
-    QDateEdit::keyPressEvent(event);
+    return false;
 }
 
-void DateBox::focusInEvent(QFocusEvent* event)
+void DateTyping::begin()
 {
-    m_typing = false;
-    QDateEdit::focusInEvent(event);
+    const QString format = m_box.displayFormat();
+    m_timeSections = !format.contains(u'h', Qt::CaseInsensitive) ? 0 : format.contains(QLatin1String("ss")) ? 3 : 2;
+    m_halfDay = m_timeSections > 0 && format.contains(QLatin1String("ap"), Qt::CaseInsensitive);
+    m_typing = true;
+    m_section = 0;
+    for (QString& s : m_sections)
+        s.clear();
 }
 
-void DateBox::focusOutEvent(QFocusEvent* event)
+int DateTyping::lastSection() const
 {
-    commitTyping();
-    QDateEdit::focusOutEvent(event);
+    return m_halfDay ? kHalfDay : kYear + m_timeSections;
 }
 
-bool DateBox::eventFilter(QObject* watched, QEvent* event)
+bool DateTyping::timeTyped() const
 {
-    // A click ends the typing; the next digit begins a new date.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && m_typing)
-        commitTyping();
-    return QDateEdit::eventFilter(watched, event);
+    return std::any_of(m_sections + kHour, m_sections + kSections, [](const QString& s) { return !s.isEmpty(); });
 }
 
-QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const
+void DateTyping::typeDigit(QChar digit)
 {
-    StepEnabled steps = QDateEdit::stepEnabled();
-    if (m_latest.isValid() && date() >= m_latest)
-        steps &= ~StepUpEnabled;
-    return steps;
-}
-
-void DateBox::typeDigit(QChar digit)
-{
-    if (!m_typing) {
-        m_typing = true;
-        m_section = 0;
-        for (QString& s : m_sections)
-            s.clear();
-    }
+    if (!m_typing)
+        begin();
+    const int lastDigits = kYear + m_timeSections;
+    if (m_section > lastDigits)
+        return;  // only A or P is left to type
     m_sections[m_section] += digit;
     if (m_sections[m_section].size() >= kDigits[m_section]) {
-        if (m_section == 2) {
+        // The date is taken at its last digit, or told at once when it
+        // cannot be taken, before a time is typed to it.
+        const bool whole = m_section == lastDigits && !m_halfDay;
+        if (whole || (m_section == kYear && !dateFault().isEmpty())) {
             showTyped();
-            commitTyping();
+            commit();
             return;
         }
-        ++m_section;
+        m_section = m_section == lastDigits ? kHalfDay : m_section + 1;
     }
     showTyped();
 }
 
-void DateBox::endSection()
+void DateTyping::endSection(bool dateSeparator)
 {
-    if (m_section < 2 && !m_sections[m_section].isEmpty())
-        ++m_section;
+    const int lastDigits = kYear + m_timeSections;
+    const bool ends = dateSeparator ? m_section < kYear : m_section >= kHour && m_section <= lastDigits;
+    if (ends && !m_sections[m_section].isEmpty())
+        m_section = m_section == lastDigits ? lastSection() : m_section + 1;
     showTyped();
 }
 
-void DateBox::eraseLast()
+void DateTyping::typeHalfDay(QChar letter)
+{
+    if (!m_halfDay || m_section < kHour)
+        return;
+    m_sections[kHalfDay] = letter + QStringLiteral("M");
+    m_section = kHalfDay;
+    showTyped();
+    commit();
+}
+
+void DateTyping::eraseLast()
 {
     if (!m_typing) {
-        // Backspace begins typing from the date held, less its last digit.
-        const QString held = date().toString(kFormat);
-        m_typing = true;
-        m_sections[0] = held.mid(0, 2);
-        m_sections[1] = held.mid(3, 2);
-        m_sections[2] = held.mid(6);
-        m_section = 2;
+        // Backspace begins typing from what the box holds, less its last character.
+        begin();
+        const QDateTime held = m_box.dateTime();
+        m_sections[0] = twoDigits(held.date().month());
+        m_sections[1] = twoDigits(held.date().day());
+        m_sections[2] = QString::number(held.date().year());
+        if (m_timeSections > 0) {
+            const int hour = held.time().hour();
+            m_sections[kHour] = twoDigits(m_halfDay ? (hour + 11) % 12 + 1 : hour);
+            m_sections[kHour + 1] = twoDigits(held.time().minute());
+            if (m_timeSections == 3)
+                m_sections[kHour + 2] = twoDigits(held.time().second());
+            if (m_halfDay)
+                m_sections[kHalfDay] = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        }
+        m_section = lastSection();
+    }
+    if (m_section == kHalfDay) {
+        if (!m_sections[kHalfDay].isEmpty()) {
+            m_sections[kHalfDay].clear();
+            showTyped();
+            return;
+        }
+        m_section = kYear + m_timeSections;
     }
     if (m_sections[m_section].isEmpty() && m_section > 0)
         --m_section;
@@ -177,78 +240,135 @@ void DateBox::eraseLast()
     showTyped();
 }
 
-void DateBox::showTyped()
+void DateTyping::showTyped()
 {
     // The spin box's own validator would read a part-typed text as a date
     // and change it: the typed text is shown without it.
-    if (const QValidator* own = lineEdit()->validator())
+    if (const QValidator* own = m_edit.validator())
         m_validator = own;
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setValidator(nullptr);
-    lineEdit()->setText(typedText());
-    lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+    const QSignalBlocker quiet(&m_edit);
+    m_edit.setValidator(nullptr);
+    m_edit.setText(typedText());
+    m_edit.setCursorPosition(int(m_edit.text().size()));
 }
 
-void DateBox::cancelTyping()
+void DateTyping::cancel()
 {
     m_typing = false;
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(date().toString(kFormat));
+    const QSignalBlocker quiet(&m_edit);
+    m_edit.setText(m_box.locale().toString(m_box.dateTime(), m_box.displayFormat()));
     if (m_validator)
-        lineEdit()->setValidator(m_validator);
+        m_edit.setValidator(m_validator);
 }
 
-bool DateBox::commitTyping()
+QString DateTyping::dateFault() const
+{
+    const QDate typed(m_sections[2].toInt(), m_sections[0].toInt(), m_sections[1].toInt());
+    const QString shown = QStringLiteral("%1/%2/%3").arg(twoDigits(m_sections[0]), twoDigits(m_sections[1]), m_sections[2]);
+    if (!typed.isValid())
+        return QStringLiteral("%1 is not a date.").arg(shown);
+    if (typed < m_box.minimumDate())
+        return QStringLiteral("%1 is before %2, the earliest date this box takes.").arg(shown, m_box.minimumDate().toString(kFormat));
+    if (typed > m_box.maximumDate() || (m_latest.isValid() && typed > m_latest))
+        return afterLatest(shown, m_latest.isValid() ? std::min(m_latest, m_box.maximumDate()) : m_box.maximumDate());
+    return {};
+}
+
+bool DateTyping::commit()
 {
     if (!m_typing)
         return true;
     const QString typed = typedText();
     m_typing = false;
-    if (m_section < 2 || m_sections[0].isEmpty() || m_sections[1].isEmpty() || m_sections[2].size() != 4) {
+    if (m_section < kYear || m_sections[0].isEmpty() || m_sections[1].isEmpty() || m_sections[2].size() != 4) {
         refuse(QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed));
         return false;
     }
-    const QDate typedDate(m_sections[2].toInt(), m_sections[0].toInt(), m_sections[1].toInt());
-    const QString shown = QStringLiteral("%1/%2/%3")
-                              .arg(m_sections[0].rightJustified(2, u'0'), m_sections[1].rightJustified(2, u'0'), m_sections[2]);
-    if (!typedDate.isValid()) {
-        refuse(QStringLiteral("%1 is not a date.").arg(shown));
+    if (const QString why = dateFault(); !why.isEmpty()) {
+        refuse(why);
         return false;
     }
-    if (typedDate < minimumDate()) {
-        refuse(QStringLiteral("%1 is before %2, the earliest date this box takes.").arg(shown, minimumDate().toString(kFormat)));
+    const QDate date(m_sections[2].toInt(), m_sections[0].toInt(), m_sections[1].toInt());
+    if (!timeTyped()) {
+        m_box.setDate(date);  // the time held stays
+        cancel();             // shows the date as held
+        return true;
+    }
+    if (m_sections[kHour].isEmpty() || m_sections[kHour + 1].isEmpty()) {
+        refuse(QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed));
         return false;
     }
-    if (typedDate > maximumDate() || (m_latest.isValid() && typedDate > m_latest)) {
-        refuse(afterLatest(shown, m_latest.isValid() ? std::min(m_latest, maximumDate()) : maximumDate()));
+    const QString& halfDay = m_sections[kHalfDay];
+    QString shown = QStringLiteral("%1/%2/%3 %4:%5")
+                        .arg(twoDigits(m_sections[0]), twoDigits(m_sections[1]), m_sections[2], twoDigits(m_sections[kHour]),
+                             twoDigits(m_sections[kHour + 1]));
+    if (m_timeSections == 3)
+        shown += u':' + twoDigits(m_sections[kHour + 2]);
+    if (!halfDay.isEmpty())
+        shown += u' ' + halfDay;
+    int hour = m_sections[kHour].toInt();
+    const int minute = m_sections[kHour + 1].toInt();
+    const int second = m_sections[kHour + 2].toInt();
+    bool fits = minute < 60 && second < 60 && (halfDay.isEmpty() ? hour < 24 : hour >= 1 && hour <= 12);
+    if (!halfDay.isEmpty())
+        hour = hour % 12 + (halfDay == QLatin1String("PM") ? 12 : 0);
+    if (!fits) {
+        refuse(QStringLiteral("%1 is not a time of day.").arg(shown));
         return false;
     }
-    setDate(typedDate);
-    cancelTyping();  // shows the date as held
+    const QDateTime at(date, QTime(hour, minute, second));
+    if (at < m_box.minimumDateTime() || at > m_box.maximumDateTime()) {
+        refuse(QStringLiteral("%1 is outside the times this box takes.").arg(shown));
+        return false;
+    }
+    m_box.setDateTime(at);
+    cancel();
     return true;
 }
 
-void DateBox::refuse(const QString& why)
+void DateTyping::refuse(const QString& why)
 {
-    // The held date comes back before the message, so that nothing reads
-    // the refused text meanwhile.
+    // What the box held comes back before the message, so that nothing
+    // reads the refused text meanwhile.
     m_refusing = true;
     m_typing = false;
-    setDate(m_held);
-    cancelTyping();
+    m_box.setDateTime(m_held);
+    cancel();
     m_refusing = false;
     MsgBox(why, MsgBoxStyle::Exclamation);
 }
 
-void DateBox::dateMoved(const QDate& date)
+void DateTyping::moved(const QDateTime& moved)
 {
     if (m_refusing)
         return;
-    if (m_latest.isValid() && date > m_latest) {
-        refuse(afterLatest(date.toString(kFormat), m_latest));
+    if (m_latest.isValid() && moved.date() > m_latest) {
+        refuse(afterLatest(moved.date().toString(kFormat), m_latest));
         return;
     }
-    m_held = date;
+    m_held = moved;
+}
+
+DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
+{
+    setDisplayFormat(kFormat);
+    setCalendarPopup(true);
+    m_typing = new DateTyping(*this, *lineEdit());
+}
+
+QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const
+{
+    StepEnabled steps = QDateEdit::stepEnabled();
+    if (latestDate().isValid() && date() >= latestDate())
+        steps &= ~StepUpEnabled;
+    return steps;
+}
+
+DateTimeBox::DateTimeBox(const QString& format, QWidget* parent) : QDateTimeEdit(parent)
+{
+    setDisplayFormat(format);
+    setCalendarPopup(true);
+    m_typing = new DateTyping(*this, *lineEdit());
 }
 
 } // namespace platform::ui

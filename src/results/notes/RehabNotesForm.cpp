@@ -5,6 +5,7 @@
 #include "his/components/CodeSearch.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/TextBox.h"
 #include "results/notes/RehabNote.h"
@@ -59,13 +60,11 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i)
         txtName[size_t(i)] = platform::ui::textBox(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
     fraInf = frame(this, "fraInf", QString());
+    m_requestDate = new platform::ui::DateTimeBox(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), fraInf);
+    dtpDate = {m_requestDate, new platform::ui::DateBox(fraInf)};
     for (int i = 0; i < 2; ++i) {
-        auto* d = new QDateTimeEdit(fraInf);
-        d->setObjectName(QStringLiteral("dtpDate(%1)").arg(i));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(i == 0 ? QStringLiteral("MM/dd/yyyy hh:mm:ss AP") : QStringLiteral("MM/dd/yyyy"));
-        d->setDateTime(QDateTime::currentDateTime());
-        dtpDate[size_t(i)] = d;
+        dtpDate[size_t(i)]->setObjectName(QStringLiteral("dtpDate(%1)").arg(i));
+        dtpDate[size_t(i)]->setDateTime(QDateTime::currentDateTime());
     }
     fraHospital = frame(this, "fraHospital", QStringLiteral("Hospital Information"));
     for (int i = 0; i < 5; ++i)
@@ -245,7 +244,7 @@ RehabNoteEntry RehabNotesForm::Entry() const
 void RehabNotesForm::cmdSave_Click()
 {
     WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Save")));
-    if (!m_editable || !SaveAllowed())
+    if (!m_editable || !m_requestDate->commitTyping() || !SaveAllowed())
         return;
     try {
         SaveRehabNote(shared::ProgramConnection(), Entry());

@@ -24,6 +24,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+namespace platform::ui {
+class DateTimeBox;
+}
+
 namespace results {
 
 class ManagementLists;
@@ -111,6 +115,7 @@ private:
     bool m_unloaded = false;
     bool m_saved = false;
     bool m_editable = true;
+    platform::ui::DateTimeBox* m_requestDate = nullptr;  // dtpDate(0)
 };
 
 } // namespace results

@@ -1,5 +1,6 @@
 // A date box holds the date typed into it, or refuses it in words and
-// keeps the date it held; never another date in its place.
+// keeps the date it held; never another date in its place. A box of a date
+// and its time does the same with the time typed.
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
 
@@ -11,12 +12,27 @@
 #include <gtest/gtest.h>
 
 using platform::ui::DateBox;
+using platform::ui::DateTimeBox;
 using platform::ui::DialogScript;
 using platform::ui::MsgBoxResult;
 
 namespace {
 
 QString shown(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+// Shows `window` and types into its `box` as `type` says, with an OK ready
+// for the refusal when one is due; returns the message told ("" if none).
+template <class Box>
+QString typeInto(QWidget& window, Box& box, const std::function<void(Box&)>& type, const QString& refusal)
+{
+    DialogScript script;
+    if (!refusal.isEmpty())
+        script.answer(MsgBoxResult::OK);
+    window.show();
+    box.setFocus();
+    type(box);
+    return script.lastText();
+}
 
 TEST(DateBox, HoldsTheDateTypedOrRefusesItAndKeepsItsDate)
 {
@@ -74,19 +90,14 @@ TEST(DateBox, HoldsTheDateTypedOrRefusesItAndKeepsItsDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogScript script;
-        if (!c.refusal.isEmpty())
-            script.answer(MsgBoxResult::OK);
         QWidget window;
         auto* box = new DateBox(&window);
         box->setLatestDate(today);
         box->setDate(held);
-        window.show();
-        box->setFocus();
-        c.type(*box);
+        const QString told = typeInto(window, *box, c.type, c.refusal);
         EXPECT_EQ(shown(box->date()), shown(c.expected));
         EXPECT_EQ(box->text(), shown(c.expected)) << "the box shows the date it holds";
-        EXPECT_EQ(script.lastText(), c.refusal);
+        EXPECT_EQ(told, c.refusal);
     }
 }
 
@@ -116,6 +127,58 @@ TEST(DateBox, LeavingTheBoxTakesTheDateOrRefusesAWholeOneOnly)
     other->setFocus();
     EXPECT_EQ(box->date(), today.addYears(1));
     EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST(DateTimeBox, HoldsTheDateAndTimeTypedOrRefusesThemAndKeepsItsOwn)
+{
+    const QDateTime held(QDate(2025, 6, 1), QTime(8, 15));
+    const auto enter = [](const char* typed) {
+        return [typed](DateTimeBox& b) {
+            QTest::keyClicks(&b, QString::fromLatin1(typed));
+            QTest::keyClick(&b, Qt::Key_Return);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(DateTimeBox&)> type;
+        QDateTime expected;  // what the box holds after
+        QString refusal;     // the message, "" when none
+    } cases[] = {
+        {"no AM or PM: the 24-hour clock", enter("12/16/2025 14:30"), QDateTime(QDate(2025, 12, 16), QTime(14, 30)), {}},
+        {"with seconds, taken at the P", [](DateTimeBox& b) { QTest::keyClicks(&b, QStringLiteral("12/16/2025 2:30:45 p")); },
+         QDateTime(QDate(2025, 12, 16), QTime(14, 30, 45)), {}},
+        {"12 AM is midnight", enter("12/16/2025 12:05 AM"), QDateTime(QDate(2025, 12, 16), QTime(0, 5)), {}},
+        {"Backspace, then PM for AM",
+         [](DateTimeBox& b) {
+             QTest::keyClick(&b, Qt::Key_Backspace);
+             QTest::keyClicks(&b, QStringLiteral("P"));
+         },
+         QDateTime(QDate(2025, 6, 1), QTime(20, 15)), {}},
+        {"an impossible date is told at its year", [](DateTimeBox& b) { QTest::keyClicks(&b, QStringLiteral("02302025")); },
+         held, QStringLiteral("02/30/2025 is not a date.")},
+        {"an hour without its minutes", enter("12/16/2025 10"), held,
+         QStringLiteral("\"12/16/2025 10:\" is not a whole time: type the hour and the minutes (hh:mm).")},
+        {"no 60th minute", enter("12/16/2025 10:60 AM"), held, QStringLiteral("12/16/2025 10:60:00 AM is not a time of day.")},
+        {"no 13 PM", enter("12/16/2025 13:00 PM"), held, QStringLiteral("12/16/2025 13:00:00 PM is not a time of day.")},
+        {"Esc while typing the time",
+         [](DateTimeBox& b) {
+             QTest::keyClicks(&b, QStringLiteral("12/16/2025 10:3"));
+             QTest::keyClick(&b, Qt::Key_Escape);
+         },
+         held, {}},
+    };
+    const QString format = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* box = new DateTimeBox(format, &window);
+        box->setDateTime(held);
+        const QString told = typeInto(window, *box, c.type, c.refusal);
+        EXPECT_EQ(box->dateTime().toString(format), c.expected.toString(format));
+        EXPECT_EQ(box->text(), c.expected.toString(format)) << "the box shows what it holds";
+        EXPECT_EQ(box->typedText(), QString());
+        EXPECT_EQ(told, c.refusal);
+    }
 }
 
 } // namespace
