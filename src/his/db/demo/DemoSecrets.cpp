@@ -54,10 +54,10 @@ QString DemoSecretsWarning(const QStringList& accepted)
     if (!list.isEmpty())
         list[0] = list[0].toUpper();
     return QStringLiteral("%1 %2 still the demo's, which anybody may read in the demo's instructions: this database "
-                          "is open to them. Keep patients' data out of it until %3 changed with rehabmed-setup; a "
-                          "demo database is never put to real use: the set-up starts from an empty one.")
-        .arg(list, accepted.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
-             accepted.size() > 1 ? QStringLiteral("they are") : QStringLiteral("it is"));
+                          "is open to them. Keep patients' data out of it. A department's database is set up from an "
+                          "empty one with rehabmed-setup, which also gives a user new secrets; a demo database is "
+                          "never put to real use.")
+        .arg(list, accepted.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"));
 }
 
 } // namespace his::db::demo
