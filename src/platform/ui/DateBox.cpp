@@ -336,6 +336,14 @@ void DateTyping::refuse(const QString& why)
     cancel();
     m_refusing = false;
     MsgBox(why, MsgBoxStyle::Exclamation);
+    // The box keeps the keyboard, its date selected, so that the date can be
+    // typed again at once (a window the message covered is not always made
+    // active again when it closes).
+    if (QWidget* window = m_box.window(); window && window->isVisible()) {
+        window->activateWindow();
+        m_box.setFocus(Qt::OtherFocusReason);
+        m_box.selectAll();
+    }
 }
 
 void DateTyping::moved(const QDateTime& moved)
