@@ -1,6 +1,7 @@
 #include "shared/report/frmReport.h"
 
 #include "platform/ui/DateBox.h"
+#include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
@@ -16,7 +17,7 @@ namespace shared {
 namespace {
 const QString kDateText = QStringLiteral("MM/dd/yyyy");
 
-QDateEdit* makePicker(const QString& name, QWidget* parent)
+platform::ui::DateBox* makePicker(const QString& name, QWidget* parent)
 {
     auto* picker = new platform::ui::DateBox(parent);
     picker->setObjectName(name);
@@ -76,8 +77,10 @@ void frmReport::Form_Load()
 {
     Values().strReportDateFrom.clear();
     Values().strReportDateTo.clear();
+    // Neither date may pass today: the boxes refuse one as it is typed.
     const QDate today = QDate::currentDate();
-    static_cast<platform::ui::DateBox*>(dtpFrom)->setLatestDate(today);
+    dtpFrom->setLatestDate(today);
+    dtpTo->setLatestDate(today);
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }
@@ -88,13 +91,17 @@ void frmReport::cmdOption_Click(int Index)
     Values().strReportDateTo.clear();
     if (Index == 0) {
         // A date still being typed is taken, or refused and the prompt stays.
-        for (QDateEdit* picker : {dtpFrom, dtpTo})
-            if (!static_cast<platform::ui::DateBox*>(picker)->commitTyping())
+        for (platform::ui::DateBox* picker : {dtpFrom, dtpTo})
+            if (!picker->commitTyping())
                 return;
-        // The end date cannot pass today nor come before the start date:
-        // the picker's limits pull it back.
-        dtpTo->setMaximumDate(QDate::currentDate());
-        dtpTo->setMinimumDate(dtpFrom->date());
+        // An end before the start is told, never replaced by another date.
+        if (dtpTo->date() < dtpFrom->date()) {
+            platform::ui::MsgBox(QStringLiteral("The end date %1 comes before the start date %2.")
+                       .arg(dtpTo->date().toString(kDateText), dtpFrom->date().toString(kDateText)),
+                   platform::ui::MsgBoxStyle::Exclamation);
+            dtpTo->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         Values().strReportDateFrom = dtpFrom->date().toString(kDateText);
         Values().strReportDateTo = dtpTo->date().toString(kDateText);
         repaint();

@@ -3,10 +3,11 @@
 // caption ("Enter Report Date for Income Report"), shows it modally and,
 // when ShowReport is true, reads Values().strReportDateFrom and
 // strReportDateTo ("MM/dd/yyyy"; "" after CANCEL).
+#include "platform/ui/DateBox.h"
+
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
 class QGroupBox;
 class QPushButton;
 
@@ -22,8 +23,8 @@ public:
 
     QGroupBox* Frame1;  // "FROM"
     QGroupBox* Frame2;  // "TO"
-    QDateEdit* dtpFrom;
-    QDateEdit* dtpTo;
+    platform::ui::DateBox* dtpFrom;
+    platform::ui::DateBox* dtpTo;
     QPushButton* cmdOption[2];  // "&OK", "&CANCEL"
 
 public slots:

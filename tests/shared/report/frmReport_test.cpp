@@ -43,33 +43,47 @@ TEST(frmReport, OpensWithTodayInBothPickersAndTheDatesCleared)
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-TEST(frmReport, OKGivesTheRangeWithTheEndKeptBetweenTheStartAndToday)
+TEST(frmReport, OKGivesTheRangeTypedOrRefusesAnEndOutsideTheStartAndToday)
 {
+    // Each date is typed with the keyboard. An end the prompt cannot take is
+    // told: one after today as it is typed (the box keeps the date it had),
+    // one before the start at OK (the prompt stays open with the date typed).
+    // No box ever holds another date than one it was given.
     const QDate today = QDate::currentDate();
     struct Case {
         const char* name;
         QDate from;
         QDate to;
-        QDate expectedFrom;
-        QDate expectedTo;
+        const char* refusal;  // nullptr: nothing is told
+        bool reported;        // OK closes the prompt with the dates the boxes hold
+        QDate held;           // what the end box holds then
     };
     const Case cases[] = {
-        {"a range in the past", today.addDays(-10), today.addDays(-3), today.addDays(-10), today.addDays(-3)},
-        {"end before start: both the start", today.addDays(-3), today.addDays(-10), today.addDays(-3), today.addDays(-3)},
-        {"end after today: today", today.addDays(-10), today.addDays(5), today.addDays(-10), today},
-        {"one day", today, today, today, today},
+        {"a range in the past", today.addDays(-10), today.addDays(-3), nullptr, true, today.addDays(-3)},
+        {"one day", today, today, nullptr, true, today},
+        {"a past end with today's start", today, today.addDays(-3), "comes before the start date", false, today.addDays(-3)},
+        {"end before start", today.addDays(-3), today.addDays(-10), "comes before the start date", false, today.addDays(-10)},
+        {"end after today", today.addDays(-10), today.addDays(5), "is after today", true, today},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         shared::ResetValues();
+        platform::ui::DialogScript script;
         frmReport f;
         f.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
-        f.dtpFrom->setDate(c.from);
-        f.dtpTo->setDate(c.to);
+        QTest::keyClicks(f.dtpFrom, text(c.from).remove(u'/'));
+        if (c.refusal)
+            script.answer(platform::ui::MsgBoxResult::OK);
+        QTest::keyClicks(f.dtpTo, text(c.to).remove(u'/'));
         f.cmdOption[0]->click();
-        EXPECT_TRUE(f.ShowReport) << c.name;
-        EXPECT_EQ(f.result(), QDialog::Accepted) << c.name;
-        EXPECT_EQ(Values().strReportDateFrom, text(c.expectedFrom)) << c.name;
-        EXPECT_EQ(Values().strReportDateTo, text(c.expectedTo)) << c.name;
+        EXPECT_EQ(f.dtpFrom->date(), c.from);
+        EXPECT_EQ(f.dtpTo->date(), c.held);
+        EXPECT_EQ(script.shown().size(), c.refusal ? 1u : 0u);
+        if (c.refusal)
+            EXPECT_TRUE(script.lastText().contains(QString::fromLatin1(c.refusal))) << script.lastText().toStdString();
+        EXPECT_EQ(f.ShowReport, c.reported);
+        EXPECT_EQ(Values().strReportDateFrom, c.reported ? text(c.from) : QString());
+        EXPECT_EQ(Values().strReportDateTo, c.reported ? text(c.held) : QString());
     }
 }
 
