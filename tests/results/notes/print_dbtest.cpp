@@ -33,6 +33,15 @@ protected:
         conn().exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET ResultDate = ? WHERE requestnum = ?"),
                     {QDateTime(QDate(2026, 12, 14), QTime(14, 31)), kLaurelRequest});
     }
+    // The result print of request PT5015, as the notes window opens it.
+    platform::report::Report* openResultPrint()
+    {
+        const auto& v = shared::Values();
+        shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("PTResult.RPT")),
+                                        {v.strCompanyName, v.strCompanyAddress, v.strPhoneNum,
+                                         QStringLiteral("Physical Therapy Result"), kLaurelRequest});
+        return shared::OpenReport();
+    }
     void TearDown() override
     {
         shared::ReleaseReport();
@@ -43,11 +52,7 @@ protected:
 TEST_F(ResultPrint, ThePageOfAStoredNote)
 {
     storeNote();
-    const auto& v = shared::Values();
-    shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("PTResult.RPT")),
-                                    {v.strCompanyName, v.strCompanyAddress, v.strPhoneNum,
-                                     QStringLiteral("Physical Therapy Result"), kLaurelRequest});
-    platform::report::Report* report = shared::OpenReport();
+    platform::report::Report* report = openResultPrint();
     ASSERT_NE(report, nullptr);
     report->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(15, 0)));
     const platform::report::Document doc = report->run();
@@ -105,11 +110,7 @@ TEST_F(ResultPrint, ALongInitialEvaluationRunsOnOverThePagesWhole)
         conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
         QDateTime(QDate(2026, 12, 14), QTime(14, 30)), note, {QStringLiteral("M01")}, QStringLiteral("Tolerated well."),
         QString(), employee(), QStringLiteral("Discharged improved."), kLaurelRequest);
-    const auto& v = shared::Values();
-    shared::LoadReport_ClinicalArea(shared::ReportPath(QStringLiteral("PTResult.RPT")),
-                                    {v.strCompanyName, v.strCompanyAddress, v.strPhoneNum,
-                                     QStringLiteral("Physical Therapy Result"), kLaurelRequest});
-    platform::report::Report* report = shared::OpenReport();
+    platform::report::Report* report = openResultPrint();
     ASSERT_NE(report, nullptr);
     const platform::report::Document doc = report->run();
     if (const QString pdf = qEnvironmentVariable("REHABMED_REPORT_PDF"); !pdf.isEmpty())

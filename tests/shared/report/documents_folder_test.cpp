@@ -19,7 +19,8 @@ TEST(TestHome, ExportsLandInTheTestsOwnHomeNotTheRunners)
     const QString runnersHome = QDir(QString::fromLocal8Bit(account->pw_dir)).canonicalPath();
     const QString home = QDir(QDir::homePath()).canonicalPath();
     ASSERT_FALSE(home.isEmpty());
-    EXPECT_NE(home, runnersHome);
+    // Nothing below may run in the home of whoever runs the tests.
+    ASSERT_NE(home, runnersHome);
 
     const mode_t umaskWas = ::umask(0);
     const QString documents = shared::DocumentsFolder(true);
