@@ -4,6 +4,7 @@
 // (hundreds of pages) is timed too, to show what painting costs where there
 // is much of it.
 #include "BenchSupport.h"
+#include "SourceDir.h"
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"

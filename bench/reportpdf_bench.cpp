@@ -6,6 +6,7 @@
 // benchmark hospital's size (about five weeks at 100,000 patients), so the
 // reports run to the hundreds of pages a department prints over two years.
 #include "BenchSupport.h"
+#include "SourceDir.h"
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"

@@ -3,6 +3,7 @@
 // 3x), and against its query run bare through the engine's own client
 // reading the same rows, to show what the program adds to the query.
 #include "BenchSupport.h"
+#include "SourceDir.h"
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"

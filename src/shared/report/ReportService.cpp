@@ -1,4 +1,5 @@
 #include "shared/report/ReportService.h"
+#include "SourceDir.h"
 #include "shared/report/frmReportViewer.h"
 
 #include "his/components/CurrentUser.h"

@@ -2,6 +2,7 @@
 // exams under the header it was given, prints them first when asked, and
 // shows nothing for a request that is not the patient's.
 #include "his/components/LabResultViewer.h"
+#include "SourceDir.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/report/PrinterSource.h"
 #include "platform/ui/DialogScript.h"
