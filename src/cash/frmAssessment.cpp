@@ -274,6 +274,7 @@ void frmAssessment::forgetPatient()
     m_charge.HospNum.clear();
     m_charge.PatientType.clear();
     m_charge.RoomClass.clear();
+    m_panel->diagnosis().Clear();
 }
 
 void frmAssessment::cmdIgnore_Click()

@@ -16,6 +16,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsPatient.h"
+#include "testkit/CashPatientPick.h"
 #include "testkit/ShownWhole.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/WidestTexts.h"
@@ -52,27 +53,13 @@ protected:
         CashDb::TearDown();
         search.reset();
     }
-    // A pick-list answer that picks the row of this IdNum.
-    static platform::ui::DialogScript::ModalAnswer pick(const QString& idNum)
-    {
-        return [idNum](QDialog& d) {
-            auto& list = dynamic_cast<cash::frmCashWalkIn&>(d);
-            list.Form_Load();
-            auto* grid = list.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
-            for (int r = 1; r < grid->Rows(); ++r)
-                if (grid->TextMatrix(r, 2) == idNum)
-                    grid->setRow(r);
-            list.MSHFlexCash_DblClick();
-            return list.result();
-        };
-    }
     // A walk-in assessment window with the walk-in picked, shown.
     std::unique_ptr<cash::frmAssessment> walkIn()
     {
         auto w = std::make_unique<cash::frmAssessment>();
         w->show();
         w->findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
-        script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+        script->answerModal(testkit::PickCashPatient(QString::fromLatin1(cases::WalkIn)));
         w->cmdSearch_Click();
         return w;
     }
@@ -86,7 +73,7 @@ TEST_F(CashWindows, AWalkInIsPickedAssessedAndPrinted)
     w.Form_Load();
     auto* walkIn = w.findChild<QRadioButton*>(QStringLiteral("optType(2)"));
     walkIn->setChecked(true);
-    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    script->answerModal(testkit::PickCashPatient(QString::fromLatin1(cases::WalkIn)));
     w.cmdSearch_Click();
     EXPECT_EQ(Values().strCurrentPatientType, QStringLiteral("W"));
     EXPECT_EQ(w.Context().IdNum, QString::fromLatin1(cases::WalkIn));
@@ -218,7 +205,7 @@ TEST_F(CashWindows, TheHeaderBoxesTakeTheirKeys)
     cash::frmAssessment w;
     w.show();
     w.findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
-    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    script->answerModal(testkit::PickCashPatient(QString::fromLatin1(cases::WalkIn)));
     w.cmdSearch_Click();
     script->clearShown();
 
@@ -291,7 +278,7 @@ TEST_F(CashWindows, OnA1366By768ScreenTheWindowFitsAndShowsEveryNameWhole)
     w.setFixedSize(cash::frmAssessment::DesignedSize());
     w.show();
     w.findChild<QRadioButton*>(QStringLiteral("optType(2)"))->setChecked(true);
-    script->answerModal(pick(QString::fromLatin1(cases::WalkIn)));
+    script->answerModal(testkit::PickCashPatient(QString::fromLatin1(cases::WalkIn)));
     w.cmdSearch_Click();
 
     const testkit::WidestTexts widest = testkit::WidestDemoTexts(conn());

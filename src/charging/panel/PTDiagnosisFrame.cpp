@@ -23,21 +23,19 @@ namespace {
 const QString kOthersCode = QStringLiteral("00");
 const QString kOthers = QStringLiteral("OTHERS");
 
-// Why the OK may not store `code` while the description box shows `shown`:
-// a code the build file does not hold (`catalogued` is its row), or one
-// whose description is not the one shown, as after a code typed over a
-// picked diagnosis. "" when it may.
-QString DiagnosisCodeRefusal(const QString& code, const QString& shown,
-                             const std::optional<pd::PTDiagnosisCode>& catalogued)
+// Why the OK may not store the typed `code` (`catalogued` is its row of the
+// build file): a code the build file does not hold, or OTHERS' own code,
+// which goes with its tick and a free text. "" when it may.
+QString DiagnosisCodeRefusal(const QString& code, const std::optional<pd::PTDiagnosisCode>& catalogued)
 {
     if (!catalogued)
         return QStringLiteral("PT Diagnosis code \"%1\" is unknown: it is not in the PT Diagnosis build file. "
                               "Nothing was saved.")
             .arg(code);
-    if (catalogued->Diagnosis.trimmed() != shown.trimmed())
-        return QStringLiteral("PT Diagnosis code \"%1\" is %2, not the diagnosis shown. Pick it with \"...\"; "
-                              "nothing was saved.")
-            .arg(code, catalogued->Diagnosis.trimmed());
+    if (catalogued->Code.trimmed() == kOthersCode)
+        return QStringLiteral("PT Diagnosis code \"%1\" is OTHERS: tick \"If Others, please specify:\" and type the "
+                              "diagnosis. Nothing was saved.")
+            .arg(code);
     return {};
 }
 
@@ -132,13 +130,15 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
         return false;
     }
     const bool chart = m_host.HostKind() == ChargeHostKind::Final;
+    std::optional<pd::PTDiagnosisCode> catalogued;
     int updated = 0;
     try {
         his::db::Connection& conn = m_services.connection();
-        // Only the diagnosis on screen is stored: OTHERS by its tick, else a
-        // code of the build file whose description the frame shows.
+        // OTHERS by its tick, else a code of the build file, whatever the
+        // description box showed before.
         if (!othersTicked) {
-            const QString refusal = DiagnosisCodeRefusal(code, txtPTDiagnosis->text(), pd::PTDiagnosisByCode(conn, code));
+            catalogued = pd::PTDiagnosisByCode(conn, code);
+            const QString refusal = DiagnosisCodeRefusal(code, catalogued);
             if (!refusal.isEmpty()) {
                 MsgBox(refusal, MsgBoxStyle::Exclamation, QStringLiteral("Message"));
                 return false;
@@ -155,6 +155,11 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
         MsgBox(QStringLiteral("PT Diagnosis not saved: the patient's record was not found."), MsgBoxStyle::Exclamation,
                QStringLiteral("Message"));
         return false;
+    }
+    // The frame shows the diagnosis stored.
+    if (catalogued) {
+        txtPTDiagnosisID->setText(catalogued->Code);
+        ShowName(*txtPTDiagnosis, catalogued->Diagnosis);
     }
     MsgBox(QStringLiteral("PT Diagnosis Successfully Saved!"), MsgBoxStyle::OKOnly,
            m_host.HostKind() == ChargeHostKind::Assessment ? QStringLiteral("Messag") : QStringLiteral("Message"));
@@ -173,6 +178,13 @@ void PTDiagnosisFrame::FillPTDiagnosis(const QString& idNum)
     txtPTDiagnosisID->setText(code);
     ShowName(*txtPTDiagnosis, others ? kOthers : stored ? stored->Description : QString());
     txtDiagnosisOthers->setText(others ? stored->Others : QString());
+}
+
+void PTDiagnosisFrame::Clear()
+{
+    // The tick box's handler empties the boxes and opens the code again.
+    chkDiagnosisOthers->setChecked(false);
+    chkDiagnosisOthers_Click();
 }
 
 void PTDiagnosisFrame::ApplyDiagnosisSwitch()

@@ -1,5 +1,6 @@
 #include "shared/codes/frmPTDiagnosis.h"
 #include "his/db/Connection.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "shared/ProgramValues.h"
 
 namespace shared {
@@ -13,10 +14,7 @@ platform::RowSet frmPTDiagnosis::SearchDiagnoses(const QString& text)
 {
     if (!Values().cnSQL)
         throw his::db::DbError(QStringLiteral("The program is not connected to the database."));
-    return Values().cnSQL->query(QStringLiteral("SELECT Code, Diagnosis, Status FROM clinical_area.tbcoPTDiagnosis WHERE ")
-                                     + his::db::Dialect::likePrefix(QStringLiteral("Diagnosis"))
-                                     + QStringLiteral(" ORDER BY Diagnosis, Code"),
-                                 {his::db::Dialect::prefixPattern(text.trimmed())});
+    return his::db::patient_data::SearchPTDiagnoses(*Values().cnSQL, text);
 }
 
 } // namespace shared

@@ -1,6 +1,7 @@
 #pragma once
-// "PT Diagnosis Codes": the pick list of PT diagnoses whose description
-// starts with the search text; the chosen row's code (column 1).
+// "PT Diagnosis Codes": the pick list of the PT diagnoses a search text finds,
+// by their code or the start of their description; the chosen row's code
+// (column 1).
 #include "shared/codes/CodePickerDialog.h"
 
 namespace shared {
@@ -10,8 +11,8 @@ class frmPTDiagnosis : public CodePickerDialog {
 public:
     explicit frmPTDiagnosis(QWidget* parent = nullptr);
 
-    // The diagnoses whose description starts with `text`: Code, Diagnosis,
-    // Status (the columns of the build file, in its order).
+    // The diagnoses `text` finds: the one of that code, then those whose
+    // description starts with it (Code, Diagnosis, Status).
     static platform::RowSet SearchDiagnoses(const QString& text);
 
 protected:

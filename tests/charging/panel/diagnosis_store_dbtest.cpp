@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <functional>
-
 using namespace charging::panel;
 using namespace panel_test;
 namespace cases = his::db::demo::cases;
@@ -140,31 +138,23 @@ TEST_F(Diagnosis, RefusalsStoreNothingAndNeverReportSuccess)
     EXPECT_EQ(script->texts().size(), 3);
 }
 
-TEST_F(Diagnosis, OnlyTheCatalogueCodeShownIsStored)
+TEST_F(Diagnosis, OkStoresACatalogueCodeTypedAndRefusesOthers)
 {
-    // The patient holds the first diagnosis, shown in the frame; then the
-    // code box is changed, by each host.
+    // The patient holds the first diagnosis, shown in the frame; then a code
+    // is typed into the code box, in each host.
     const QString id = QString::fromLatin1(cases::NoDiagnosis);
     const struct {
         const char* what;
         ChargeHostKind host;
-        std::function<void()> change;
-        QString named;  // the code the refusal names
+        QString typed;
+        QString refusedCode;  // the code the refusal names; "" when it is stored
     } roads[] = {
-        {"a code in no catalogue", ChargeHostKind::Final,
-         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral("ZZ")); }, QStringLiteral("ZZ")},
-        {"another catalogue code over the one shown", ChargeHostKind::Assessment,
-         [this] { box("txtPTDiagnosisID")->setText(secondCode()); }, {}},
-        {"a code with no description shown", ChargeHostKind::Assessment,
-         [this] {
-             box("txtPTDiagnosisID")->setText(secondCode());
-             box("txtPTDiagnosis")->clear();
-         },
-         {}},
-        {"OTHERS' code typed without its tick", ChargeHostKind::ReceivableEntry,
-         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral("00")); }, QStringLiteral("00")},
-        {"a code in no catalogue, with blanks", ChargeHostKind::ReceivableEntry,
-         [this] { box("txtPTDiagnosisID")->setText(QStringLiteral(" 99 ")); }, QStringLiteral("99")},
+        {"a code in no catalogue", ChargeHostKind::Final, QStringLiteral("ZZ"), QStringLiteral("ZZ")},
+        {"a code in no catalogue, with blanks", ChargeHostKind::ReceivableEntry, QStringLiteral(" 99 "),
+         QStringLiteral("99")},
+        {"OTHERS' code typed without its tick", ChargeHostKind::ReceivableEntry, QStringLiteral("00"),
+         QStringLiteral("00")},
+        {"another catalogue code over the one shown", ChargeHostKind::ReceivableEntry, secondCode(), {}},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
@@ -174,23 +164,24 @@ TEST_F(Diagnosis, OnlyTheCatalogueCodeShownIsStored)
         open(road.host, id, QStringLiteral("0000019"));
         panel().diagnosis().FillPTDiagnosis(id);
         ASSERT_EQ(box("txtPTDiagnosis")->text(), descriptionOf(firstCode()));
-        road.change();
-        const QString named = road.named.isEmpty() ? secondCode() : road.named;
+        box("txtPTDiagnosisID")->setText(road.typed);
         script->clearShown();
         answerOk();
-        EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
+        const bool took = panel().diagnosis().cmdDiagnosis_Click();
         ASSERT_EQ(script->texts().size(), 1);
-        EXPECT_TRUE(script->lastText().contains(QStringLiteral("\"%1\"").arg(named))) << script->lastText().toStdString();
-        EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), firstCode());
+        if (road.refusedCode.isEmpty()) {
+            EXPECT_TRUE(took);
+            EXPECT_EQ(script->lastText(), QStringLiteral("PT Diagnosis Successfully Saved!"));
+            EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), road.typed);
+            EXPECT_EQ(box("txtPTDiagnosis")->text(), descriptionOf(road.typed));
+        } else {
+            EXPECT_FALSE(took);
+            EXPECT_TRUE(script->lastText().contains(QStringLiteral("\"%1\"").arg(road.refusedCode)))
+                << script->lastText().toStdString();
+            EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), firstCode());
+            EXPECT_EQ(box("txtPTDiagnosis")->text(), descriptionOf(firstCode()));
+        }
     }
-
-    // The pick of the second code is stored.
-    showPicked(secondCode());
-    script->clearShown();
-    answerOk();
-    EXPECT_TRUE(panel().diagnosis().cmdDiagnosis_Click());
-    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("PT Diagnosis Successfully Saved!")});
-    EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), secondCode());
 }
 
 TEST_F(Diagnosis, FillsACodedDiagnosisAndClearsTheTick)

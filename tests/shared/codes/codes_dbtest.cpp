@@ -215,10 +215,18 @@ TEST_F(Codes, TheDiagnosisListSearchesDescriptionsAsText)
     for (const QString& d : column(*list.grdDispWindow, 2))
         EXPECT_TRUE(d.startsWith(u'L')) << d.toStdString();
 
+    // A diagnosis' code finds it too, first in the list.
+    const QString stroke = conn().scalar(QStringLiteral("SELECT Code FROM clinical_area.tbcoPTDiagnosis "
+                                                        "WHERE Diagnosis = 'CEREBROVASCULAR DISEASE'")).toString();
+    list.txtSearchStr->selectAll();
+    QTest::keyClicks(list.txtSearchStr, stroke);
+    EXPECT_EQ(list.grdDispWindow->TextMatrix(1, 1), stroke);
+    EXPECT_EQ(list.grdDispWindow->TextMatrix(1, 2), QStringLiteral("CEREBROVASCULAR DISEASE"));
+
     // Its result is column 1, the code.
     list.grdDispWindow->setRow(1);
     list.cmdSelect_Click();
-    EXPECT_EQ(list.ResultCode(), list.grdDispWindow->TextMatrix(1, 1));
+    EXPECT_EQ(list.ResultCode(), stroke);
 }
 
 TEST_F(Codes, AFailedReadIsToldAndTheListKeepsWhatItShowed)

@@ -54,4 +54,13 @@ std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString
     return PTDiagnosisCode{rs.text(0, QStringLiteral("Code")), rs.text(0, QStringLiteral("Diagnosis"))};
 }
 
+RowSet SearchPTDiagnoses(Connection& conn, const QString& text)
+{
+    const QString typed = text.trimmed();
+    return conn.query(QStringLiteral("SELECT Code, Diagnosis, Status FROM clinical_area.tbcoPTDiagnosis WHERE Code = ? OR ")
+                          + Dialect::likePrefix(QStringLiteral("Diagnosis"))
+                          + QStringLiteral(" ORDER BY CASE WHEN Code = ? THEN 0 ELSE 1 END, Diagnosis, Code"),
+                      {typed, Dialect::prefixPattern(typed), typed});
+}
+
 } // namespace his::db::patient_data

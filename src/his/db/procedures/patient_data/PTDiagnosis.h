@@ -39,4 +39,10 @@ struct PTDiagnosisCode {
 // The diagnosis of the build file under `code`; nullopt when there is none.
 std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code);
 
+// The diagnoses of the build file a search text finds (trimmed): the one
+// whose code it is, first, then those whose description starts with it, in
+// description order. Columns Code, Diagnosis, Status; an empty text finds
+// every diagnosis.
+RowSet SearchPTDiagnoses(Connection& conn, const QString& text);
+
 } // namespace his::db::patient_data
