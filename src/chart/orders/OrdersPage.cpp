@@ -866,7 +866,7 @@ void OrdersPage::lvPendingRequest_DblClick()
 bool OrdersPage::mayCancel()
 {
     // The window's own check; the cancellation checks the right again.
-    return shared::MayOpen(conn(), m_context.EmployeeCode, OrderCancelRight);
+    return shared::MayOpen(conn(), m_context.EmployeeCode, OrdersRight);
 }
 
 void OrdersPage::mshflexProcessed_DblClick(int index)

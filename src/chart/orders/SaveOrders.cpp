@@ -12,6 +12,8 @@ QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine
     his::db::Connection& conn = *context.conn;
     const QString patientType = PatientTypeOf(context.IdNum);
     return conn.transaction([&] {
+        // A right revoked since the chart window opened stops the save here.
+        shared::RequireRight(conn, context.EmployeeCode, OrdersRight);
         const OrderAccountFacts account = ReadOrderAccount(conn, context.IdNum);
         for (const OrderLine& line : lines) {
             const AccountRefusal refusal = CheckAccount(account, line.Dept);
@@ -47,7 +49,7 @@ void CancelOrder(const OrderContext& context, const OrderToCancel& order, OrderL
                                                    : his::db::clinical_area::Rehab_UpdateNurseLogBook;
     conn.transaction([&] {
         // Whatever window reached the list, only a user of the orders page cancels.
-        shared::RequireRight(conn, context.EmployeeCode, OrderCancelRight);
+        shared::RequireRight(conn, context.EmployeeCode, OrdersRight);
         return cancel(conn, context.HospNum, context.IdNum, order.Code, order.Dept, order.Requested,
                       QStringLiteral(" "), context.now(), context.EmployeeCode);
     });

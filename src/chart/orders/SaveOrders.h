@@ -28,15 +28,18 @@ private:
     QString m_message;
 };
 
-// Appends every line as one order of the patient, in order, inside one
-// transaction: all are stored or none. Throws OrdersRefused before writing
-// when the account refuses a line's department, his::db::DbError when the
-// database fails (nothing stored). Returns the order numbers.
-QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine>& lines);
+// The right of the orders page, for placing orders and for the request
+// lists' cancellations: the page is the "View Results" page of the chart
+// window, which that right opens.
+inline constexpr shared::Right OrdersRight = shared::Right::Results;
 
-// The right of the request lists' cancellations: the orders page is the
-// "View Results" page of the chart window, which that right opens.
-inline constexpr shared::Right OrderCancelRight = shared::Right::Results;
+// Appends every line as one order of the patient, in order, inside one
+// transaction: all are stored or none. The transaction first checks that
+// context.EmployeeCode holds OrdersRight (shared::RightRefused otherwise).
+// Throws OrdersRefused before writing when the account refuses a line's
+// department, his::db::DbError when the database fails (nothing stored).
+// Returns the order numbers.
+QStringList Save_Orders(const OrderContext& context, const std::vector<OrderLine>& lines);
 
 // One request of the patient, as a request list's row reads.
 struct OrderToCancel {
@@ -48,7 +51,7 @@ struct OrderToCancel {
 enum class OrderList { Pending, OlderProcessed };
 
 // Cancels the request for context.EmployeeCode in one transaction, which
-// first checks that the employee holds OrderCancelRight (shared::RightRefused
+// first checks that the employee holds OrdersRight (shared::RightRefused
 // otherwise, nothing written); a database failure passes to the caller.
 void CancelOrder(const OrderContext& context, const OrderToCancel& order, OrderList list);
 

@@ -5,6 +5,7 @@
 #include "chart/orders/OrdersGrid.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/rights/RightGuard.h"
 #include "testkit/ShownWhole.h"
 
 #include <QApplication>
@@ -64,6 +65,34 @@ TEST_F(OrdersDb, TheChartWindowPlacesTheOrdersPagesAndLoadsThemForItsPatient)
     EXPECT_EQ(newOrders(ward), 1);
     EXPECT_EQ(w.orders->lvPendingRequest->topLevelItemCount(), 5);
     EXPECT_EQ(w.orders->mshflexOrders->TextMatrix(1, OrderCol::Dept), QString());
+    EXPECT_EQ(script->remaining(), 0);
+}
+
+TEST_F(OrdersDb, ARightRevokedAfterTheChartOpenedStopsTheOrdersSave)
+{
+    const QString ward = QString::fromLatin1(his::db::demo::cases::OpenWardA);
+    frmFinal w(viewResultsOf(contextOf(ward)));
+    w.Form_Load();
+    w.Timer1_Timer();
+    const auto setRights = [&](const char* rights) {
+        conn().exec(QStringLiteral("UPDATE clinical_area.tbPT_UserRights SET EmployeeRights = ? WHERE EmployeeID = '0001'"),
+                    {QString::fromLatin1(rights)});
+    };
+    answerRemarks();
+    w.orders->lstListXray->clickItem(indexOf(*w.orders->lstListXray, QStringLiteral("Chest pa ")));
+    // Right 7 is taken from the user while the window stays open.
+    setRights("|1|2|3|4|5|6|8|9|10|11|12|13");
+    script->answer(platform::ui::MsgBoxResult::OK);
+    w.orders->cmdSaveRequest->click();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Error While Saving Request  ")
+                                      + shared::MissingRightText(QStringLiteral("0001"), shared::Right::Results));
+    EXPECT_EQ(newOrders(ward), 0);
+    EXPECT_EQ(w.orders->mshflexOrders->TextMatrix(1, OrderCol::Dept), QStringLiteral("XR")) << "the order waits in the grid";
+
+    // Given back, the same order is placed.
+    setRights("|1|2|3|4|5|6|7|8|9|10|11|12|13");
+    w.orders->cmdSaveRequest->click();
+    EXPECT_EQ(newOrders(ward), 1);
     EXPECT_EQ(script->remaining(), 0);
 }
 

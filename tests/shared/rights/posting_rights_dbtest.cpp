@@ -2,7 +2,8 @@
 // save refuses a user without its right with nothing written, whatever
 // window reached it, and the windows that open a posting road refuse such a
 // user before anything opens. The same holds for the saves of rehab notes,
-// the cancellation of orders and the receivable list's cancellation.
+// the placing and cancellation of orders and the receivable list's
+// cancellation.
 #include "cash/AssessmentSave.h"
 #include "cash/communications/CashChargeSave.h"
 #include "charging/chart/ChargePosting.h"
@@ -67,6 +68,7 @@ QStringList written(his::db::Connection& conn)
           "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail",
           "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE RecordStatus = ''",
           "SELECT COUNT(*) FROM station.tbNurseLogBook WHERE RecordStatus = 'C'",
+          "SELECT COUNT(*) FROM station.tbNurseLogBook",
           "SELECT COUNT(*) FROM clinical_area.tbPTProgress",
           "SELECT ChargeSlip FROM clinical_area.tbPTChargeSlip", "SELECT Labnum FROM clinical_area.tbPTChargeSlip",
           "SELECT AssessmentNum FROM billing.tbAssessmentNum", "SELECT REQUESTNUM FROM billing.tbAssessmentNum"})
@@ -345,6 +347,16 @@ TEST_F(PostingRights, EachRoadOfTheRightsAllowsAUserHoldingAnyOfThemAndRefusesTh
              in.RequestNums = charging::chart::RequestNumbersOf(
                  charging::chart::ReadRequestLines(conn(), QString::fromLatin1(cases::OpenWardB)));
              charging::chart::PostCharges(conn(), in);
+         }},
+        {"orders placed from the chart window's SEND page", {Right::Results},
+         [&](const QString& user) {
+             orders.EmployeeCode = user;
+             orders.AttendingDoctorCode = QString::fromLatin1(cases::DefaultPhysiatrist);
+             orders.DeptName = QStringLiteral("Rehabilitation Medicine");
+             chart::orders::Save_Orders(orders, {{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"),
+                                                  QStringLiteral("250"), QString(), QStringLiteral("N"), QString()},
+                                                 {QStringLiteral("LB"), QStringLiteral("L003"), QStringLiteral("CBC"),
+                                                  QString(), QString(), QStringLiteral("N"), QString()}});
          }},
         {"cancellation of a pending order", {Right::Results}, cancelOrder(chart::orders::OrderList::Pending), placeOrder},
         {"cancellation from the older processed grid", {Right::Results},
