@@ -10,6 +10,9 @@
 #include "platform/agent/Character.h"
 #include "shared/ProgramValues.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -241,6 +244,56 @@ TEST_F(MainWindowPolling, GymAlertsCycleTheGymButtonThroughItsTwelveColours)
         EXPECT_GT(faces[i + 1].lightness(), faces[i].lightness()) << i;
     EXPECT_EQ(faces[11], faces[0]);
     EXPECT_EQ(faces[12], faces[0]) << "a cycle of twelve ticks";
+}
+
+// The patient list filling the window's area is where the characters stand;
+// a list opened over it that leaves no room sends them out of sight until it
+// closes.
+TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListButNotOverAWindowOpenedOverIt)
+{
+    Values().blnIsAllowBonzi = true;
+    addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001"));
+    addAdmission(conn(), QStringLiteral("990041"), QStringLiteral("T990041"));
+    addNotice(conn(), 1, QStringLiteral("990041"), QStringLiteral("T990041"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)),
+              false);
+    load();
+    window->show();
+    const auto maximise = [&](const QString& name) {
+        for (QMdiSubWindow* sub : window->mdiArea->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name) {
+                sub->showMaximized();
+                window->mdiArea->setActiveSubWindow(sub);
+                return sub;
+            }
+        ADD_FAILURE() << name.toStdString() << " is not open";
+        return static_cast<QMdiSubWindow*>(nullptr);
+    };
+    maximise(QStringLiteral("frmSearch"));
+    window->Timer1_Timer();
+    const struct {
+        platform::agent::Character* character;
+        QPoint place;
+    } characters[] = {{window->merlin(), QPoint(100, 550)}, {window->Bonzi, QPoint(640, 125)}};
+    const auto standing = [&](bool onScreen) {
+        for (const auto& c : characters)
+            if (!c.character->isShown() || c.character->isVisible() != onScreen
+                || (onScreen && c.character->pos() != c.place))
+                return false;
+        return true;
+    };
+    for (const auto& c : characters)
+        while (c.character->place() != c.place || !c.character->isShown())
+            ASSERT_TRUE(c.character->advance());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000));
+
+    // Bonzi opens the request list; filling the area, it leaves no room.
+    window->Agent2_Click(QStringLiteral("Bonzi"));
+    QMdiSubWindow* list = maximise(QStringLiteral("frmListRequest"));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(false); }, 2000));
+
+    list->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000));
 }
 
 TEST_F(MainWindowPolling, MerlinAnnouncesDischargeNoticesUntilTheyAreCleared)

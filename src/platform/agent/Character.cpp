@@ -6,11 +6,10 @@
 #include <QGuiApplication>
 #include <QBitmap>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace platform::agent {
 
@@ -29,59 +28,6 @@ constexpr int kBlinkEvery = 30;  // frames
 constexpr QSize kFigureSize(110, 132);
 // The room a balloon of a few lines takes above the figure.
 constexpr QSize kBalloonRoom(230, 72);
-// The distance kept from a modal window's frame.
-constexpr int kGap = 8;
-
-// The modal windows on screen, the active one first.
-QList<QRect> modalWindows(const QWidget* self)
-{
-    QList<QRect> out;
-    QWidget* active = QApplication::activeModalWidget();
-    if (active && active->isVisible())
-        out << active->frameGeometry();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != self && w != active && w->isVisible() && !w->isMinimized()
-            && w->windowModality() != Qt::NonModal)
-            out << w->frameGeometry();
-    return out;
-}
-
-// The top-left corner nearest to the wanted one of a rectangle of the wanted
-// size that meets none of the windows and lies on the screen. The wanted
-// place itself is kept whenever it meets no window.
-std::optional<QPoint> clearPlace(const QRect& wanted, const QList<QRect>& windows, const QRect& screen)
-{
-    const auto clear = [&](const QRect& r) {
-        for (const QRect& w : windows)
-            if (r.intersects(w))
-                return false;
-        return true;
-    };
-    if (clear(wanted))
-        return wanted.topLeft();
-    // Every corner worth trying lines up with a screen edge, a window's edge
-    // or the wanted place.
-    QList<int> xs{wanted.x(), screen.left(), screen.right() + 1 - wanted.width()};
-    QList<int> ys{wanted.y(), screen.top(), screen.bottom() + 1 - wanted.height()};
-    for (const QRect& w : windows) {
-        xs << w.left() - kGap - wanted.width() << w.right() + 1 + kGap;
-        ys << w.top() - kGap - wanted.height() << w.bottom() + 1 + kGap;
-    }
-    std::optional<QPoint> best;
-    int bestDistance = 0;
-    for (const int x : xs)
-        for (const int y : ys) {
-            const QRect r(QPoint(x, y), wanted.size());
-            if (!screen.contains(r) || !clear(r))
-                continue;
-            const int distance = (r.topLeft() - wanted.topLeft()).manhattanLength();
-            if (!best || distance < bestDistance) {
-                best = r.topLeft();
-                bestDistance = distance;
-            }
-        }
-    return best;
-}
 } // namespace
 
 Character::Character(const QString& name, Look look, QWidget* parent)
@@ -111,7 +57,7 @@ Character::Character(const QString& name, Look look, QWidget* parent)
             advance();
     });
     updateMask();
-    // Modal windows come and go in bursts of events: one look after them.
+    // Windows come and go in bursts of events: one look after them.
     m_clearTimer->setSingleShot(true);
     m_clearTimer->setInterval(0);
     connect(m_clearTimer, &QTimer::timeout, this, &Character::keepClear);
@@ -190,17 +136,17 @@ void Character::startNext()
         const Request& r = *m_current;
         switch (r.kind) {
         case Request::Show:
+            // On screen as soon as it has a place to stand.
             m_shown = true;
+            m_outOfSight = !isVisible();
             keepClear();
-            show();
-            if (windowingSystem())
-                raise();
             m_frameTimer->start();
             break;
         case Request::Hide:
             m_shown = false;
-            m_balloon->hide();
+            m_outOfSight = false;
             hide();
+            updateBalloon(false);
             m_frameTimer->stop();
             break;
         case Request::MoveTo:
@@ -214,7 +160,7 @@ void Character::startNext()
             break;
         case Request::Speak:
             m_balloon->setText(r.text);
-            showBalloon();
+            updateBalloon();
             break;
         }
         update();
@@ -238,7 +184,7 @@ void Character::finishCurrent()
         m_frame = 0;
         updateMask();
     } else if (kind == Request::Speak) {
-        m_balloon->hide();
+        updateBalloon();
         m_mouthOpen = false;
     }
     m_idleTicks = 0;
@@ -314,37 +260,57 @@ void Character::resizeEvent(QResizeEvent* event)
 void Character::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_balloon)
-        m_balloon->hide();
+    updateBalloon(false);
 }
 
 void Character::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Back on screen in the middle of a speech: the balloon with it.
-    if (m_current && m_current->kind == Request::Speak)
-        showBalloon();
+    updateBalloon(!isMinimized());
 }
 
-void Character::showBalloon()
+void Character::updateBalloon(bool figureOnScreen)
 {
-    // Only beside a figure that is on screen: a character shown while its
-    // window is minimised speaks without a balloon of its own on the desktop.
-    if (!m_balloon || !m_shown || !isVisible() || isMinimized())
+    if (!m_balloon)
         return;
-    m_balloon->placeNear(frameGeometry(), modalWindows(this));
+    const bool speaking = m_shown && m_current && m_current->kind == Request::Speak;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (speaking && figureOnScreen) {
+        const Surroundings around = lookAround();
+        m_balloon->placeNear(frameGeometry(), around.windows + around.ownView);
+    } else if (speaking && m_outOfSight && (!owner || (owner->isVisible() && !owner->isMinimized()))) {
+        // Out of sight for the windows open: the words alone, where they
+        // hide nothing of them, while the owner's window is on screen.
+        const QRect figure(m_place, size());
+        const QSize box = m_balloon->aloneSize();
+        const QRect wanted(QPoint(figure.center().x() - box.width() / 3, figure.top() - box.height()), box);
+        Surroundings around = lookAround();
+        around.windows += around.frameControls;
+        const std::optional<QPoint> corner = StandingPlace(wanted, around);
+        if (!corner) {
+            m_balloon->hide();
+            return;
+        }
+        m_balloon->placeAlone(*corner);
+    } else {
+        // Not speaking, or hidden any other way (its Hide request, a close,
+        // minimised with the main window): the balloon goes with the figure.
+        m_balloon->hide();
+        return;
+    }
     m_balloon->show();
     if (windowingSystem())
         m_balloon->raise();
 }
 
-void Character::placeBalloon()
-{
-    if (m_balloon->isVisible())
-        m_balloon->placeNear(frameGeometry(), modalWindows(this));
-}
+// --- clear of the windows open ---------------------------------------------
 
-// --- clear of the modal windows ---------------------------------------------
+void Character::setOwnView(const QString& objectName)
+{
+    m_ownView = objectName;
+    m_clearTimer->start();
+}
 
 bool Character::eventFilter(QObject* watched, QEvent* event)
 {
@@ -353,6 +319,9 @@ bool Character::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         break;
     case QEvent::WindowBlocked:
     case QEvent::WindowUnblocked:
@@ -363,9 +332,12 @@ bool Character::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-    if (watched->isWidgetType()) {
+    // A window or a child window of the main window came, went, moved or
+    // was made current; the characters' own windows do not count.
+    if (watched->isWidgetType() && watched != this && watched != m_balloon) {
         const auto* w = static_cast<QWidget*>(watched);
-        if (w != this && w->isWindow() && w->windowModality() != Qt::NonModal)
+        if ((w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) && !qobject_cast<const Character*>(w)
+            && !qobject_cast<const SpeechBalloon*>(w))
             m_clearTimer->start();
     }
     return false;
@@ -374,54 +346,36 @@ bool Character::eventFilter(QObject* watched, QEvent* event)
 QRect Character::footprintAt(const QPoint& at) const
 {
     const QRect figure(at, size());
-    const QSize room = kBalloonRoom.expandedTo(m_balloon ? m_balloon->size() : QSize());
+    const QSize room = kBalloonRoom.expandedTo(m_balloon ? m_balloon->boxSize() : QSize());
     const QRect balloon(figure.center().x() - room.width() / 3, figure.top() - room.height(), room.width(),
                         room.height());
     return figure.united(balloon);
 }
 
+Surroundings Character::lookAround() const { return LookAround(m_ownView, m_place); }
+
 void Character::keepClear()
 {
-    QPoint at = m_place;
-    bool through = false;
-    const QList<QRect> modal = modalWindows(this);
-    if (!modal.isEmpty()) {
-        const QRect wanted = footprintAt(m_place);
-        QScreen* screen = QGuiApplication::screenAt(modal.first().center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
-        // Clear of every modal window, else of the one in use.
-        std::optional<QPoint> corner = clearPlace(wanted, modal, free);
-        if (!corner && modal.size() > 1)
-            corner = clearPlace(wanted, {modal.first()}, free);
-        if (corner)
-            at = m_place + (*corner - wanted.topLeft());
-        else
-            through = true;
+    const QRect wanted = footprintAt(m_place);
+    const std::optional<QPoint> corner = StandingPlace(wanted, lookAround());
+    if (corner) {
+        const QPoint at = m_place + (*corner - wanted.topLeft());
+        if (pos() != at)
+            move(at);
     }
-    if (pos() != at)
-        move(at);
-    setPassThrough(through);
-    placeBalloon();
-}
-
-void Character::setPassThrough(bool on)
-{
-    if (m_passThrough == on)
+    if (m_shown && !corner && !m_outOfSight && isVisible()) {
+        m_outOfSight = true;
+        hide();  // its words go alone (hideEvent)
         return;
-    m_passThrough = on;
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_balloon.data())}) {
-        if (!w)
-            continue;
-        w->setAttribute(Qt::WA_TransparentForMouseEvents, on);
-        // A window already made takes the flag at once; one not yet made
-        // takes it from the widget when it is shown.
-        if (QWindow* window = w->windowHandle())
-            window->setFlag(Qt::WindowTransparentForInput, on);
-        else
-            w->setWindowFlag(Qt::WindowTransparentForInput, on);
     }
+    if (m_shown && corner && m_outOfSight) {
+        m_outOfSight = false;
+        show();  // its words come back with it (showEvent)
+        if (windowingSystem())
+            raise();
+        return;
+    }
+    updateBalloon();
 }
 
 // --- mouse ----------------------------------------------------------------
@@ -446,7 +400,7 @@ void Character::mouseMoveEvent(QMouseEvent* event)
     m_dragged = true;
     move(m_pressWindowPos + delta);
     m_place = pos();
-    placeBalloon();
+    updateBalloon();
 }
 
 void Character::mouseReleaseEvent(QMouseEvent* event)
@@ -456,6 +410,8 @@ void Character::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (!m_dragged)
         emit Click(m_name);
+    else
+        keepClear();  // dropped over a window: it steps aside
 }
 
 void Character::mouseDoubleClickEvent(QMouseEvent* event)

@@ -6,13 +6,15 @@
 // A click on the figure (a press and release without dragging it) raises
 // Click with the character's name; dragging moves it.
 //
-// A character never stands over a modal window: while one is open the figure
-// (with room for its balloon) goes to the free place of the screen nearest
-// the place it was sent to, and comes back when the window closes. Where the
-// modal windows leave no such place, the figure and its balloon let every
-// click through to the window under them.
+// A character never hides what the program's windows show (Surroundings.h):
+// while a window is in the way the figure (with room for its balloon) goes to
+// the free place of the screen nearest the place it was sent to; where none
+// is left it steps out of sight, its words shown in a balloon alone where one
+// fits. It comes back to its place when the windows in the way close.
 //
 // The figures are drawn by this unit (no picture files).
+#include "platform/agent/Surroundings.h"
+
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -91,9 +93,10 @@ public:
     // How long requests take; 0 makes every request finish at once.
     void setPace(int percent) { m_pace = percent; }
 
-    // Clicks pass through the figure and its balloon to the window below
-    // (no clear place was left beside the open modal windows).
-    bool passesClicksThrough() const { return m_passThrough; }
+    // The owner's own view: the child window of that object name (the main
+    // window's patient list), which the character keeps clear of where it
+    // can but never steps out of sight for.
+    void setOwnView(const QString& objectName);
 
 signals:
     void Click(const QString& characterName);
@@ -108,10 +111,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The balloon is a window of its own: it goes and comes back with the
     // figure, however the figure's window was hidden (its Hide request, the
-    // window manager minimising it with the main window, a close).
+    // window manager minimising it with the main window, a close), but
+    // stays alone while the figure is out of sight for the windows open.
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Watches the application's modal windows come, move and go.
+    // Watches the application's windows come, move and go.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,16 +123,19 @@ private:
     void startNext();
     void finishCurrent();
     void tick();
-    void placeBalloon();
-    void showBalloon();
+    // Shows the balloon beside the figure on screen, alone while the figure
+    // is out of sight, or hides it, as the speech and the windows ask.
+    void updateBalloon(bool figureOnScreen);
+    void updateBalloon() { updateBalloon(isVisible() && !isMinimized()); }
+    Surroundings lookAround() const;
     void updateMask();
     int duration(const Request& r) const;
-    // Puts the figure at its place, or clear of the open modal windows.
+    // Puts the figure at its place, or clear of the windows open, or out of
+    // sight.
     void keepClear();
     // The figure and the room its balloon takes above it, for the figure at
     // the given window position.
     QRect footprintAt(const QPoint& at) const;
-    void setPassThrough(bool on);
 
     QString m_name;
     Look m_look;
@@ -145,8 +152,9 @@ private:
     bool m_idleOn = false;
     int m_idleTicks = 0;
     int m_pace = 100;
-    QPoint m_place;  // where the figure was sent; it stands there unless a modal window is in the way
-    bool m_passThrough = false;
+    QPoint m_place;  // where the figure was sent; it stands there unless a window is in the way
+    bool m_outOfSight = false;  // hidden by keepClear, to come back when there is room
+    QString m_ownView;
     QTimer* m_clearTimer;
     QPoint m_pressPos;
     QPoint m_pressWindowPos;

@@ -11,6 +11,8 @@ namespace platform::agent {
 
 namespace {
 constexpr int kTextWidth = 210;
+// Alone, the balloon takes a few words more on a line: it fits a strip.
+constexpr int kAloneTextWidth = 420;
 constexpr int kPadding = 10;
 constexpr int kTail = 14;
 constexpr int kRadius = 10;
@@ -31,26 +33,42 @@ SpeechBalloon::SpeechBalloon(QWidget* parent)
 void SpeechBalloon::setText(const QString& text)
 {
     m_text = text;
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, kTextWidth, 1000), Qt::TextWordWrap, text);
-    const int w = std::max(r.width(), 60) + 2 * kPadding;
-    const int h = r.height() + 2 * kPadding;
-    resize(w, h + kTail);
+    setTail(m_tail);
     updateMask();
     update();
 }
 
+QSize SpeechBalloon::boxFor(int textWidth) const
+{
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, m_text);
+    return QSize(std::max(r.width(), 60) + 2 * kPadding, r.height() + 2 * kPadding);
+}
+
+QSize SpeechBalloon::boxSize() const { return boxFor(kTextWidth); }
+
+QSize SpeechBalloon::aloneSize() const { return boxFor(kAloneTextWidth); }
+
+void SpeechBalloon::setTail(bool on)
+{
+    m_tail = on;
+    m_box = m_tail ? boxSize() : aloneSize();
+    resize(m_box.width(), m_box.height() + (m_tail ? kTail : 0));
+}
+
 QRect SpeechBalloon::textRect() const
 {
-    const int top = m_tailDown ? 0 : kTail;
-    return QRect(kPadding, top + kPadding, width() - 2 * kPadding, height() - kTail - 2 * kPadding);
+    const int top = (m_tail && !m_tailDown) ? kTail : 0;
+    return QRect(kPadding, top + kPadding, m_box.width() - 2 * kPadding, m_box.height() - 2 * kPadding);
 }
 
 QPainterPath SpeechBalloon::outline() const
 {
-    const int top = m_tailDown ? 0 : kTail;
-    const QRectF box(0.5, top + 0.5, width() - 1.0, height() - kTail - 1.0);
+    const int top = (m_tail && !m_tailDown) ? kTail : 0;
+    const QRectF box(0.5, top + 0.5, m_box.width() - 1.0, m_box.height() - 1.0);
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
+    if (!m_tail)
+        return path;
     QPainterPath tail;
     const double x = std::clamp(m_tailX, kRadius + 8, width() - kRadius - 8);
     if (m_tailDown) {
@@ -89,6 +107,7 @@ void SpeechBalloon::placeNear(const QRect& speaker, const QList<QRect>& avoid)
     else if (const QScreen* p = QGuiApplication::primaryScreen())
         screen = p->availableGeometry();
 
+    setTail(true);
     int x = speaker.center().x() - width() / 3;
     x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - width()));
     const auto at = [&](bool above) {
@@ -105,6 +124,14 @@ void SpeechBalloon::placeNear(const QRect& speaker, const QList<QRect>& avoid)
         m_tailDown = !m_tailDown;
     m_tailX = speaker.center().x() - x;
     move(at(m_tailDown).topLeft());
+    updateMask();
+    update();
+}
+
+void SpeechBalloon::placeAlone(const QPoint& topLeft)
+{
+    setTail(false);
+    move(topLeft);
     updateMask();
     update();
 }

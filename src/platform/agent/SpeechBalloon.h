@@ -3,6 +3,8 @@
 // that points at the speaker, always on top, word-wrapped. A window of its
 // own that belongs to the speaker's window, so a window manager keeps the two
 // together (minimised, stacked) and it goes when the speaker is destroyed.
+// While the speaker is out of sight the balloon may stand alone, without a
+// tail.
 #include <QList>
 #include <QPainterPath>
 #include <QRect>
@@ -22,6 +24,11 @@ public:
     // too when above it would cover one of the windows to avoid and below
     // would not.
     void placeNear(const QRect& speaker, const QList<QRect>& avoid = {});
+    // Puts the balloon, without a tail, with its top-left corner there.
+    void placeAlone(const QPoint& topLeft);
+    // The size of the box (without its tail) beside the speaker, and alone.
+    QSize boxSize() const;
+    QSize aloneSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,7 +42,12 @@ private:
     QPainterPath outline() const;
     void updateMask();
 
+    void setTail(bool on);
+    QSize boxFor(int textWidth) const;
+
     QString m_text;
+    QSize m_box{0, 0};
+    bool m_tail = true;
     bool m_tailDown = true;  // the balloon is above the speaker
     int m_tailX = 30;
 };

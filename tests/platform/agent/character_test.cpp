@@ -1,15 +1,18 @@
 // The assistant characters: requests are carried out in the order given,
 // Stop drops what is queued, the balloon shows what is spoken, and a click
-// (not a drag) reports the character's name. A character keeps clear of the
-// modal windows.
+// (not a drag) reports the character's name. A character never hides the
+// window in use.
 #include "platform/agent/Character.h"
 
 #include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace platform::agent;
@@ -168,80 +171,196 @@ TEST(Character, ClickReportsTheNameButADragDoesNot)
     EXPECT_EQ(bonzi->pos(), before + QPoint(40, 30));
 }
 
-// Where the program sends a character and where its modal windows stand
-// (all within an 800x600 screen).
-TEST(Character, NeverStandsOverAModalWindowNorTakesItsClicks)
+// Where a character stands, from the windows around it: its place when
+// nothing is in the way, else the nearest place clear of every window and of
+// its owner's view, else clear of the windows; out of sight only where no
+// place is clear of the windows.
+TEST(StandingPlace, KeepsClearOfTheWindowsAndOfItsOwnersViewWhereItCan)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_TRUE(screen.contains(QRect(0, 0, 800, 600)));
+    const QRect screen(0, 0, 800, 600);
+    const QRect wanted(500, 50, 230, 200);
+    const QRect dialog(450, 0, 200, 300);
     const struct {
         const char* what;
-        QPoint place;
-        QList<QRect> dialogs;  // opened in this order, the last in use
-        QRect movedTo;         // where the one in use is then dragged (empty: not)
+        QList<QRect> windows, ownView;
+        std::optional<QPoint> expected;
     } cases[] = {
-        {"a dialog over the pending-request character", {640, 125}, {{420, 60, 360, 300}}, {40, 20, 300, 250}},
-        {"a dialog over the notice character", {100, 400}, {{40, 250, 500, 330}}, {300, 300, 480, 280}},
-        {"a dialog over a window that is modal too", {600, 330}, {{0, 0, 520, 600}, {560, 300, 200, 200}}, {}},
-        {"a dialog over the whole screen", {640, 125}, {screen}, {}},
+        {"nothing open", {}, {}, QPoint(500, 50)},
+        {"a window away from its place", {QRect(0, 300, 400, 300)}, {}, QPoint(500, 50)},
+        {"a dialog over its place: the nearest room, below it", {dialog}, {}, QPoint(500, 300 + 8)},
+        {"another window in the way below: the room at the left", {dialog, QRect(400, 300, 400, 300)}, {},
+         QPoint(450 - 8 - 230, 50)},
+        {"a small dialog over a window filling the screen", {dialog, screen}, {}, std::nullopt},
+        {"a window leaving only a strip too small", {QRect(0, 0, 800, 450)}, {}, std::nullopt},
+        {"the owner's view over the whole screen", {}, {screen}, QPoint(500, 50)},
+        {"the owner's view under a dialog", {dialog}, {screen}, QPoint(500, 300 + 8)},
+        {"the owner's view leaving room beside it", {dialog}, {QRect(0, 0, 400, 600)}, QPoint(500, 300 + 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Character figure(QStringLiteral("Bonzi"), Look::Monkey);
+        EXPECT_EQ(StandingPlace(wanted, Surroundings{screen, c.windows, c.ownView, {}}), c.expected);
+    }
+}
+
+// A character among real windows: a main window with child windows (its own
+// view among them), modal dialogs, a window of its own. After each window
+// opens, moves or closes, the figure and its balloon meet none of the windows
+// open, and the figure is at its place, aside, or out of sight.
+TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
+{
+    // The screen of the tests (at least 800 x 600), the main window over it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(QRect(0, 0, 800, 600)));
+    // A window too large for the figure and its balloon beside it, and one
+    // that leaves a strip below it where the balloon alone fits.
+    const QRect large = screen.adjusted(100, 20, -100, -20);
+    const QRect strip = screen.adjusted(0, 0, 0, -60);
+    enum Where { AtPlace, Aside, OutOfSight };
+    enum Kind { Modal, Child, MaximisedChild, OwnView, OwnWindow, Close, MoveTo };
+    struct Step {
+        Kind kind;
+        QRect rect;    // where the window opens or moves to
+        Where where;   // where the figure then stands
+        bool words;    // its words show (beside it, or alone)
+    };
+    const struct {
+        const char* what;
+        QList<Step> steps;
+    } cases[] = {
+        {"a small dialog with room beside it, moved over the new place",
+         {{Modal, {450, 80, 300, 250}, Aside, true},
+          {MoveTo, {100, 20, 600, 260}, Aside, true},
+          {Close, {}, AtPlace, true}}},
+        {"a large child window filling the main window's area: no words over its tool bar",
+         {{MaximisedChild, {}, OutOfSight, false}, {Close, {}, AtPlace, true}}},
+        {"a large modal leaving the blocked tool bar free: the words alone there",
+         {{Modal, screen.adjusted(0, 70, 0, 0), OutOfSight, true}, {Close, {}, AtPlace, true}}},
+        {"child windows leaving room beside them",
+         {{Child, {0, 0, 420, 400}, AtPlace, true}, {Child, {300, 0, 300, 300}, Aside, true},
+          {Close, {}, AtPlace, true}}},
+        {"the owner's own view filling the area, a dialog over it",
+         {{OwnView, {}, AtPlace, true}, {Modal, {450, 80, 300, 250}, Aside, true}, {Close, {}, AtPlace, true}}},
+        {"a small question over a large modal, the question closed first",
+         {{Modal, large, OutOfSight, false},
+          {Modal, {300, 300, 250, 100}, OutOfSight, false},
+          {Close, {}, OutOfSight, false},
+          {Close, {}, AtPlace, true}}},
+        {"a modal over a modal leaving room, the inner one closed first",
+         {{Modal, screen.adjusted(0, 300, 0, 0), AtPlace, true},
+          {Modal, screen, OutOfSight, false},
+          {Close, {}, AtPlace, true},
+          {Close, {}, AtPlace, true}}},
+        {"a window of its own in use, a strip left below it",
+         {{OwnWindow, strip, OutOfSight, true}, {Close, {}, AtPlace, true}}},
+        {"a maximised modal (a report preview)", {{Modal, screen, OutOfSight, false}, {Close, {}, AtPlace, true}}},
+    };
+    const QPoint place(520, 125);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        QToolBar* tools = main.addToolBar(QStringLiteral("Tools"));
+        tools->addAction(QStringLiteral("Exit"));
+        tools->setFixedHeight(60);
+        main.setGeometry(screen);
+        main.show();
+        main.activateWindow();
+
+        Character figure(QStringLiteral("Bonzi"), Look::Monkey, &main);
+        figure.setOwnView(QStringLiteral("frmSearch"));
+        figure.setPace(100000);  // it speaks as long as the case lasts
         figure.Show();
-        figure.MoveTo(c.place.x(), c.place.y());
-        figure.finishAll();
-        ASSERT_EQ(figure.pos(), c.place);
+        figure.MoveTo(place.x(), place.y());
+        figure.advance();
+        figure.advance();
+        figure.Speak(QStringLiteral("You have a pending request!"));
+        const QList<Request> speaking = figure.requests();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return figure.isVisible() && figure.pos() == place; }, 2000));
+        const QWidget* balloon = figure.findChild<QWidget*>(QStringLiteral("SpeechBalloon"));
+        ASSERT_TRUE(balloon);
 
-        std::vector<std::unique_ptr<QDialog>> dialogs;
-        for (const QRect& r : c.dialogs) {
-            auto d = std::make_unique<QDialog>();
-            d->setWindowModality(Qt::ApplicationModal);
-            d->setGeometry(r);
-            d->show();
-            dialogs.push_back(std::move(d));
-        }
-        QDialog& inUse = *dialogs.back();
-        const bool roomLeft = c.dialogs.back() != screen;
-        const auto clear = [&] {
-            for (const auto& d : dialogs)
-                if (figure.frameGeometry().intersects(d->frameGeometry()))
-                    return false;
-            return true;
+        // The windows open, in the order opened.
+        struct Opened {
+            std::unique_ptr<QWidget> window;  // a window of its own
+            QMdiSubWindow* child = nullptr;   // or a child window of the main window
+            bool ownView = false;
         };
-        if (!roomLeft) {
-            // Nowhere to go: every click goes through to the dialog.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return figure.passesClicksThrough(); }, 2000));
-            ASSERT_TRUE(figure.windowHandle());
-            EXPECT_TRUE(figure.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
-            EXPECT_TRUE(figure.testAttribute(Qt::WA_TransparentForMouseEvents));
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor(clear, 2000));
-            EXPECT_FALSE(figure.passesClicksThrough());
-            // Sent back to its place while the dialog is open, and speaking
-            // there: the figure and its balloon stay clear.
-            figure.MoveTo(c.place.x(), c.place.y());
-            figure.finishAll();
-            figure.Speak(QStringLiteral("You have a pending request!"));
-            EXPECT_TRUE(clear());
-            ASSERT_TRUE(figure.balloonShown());
-            const QWidget* balloon = figure.findChild<QWidget*>(QStringLiteral("SpeechBalloon"));
-            ASSERT_TRUE(balloon);
-            for (const auto& d : dialogs)
-                EXPECT_FALSE(balloon->frameGeometry().intersects(d->frameGeometry()));
-            if (!c.movedTo.isEmpty()) {
-                inUse.setGeometry(c.movedTo);
-                EXPECT_TRUE(QTest::qWaitFor(clear, 2000));
+        std::vector<Opened> opened;
+        const auto meetsAWindow = [&](const QWidget& w) {
+            for (const Opened& o : opened) {
+                if (o.ownView)
+                    continue;
+                const QWidget* port = area->viewport();
+                const QRect r = o.window ? o.window->frameGeometry()
+                                         : QRect(port->mapToGlobal(o.child->pos()), o.child->size())
+                                               & QRect(port->mapToGlobal(QPoint()), port->size());
+                if (w.frameGeometry().intersects(r))
+                    return true;
             }
-        }
-        EXPECT_EQ(figure.place(), c.place);
-
-        // The dialogs closed: the figure is back at its place and takes its
-        // clicks again.
-        dialogs.clear();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return figure.pos() == c.place && !figure.passesClicksThrough(); }, 2000));
-        if (figure.windowHandle()) {
-            EXPECT_FALSE(figure.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+            return false;
+        };
+        int stepNumber = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(++stepNumber);
+            switch (step.kind) {
+            case Modal:
+            case OwnWindow: {
+                auto w = std::make_unique<QDialog>(&main);
+                if (step.kind == Modal)
+                    w->setWindowModality(Qt::ApplicationModal);
+                w->setGeometry(step.rect);
+                w->show();
+                w->activateWindow();
+                opened.push_back({std::move(w), nullptr, false});
+                break;
+            }
+            case Child:
+            case MaximisedChild:
+            case OwnView: {
+                auto* content = new QWidget;
+                content->setObjectName(step.kind == OwnView ? QStringLiteral("frmSearch") : QStringLiteral("child"));
+                QMdiSubWindow* sub = area->addSubWindow(content);
+                if (step.kind == Child) {
+                    sub->setGeometry(step.rect);
+                    sub->show();
+                } else {
+                    sub->showMaximized();
+                }
+                area->setActiveSubWindow(sub);
+                opened.push_back({nullptr, sub, step.kind == OwnView});
+                break;
+            }
+            case MoveTo:
+                opened.back().window->setGeometry(step.rect);
+                break;
+            case Close:
+                delete opened.back().child;
+                opened.pop_back();
+                main.activateWindow();
+                break;
+            }
+            const auto standing = [&] {
+                switch (step.where) {
+                case AtPlace: return figure.isVisible() && figure.pos() == place;
+                case Aside: return figure.isVisible() && figure.pos() != place && !meetsAWindow(figure);
+                case OutOfSight: return !figure.isVisible();
+                }
+                return false;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(standing, 2000))
+                << "at " << figure.pos().x() << "," << figure.pos().y() << (figure.isVisible() ? "" : " out of sight");
+            EXPECT_TRUE(figure.isShown());
+            if (figure.isVisible()) {
+                EXPECT_TRUE(screen.contains(figure.frameGeometry()) || step.where == AtPlace);
+                EXPECT_FALSE(meetsAWindow(figure));
+            }
+            EXPECT_EQ(figure.balloonShown(), step.words);
+            if (figure.balloonShown()) {
+                EXPECT_FALSE(meetsAWindow(*balloon));
+            }
+            // Its words and their timing are its own: nothing was dropped or added.
+            EXPECT_EQ(figure.requests(), speaking);
         }
     }
 }
