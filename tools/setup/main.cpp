@@ -1,20 +1,15 @@
 // rehabmed-setup SETTING COMMAND …: sets up a hospital database for real use
 // without the demo's public secrets: the administration password and the
 // department's users with their password, access code and rights. Secrets
-// are asked for (without echo on a terminal, one line each from a pipe),
-// never taken as arguments.
+// are asked for (twice: without echo at a terminal, two lines each from a
+// pipe), never taken as arguments, and read before anything is written.
+#include "SecretInput.h"
 #include "app/DatabaseBootstrap.h"
 #include "his/db/setup/Installation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <csignal>
 #include <cstdio>
-#include <iostream>
-#include <optional>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace his::db;
 
@@ -23,8 +18,8 @@ namespace {
 const char* const kCommands =
     "Commands:\n"
     "  hospital [--name NAME] [--address TEXT] [--phone TEXT]\n"
-    "                        the hospital's name, address and phone, printed on\n"
-    "                        every report and slip\n"
+    "                        the hospital's name and address, which head the\n"
+    "                        reports and slips, and its phone\n"
     "  admin-password        set the administration password (asked for)\n"
     "  add-user ID --last NAME --first NAME [--middle NAME] [--position TEXT] [--rights 1,3,...]\n"
     "                        add a user of the department; the password and the\n"
@@ -36,70 +31,9 @@ const char* const kCommands =
     "SETTING is the program's database setting: sqlite:FOLDER (an existing folder)\n"
     "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
     "a shell). An empty database gets the tables first; a demo database is refused.\n"
-    "A password has at least 8 characters; no secret may be one of the demo's.\n";
-
-// The terminal's settings while echo is off, to put back however the run ends.
-std::optional<termios> g_echoing;
-
-void restoreEcho()
-{
-    if (g_echoing)
-        tcsetattr(STDIN_FILENO, TCSANOW, &*g_echoing);
-}
-
-void interrupted(int)
-{
-    restoreEcho();
-    std::_Exit(130);
-}
-
-// One line of standard input, without its line end; nullopt at its end.
-std::optional<QString> readLine()
-{
-    std::string line;
-    if (!std::getline(std::cin, line))
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromStdString(line);
-}
-
-std::optional<QString> readHidden(const QString& prompt)
-{
-    std::fprintf(stderr, "%s: ", qPrintable(prompt));
-    std::fflush(stderr);
-    termios quiet{};
-    tcgetattr(STDIN_FILENO, &quiet);
-    g_echoing = quiet;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    const std::optional<QString> line = readLine();
-    restoreEcho();
-    g_echoing.reset();
-    std::fprintf(stderr, "\n");
-    return line;
-}
-
-// A secret: from a terminal asked twice without echo, from a pipe one line.
-QString askSecret(const QString& what)
-{
-    const bool terminal = isatty(STDIN_FILENO);
-    if (!terminal) {
-        const auto line = readLine();
-        if (!line)
-            throw DbError(QStringLiteral("The %1 was not given (standard input ended).").arg(what));
-        return *line;
-    }
-    for (;;) {
-        const auto first = readHidden(QStringLiteral("New %1").arg(what));
-        const auto again = first ? readHidden(QStringLiteral("The %1 again").arg(what)) : std::nullopt;
-        if (!first || !again)
-            throw DbError(QStringLiteral("The %1 was not given.").arg(what));
-        if (*first == *again)
-            return *first;
-        std::fprintf(stderr, "The two differ; once more.\n");
-    }
-}
+    "Secrets are asked for twice: without echo at a terminal, or as two lines each\n"
+    "from a pipe (the input ends with the last). A password has at least 8\n"
+    "characters; no secret may be blank or one of the demo's.\n";
 
 void printUsers(const RowSet& users)
 {
@@ -115,8 +49,6 @@ void printUsers(const RowSet& users)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::signal(SIGINT, interrupted);
-    std::signal(SIGTERM, interrupted);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sets up a hospital database for real use: the administration "
                                                     "password and the department's users.\n")
@@ -158,6 +90,19 @@ int main(int argc, char** argv)
     const QString id = args.value(2);
     try {
         const ConnectionSetting setting = ConnectionSetting::parse(args[0], QStringLiteral("the command line"));
+        // Every secret is read, and the input seen to end, before the
+        // database is opened: a refused secret leaves it as it was.
+        SecretInput input;
+        QString password, accessCode;
+        if (command == QLatin1String("admin-password")) {
+            password = input.ask(QStringLiteral("administration password"), setup::SecretKind::Password);
+            input.finish();
+        } else if (command == QLatin1String("add-user") || command == QLatin1String("user-secrets")) {
+            password = input.ask(QStringLiteral("password of %1").arg(id), setup::SecretKind::Password);
+            accessCode = input.ask(QStringLiteral("access code of %1").arg(id), setup::SecretKind::AccessCode);
+            input.finish();
+        }
+
         app::OpenedDatabase opened = app::OpenHospitalDatabase(setting);
         Connection& conn = *opened.connection;
         setup::PrepareHospital(conn);
@@ -174,7 +119,7 @@ int main(int argc, char** argv)
             std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n", qPrintable(now.name),
                         qPrintable(now.address), qPrintable(now.phone));
         } else if (command == QLatin1String("admin-password")) {
-            setup::SetAdministrationPassword(conn, askSecret(QStringLiteral("administration password")));
+            setup::SetAdministrationPassword(conn, password);
             std::printf("The administration password is set.\n");
         } else if (command == QLatin1String("add-user")) {
             setup::NewUser user;
@@ -185,13 +130,11 @@ int main(int argc, char** argv)
             user.position = parser.value(position);
             for (const QString& code : parser.value(rights).split(u',', Qt::SkipEmptyParts))
                 user.rights << code.trimmed();
-            user.password = askSecret(QStringLiteral("password of %1").arg(id));
-            user.accessCode = askSecret(QStringLiteral("access code of %1").arg(id));
+            user.password = password;
+            user.accessCode = accessCode;
             setup::AddUser(conn, user);
             std::printf("User %s is added.\n", qPrintable(id));
         } else if (command == QLatin1String("user-secrets")) {
-            const QString password = askSecret(QStringLiteral("password of %1").arg(id));
-            const QString accessCode = askSecret(QStringLiteral("access code of %1").arg(id));
             setup::SetUserSecrets(conn, id, password, accessCode);
             std::printf("User %s has a new password and access code.\n", qPrintable(id));
         } else if (command == QLatin1String("list-users")) {

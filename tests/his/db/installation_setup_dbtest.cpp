@@ -110,6 +110,9 @@ TEST_F(InstallationSetup, ARefusedUserLeavesNothingWritten)
          "8 characters"},
         {"no password", [](setup::NewUser& u) { u.password.clear(); }, "empty"},
         {"no access code", [](setup::NewUser& u) { u.accessCode.clear(); }, "empty"},
+        {"a password of eight blanks", [](setup::NewUser& u) { u.password = QString(8, u' '); }, "blank"},
+        {"a password of eight tabs", [](setup::NewUser& u) { u.password = QString(8, u'\t'); }, "blank"},
+        {"an access code of four blanks", [](setup::NewUser& u) { u.accessCode = QString(4, u' '); }, "blank"},
         {"a taken ID", [](setup::NewUser& u) { u.id = QStringLiteral("1001"); }, "taken"},
         {"a right the catalogue lacks", [](setup::NewUser& u) { u.rights << QStringLiteral("99"); }, "99"},
         {"no first name", [](setup::NewUser& u) { u.firstName = QStringLiteral(" "); }, "name"},
@@ -133,7 +136,7 @@ TEST_F(InstallationSetup, ARefusedUserLeavesNothingWritten)
         }
         EXPECT_EQ(counts(), before) << c.why;
     }
-    for (const char* gate : {"admin", "demo", "", " Admin ", "DEMO", "Gate-9"})
+    for (const char* gate : {"admin", "demo", "", " Admin ", "DEMO", "Gate-9", "        ", "\t\t\t\t\t\t\t\t", " \t \t \t \t"})
         EXPECT_THROW(setup::SetAdministrationPassword(conn(), QString::fromLatin1(gate), HashCost::Minimal), DbError)
             << gate;
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT OPDPasswordHash FROM patient_data.tbHospitalInfo")).isNull());
@@ -178,42 +181,67 @@ TEST_F(InstallationSetup, OnlyTheDepartmentsUsersAreChangedAndBothCommandsSaySo)
     EXPECT_EQ(other.text(0, QStringLiteral("Status")), QStringLiteral("A"));
 }
 
-TEST_F(InstallationSetup, AHospitalStillHoldingTheDemoIsRefusedWithNothingWritten)
+TEST_F(InstallationSetup, TheDemoIsToldByItsMarkOrItsPublicSecretsAndRefusedWithNothingWritten)
 {
-    testkit::TestDatabase demoDb(true);
-    Connection& demo = demoDb.conn();
-    const auto users = [&] { return demo.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(); };
-    const int before = users();
+    const QString gate = HashSecret(QStringLiteral("Gate-9-north"), HashCost::Minimal);
+    const QString password = HashSecret(QStringLiteral("Pw-2024!"), HashCost::Minimal);
+    const QString code = HashSecret(QStringLiteral("5793"), HashCost::Minimal);
     const struct {
         const char* why;
-        const char* change;  // SQL run on the demo first
+        bool marked;          // the demo builder's mark left in place
+        bool ownGate;         // the administration password replaced
+        bool ownPasswords;    // every user's password replaced
+        bool ownAccessCodes;  // every user's access code replaced
+        bool demo;
     } cases[] = {
-        {"the demo as built", nullptr},
-        {"renamed", "UPDATE patient_data.tbHospitalInfo SET Company = 'St. Luke Rehabilitation Center'"},
-        {"renamed, one demo user left",
-         "DELETE FROM password.tbpasswordmain WHERE employeeid <> '0003'"},
+        {"as built", true, false, false, false, true},
+        {"renamed, every secret replaced", true, true, true, true, true},
+        {"built before the mark", false, false, false, false, true},
+        {"built before the mark, its administration password replaced", false, true, false, false, true},
+        {"built before the mark, the users' access codes left", false, true, true, false, true},
+        {"built before the mark, every secret replaced", false, true, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.change)
-            demo.exec(QString::fromLatin1(c.change));
-        const int now = users();
+        testkit::TestDatabase demoDb(true);
+        Connection& db = demoDb.conn();
+        db.exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Company = 'St. Luke Rehabilitation Center'"));
+        if (!c.marked)
+            db.exec(QStringLiteral("DELETE FROM clinical_area.tbDemoHospital"));
+        if (c.ownGate)
+            db.exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ?"), {gate});
+        if (c.ownPasswords)
+            db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ?"), {password});
+        if (c.ownAccessCodes)
+            db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ?"), {code});
+        EXPECT_EQ(demo::HoldsDemoHospital(db), c.demo);
+        if (!c.demo)
+            continue;
+        const auto users = [&] { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(); };
+        const int before = users();
         try {
-            setup::AddUser(demo, santos(), HashCost::Minimal);
+            setup::AddUser(db, santos(), HashCost::Minimal);
             ADD_FAILURE() << "a demo was set up";
         } catch (const DbError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("demo"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("empty"))) << e.message().toStdString();
         }
-        EXPECT_THROW(setup::SetAdministrationPassword(demo, QStringLiteral("Gate-9-north"), HashCost::Minimal), DbError);
-        EXPECT_EQ(users(), now);
+        EXPECT_THROW(setup::SetAdministrationPassword(db, QStringLiteral("Gate-9-north"), HashCost::Minimal), DbError);
+        EXPECT_EQ(users(), before);
     }
-    EXPECT_LT(users(), before);
-    // An ID the demo also uses, for somebody else, is no demo.
-    setup::NewUser first = santos();
-    first.id = QStringLiteral("0001");
-    EXPECT_NO_THROW(setup::AddUser(conn(), first, HashCost::Minimal));
+}
+
+TEST_F(InstallationSetup, AnEmployeeWithADemoUsersIdAndNameIsNoDemo)
+{
+    // The demo's user 0005 is Torres, Liza; a real department may employ her.
+    setup::NewUser torres{QStringLiteral("0005"), QStringLiteral("Torres"), QStringLiteral("Liza"), QString(),
+                          QString(), QStringLiteral("Pw-2024!"), QStringLiteral("5793"), {QStringLiteral("3")}};
+    setup::AddUser(conn(), torres, HashCost::Minimal);
+    setup::SetAdministrationPassword(conn(), QStringLiteral("Gate-9-north"), HashCost::Minimal);
+    EXPECT_FALSE(demo::HoldsDemoHospital(conn()));
     EXPECT_NO_THROW(setup::PrepareHospital(conn()));
+    EXPECT_NO_THROW(setup::AddUser(conn(), santos(), HashCost::Minimal));
+    EXPECT_EQ(setup::ListUsers(conn()).rowCount(), 2);
 }
 
 TEST_F(InstallationSetup, TheHospitalsDetailsAreSetAndKeptWhereNotGiven)

@@ -8,8 +8,9 @@
 
 namespace his::db::demo {
 
-// The demo hospital's name (patient_data.tbHospitalInfo.Company): a database
-// under another name is in real use, whatever it was built from.
+// The demo hospital's name (patient_data.tbHospitalInfo.Company). It does not
+// tell a demo database (HoldsDemoHospital does); the set-up refuses it as a
+// real hospital's name.
 inline const QString kDemoHospitalName = QStringLiteral("Demo General Hospital");
 
 struct DemoOptions {

@@ -3,22 +3,72 @@
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoHospital.h"
 
+#include <QSet>
 #include <future>
+#include <optional>
 
 namespace his::db::demo {
 
+namespace {
+
+// The administration gates' stored password.
+struct StoredGate {
+    QString hash;
+    std::optional<QString> site;
+    bool opensWith(const QString& password) const { return VerifyGatePassword(hash, site, password); }
+};
+
+StoredGate storedGate(Connection& conn)
+{
+    const RowSet gate = conn.query(
+        QStringLiteral("SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
+    StoredGate out;
+    if (gate.isEmpty())
+        return out;
+    out.hash = gate.text(0, QStringLiteral("OPDPasswordHash"));
+    if (!gate.isNull(0, QStringLiteral("ClientName")))
+        out.site = gate.text(0, QStringLiteral("ClientName"));
+    return out;
+}
+
+// A demo built before the demo builder wrote its mark is still opened by the
+// demo's public secrets: the administration password, or the password or
+// access code of a user the demo made. Each verification is slow by design,
+// so only the users with the demo's IDs are tried (a user of that ID with
+// secrets of their own is no demo), each stored hash once (the demo gives all
+// its users one hash of each secret), and the first that opens ends the search.
+bool OpenedByDemoSecrets(Connection& conn)
+{
+    const DemoOptions demo;
+    if (storedGate(conn).opensWith(demo.gatePassword))
+        return true;
+    QSet<QString> tried;
+    for (const detail::Employee& e : detail::DemoEmployees()) {
+        const RowSet user = conn.query(
+            QStringLiteral("SELECT PasswordHash, AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {e.id});
+        if (user.isEmpty())
+            continue;
+        const std::pair<const char*, QString> secrets[] = {{"PasswordHash", demo.loginPassword},
+                                                           {"AccessCodeHash", demo.accessCode}};
+        for (const auto& [column, secret] : secrets) {
+            const QString hash = user.text(0, QLatin1String(column));
+            if (hash.isEmpty() || tried.contains(hash))
+                continue;
+            tried.insert(hash);
+            if (VerifySecret(hash, secret))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool HoldsDemoHospital(Connection& conn)
 {
-    if (conn.scalar(QStringLiteral("SELECT Company FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1")).toString()
-        == kDemoHospitalName)
+    if (!conn.query(QStringLiteral("SELECT 1 FROM clinical_area.tbDemoHospital")).isEmpty())
         return true;
-    for (const detail::Employee& e : detail::DemoEmployees())
-        if (!conn.query(QStringLiteral("SELECT 1 FROM password.tbpasswordmain WHERE employeeid = ? AND Lastname = ? "
-                                       "AND Firstname = ?"),
-                        {e.id, e.last, e.first})
-                 .isEmpty())
-            return true;
-    return false;
+    return OpenedByDemoSecrets(conn);
 }
 
 QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
@@ -26,16 +76,10 @@ QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId
     const DemoOptions demo;
     const RowSet user = conn.query(
         QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {employeeId});
-    const RowSet gate = conn.query(
-        QStringLiteral("SELECT ClientName, OPDPasswordHash FROM patient_data.tbHospitalInfo ORDER BY RowNo LIMIT 1"));
+    const StoredGate gate = storedGate(conn);
     const QString accessCodeHash = user.isEmpty() ? QString() : user.text(0, QStringLiteral("AccessCodeHash"));
-    const QString gateHash = gate.isEmpty() ? QString() : gate.text(0, QStringLiteral("OPDPasswordHash"));
-    std::optional<QString> site;
-    if (!gate.isEmpty() && !gate.isNull(0, QStringLiteral("ClientName")))
-        site = gate.text(0, QStringLiteral("ClientName"));
     auto accessCode = std::async(std::launch::async, [&] { return VerifySecret(accessCodeHash, demo.accessCode); });
-    auto gatePassword =
-        std::async(std::launch::async, [&] { return VerifyGatePassword(gateHash, site, demo.gatePassword); });
+    auto gatePassword = std::async(std::launch::async, [&] { return gate.opensWith(demo.gatePassword); });
     QStringList accepted;
     if (typedPassword == demo.loginPassword)
         accepted << QStringLiteral("your password");

@@ -8,8 +8,10 @@
 
 namespace his::db::demo {
 
-// Whether the database still holds the demo hospital: the demo's hospital
-// name, or one of the users the demo makes (its ID with the demo's name).
+// Whether the database holds the demo hospital: the mark the demo builder
+// writes (clinical_area.tbDemoHospital), or, for a demo built before that
+// mark, one of the demo's public secrets still opening it. Names play no
+// part: a real department may hold the demo's hospital or user names.
 bool HoldsDemoHospital(Connection& conn);
 
 // Which of the demo's public secrets still open the database to the user who

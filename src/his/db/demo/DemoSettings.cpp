@@ -1,5 +1,6 @@
-// The hospital record, the department's switches, the inventory switch, and
-// (last of the build) every counter, set past the keys the demo wrote.
+// The demo's mark, the hospital record, the department's switches, the
+// inventory switch, and (last of the build) every counter, set past the keys
+// the demo wrote.
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/setup/Counters.h"
 
@@ -8,6 +9,10 @@ namespace his::db::demo::detail {
 void BuildSettings(Demo& d)
 {
     Connection& c = d.conn;
+    // Written here alone: what tells this database for the demo, whatever
+    // its hospital and users are later called.
+    c.exec(QStringLiteral("INSERT INTO clinical_area.tbDemoHospital (Seed, ReferenceDate, Scale) VALUES (?, ?, ?)"),
+           {qint64(d.options.seed), d.options.today, d.scale});
     c.exec(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (RowNo, Company, Address1, TinNo, isallowwalkinentry, "
                           "ClientName, PhoneNum, OPDPasswordHash) VALUES (1, ?, ?, ?, 1, ?, ?, ?)"),
            {kDemoHospitalName, QStringLiteral("1 Demo Avenue, Demo City"),

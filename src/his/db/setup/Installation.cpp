@@ -28,8 +28,9 @@ void refuseSecrets(const QString& password, const QString& accessCode)
 
 QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind)
 {
-    if (secret.isEmpty())
-        return QStringLiteral("The %1 is empty.").arg(what);
+    // Blanks alone (spaces, tabs) are as good as no secret.
+    if (secret.trimmed().isEmpty())
+        return QStringLiteral("The %1 is empty or blank.").arg(what);
     // Typed at the log-in with another case or a blank more, a public secret
     // is as good as given away.
     const demo::DemoOptions demo;

@@ -14,7 +14,7 @@ namespace his::db::setup {
 // Puts in place what a new hospital database needs before its first login
 // and save (each counter at its start, the rights catalogue, the
 // hospital's settings row with no site name), leaving whatever is there.
-// A database that still holds the demo hospital (its name or its users) is
+// A database that holds the demo hospital (demo::HoldsDemoHospital) is
 // refused with a DbError that says to start from an empty one: nothing of a
 // demo is ever set up for real use.
 void PrepareHospital(Connection& conn);
@@ -70,9 +70,10 @@ QString NoUserOfTheDepartment(const QString& id);
 inline constexpr int kMinimumPasswordLength = 8;
 enum class SecretKind { Password, AccessCode };
 
-// Why a secret cannot be stored ("" when it can): empty, one of the demo's
-// public secrets but for case or surrounding blanks, or a password shorter
-// than kMinimumPasswordLength characters.
+// Why a secret cannot be stored ("" when it can): empty or blank once
+// trimmed, one of the demo's public secrets but for case or surrounding
+// blanks, or a password shorter than kMinimumPasswordLength characters. A
+// secret that can be stored is stored as typed, blanks included.
 QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind);
 
 } // namespace his::db::setup
