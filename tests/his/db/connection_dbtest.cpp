@@ -21,16 +21,13 @@ QStringList tablesInDdl()
 {
     QStringList out;
     static const QRegularExpression re(QStringLiteral("CREATE TABLE (\\w+)\\.(\\w+)"));
-    for (const QString& s : schemaNames()) {
-        QFile f(QStringLiteral(":/schema/%1.sql").arg(s));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << s.toStdString();
-        auto it = re.globalMatch(QString::fromUtf8(f.readAll()));
+    for (const QString& file : schemaFiles()) {
+        auto it = re.globalMatch(readSchemaFile(file));
         while (it.hasNext()) {
             const auto m = it.next();
             out << m.captured(1) + u'.' + m.captured(2).toLower();
         }
     }
-    out << QStringLiteral("clinical_area.tbschemaversion");
     out.sort();
     return out;
 }
@@ -82,7 +79,8 @@ TEST(Schema, EveryCatalogueTableExists)
 {
     testkit::TestDatabase db(false);
     const QStringList expected = tablesInDdl();
-    EXPECT_EQ(expected.size(), 91 + 1);
+    // The hospital's 91, and the program's own: the schema version and the demo's mark.
+    EXPECT_EQ(expected.size(), 91 + 2);
     EXPECT_EQ(existingTables(db.conn()), expected);
     EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
     // Upgrading an up-to-date database changes nothing.
