@@ -19,10 +19,10 @@ namespace his::db::setup {
 // demo is ever set up for real use.
 void PrepareHospital(Connection& conn);
 
-// The hospital's name, address and phone, which every report and slip
-// prints (patient_data.tbHospitalInfo Company, Address1, PhoneNum). A
-// detail left null is kept as it is; the name may not be empty nor the
-// demo's.
+// The hospital's name and address, which head the reports and slips, and
+// its phone, which two report files print (patient_data.tbHospitalInfo
+// Company, Address1, PhoneNum). A detail left null is kept as it is; the
+// name may not be empty nor the demo's.
 struct HospitalDetails {
     QString name, address, phone;
 };
