@@ -2,6 +2,7 @@
 // the report header and footer once, group headers and footers with their
 // totals around each group, detail lines, and subreports in the flow.
 #include "platform/report/ExportTable.h"
+#include "platform/report/PrintedForm.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
@@ -939,6 +940,8 @@ private:
                 continue;
             }
             qreal below = 0;
+            if (item.kind == PageItem::Text)
+                item.text = printedForm(item.text);
             if (item.kind == PageItem::Text && !item.text.isEmpty()) {
                 if (e.canGrow) {
                     const TextMeasure::Wrapped w = TextMeasure::wrap(item.text, e.font, e.rect.width());

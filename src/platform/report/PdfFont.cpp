@@ -1,4 +1,5 @@
 #include "platform/report/PdfFont.h"
+#include "platform/report/PrintedForm.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/report/TrueType.h"
 
@@ -43,15 +44,6 @@ bool setSimply(char32_t c)
     return d != QChar::DirR && d != QChar::DirAL;
 }
 
-// Characters the layout's measuring sets as nothing, neither ink nor
-// width: a soft hyphen (the layout breaks no word there), a zero-width
-// space, joiner or non-joiner, a word joiner, a byte order mark. They are
-// left out of the run.
-bool setAsNothing(char32_t c)
-{
-    return c == 0xAD || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
-}
-
 QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 // Calls f with each character of the text (a pair of surrogates is one)
@@ -92,7 +84,7 @@ struct Measures {
     QFontMetricsF metrics;
     double pt = 1; // points per device pixel
     double size = 0;
-    double ascent = 0, descent = 0, leading = 0, underlinePos = 0, lineWidth = 0;
+    double underlinePos = 0, lineWidth = 0;
     std::array<Char, 256> latin{};
     QHash<char32_t, Char> others;
     std::vector<float> latinPairs; // 256 x 256, NaN until measured
@@ -142,9 +134,6 @@ Measures::Measures(const FontStyle& font, double emPixels) : metrics(toQFont(fon
 {
     pt = 72.0 / TextMeasure::device().logicalDpiY();
     size = emPixels * pt;
-    ascent = metrics.ascent() * pt;
-    descent = metrics.descent() * pt;
-    leading = metrics.leading() * pt;
     underlinePos = metrics.underlinePos() * pt;
     lineWidth = metrics.lineWidth() * pt;
 }
@@ -341,9 +330,6 @@ void Face::write(File& file, int font) const
 // ---- TextStyle ----
 
 double TextStyle::size() const { return m_measures.size; }
-double TextStyle::ascent() const { return m_measures.ascent; }
-double TextStyle::descent() const { return m_measures.descent; }
-double TextStyle::leading() const { return m_measures.leading; }
 double TextStyle::underlinePos() const { return m_measures.underlinePos; }
 double TextStyle::lineWidth() const { return m_measures.lineWidth; }
 
@@ -351,9 +337,9 @@ bool TextStyle::covers(const QString& text)
 {
     bool all = true;
     eachChar(text, [&](char32_t c, qsizetype) {
-        if (c == u'\t' || c == 0x2028 || c == 0x2029)
+        if (c == u'\t')
             all = all && m_measures.info(u' ', m_face).glyph > 0;
-        else if (!setAsNothing(c))
+        else if (!isInvisible(c))
             all = all && m_measures.info(c, m_face).glyph > 0;
     });
     return all;
@@ -369,19 +355,16 @@ void TextStyle::place(const QString& text, GlyphRun& run)
     char32_t previous = 0;
     double lastKern = 0;
     eachChar(text, [&](char32_t c, qsizetype end) {
-        if (setAsNothing(c))
+        if (isInvisible(c))
             return;
-        if (c == u'\t' || c == 0x2028 || c == 0x2029) {
-            // White space: a tab a blank to the next tab stop, where the
-            // layout's measuring puts it; a line or paragraph separator
-            // pasted with a text (which the layout keeps on its line) a
-            // blank, so that the words on either side stay apart. No
-            // kerning across either.
+        if (c == u'\t') {
+            // A tab: a blank to the next tab stop, where the layout's
+            // measuring puts it. No kerning across it.
             const Measures::Char& blank = m.info(u' ', m_face);
             run.glyphs.push_back(quint16(blank.glyph));
             run.x.push_back(x);
             m_face.use(quint16(blank.glyph), u' ');
-            x = c == u'\t' ? m.measure(text.left(end)) : x + blank.advance;
+            x = m.measure(text.left(end));
             before = previous = 0;
             lastKern = 0;
             return;

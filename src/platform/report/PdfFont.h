@@ -74,10 +74,8 @@ public:
     // The size the face is set at, in points (the size of the em the
     // measuring used, which may differ from the font's nominal size).
     double size() const;
-    // Vertical metrics in points, as Qt's metrics of the font give them.
-    double ascent() const;
-    double descent() const;
-    double leading() const;
+    // The underline below the baseline and its thickness, in points, as
+    // Qt's metrics of the font give them.
     double underlinePos() const;
     double lineWidth() const;
 

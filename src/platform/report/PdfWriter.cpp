@@ -1,6 +1,7 @@
 #include "platform/report/PdfWriter.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/PdfFont.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -126,6 +127,7 @@ private:
         // Fonts change seldom from one text to the next.
         if (!m_lastFont || !(*m_lastFont == item.font)) {
             m_lastStyle = m_fonts.style(item.font);
+            m_lastSpacing = TextMeasure::spacing(item.font);
             m_lastFont = &item.font;
         }
         TextStyle& style = *m_lastStyle;
@@ -135,19 +137,20 @@ private:
             // One line on its box's middle. The layout made it fit its box;
             // one wider all the same is narrowed into the box, never cut.
             style.place(item.text, m_run);
-            const double baseline = r.center().y() + (style.ascent() - style.descent()) / 2;
+            const double baseline = TextMeasure::baseline(item.rect, m_lastSpacing, 0, 1) * kPtPerMm;
             if (m_run.width > r.width() + kSlack)
                 line(item, style, m_run, r.left(), baseline, r.width() / m_run.width);
             else
                 line(item, style, m_run, x(item.align, r, m_run.width), baseline, 1);
             return;
         }
-        // Several lines from the box's top, each aligned on its own.
+        // Several lines, each on the baseline the layout gave it and
+        // aligned on its own.
         const QStringList lines = linesOf(item);
-        const double step = style.ascent() + style.descent() + style.leading();
         for (qsizetype k = 0; k < lines.size(); ++k) {
             style.place(lines[k], m_run);
-            line(item, style, m_run, x(item.align, r, m_run.width), r.top() + double(k) * step + style.ascent(), 1);
+            const double baseline = TextMeasure::baseline(item.rect, m_lastSpacing, int(k), int(lines.size())) * kPtPerMm;
+            line(item, style, m_run, x(item.align, r, m_run.width), baseline, 1);
         }
     }
 
@@ -205,6 +208,7 @@ private:
     Fonts& m_fonts;
     const FontStyle* m_lastFont = nullptr;
     TextStyle* m_lastStyle = nullptr;
+    TextMeasure::Spacing m_lastSpacing;
     double m_height;
     std::map<int, bool>& m_pictures;
     Bytes m_out;

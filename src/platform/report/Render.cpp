@@ -25,19 +25,6 @@ struct Scale {
     qreal pen(qreal points) const { return points * dpi / 72.0; }
 };
 
-Qt::Alignment horizontal(Align a)
-{
-    switch (a) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 QPageSize pageSize(const PageSetup& setup)
 {
     return QPageSize(setup.portraitSize(), QPageSize::Millimeter, setup.sizeName, QPageSize::FuzzyMatch);
@@ -95,6 +82,28 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex) { paintIte
 
 namespace {
 
+// Paints one line of a text on its baseline (device dots), aligned in its
+// box. The layout made it fit its box; where the device's fonts run wider
+// (a screen's hinted glyphs), it is narrowed into the box, never cut.
+void paintLine(QPainter& painter, const QFontMetricsF& metrics, const QString& line, Align align, const QRectF& box, qreal baseline)
+{
+    if (line.isEmpty())
+        return;
+    const qreal width = metrics.horizontalAdvance(line);
+    const qreal x = align == Align::Right ? box.right() - width : align == Align::Center ? box.left() + (box.width() - width) / 2 : box.left();
+    if (width <= box.width() + 0.5) {
+        painter.drawText(QPointF(x, baseline), line);
+        return;
+    }
+    const qreal anchor = align == Align::Right ? box.right() : align == Align::Center ? box.center().x() : box.left();
+    painter.save();
+    painter.translate(anchor, 0);
+    painter.scale(box.width() / width, 1);
+    painter.translate(-anchor, 0);
+    painter.drawText(QPointF(x, baseline), line);
+    painter.restore();
+}
+
 // Paints a page; `asTyped` sets each character as a glyph of its own,
 // never joined into a ligature.
 void paintItems(QPainter& painter, const Document& doc, int pageIndex, bool asTyped)
@@ -113,6 +122,7 @@ void paintItems(QPainter& painter, const Document& doc, int pageIndex, bool asTy
     // Fonts change seldom from one text to the next: set one only when it does.
     const FontStyle* current = nullptr;
     QFontMetricsF metrics(painter.font());
+    TextMeasure::Spacing spacing;
     for (const PageItem& item : doc.pages[size_t(pageIndex)].items) {
         switch (item.kind) {
         case PageItem::Text: {
@@ -124,35 +134,22 @@ void paintItems(QPainter& painter, const Document& doc, int pageIndex, bool asTy
                     font.setStyleStrategy(QFont::PreferNoShaping);
                 painter.setFont(font);
                 metrics = QFontMetricsF(painter.font(), device);
+                spacing = TextMeasure::spacing(item.font);
                 current = &item.font;
             }
             if (painter.pen().color() != item.color || painter.pen().style() != Qt::SolidLine)
                 painter.setPen(item.color);
+            // Each line on the baseline the layout gave it, never at the
+            // device's own line spacing, which a screen's or printer's font
+            // rounds to its dots.
             const QRectF r = s.rect(item.rect);
-            if (item.text.contains(u'\n')) {
-                painter.drawText(r, int(horizontal(item.align)) | Qt::AlignTop | Qt::TextDontClip, item.text);
+            if (!item.text.contains(u'\n')) {
+                paintLine(painter, metrics, item.text, item.align, r, TextMeasure::baseline(item.rect, spacing, 0, 1) * s.y);
                 break;
             }
-            // One line: placed by hand on its box's middle (much cheaper than
-            // the painter's text formatting). The layout made it fit its box;
-            // where the device's fonts run wider (a screen's hinted glyphs),
-            // it is narrowed into the box, never cut.
-            const qreal width = metrics.horizontalAdvance(item.text);
-            const qreal baseline = r.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-            const qreal x = item.align == Align::Right ? r.right() - width
-                : item.align == Align::Center     ? r.left() + (r.width() - width) / 2
-                                                  : r.left();
-            if (width <= r.width() + 0.5) {
-                painter.drawText(QPointF(x, baseline), item.text);
-                break;
-            }
-            const qreal anchor = item.align == Align::Right ? r.right() : item.align == Align::Center ? r.center().x() : r.left();
-            painter.save();
-            painter.translate(anchor, 0);
-            painter.scale(r.width() / width, 1);
-            painter.translate(-anchor, 0);
-            painter.drawText(QPointF(x, baseline), item.text);
-            painter.restore();
+            const QStringList lines = item.text.split(u'\n');
+            for (int k = 0; k < int(lines.size()); ++k)
+                paintLine(painter, metrics, lines[k], item.align, r, TextMeasure::baseline(item.rect, spacing, k, int(lines.size())) * s.y);
             break;
         }
         case PageItem::Line:

@@ -90,6 +90,19 @@ QFont toQFont(const FontStyle& style)
 
 qreal TextMeasure::lineHeight(const FontStyle& font) { return toMm(metrics(font).lineSpacing()); }
 
+TextMeasure::Spacing TextMeasure::spacing(const FontStyle& font)
+{
+    const QFontMetricsF& fm = metrics(font);
+    return {toMm(fm.ascent()), toMm(fm.descent()), toMm(fm.lineSpacing())};
+}
+
+qreal TextMeasure::baseline(const QRectF& box, const Spacing& spacing, int index, int count)
+{
+    if (count <= 1)
+        return box.center().y() + (spacing.ascent - spacing.descent) / 2;
+    return box.top() + index * spacing.step + spacing.ascent;
+}
+
 qreal TextMeasure::width(const QString& text, const FontStyle& font) { return toMm(metrics(font).horizontalAdvance(text)); }
 
 namespace {
@@ -142,7 +155,7 @@ TextMeasure::Wrapped TextMeasure::wrap(const QString& text, const FontStyle& fon
     const QFontMetricsF& fm = metrics(font);
     const qreal limit = widthMm * kDpi / 25.4;
     Wrapped out;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
+    const QStringList paragraphs = text.split(u'\n');
     for (const QString& para : paragraphs) {
         const QStringList words = para.split(u' ', Qt::SkipEmptyParts);
         QString line;

@@ -5,6 +5,7 @@
 #include "platform/report/ReportDefinition.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QStringList>
 
 class QPaintDevice;
@@ -20,7 +21,8 @@ public:
         qreal height = 0; // millimetres
     };
     // Breaks text at blanks (and inside a word longer than the width) to fit
-    // widthMm; explicit line breaks are kept.
+    // widthMm; its own line breaks are kept. The text is in its printed form
+    // (PrintedForm.h), its every line separator a "\n".
     static Wrapped wrap(const QString& text, const FontStyle& font, qreal widthMm);
 
     // How a text that stays in its box prints, whole: on one line at its own
@@ -38,6 +40,21 @@ public:
     static constexpr qreal kSmallestSize = 5;
 
     static qreal lineHeight(const FontStyle& font); // millimetres
+
+    // Where the layout sets the lines of a text, in millimetres: a text of
+    // one line stands on its box's middle; the lines of a text of several
+    // stand one line height apart from the box's top. Every device paints
+    // each line on the baseline given here, so preview, paper and PDF show
+    // the lines where the layout counted them.
+    struct Spacing {
+        qreal ascent = 0;  // baseline below a line's top
+        qreal descent = 0; // below the baseline
+        qreal step = 0;    // from one line to the next (lineHeight)
+    };
+    static Spacing spacing(const FontStyle& font);
+    // The baseline of line `index` (0-based) of a text of `count` lines set
+    // in `box`.
+    static qreal baseline(const QRectF& box, const Spacing& spacing, int index, int count);
     static qreal width(const QString& text, const FontStyle& font); // millimetres
     // The device every text is measured on: its resolution is the one
     // fonts are sized at, whatever device later shows the page.

@@ -511,3 +511,43 @@ TEST(ReportLayout, AGrowingTextTallerThanAPageRunsOnUnderEachPageHeaderClearOfTh
             read << w;
     EXPECT_EQ(read, words) << "a reader of the PDF finds every word in order";
 }
+
+// Every line separator a pasted or typed text may hold breaks its line where
+// it stands, as a line feed does, in the layout and so on every device: a
+// growing note grows by the line, and a value of one line shows its two
+// lines alike. A letter and its accent typed apart are laid out as the one
+// accented letter they stand for.
+TEST(ReportLayout, EverySeparatorBreaksTheLineAsALineFeedAndAccentsAreComposed)
+{
+    auto report = reportFrom(R"(
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 5, "elements": [
+            {"type": "field", "column": "Note", "width": 60, "canGrow": true},
+            {"type": "field", "column": "Note", "x": 70, "width": 60}]},
+            "reportFooter": {"height": 5, "elements": [{"type": "text", "text": "END", "width": 20}]}})");
+    const auto layOutNote = [&](const QString& note) {
+        return report->layOut(rows({QStringLiteral("Note")}, {{note}}));
+    };
+    const Document typed = layOutNote(QStringLiteral("Pain on elevation\nRange limited"));
+    ASSERT_EQ(typed.pages[0].items[0].text, QStringLiteral("Pain on elevation\nRange limited"));
+    const QImage typedPage = platform::report::renderPage(typed, 0, 100);
+    const struct {
+        const char* name;
+        const char* separator;
+    } separators[] = {{"carriage return and line feed", "\r\n"}, {"carriage return", "\r"}, {"vertical tab", "\v"},
+                      {"form feed", "\f"}, {"next line", "\u0085"}, {"line separator", "\u2028"},
+                      {"paragraph separator", "\u2029"}};
+    for (const auto& s : separators) {
+        SCOPED_TRACE(s.name);
+        const Document doc = layOutNote(QStringLiteral("Pain on elevation") + QString::fromUtf8(s.separator) + QStringLiteral("Range limited"));
+        ASSERT_EQ(doc.pages[0].items.size(), typed.pages[0].items.size());
+        for (size_t i = 0; i < typed.pages[0].items.size(); ++i) {
+            EXPECT_EQ(doc.pages[0].items[i].text, typed.pages[0].items[i].text);
+            EXPECT_EQ(doc.pages[0].items[i].rect, typed.pages[0].items[i].rect) << "the note grows by its line, END below it";
+        }
+        EXPECT_EQ(platform::report::renderPage(doc, 0, 100), typedPage) << "painted as the line feed is";
+    }
+
+    const Document accented = layOutNote(QString::fromUtf8("Pen\u0303afrancia, Jose\u0301"));
+    EXPECT_EQ(accented.pages[0].items[0].text, QString::fromUtf8("Pe\u00F1afrancia, Jos\u00E9"));
+}

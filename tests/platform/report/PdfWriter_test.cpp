@@ -70,7 +70,7 @@ TEST(PdfWriter, ATextTakesTheWidthTheLayoutMeasured)
     const QStringList texts = {QStringLiteral("AVATAR TAVERN WAVE"), QStringLiteral("Ta Te To Ty Yo"),
                                QStringLiteral("office affluent figures"), QStringLiteral("VILLANUEVA, MARICEL FERNANDEZ"),
                                QStringLiteral("999,999,999,999.99"), QStringLiteral("Peñafrancia Ñiño Élan"),
-                               QStringLiteral("Ωμέγα Жук \u20B1 1,000")};
+                               QStringLiteral("Ωμέγα Жук \u20B1 1,000"), QString::fromUtf8("\u200ELEFT\u200F TO RIGHT\u061C")};
     const std::vector<FontStyle> fonts = {font(8.5), font(9, true), font(10, false, true), font(12, true, true),
                                           font(7.5, false, false, QStringLiteral("DejaVu Serif"))};
     platform::report::pdf::Fonts set;
@@ -179,12 +179,14 @@ TEST(PdfWriter, ADocumentOnlyQtsTextEngineSetsIsStillWrittenWhole)
     EXPECT_EQ(all.count(u'\f'), 2) << "two pages";
 }
 
-TEST(PdfWriter, PastedTabsHyphensAndSeparatorsStayInTheWritersOwnTextFoundAsTyped)
+TEST(PdfWriter, PastedCharactersStayInTheWritersOwnTextFoundAsTyped)
 {
-    // Characters that come with pasted text, in words a font would join
-    // into ligatures: the writer sets them itself (a tab as a blank to its
-    // stop, the others as nothing, as the layout measures them), and a
-    // reader finds the words as typed.
+    // Characters that come with pasted or typed text, in words a font would
+    // join into ligatures, laid out by a report: the writer sets them itself
+    // (a tab as a blank to its stop, a separator as the line break it is, an
+    // accent typed after its letter as the one accented letter, the
+    // invisible characters as nothing), and a reader finds the words as
+    // typed.
     struct Case {
         const char* name;
         QString typed;
@@ -194,18 +196,26 @@ TEST(PdfWriter, PastedTabsHyphensAndSeparatorsStayInTheWritersOwnTextFoundAsType
         {"tab", QStringLiteral("figures\toffice"), "figures\\s+office"},
         {"soft hyphen", QString::fromUtf8("af\u00ADfluent of\u00ADfice"), "affluent office"},
         {"zero-width space", QString::fromUtf8("traf\u200Bfic flow"), "traffic flow"},
+        {"direction marks", QString::fromUtf8("\u200EStaff\u200F office\u061C"), "Staff office"},
+        {"combining tilde", QString::fromUtf8("Pen\u0303afrancia office"), "Pe\u00F1afrancia office"},
         {"line separator", QString::fromUtf8("Staff\u2028figures"), "Staff\\s+figures"},
         {"paragraph separator", QString::fromUtf8("Staff\u2029office"), "Staff\\s+office"},
     };
+    auto report = reporttest::reportFrom(R"(
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 6, "elements": [
+            {"type": "field", "column": "Typed", "width": 120},
+            {"type": "field", "column": "Typed", "y": 8, "width": 120, "canGrow": true},
+            {"type": "text", "text": "office", "y": 20, "width": 60}]}})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Document doc = onePage({text(c.typed, {20, 20, 120, 6}, Align::Left), text(QStringLiteral("office"), {20, 30, 60, 6}, Align::Left)});
+        const Document doc = report->layOut(reporttest::rows({QStringLiteral("Typed")}, {{c.typed}}));
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         EXPECT_TRUE(platform::report::pdf::writeDocument(doc, buffer, {})) << "left to Qt's PDF engine";
         QTemporaryDir dir;
         const QString all = reporttest::pdfText(written(doc, dir));
-        EXPECT_TRUE(all.contains(QRegularExpression(QString::fromLatin1(c.found)))) << c.found << " in " << all.toStdString();
+        EXPECT_EQ(all.count(QRegularExpression(QString::fromUtf8(c.found))), 2) << c.found << " in " << all.toStdString();
         for (const QChar ch : all)
             EXPECT_FALSE(ch.unicode() >= 0xFB00 && ch.unicode() <= 0xFB06) << "a ligature in " << all.toStdString();
     }

@@ -74,13 +74,16 @@ std::vector<PdfWord> pdfWords(const QString& path)
     return out;
 }
 
-QImage pdfPageImage(const QString& path, int page, int dpi)
+QImage pdfPageImage(const QString& path, int page, int dpi, const QRect& part)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
-    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                                         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), path, base});
+    QStringList args = {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                        QStringLiteral("-l"), QString::number(page)};
+    if (!part.isNull())
+        args << QStringLiteral("-x") << QString::number(part.x()) << QStringLiteral("-y") << QString::number(part.y())
+             << QStringLiteral("-W") << QString::number(part.width()) << QStringLiteral("-H") << QString::number(part.height());
+    poppler(QStringLiteral("pdftoppm"), args << QStringLiteral("-png") << QStringLiteral("-singlefile") << path << base);
     return QImage(base + QStringLiteral(".png"));
 }
 

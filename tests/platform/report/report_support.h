@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,8 @@ struct PdfWord {
     QRectF box;
 };
 std::vector<PdfWord> pdfWords(const QString& path);
-QImage pdfPageImage(const QString& path, int page, int dpi);
+// A page (1-based) as an image at `dpi`; with `part` (dots of that image),
+// only that part of it.
+QImage pdfPageImage(const QString& path, int page, int dpi, const QRect& part = {});
 
 } // namespace reporttest
