@@ -1,6 +1,7 @@
 #include "testkit/RichTextReader.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cctype>
 
 namespace testkit {
@@ -42,6 +43,16 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
     int page = 0;
     int rowLeft = 0;
     std::vector<int> borders;
+    bool keep = false;
+    // What a row says of each cell before its \cellx: the sides drawn and
+    // their width.
+    struct Frame {
+        QString sides;
+        int width = 0;
+    };
+    Frame frame;
+    std::vector<Frame> frames;
+    int indentLeft = 0;
     std::vector<RichTextCell> cells;
     QString text;
     int skipChars = 0;
@@ -72,15 +83,29 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             return;
         if (w == "trowd") {
             borders.clear();
+            frames.clear();
+            frame = {};
+            keep = false;
             rowLeft = 0;
         } else if (w == "trleft") {
             rowLeft = param;
+        } else if (w == "trkeep") {
+            keep = true;
+        } else if (w.startsWith("clbrdr") && w.size() == 7) {
+            frame.sides += QChar::fromLatin1(w[6]);
+        } else if (w == "brdrw") {
+            frame.width = std::max(frame.width, param);
         } else if (w == "cellx") {
             borders.push_back(param);
+            frames.push_back(frame);
+            frame = {};
         } else if (w == "intbl") {
             inTable = true;
+        } else if (w == "li") {
+            indentLeft = param;
         } else if (w == "pard") {
             inTable = false;
+            indentLeft = 0;
             s.align = 'l';
         } else if (w == "plain") {
             s.bold = false;
@@ -108,6 +133,7 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             c.align = s.align;
             c.bold = s.bold;
             c.halfPoints = s.halfPoints;
+            c.indentLeft = indentLeft;
             cells.push_back(c);
             text.clear();
         } else if (w == "row") {
@@ -116,10 +142,13 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             } else {
                 RichTextRow row;
                 row.page = page;
+                row.keptTogether = keep;
                 int left = rowLeft;
                 for (size_t i = 0; i < cells.size(); ++i) {
                     cells[i].left = left;
                     cells[i].right = borders[i];
+                    cells[i].borders = frames[i].sides;
+                    cells[i].borderWidth = frames[i].width;
                     if (borders[i] <= left)
                         doc.error = QStringLiteral("a cell that ends before it starts");
                     left = borders[i];

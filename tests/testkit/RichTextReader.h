@@ -17,6 +17,11 @@ struct RichTextCell {
     char align = 'l'; // 'l', 'r' or 'c'
     bool bold = false;
     int halfPoints = 24; // the font's size in half points (\fs)
+    // The sides drawn around the cell ('t', 'l', 'b', 'r' of \clbrdr...),
+    // in that order, and the widest line's width in twips (\brdrw).
+    QString borders;
+    int borderWidth = 0;
+    int indentLeft = 0; // of its text's paragraph, twips (\li)
     // Where the text stands: its left edge, right edge or centre, by its
     // alignment.
     int anchor() const { return align == 'r' ? right : align == 'c' ? (left + right) / 2 : left; }
@@ -24,6 +29,7 @@ struct RichTextCell {
 
 struct RichTextRow {
     int page = 0; // from 0
+    bool keptTogether = false; // never parted over two pages (\trkeep)
     std::vector<RichTextCell> cells;
     // The cells that hold text, left to right.
     std::vector<const RichTextCell*> texts() const;

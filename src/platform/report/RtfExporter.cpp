@@ -5,12 +5,17 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace platform::report {
 
 namespace {
 
 int twips(qreal mm) { return qRound(mm * 1440.0 / 25.4); }
+
+// Boxes whose sides lie this close (millimetres) meet rather than overlap:
+// a grid's columns, whose places add up with the rounding of each.
+constexpr qreal kMeet = 0.01;
 
 // Where a text's letters stand within its box, in millimetres.
 std::pair<qreal, qreal> inkOf(const PageItem& item)
@@ -31,11 +36,46 @@ std::pair<qreal, qreal> inkOf(const PageItem& item)
     return {r.left(), r.left() + w};
 }
 
-// One cell of a printed line: a text, or the gap before one.
+// One cell of a printed line: a text, or the gap before one. A text that
+// prints inside a box of its own (a treatment sheet's grid) takes the box's
+// cell, framed as the box is, its text set in by its distance from the
+// box's sides.
 struct Cell {
     const PageItem* item = nullptr;
     int right = 0; // twips from the left margin
+    const PageItem* frame = nullptr;
+    int padLeft = 0;
+    int padRight = 0;
 };
+
+// The boxes of a page that each frame one text of it: a drawn box that
+// holds the text's box, holds no other text, and is not much taller than
+// its text (a box around a whole block of lines frames none).
+std::map<const PageItem*, const PageItem*> framesOf(const std::vector<const PageItem*>& texts, const Page& page)
+{
+    std::map<const PageItem*, const PageItem*> out;
+    constexpr qreal kSlack = 0.05;
+    for (const PageItem& box : page.items) {
+        if (box.kind != PageItem::Box || box.pen <= 0)
+            continue;
+        const QRectF around = box.rect.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        const PageItem* held = nullptr;
+        int inside = 0;
+        // The texts are in order of their tops: only those that start
+        // within the box's height can lie in it.
+        auto it = std::lower_bound(texts.begin(), texts.end(), around.top(),
+                                   [](const PageItem* t, qreal top) { return t->rect.top() < top; });
+        for (; it != texts.end() && (*it)->rect.top() <= around.bottom(); ++it) {
+            if (around.contains((*it)->rect.center())) {
+                held = *it;
+                ++inside;
+            }
+        }
+        if (inside == 1 && around.contains(held->rect) && box.rect.height() < 2 * held->rect.height())
+            out[held] = &box;
+    }
+    return out;
+}
 
 // The cells of one printed line, left to right, up to the right margin
 // (`width` from the left one): each text in a cell of its own box, an
@@ -46,34 +86,45 @@ struct Cell {
 // border falls between their letters, and a text keeps its place: a
 // left-aligned text its left edge, a right-aligned one its right edge, a
 // centred one its centre.
-std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, qreal margin, qreal width)
+std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::map<const PageItem*, const PageItem*>& frames,
+                          qreal margin, qreal width)
 {
     struct Span {
         const PageItem* item;
         qreal ink0, ink1, lo, hi;
+        const PageItem* frame;
+    };
+    const auto frameOf = [&](const PageItem* item) {
+        const auto f = frames.find(item);
+        return f == frames.end() ? nullptr : f->second;
+    };
+    // A framed text's cell is its box.
+    const auto extent = [&](const PageItem* item) {
+        const PageItem* frame = frameOf(item);
+        return frame ? std::pair(frame->rect.left(), frame->rect.right()) : std::pair(item->rect.left(), item->rect.right());
     };
     std::vector<Span> spans;
     for (const PageItem* item : line) {
         if (item->text.trimmed().isEmpty())
             continue;
         const auto [a, b] = inkOf(*item);
-        spans.push_back({item, a, b, item->rect.left(), item->rect.right()});
+        const auto [lo, hi] = extent(item);
+        spans.push_back({item, a, b, lo, hi, frameOf(item)});
     }
     for (const PageItem* item : line) {
         if (!item->text.trimmed().isEmpty())
             continue;
-        const qreal lo = item->rect.left();
-        const qreal hi = item->rect.right();
+        const auto [lo, hi] = extent(item);
         if (hi <= lo)
             continue;
-        if (std::none_of(spans.begin(), spans.end(), [&](const Span& s) { return lo < s.hi && s.lo < hi; }))
-            spans.push_back({item, lo, lo, lo, hi});
+        if (std::none_of(spans.begin(), spans.end(), [&](const Span& s) { return lo < s.hi - kMeet && s.lo < hi - kMeet; }))
+            spans.push_back({item, lo, lo, lo, hi, frameOf(item)});
     }
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.ink0 < b.ink0; });
     for (size_t i = 0; i + 1 < spans.size(); ++i) {
         Span& s = spans[i];
         Span& n = spans[i + 1];
-        if (s.hi <= n.lo)
+        if (s.hi <= n.lo + kMeet)
             continue;
         const qreal border = s.ink1 <= n.ink0 ? (s.ink1 + n.ink0) / 2 : n.ink0;
         s.hi = std::min(s.hi, border);
@@ -82,7 +133,7 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, qreal margin
     std::vector<Cell> cells;
     int at = 0;
     for (Span& s : spans) {
-        if (s.item->align == Align::Center) {
+        if (s.item->align == Align::Center && !s.frame) {
             const qreal centre = s.item->rect.center().x();
             const qreal half = std::min(centre - s.lo, s.hi - centre);
             if (half > 0) {
@@ -96,7 +147,13 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, qreal margin
             at = left;
         }
         at = std::max(at + 1, twips(s.hi - margin));
-        cells.push_back({s.item, at});
+        Cell cell{s.item, at};
+        if (s.frame) {
+            cell.frame = s.frame;
+            cell.padLeft = std::max(0, twips(s.item->rect.left() - s.lo));
+            cell.padRight = std::max(0, twips(s.hi - s.item->rect.right()));
+        }
+        cells.push_back(cell);
     }
     if (twips(width) > at)
         cells.push_back({nullptr, twips(width)});
@@ -119,17 +176,42 @@ QByteArray fontOf(const FontStyle& f)
     return out;
 }
 
-// A printed line as one table row, so that a text that wraps stays in its
-// cell and every later text keeps its place.
-QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, qreal width, int spaceBefore)
+// A framed cell's borders, each as wide as the box's pen.
+QByteArray bordersOf(const Cell& c)
 {
-    const std::vector<Cell> cells = cellsOf(line, margin, width);
+    if (!c.frame)
+        return {};
+    const QByteArray pen = "\\brdrs\\brdrw" + QByteArray::number(std::clamp(qRound(c.frame->pen * 20), 1, 75));
+    return "\\clbrdrt" + pen + "\\clbrdrl" + pen + "\\clbrdrb" + pen + "\\clbrdrr" + pen;
+}
+
+// A framed text's distance from its box's sides, as the indents of its
+// paragraph (word processors read a cell's own margins each their own way:
+// the left one of Rich Text is the top one to some).
+QByteArray indentsOf(const Cell& c)
+{
+    QByteArray out;
+    if (c.padLeft > 0)
+        out += "\\li" + QByteArray::number(c.padLeft);
+    if (c.padRight > 0)
+        out += "\\ri" + QByteArray::number(c.padRight);
+    return out;
+}
+
+// A printed line as one table row, so that a text that wraps stays in its
+// cell and every later text keeps its place; kept whole on one page, so
+// that a word processor never carries a wrapped text's later lines over to
+// the next.
+QByteArray rowOf(const std::vector<const PageItem*>& line, const std::map<const PageItem*, const PageItem*>& frames, qreal margin,
+                 qreal width, int spaceBefore)
+{
+    const std::vector<Cell> cells = cellsOf(line, frames, margin, width);
     qreal smallest = line.front()->font.size;
     for (const PageItem* item : line)
         smallest = std::min(smallest, item->font.size);
-    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3";
+    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep";
     for (const Cell& c : cells)
-        out += "\\cellx" + QByteArray::number(c.right);
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
     out += '\n';
     const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
     for (const Cell& c : cells) {
@@ -138,6 +220,7 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, qreal margin, qreal w
             out += "\\fs" + halfPoints(smallest) + "\\cell\n";
             continue;
         }
+        out += indentsOf(c);
         out += c.item->align == Align::Right ? "\\qr" : c.item->align == Align::Center ? "\\qc" : "\\ql";
         out += fontOf(c.item->font) + ' ' + RtfExporter::escape(c.item->text) + "\\cell\n";
     }
@@ -194,6 +277,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
             if (item.kind == PageItem::Text)
                 texts.push_back(&item);
         std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+        const auto frames = framesOf(texts, doc.pages[size_t(pageIndex)]);
         qreal previousBottom = p.margins.top();
         size_t i = 0;
         while (i < texts.size()) {
@@ -207,7 +291,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
                 ++j;
             }
             if (shown) {
-                out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, p.margins.left(), width,
+                out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, frames, p.margins.left(), width,
                              std::max(0, twips(top - previousBottom)));
                 previousBottom = bottom;
             }

@@ -123,10 +123,14 @@ TEST(RtfExporter, AWrappedTextStaysInItsCellAndEveryValueUnderItsHeading)
             EXPECT_EQ(over->text, columns[i]) << l.values[i].toStdString();
         }
     }
-    // The long name wrapped within its own cell.
-    const auto wrapped = read.rowWith(QStringLiteral("PROFESSIONAL FEE"))->texts()[0];
+    // The long name wrapped within its own cell, its lines never parted
+    // over two pages (a word processor would start the next page with them,
+    // at its margin, away from their first line).
+    const testkit::RichTextRow* fee = read.rowWith(QStringLiteral("PROFESSIONAL FEE"));
+    const auto wrapped = fee->texts()[0];
     EXPECT_TRUE(wrapped->text.contains(u'\n')) << wrapped->text.toStdString();
     EXPECT_EQ(wrapped->text.simplified(), QStringLiteral("PROFESSIONAL FEE - DR. LEONORA MAGSAYSAY"));
+    EXPECT_TRUE(fee->keptTogether);
 }
 
 TEST(RtfExporter, AFailedExportSaysWhatFailed)
@@ -232,6 +236,90 @@ TEST(RtfExporter, AFontIsNeverLargerThanTheLayoutMadeIt)
         for (const testkit::RichTextCell& c : read.rows[i].cells) {
             EXPECT_LE(c.halfPoints, sizes[i] * 2) << c.text.toStdString();
             EXPECT_GT(c.halfPoints, sizes[i] * 2 - 1) << c.text.toStdString();
+        }
+    }
+}
+
+// A treatment sheet's grid: each value printed in a box of its own keeps the
+// box as its cell, drawn with the box's pen, its text set in as printed;
+// every day of the grid keeps its cell, ticked or not, though the columns'
+// places add up with rounding. A box around a block of texts (the sheet's
+// patient lines) frames none of them.
+TEST(RtfExporter, AValueInABoxOfItsOwnIsACellFramedAsTheBox)
+{
+    auto r = reporttest::reportFrom(R"(
+        "page": {"size": "Custom", "width": 110, "height": 60, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "DejaVu Sans", "size": 8},
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 16, "elements": [
+                {"type": "box", "width": 80, "height": 10, "pen": 0.5},
+                {"type": "text", "text": "Patient: FERDINAND HIZON", "x": 1, "y": 0.5, "width": 60, "height": 4},
+                {"type": "text", "text": "Month: February 2025", "x": 1, "y": 5, "width": 60, "height": 4},
+                {"type": "box", "y": 11, "width": 54.0, "height": 4.8, "pen": 0.5},
+                {"type": "text", "text": "ITEM", "x": 1.5, "y": 11.6, "width": 52.0, "height": 3.8},
+                {"type": "box", "x": 54.0, "y": 11, "width": 6.45, "height": 4.8, "pen": 0.5},
+                {"type": "text", "text": "1", "x": 54.0, "y": 11.6, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 60.45, "y": 11, "width": 6.45, "height": 4.8, "pen": 0.5},
+                {"type": "text", "text": "2", "x": 60.45, "y": 11.6, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 66.9, "y": 11, "width": 6.45, "height": 4.8, "pen": 0.5},
+                {"type": "text", "text": "3", "x": 66.9, "y": 11.6, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 73.35, "y": 11, "width": 6.45, "height": 4.8, "pen": 0.5},
+                {"type": "text", "text": "4", "x": 73.35, "y": 11.6, "width": 6.45, "height": 3.8, "align": "center"}]},
+            "detail": {"height": 4.8, "elements": [
+                {"type": "box", "width": 54.0, "height": 4.8, "pen": 0.3},
+                {"type": "field", "column": "Item", "x": 1.5, "y": 0.5, "width": 52.0, "height": 3.8},
+                {"type": "box", "x": 54.0, "width": 6.45, "height": 4.8, "pen": 0.3},
+                {"type": "field", "column": "D1", "x": 54.0, "y": 0.5, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 60.45, "width": 6.45, "height": 4.8, "pen": 0.3},
+                {"type": "field", "column": "D2", "x": 60.45, "y": 0.5, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 66.9, "width": 6.45, "height": 4.8, "pen": 0.3},
+                {"type": "field", "column": "D3", "x": 66.9, "y": 0.5, "width": 6.45, "height": 3.8, "align": "center"},
+                {"type": "box", "x": 73.35, "width": 6.45, "height": 4.8, "pen": 0.3},
+                {"type": "field", "column": "D4", "x": 73.35, "y": 0.5, "width": 6.45, "height": 3.8, "align": "center"}]}})");
+    const QString tick = QStringLiteral("\u2713");
+    const auto doc = r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4")},
+                                                {{QStringLiteral("Accumeasure"), tick, QString(), QString(), tick},
+                                                 {QStringLiteral("Ankle Weights"), QString(), tick, QString(), QString()}}));
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+
+    for (const char* block : {"Patient: FERDINAND HIZON", "Month: February 2025"}) {
+        const testkit::RichTextRow* row = read.rowWith(QString::fromLatin1(block));
+        ASSERT_NE(row, nullptr) << block;
+        for (const testkit::RichTextCell& c : row->cells)
+            EXPECT_EQ(c.borders, QString()) << block << ": the box around the block frames no cell";
+    }
+    // The grid's heading and its lines: the item's box (0..54 mm) and the
+    // four days' (6.45 mm each), every side drawn.
+    const qreal days[] = {54.0, 60.45, 66.9, 73.35, 79.8};
+    struct Line {
+        const char* item;
+        int pen; // twips
+        QStringList days;
+    };
+    const Line lines[] = {{"ITEM", 10, {"1", "2", "3", "4"}}, {"Accumeasure", 6, {tick, "", "", tick}}, {"Ankle Weights", 6, {"", tick, "", ""}}};
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.item);
+        const testkit::RichTextRow* row = read.rowWith(QString::fromLatin1(l.item));
+        ASSERT_NE(row, nullptr);
+        const auto cellAt = [&](qreal left, qreal right) -> const testkit::RichTextCell* {
+            for (const testkit::RichTextCell& c : row->cells)
+                if (c.left == twipsOf(left) && c.right == twipsOf(right))
+                    return &c;
+            return nullptr;
+        };
+        const testkit::RichTextCell* item = cellAt(0, 54);
+        ASSERT_NE(item, nullptr) << "the item's cell is its box";
+        EXPECT_EQ(item->text, QString::fromLatin1(l.item));
+        EXPECT_EQ(item->borders, QStringLiteral("tlbr"));
+        EXPECT_EQ(item->borderWidth, l.pen) << "the box's pen";
+        EXPECT_EQ(item->indentLeft, twipsOf(1.5)) << "set in from the box's side as printed";
+        for (int d = 0; d < 4; ++d) {
+            const testkit::RichTextCell* day = cellAt(days[d], days[d + 1]);
+            ASSERT_NE(day, nullptr) << "day " << d + 1 << ", ticked or not";
+            EXPECT_EQ(day->text, l.days[d]) << "day " << d + 1;
+            EXPECT_EQ(day->borders, QStringLiteral("tlbr")) << "day " << d + 1;
         }
     }
 }
