@@ -109,6 +109,9 @@ void frmTrails::Form_Load()
 
 void frmTrails::cmdPrint_Click()
 {
+    // A date still being typed is taken first, or refused and nothing is searched.
+    if (!platform::ui::FinishTyping(*this))
+        return;
     ListView1->clear();
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("Trans. Date #"), QStringLiteral("Remarks #")});

@@ -4,6 +4,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
@@ -134,8 +135,10 @@ frmUserLogs::frmUserLogs(QWidget* parent)
     Label11->setGeometry(twipsRect(4020, 150, 400, 255));
     txtEndDate->setGeometry(twipsRect(4420, 105, 1300, 315));
     cmdDate->setGeometry(twipsRect(5880, 75, 1500, 375));
-    for (QLineEdit* d : {txtStartDate, txtEndDate})
+    for (QLineEdit* d : {txtStartDate, txtEndDate}) {
         d->setInputMask(QStringLiteral("99/99/9999"));
+        platform::ui::TypeEmptyMaskFromStart(*d);
+    }
 
     // The user-ID strip.
     Label9->setGeometry(twipsRect(120, 600, 1800, 255));

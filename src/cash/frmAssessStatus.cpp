@@ -73,7 +73,7 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     layout->addWidget(cmdOption[0], 4, 4);
     layout->addWidget(cmdOption[1], 4, 5);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { LoadAssessmentStatus(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { searchTyped(); });
     connect(txtStartDAte, &QDateEdit::dateChanged, this, [this] { if (m_loaded) LoadAssessmentStatus(); });
     connect(txtEndDate, &QDateEdit::dateChanged, this, [this] { if (m_loaded) LoadAssessmentStatus(); });
     connect(MSHFlexAssess, &platform::ui::FlexGrid::DblClick, this, [this] { Revoke(); });
@@ -83,7 +83,7 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     new charging::panel::ControlHook(this, txtSearch, [this](int& k, int) {
         if (k == 13) {
             k = 0;
-            LoadAssessmentStatus();
+            searchTyped();
         }
     });
 }
@@ -117,6 +117,14 @@ void frmAssessStatus::Form_Load()
     LoadAssessmentStatus();
     Values().strValidatedUserID.clear();
     Values().strValidatedUserName.clear();
+}
+
+void frmAssessStatus::searchTyped()
+{
+    // A date still being typed is taken first (a change of a date loads the
+    // list itself), or refused and nothing is searched.
+    if (platform::ui::FinishTyping(*this))
+        LoadAssessmentStatus();
 }
 
 void frmAssessStatus::LoadAssessmentStatus()

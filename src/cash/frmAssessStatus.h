@@ -29,6 +29,7 @@ protected:
     void done(int result) override;
 
 private:
+    void searchTyped();
     QString cell(int col) const;
     void setControlsEnabled(bool enabled);
 

@@ -7,6 +7,7 @@
 #include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/Assessments.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
@@ -35,6 +36,7 @@ frmCashWalkInPatient::frmCashWalkInPatient(Copy copy, QWidget* parent) : QDialog
         txtInfo[i] = kit::Box(this, QStringLiteral("txtInfo(%1)").arg(i));
     mskBirth = kit::Box(this, QStringLiteral("mskBirth"));
     mskBirth->setInputMask(QStringLiteral("99/99/9999; "));
+    platform::ui::TypeEmptyMaskFromStart(*mskBirth);
     txtInfo[3]->setMaxLength(2);
     // The names and the address stop typing at their column.
     his::components::LimitToColumn(*txtInfo[0], QStringLiteral("patient_data.tbmaster"), QStringLiteral("LastName"));

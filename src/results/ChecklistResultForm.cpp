@@ -8,6 +8,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
@@ -307,7 +308,8 @@ void ChecklistResultForm::pick()
 
 void ChecklistResultForm::cmdSave_Click()
 {
-    if (!m_picked)
+    // Dates still being typed are taken first, or refused and nothing is saved.
+    if (!platform::ui::FinishTyping(*this) || !m_picked)
         return;
     auto& v = Values();
     QString user;

@@ -72,9 +72,10 @@ TreatmentSheetForm::TreatmentSheetForm(const Design& design, QWidget* parent) : 
     labelled(QStringLiteral("Age"), txtAge, 2, 2);
     labelled(QStringLiteral("Sex"), txtSex, 2, 4);
 
-    dtStart = new QDateEdit(this);
+    dtStart = new platform::ui::DateBox(this);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtStart->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    dtStart->setCalendarPopup(false);
     dtTreatmentDate = new platform::ui::DateBox(this);
     dtTreatmentDate->setObjectName(QStringLiteral("dtTreatmentDate"));
     dtTreatmentDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
@@ -180,6 +181,10 @@ void TreatmentSheetForm::cmdNew_Click()
 
 void TreatmentSheetForm::cmdSave_Click()
 {
+    // The month and the date still being typed are taken first, or refused
+    // and nothing is saved.
+    if (!platform::ui::FinishTyping(*this))
+        return;
     if (!m_found) {
         MsgBox(QStringLiteral("No patient was found for this sheet. Select the patient in the patient list and "
                               "open the sheet again; nothing was saved."),
@@ -207,6 +212,8 @@ void TreatmentSheetForm::cmdSave_Click()
 
 void TreatmentSheetForm::cmdPreview_Click()
 {
+    if (!platform::ui::FinishTyping(*this))
+        return;
     const auto& v = Values();
     QVariantList values{v.strCompanyName, v.strCompanyAddress};
     values += ReportValues(SheetMonth::reportText(dtStart->date()));

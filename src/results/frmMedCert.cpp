@@ -303,8 +303,6 @@ void frmMedCert::txtResult_Change() { m_resultChanged = !txtResult->toPlainText(
 
 bool frmMedCert::SaveMedCert()
 {
-    if (!txtResultDate->commitTyping())
-        return false;
     MedicalCertificate c;
     c.RequestNum = txtRequestNum->text();
     c.HospNum = txtHospNum->text();
@@ -334,6 +332,9 @@ bool frmMedCert::SaveMedCert()
 
 void frmMedCert::cmdSave_Click()
 {
+    // The result date still being typed is taken first, or refused.
+    if (!platform::ui::FinishTyping(*this))
+        return;
     const QString refusal = CertificateRefusal(CertificateSave::Save, txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);
@@ -345,6 +346,8 @@ void frmMedCert::cmdSave_Click()
 
 void frmMedCert::cmdPrint_Click()
 {
+    if (!platform::ui::FinishTyping(*this))
+        return;
     const QString refusal = CertificateRefusal(CertificateSave::PrintSave, txtPhysiatrist->text());
     if (!refusal.isEmpty()) {
         MsgBox(refusal, MsgBoxStyle::Critical);

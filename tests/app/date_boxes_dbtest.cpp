@@ -1,7 +1,9 @@
 // Every date box of every window holds the date typed into it, however it
 // is typed, and refuses an impossible date in words, keeping its own; the
 // boxes that take no date after today refuse one. The boxes of a date and
-// its time do the same with the time typed.
+// its time, and of a time, do the same with the time typed. Every box of
+// every window keeps the habits of a typed date: a click then typing, Tab,
+// a save by its shortcut, the arrows at a limit, Esc and Cancel.
 #include "app/Startup.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
@@ -10,16 +12,25 @@
 #include "testkit/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace {
 
@@ -44,10 +55,24 @@ protected:
 
 QString shown(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
-// Opens every registered window that opens on its own (one that needs its
-// caller's values has its own tests) and hands each of its `Box`es to `check`.
-template <class Box>
-void forEveryBox(const std::function<void(Box*)>& check)
+// The kinds of box a date or a time is typed into.
+enum class Kind { Date, Month, DateTime, Time, Masked };
+
+QLineEdit& editOf(QDateTimeEdit& box) { return *box.findChild<QLineEdit*>(); }
+
+Kind kindOf(const QDateTimeEdit& box)
+{
+    const QString format = box.displayFormat();
+    if (!format.contains(u'M'))
+        return Kind::Time;
+    if (format.contains(u'h', Qt::CaseInsensitive))
+        return Kind::DateTime;
+    return format.contains(u'd') ? Kind::Date : Kind::Month;
+}
+
+// Makes every registered window that opens on its own (one that needs its
+// caller's values has its own tests) and hands it to `use` with its name.
+void forEveryWindow(const std::function<void(const QString&, QWidget&)>& use)
 {
     const shared::WindowRegistry& windows = shared::WindowRegistry::instance();
     for (const QString& name : windows.names()) {
@@ -57,13 +82,21 @@ void forEveryBox(const std::function<void(Box*)>& check)
         } catch (const std::exception&) {
             continue;
         }
-        if (!window)
-            continue;
-        for (Box* box : window->findChildren<Box*>()) {
+        if (window)
+            use(name, *window);
+    }
+}
+
+// Hands each `Box` of every window to `check`.
+template <class Box>
+void forEveryBox(const std::function<void(Box*)>& check)
+{
+    forEveryWindow([&](const QString& name, QWidget& window) {
+        for (Box* box : window.findChildren<Box*>()) {
             SCOPED_TRACE((name + u' ' + box->objectName()).toStdString());
             check(box);
         }
-    }
+    });
 }
 
 TEST_F(DateBoxes, EveryDateBoxHoldsTheDateTypedOrRefusesItPlainly)
@@ -101,29 +134,47 @@ TEST_F(DateBoxes, EveryDateBoxHoldsTheDateTypedOrRefusesItPlainly)
     EXPECT_GE(boxes, 10) << "the report prompt, the searches, the audit trail, the order schedule, vital signs, gym, treatment";
 }
 
-TEST_F(DateBoxes, EveryDateAndTimeBoxHoldsWhatIsTypedOrRefusesItPlainly)
+TEST_F(DateBoxes, EveryBoxWithATimeHoldsWhatIsTypedOrRefusesItPlainly)
 {
-    const QDateTime before(QDate::currentDate().addDays(-1), QTime(10, 0));
+    const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(10, 0));
+    const QDate timeOnly(2000, 1, 1);  // the date of a box of a time alone
+    const QDateTime eleven(timeOnly, QTime(11, 20, 30));
     const struct {
+        Kind kind;
         const char* typed;
-        QDateTime expected;  // invalid: refused, the box keeps its date and time
+        QDateTime expected;   // invalid: refused, the box keeps what it held
         const char* refusal;  // within the message
     } typings[] = {
-        {"12/16/2025 02:45 PM", QDateTime(QDate(2025, 12, 16), QTime(14, 45)), ""},
-        {"121620250930a", QDateTime(QDate(2025, 12, 16), QTime(9, 30)), ""},
-        {"12162025", QDateTime(QDate(2025, 12, 16), QTime(10, 0)), ""},
-        {"02302025", {}, "02/30/2025 is not a date."},
-        {"13012025", {}, "13/01/2025 is not a date."},
-        {"12/16/2025 13:30 PM", {}, " is not a time of day."},
+        {Kind::DateTime, "12/16/2025 02:45 PM", QDateTime(QDate(2025, 12, 16), QTime(14, 45)), ""},
+        {Kind::DateTime, "121620250930a", QDateTime(QDate(2025, 12, 16), QTime(9, 30)), ""},
+        {Kind::DateTime, "12162025", QDateTime(QDate(2025, 12, 16), QTime(10, 0)), ""},
+        {Kind::DateTime, "02302025", {}, "02/30/2025 is not a date."},
+        {Kind::DateTime, "13012025", {}, "13/01/2025 is not a date."},
+        {Kind::DateTime, "12/16/2025 13:30 PM", {}, " is not a time of day."},
+        {Kind::Time, "8:30 AM", QDateTime(timeOnly, QTime(8, 30)), ""},
+        {Kind::Time, "09:30:00 AM", QDateTime(timeOnly, QTime(9, 30)), ""},
+        {Kind::Time, "10:15:45 PM", QDateTime(timeOnly, QTime(22, 15, 45)), ""},
+        {Kind::Time, "12:05 AM", QDateTime(timeOnly, QTime(0, 5)), ""},
+        {Kind::Time, "0930p", QDateTime(timeOnly, QTime(21, 30)), ""},
+        {Kind::Time, "14:30", QDateTime(timeOnly, QTime(14, 30)), ""},
+        {Kind::Time, "10", {}, "\"10:\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {Kind::Time, "3", {}, "\"3\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {Kind::Time, "13:30 PM", {}, "13:30:00 PM is not a time of day."},
+        {Kind::Time, "10:75", {}, "10:75:00 is not a time of day."},
     };
     const auto text = [](const QDateTime& at) { return at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")).toStdString(); };
-    int boxes = 0;
+    std::map<Kind, int> boxes;
     forEveryBox<QDateTimeEdit>([&](QDateTimeEdit* box) {
-        if (!box->displayFormat().startsWith(QStringLiteral("MM/dd/yyyy ")))
-            return;  // a date alone, or a month
-        ++boxes;
-        EXPECT_NE(qobject_cast<platform::ui::DateTimeBox*>(box), nullptr);
+        const Kind kind = kindOf(*box);
+        if (kind != Kind::DateTime && kind != Kind::Time)
+            return;
+        ++boxes[kind];
+        EXPECT_TRUE(kind == Kind::Time ? qobject_cast<platform::ui::TimeBox*>(box) != nullptr
+                                       : qobject_cast<platform::ui::DateTimeBox*>(box) != nullptr);
+        const QDateTime before = kind == Kind::Time ? eleven : yesterday;
         for (const auto& t : typings) {
+            if (t.kind != kind)
+                continue;
             SCOPED_TRACE(t.typed);
             DialogScript script;
             const bool refused = !t.expected.isValid();
@@ -134,11 +185,13 @@ TEST_F(DateBoxes, EveryDateAndTimeBoxHoldsWhatIsTypedOrRefusesItPlainly)
             QTest::keyClick(box, Qt::Key_Tab);
             EXPECT_EQ(text(box->dateTime()), text(refused ? before : t.expected));
             EXPECT_EQ(script.shown().size(), refused ? 1u : 0u);
-            if (refused)
+            if (refused) {
                 EXPECT_TRUE(script.lastText().contains(QString::fromLatin1(t.refusal))) << script.lastText().toStdString();
+            }
         }
     });
-    EXPECT_GE(boxes, 3) << "the medical certificate's result date, the rehab notes' date";
+    EXPECT_GE(boxes[Kind::DateTime], 3) << "the medical certificate's result date, the rehab notes' date";
+    EXPECT_GE(boxes[Kind::Time], 2) << "the vital signs' time taken, the order schedule's time";
 }
 
 TEST_F(DateBoxes, ASaveWithADateAndTimeHalfTypedRefusesItAndStaysOpen)
@@ -195,6 +248,356 @@ TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeNoDateAfterToday)
         EXPECT_EQ(box->date(), QDate(2025, 12, 16));
         window->close();
     }
+}
+
+// ---- the habits of every box ------------------------------------------------
+
+// A box of a registered window, found by its window's name and its own.
+struct Found {
+    QString window;
+    QString box;
+    Kind kind;
+};
+
+// Every box of a date, a time or both, and every masked date box, of every
+// registered window that opens on its own.
+std::vector<Found> everyBox()
+{
+    std::vector<Found> found;
+    forEveryWindow([&](const QString& name, QWidget& window) {
+        for (QDateTimeEdit* box : window.findChildren<QDateTimeEdit*>())
+            found.push_back({name, box->objectName(), kindOf(*box)});
+        for (QLineEdit* box : window.findChildren<QLineEdit*>())
+            if (box->inputMask().startsWith(QStringLiteral("99/99/9999")))
+                found.push_back({name, box->objectName(), Kind::Masked});
+    });
+    return found;
+}
+
+// The button of each window that reads its boxes (a save, an OK, a search)
+// and the one that closes it without them ("" where the close box alone does).
+struct Buttons {
+    const char* window;
+    const char* reads;
+    const char* closes;
+};
+constexpr Buttons kButtons[] = {
+    {"frmReport", "cmdOption(0)", "cmdOption(1)"},
+    {"frmAssessStatus", "cmdSearch", "cmdOption(1)"},
+    {"frmViewReferral", "cmdSearch", ""},
+    {"frmTrails", "cmdPrint", ""},
+    {"frmFinal", "cmdSaveVitalSign", "cmdVitalExit"},
+    {"frmRemarks", "Command1", ""},
+    {"frmGym", "cmdSave", "cmdClose"},
+    {"frmGym_Inquiry", "cmdSave", "cmdClose"},
+    {"frmTreatmentSheet", "cmdSave", "cmdClose"},
+    {"frmTreatmentByModalities", "cmdSave", "cmdClose"},
+    {"frmMedCert", "cmdSave", "cmdCancel"},
+    {"frmRehabNotes", "cmdSave", "cmdOptions"},
+    {"frmRehabNotes_Qorin", "cmdSave", "cmdOptions"},
+    {"frmCashWalkInPatient", "cmdOption(0)", "cmdOption(1)"},
+    {"frmCashPatient", "cmdOption(0)", "cmdOption(1)"},
+};
+
+const Buttons* buttonsOf(const QString& window)
+{
+    for (const Buttons& b : kButtons)
+        if (window == QLatin1String(b.window))
+            return &b;
+    return nullptr;
+}
+
+// While it lives, a message nobody scripted is no failure: the habits read
+// what was shown themselves.
+class AnyMessage {
+public:
+    AnyMessage() : m_previous(DialogScript::setComplaintHandler([](const QString&) {})) {}
+    ~AnyMessage() { DialogScript::setComplaintHandler(m_previous); }
+
+private:
+    DialogScript::ComplaintHandler m_previous;
+};
+
+// Brings the page holding `w` forward, in each tab or stack above it.
+void reveal(QWidget* w)
+{
+    for (QWidget* child = w, *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(parent);
+        if (!stack || stack->indexOf(child) < 0)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(child);
+        else
+            stack->setCurrentWidget(child);
+    }
+}
+
+// One window, shown and active, with the box a habit works on: enabled,
+// editable, its page forward and the keyboard in it.
+struct Opened {
+    std::unique_ptr<QWidget> window;
+    QWidget* box = nullptr;
+
+    explicit Opened(const Found& f)
+    {
+        window.reset(shared::WindowRegistry::instance().create(f.window));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::qWait(20);  // a load deferred after the showing runs first
+        box = window->findChild<QWidget*>(f.box);
+        if (!box)
+            return;
+        reveal(box);
+        EXPECT_TRUE(box->isVisible());
+        for (QWidget* w = box; w && w != window.get(); w = w->parentWidget())
+            w->setEnabled(true);
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+            spin->setReadOnly(false);
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setReadOnly(false);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+    ~Opened()
+    {
+        if (window)
+            window->close();
+    }
+    QDateTimeEdit* edit() const { return qobject_cast<QDateTimeEdit*>(box); }
+    QAbstractButton* button(const char* name) const
+    {
+        auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (b) {
+            reveal(b);
+            for (QWidget* w = b; w && w != window.get(); w = w->parentWidget())
+                w->setEnabled(true);
+            b->setVisible(true);
+        }
+        return b;
+    }
+};
+
+// What is typed into a box of each kind: a whole value and what it holds
+// then, and a value left half typed.
+struct Typing {
+    QString whole;
+    QString held;  // the box's text after `whole`
+    QString half;
+};
+Typing typingFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::Date:
+        return {QStringLiteral("03152025"), QStringLiteral("03/15/2025"), QStringLiteral("0315")};
+    case Kind::Month:
+        return {QStringLiteral("032025"), QStringLiteral("03/2025"), QStringLiteral("03")};
+    case Kind::DateTime:
+        return {QStringLiteral("03/15/2025 10:15 AM"), QStringLiteral("03/15/2025 10:15"), QStringLiteral("03/15/2025 10")};
+    case Kind::Time:
+        return {QStringLiteral("10:15 AM"), QStringLiteral("10:15"), QStringLiteral("10")};
+    case Kind::Masked:
+        return {QStringLiteral("03151980"), QStringLiteral("03/15/1980"), QStringLiteral("0315")};
+    }
+    return {};
+}
+
+QStringList refusals(const DialogScript& script)
+{
+    QStringList told;
+    for (const QString& t : script.texts())
+        if (t.contains(QStringLiteral(" is not a ")) || t.contains(QStringLiteral(" is after ")))
+            told << t;
+    return told;
+}
+
+// The character positions of the sections of a box's text (runs of letters
+// and digits), with the section each stands for.
+std::vector<std::pair<int, QDateTimeEdit::Section>> sectionsOf(QDateTimeEdit& box)
+{
+    std::vector<std::pair<int, QDateTimeEdit::Section>> sections;
+    const QString text = editOf(box).text();
+    int index = 0;
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i].isLetterOrNumber() && (i == 0 || !text[i - 1].isLetterOrNumber()))
+            sections.emplace_back(i, box.sectionAt(index++));
+    return sections;
+}
+
+// A click on the text of a box at character `at`.
+void clickAt(QLineEdit& edit, int at)
+{
+    const int y = edit.height() / 2;
+    int x = 0;
+    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) <= at)
+        ++x;
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(x - 1, y));
+}
+
+bool inTime(QDateTimeEdit::Section s)
+{
+    return s == QDateTimeEdit::HourSection || s == QDateTimeEdit::MinuteSection || s == QDateTimeEdit::SecondSection
+        || s == QDateTimeEdit::AmPmSection;
+}
+
+// Each habit works on one freshly opened window.
+using Habit = std::function<void(Opened&, const Found&, DialogScript&)>;
+
+TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
+{
+    AnyMessage quiet;
+    const std::vector<Found> boxes = everyBox();
+    const QDate before(2024, 6, 20);
+    const QTime beforeTime(8, 5, 0);
+    const auto setBefore = [&](Opened& o) {
+        if (QDateTimeEdit* e = o.edit())
+            e->setDateTime(QDateTime(kindOf(*e) == Kind::Time ? e->date() : before, beforeTime));
+        else
+            static_cast<QLineEdit*>(o.box)->clear();
+        o.box->setFocus(Qt::OtherFocusReason);
+    };
+    const auto shownText = [](Opened& o) {
+        if (QDateTimeEdit* e = o.edit())
+            return editOf(*e).text();
+        return static_cast<QLineEdit*>(o.box)->text();
+    };
+
+    const struct {
+        const char* name;
+        Habit run;
+    } habits[] = {
+        {"a click on any section, then the date or the time typed whole",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             QDateTimeEdit* e = o.edit();
+             if (!e) {
+                 // A masked box: digits fill the empty box wherever it was clicked.
+                 auto* line = static_cast<QLineEdit*>(o.box);
+                 for (int at : {0, 4, 8}) {
+                     line->clear();
+                     clickAt(*line, at);
+                     QTest::keyClicks(line, typingFor(f.kind).whole);
+                     EXPECT_EQ(line->text(), typingFor(f.kind).held) << "clicked at " << at;
+                 }
+                 return;
+             }
+             setBefore(o);
+             for (const auto& [at, section] : sectionsOf(*e)) {
+                 SCOPED_TRACE(e->sectionText(section).toStdString() + " clicked");
+                 setBefore(o);
+                 clickAt(editOf(*e), at);
+                 // The time typed after a click in it, the date typed after a click in it.
+                 const bool time = f.kind == Kind::Time || (f.kind == Kind::DateTime && inTime(section));
+                 const QString typed = time ? typingFor(Kind::Time).whole : f.kind == Kind::DateTime ? typingFor(Kind::Date).whole
+                                                                                                   : typingFor(f.kind).whole;
+                 QTest::keyClicks(e, typed);
+                 QTest::keyClick(e, Qt::Key_Tab);
+                 const QDateTime expected = f.kind == Kind::DateTime
+                     ? (time ? QDateTime(before, QTime(10, 15)) : QDateTime(QDate(2025, 3, 15), beforeTime))
+                     : f.kind == Kind::Time ? QDateTime(e->date(), QTime(10, 15))
+                     : f.kind == Kind::Month ? QDateTime(QDate(2025, 3, 1), e->time())
+                                             : QDateTime(QDate(2025, 3, 15), e->time());
+                 EXPECT_EQ(e->dateTime(), expected);
+             }
+             EXPECT_EQ(refusals(script), QStringList());
+         }},
+        {"Tab and Shift+Tab leave the box for the next control, the value typed held",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                 setBefore(o);
+                 QTest::keyClicks(o.box, typingFor(f.kind).whole);
+                 QTest::keyClick(o.box, key);
+                 EXPECT_NE(o.window->focusWidget(), o.box) << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+                 EXPECT_TRUE(shownText(o).startsWith(typingFor(f.kind).held)) << shownText(o).toStdString();
+             }
+             EXPECT_EQ(refusals(script), QStringList());
+         }},
+        {"the button that reads the boxes, by its shortcut or a click, refuses a half-typed value first",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             if (f.kind == Kind::Masked)
+                 return;  // a masked box holds what it shows; its save reads it as it stands
+             // The button is shown and enabled for the test: what it needs
+             // besides (a patient picked, a right) is checked after the typing.
+             const Buttons* buttons = buttonsOf(f.window);
+             ASSERT_NE(buttons, nullptr) << "list the button of " << f.window.toStdString() << " that reads its boxes";
+             QAbstractButton* reads = o.button(buttons->reads);
+             ASSERT_NE(reads, nullptr);
+             setBefore(o);
+             const QString held = shownText(o);
+             QTest::keyClicks(o.box, typingFor(f.kind).half);
+             const QString text = reads->text();
+             if (const qsizetype amp = text.indexOf(u'&'); amp >= 0)
+                 QTest::keyClick(o.box, Qt::Key(text.at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+             else
+                 QTest::mouseClick(reads, Qt::LeftButton);
+             QTest::qWaitFor([&] { return !script.texts().isEmpty(); }, 1000);  // a shortcut clicks a moment later
+             ASSERT_GE(script.texts().size(), 1) << "nothing was told";
+             EXPECT_TRUE(script.texts().front().contains(QStringLiteral(" is not a whole "))) << script.texts().front().toStdString();
+             EXPECT_EQ(script.texts().size(), 1) << "the refusal stops the button: " << script.texts().join(u'|').toStdString();
+             EXPECT_EQ(shownText(o), held);
+             EXPECT_TRUE(o.window->isVisible());
+         }},
+        {"Esc, the window's closing button and closing drop a half-typed value without a word",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             if (f.kind == Kind::Masked)
+                 return;
+             setBefore(o);
+             const QString held = shownText(o);
+             QTest::keyClicks(o.box, typingFor(f.kind).half);
+             QTest::keyClick(o.box, Qt::Key_Escape);
+             EXPECT_EQ(shownText(o), held) << "Esc";
+             EXPECT_TRUE(o.window->isVisible()) << "the first Esc drops the typing only";
+             QTest::keyClicks(o.box, typingFor(f.kind).half);
+             const Buttons* buttons = buttonsOf(f.window);
+             ASSERT_NE(buttons, nullptr);
+             if (*buttons->closes) {
+                 script.answer(MsgBoxResult::Cancel);  // a question before closing keeps the window
+                 QTest::mouseClick(o.button(buttons->closes), Qt::LeftButton);
+                 if (o.window->isVisible()) {
+                     o.box->setFocus(Qt::OtherFocusReason);
+                     QTest::keyClicks(o.box, typingFor(f.kind).half);
+                 }
+             }
+             o.window->close();
+             EXPECT_EQ(refusals(script), QStringList());
+         }},
+        {"the arrows stop quietly at the latest date",
+         [&](Opened& o, const Found&, DialogScript& script) {
+             auto* box = qobject_cast<platform::ui::DateBox*>(o.box);
+             if (!box || !box->latestDate().isValid())
+                 return;
+             const QDate latest = box->latestDate();
+             for (const auto& [at, section] : sectionsOf(*box)) {
+                 SCOPED_TRACE(box->sectionText(section).toStdString());
+                 for (const QDate& from : {latest, latest.addDays(-10), latest.addMonths(-1)}) {
+                     box->setDate(from);
+                     clickAt(editOf(*box), at);
+                     QTest::keyClick(box, Qt::Key_Up);
+                     // A day or a month at the end of its range does not step over into the next.
+                     const QDate up = section == QDateTimeEdit::DaySection
+                         ? (from.day() == from.daysInMonth() ? from : from.addDays(1))
+                         : section == QDateTimeEdit::MonthSection ? (from.month() == 12 ? from : from.addMonths(1))
+                                                                  : from.addYears(1);
+                     EXPECT_EQ(box->date(), std::min(up, latest)) << shown(from).toStdString();
+                 }
+             }
+             EXPECT_EQ(script.texts(), QStringList());
+         }},
+    };
+
+    std::set<QString> windows;
+    for (const Found& f : boxes) {
+        windows.insert(f.window);
+        for (const auto& habit : habits) {
+            SCOPED_TRACE((f.window + u' ' + f.box + u' ' + QString::fromLatin1(habit.name)).toStdString());
+            DialogScript script;
+            Opened o(f);
+            ASSERT_NE(o.box, nullptr);
+            script.clearShown();
+            habit.run(o, f, script);
+        }
+    }
+    EXPECT_GE(boxes.size(), 20u);
+    EXPECT_GE(windows.size(), 12u) << "the report prompt, the searches, the audit trail, vital signs, the order "
+                                      "schedule, gym, treatment, the certificate, the notes, the registration";
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace chart::clinical {
 
 using platform::ui::MsgBoxStyle;
@@ -67,6 +70,22 @@ std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& e, bool 
     return std::nullopt;
 }
 
+std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now)
+{
+    if (takenAt <= now)
+        return std::nullopt;
+    const QString format = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+    return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, after the present moment (%2). Enter the date "
+                                            "and time they were taken.")
+                                 .arg(takenAt.toString(format), now.toString(format)),
+                             MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
+}
+
+QDateTime PresentMoment(his::db::Connection& conn)
+{
+    return std::max(conn.serverNow(), QDateTime::currentDateTime());
+}
+
 VitalSignsSet VitalSignsSetOf(const QString& idNum, const VitalSignsEntry& e, const QDateTime& takenAt)
 {
     VitalSignsSet s;
@@ -96,6 +115,8 @@ void SaveVitalSigns(his::db::Connection& conn, const VitalSignsSet& s)
 {
     const QString done = QStringLiteral("DONE");
     conn.transaction([&] {
+        if (const auto refusal = CheckTakenAt(s.TakenAt, PresentMoment(conn)))
+            throw std::runtime_error(refusal->Text.toStdString());
         his::db::station::Nurse_UpdateVitalSigns(conn, s.IdNum, s.TakenAt, s.BloodPressure, s.Temperature, s.PulseRate,
                                                  s.RespiratoryRate, s.ValidatedUser, s.O2Sat, s.Protocol,
                                                  s.ProtocolCode, done, QString(QLatin1String("")));

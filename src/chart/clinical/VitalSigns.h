@@ -39,7 +39,7 @@ struct VitalSignsEntry {
 };
 
 // Where a refusal puts the focus.
-enum class VitalSignsField { None, Protocol, Temperature, RespiratoryRate, Systolic, Diastolic };
+enum class VitalSignsField { None, Protocol, Temperature, RespiratoryRate, Systolic, Diastolic, TakenAt };
 
 struct VitalSignsRefusal {
     QString Text;
@@ -53,6 +53,14 @@ struct VitalSignsRefusal {
 // as given), the systolic is at most 300 and the diastolic at least 50
 // (these two skip a box that is blank once trimmed). nullopt: it passes.
 std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& entry, bool patientKnown);
+
+// A set taken after `now` is refused (nullopt: it passes).
+std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now);
+
+// The present moment a set's time is held to: the later of the database
+// server's clock and the workstation's, so that neither clock running a
+// little behind the other refuses a set taken just now.
+QDateTime PresentMoment(his::db::Connection& conn);
 
 // One set of vital signs as it is stored.
 struct VitalSignsSet {
@@ -78,7 +86,9 @@ VitalSignsSet VitalSignsSetOf(const QString& idNum, const VitalSignsEntry& entry
 QString VitalSignsAuditRemarks(const QString& patientName, const QDateTime& serverDate);
 
 // Saves the set: the vital signs, the monitoring marker and the audit entry
-// land together or not at all. Throws what failed; nothing is then written.
+// land together or not at all. A set taken after the present moment is
+// refused inside the save as well. Throws what failed; nothing is then
+// written.
 void SaveVitalSigns(his::db::Connection& conn, const VitalSignsSet& set);
 
 } // namespace chart::clinical

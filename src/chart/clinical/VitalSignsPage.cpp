@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace chart::clinical {
@@ -65,9 +64,8 @@ VitalSignsPage::VitalSignsPage(QWidget* parent) : ClinicalPage(parent)
     dtpVitalSignsDate->setObjectName(QStringLiteral("dtpVitalSigns(0)"));
     dtpVitalSignsDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSignsDate->setCalendarPopup(true);
-    dtpVitalSignsTime = new QTimeEdit(fraVitalSigns);
+    dtpVitalSignsTime = new platform::ui::TimeBox(QStringLiteral("hh:mm:ss AP"), fraVitalSigns);
     dtpVitalSignsTime->setObjectName(QStringLiteral("dtpVitalSigns(1)"));
-    dtpVitalSignsTime->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
     const QDateTime now = QDateTime::currentDateTime();
     dtpVitalSignsDate->setDate(now.date());
     dtpVitalSignsTime->setTime(now.time());
@@ -227,6 +225,9 @@ void VitalSignsPage::focusOn(VitalSignsField field)
     case VitalSignsField::Diastolic:
         txtBloodPressure[1]->setFocus();
         break;
+    case VitalSignsField::TakenAt:
+        dtpVitalSignsDate->setFocus();
+        break;
     case VitalSignsField::None:
         break;
     }
@@ -234,10 +235,16 @@ void VitalSignsPage::focusOn(VitalSignsField field)
 
 void VitalSignsPage::cmdSaveVitalSign_Click()
 {
+    // The date and time still being typed are taken first, or refused.
+    if (!platform::ui::FinishTyping(*this))
+        return;
     const VitalSignsEntry entry = Entry();
     VitalSignsSet set;
     try {
-        if (const auto refusal = CheckVitalSigns(entry, patientKnown())) {
+        auto refusal = CheckVitalSigns(entry, patientKnown());
+        if (!refusal)
+            refusal = CheckTakenAt(TakenAt(), PresentMoment(conn()));
+        if (refusal) {
             MsgBox(refusal->Text, refusal->Icon, kNotification);
             focusOn(refusal->Focus);
             return;

@@ -48,8 +48,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     DTPicker1 = named(new platform::ui::DateBox(this), QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    DTPicker2 = named(new QTimeEdit(this), QStringLiteral("DTPicker2"));
-    DTPicker2->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    DTPicker2 = named(new platform::ui::TimeBox(QStringLiteral("hh:mm:ss AP"), this), QStringLiteral("DTPicker2"));
     schedule->addWidget(new QLabel(QStringLiteral("Schedule Date"), this), 0, 0);
     schedule->addWidget(DTPicker1, 0, 1);
     schedule->addWidget(new QLabel(QStringLiteral("ScheduleTime"), this), 1, 0);
@@ -145,6 +144,10 @@ void frmRemarks::DTPicker_Change()
 
 void frmRemarks::Command1_Click()
 {
+    // A schedule still being typed is taken first (its change writes the
+    // remarks), or refused and the dialog stays.
+    if (!platform::ui::FinishTyping(*this))
+        return;
     auto& v = shared::Values();
     v.strOrderStat = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     v.strOrderTransplant = Transplant[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1");

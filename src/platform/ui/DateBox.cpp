@@ -2,6 +2,9 @@
 
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -14,9 +17,6 @@ namespace platform::ui {
 namespace {
 const QString kFormat = QStringLiteral("MM/dd/yyyy");
 constexpr int kDigits[6] = {2, 2, 4, 2, 2, 2};  // month, day, year, hour, minutes, seconds
-constexpr int kYear = 2;
-constexpr int kHour = 3;
-constexpr int kHalfDay = 6;
 
 bool isDateSeparator(const QString& t)
 {
@@ -45,19 +45,37 @@ DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit) : QObject(&box), m_b
     connect(&box, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& moved) { this->moved(moved); });
 }
 
+void DateTyping::readFormat()
+{
+    const QString format = m_box.displayFormat();
+    m_has[Month] = format.contains(u'M');
+    m_has[Day] = format.contains(u'd');
+    m_has[Year] = format.contains(u'y');
+    m_has[Hour] = format.contains(u'h', Qt::CaseInsensitive);
+    m_has[Minute] = format.contains(u'm');
+    m_has[Second] = format.contains(u's');
+    m_has[HalfDay] = format.contains(QLatin1String("ap"), Qt::CaseInsensitive);
+}
+
+int DateTyping::next(int part) const
+{
+    for (int p = part + 1; p < kParts; ++p)
+        if (m_has[p])
+            return p;
+    return kParts;
+}
+
 QString DateTyping::typedText() const
 {
     if (!m_typing)
         return {};
-    QString text = m_sections[0];
-    for (int i = 1; i <= std::min(m_section, kYear); ++i)
-        text += u'/' + m_sections[i];
-    if (m_section >= kHour) {
-        text += u' ' + m_sections[kHour];
-        for (int i = kHour + 1; i <= std::min(m_section, kYear + m_timeSections); ++i)
-            text += u':' + m_sections[i];
-        if (m_section == kHalfDay)
-            text += u' ' + m_sections[kHalfDay];
+    QString text;
+    for (int p = Month; p <= m_at; ++p) {
+        if (!m_has[p])
+            continue;
+        if (p != next(-1))
+            text += p == Day || p == Year ? u'/' : p == Minute || p == Second ? u':' : u' ';
+        text += m_sections[p];
     }
     return text;
 }
@@ -65,7 +83,7 @@ QString DateTyping::typedText() const
 bool DateTyping::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_edit) {
-        // A click ends the typing; the next digit begins a new date.
+        // A click ends the typing; the next digit begins anew.
         if (event->type() == QEvent::MouseButtonPress && m_typing)
             commit();
         return false;
@@ -76,10 +94,30 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        m_typing = false;
+        // The spin box writes its value over the text as it takes the
+        // focus; a typing that waited is shown again.
+        if (m_typing)
+            QMetaObject::invokeMethod(this, &DateTyping::showPending, Qt::QueuedConnection);
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        if (!m_typing)
+            break;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || leftForAButton(static_cast<QFocusEvent*>(event))) {
+            // The typing waits: for the window to come back, for the
+            // calendar, or for the button clicked (a save finishes it, a
+            // cancel drops it).
+            QMetaObject::invokeMethod(this, &DateTyping::showPending, Qt::QueuedConnection);
+            break;
+        }
         commit();
+        break;
+    }
+    case QEvent::Hide:
+        // The window closes (or the page turns): a half-typed date goes.
+        if (m_typing)
+            cancel();
         break;
     default:
         break;
@@ -87,10 +125,18 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool DateTyping::leftForAButton(const QFocusEvent* event) const
+{
+    // At a focus change the application's focus is already the new widget.
+    return event->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+}
+
 bool DateTyping::key(QKeyEvent* event)
 {
     if (m_box.isReadOnly())
         return false;
+    if (!m_typing)
+        readFormat();
     const QString t = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && t.size() == 1 && t.front().isDigit() && t.front().unicode() < 128) {
@@ -103,7 +149,7 @@ bool DateTyping::key(QKeyEvent* event)
         event->accept();
         return true;
     }
-    if (plain && m_typing && t.size() == 1 && (t.front().toUpper() == u'A' || t.front().toUpper() == u'P')) {
+    if (plain && m_has[HalfDay] && t.size() == 1 && (t.front().toUpper() == u'A' || t.front().toUpper() == u'P')) {
         typeHalfDay(t.front().toUpper());
         event->accept();
         return true;
@@ -134,7 +180,7 @@ bool DateTyping::key(QKeyEvent* event)
         }
         break;
     default:
-        // No other character is typed into the date.
+        // No other character is typed into the box.
         if (!t.isEmpty() && t.front().isPrint()) {
             event->accept();
             return true;
@@ -144,64 +190,87 @@ bool DateTyping::key(QKeyEvent* event)
     return false;
 }
 
-void DateTyping::begin()
+bool DateTyping::cursorInTime() const
 {
-    const QString format = m_box.displayFormat();
-    m_timeSections = !format.contains(u'h', Qt::CaseInsensitive) ? 0 : format.contains(QLatin1String("ss")) ? 3 : 2;
-    m_halfDay = m_timeSections > 0 && format.contains(QLatin1String("ap"), Qt::CaseInsensitive);
-    m_typing = true;
-    m_section = 0;
-    for (QString& s : m_sections)
-        s.clear();
+    switch (m_box.currentSection()) {
+    case QDateTimeEdit::HourSection:
+    case QDateTimeEdit::MinuteSection:
+    case QDateTimeEdit::SecondSection:
+    case QDateTimeEdit::MSecSection:
+    case QDateTimeEdit::AmPmSection:
+        return true;
+    default:
+        return false;
+    }
 }
 
-int DateTyping::lastSection() const
+void DateTyping::begin()
 {
-    return m_halfDay ? kHalfDay : kYear + m_timeSections;
+    // The time is typed from its hour when the cursor stood in it, the date
+    // held staying; else the box is typed from its first part.
+    beginFromHeld(hasDate() && hasTime() && cursorInTime() ? Hour : next(-1));
+}
+
+void DateTyping::beginFromHeld(int from)
+{
+    m_typing = true;
+    const QDateTime held = m_box.dateTime();
+    const int hour = held.time().hour();
+    m_sections[Month] = twoDigits(held.date().month());
+    m_sections[Day] = twoDigits(held.date().day());
+    m_sections[Year] = QString::number(held.date().year());
+    m_sections[Hour] = twoDigits(m_has[HalfDay] ? (hour + 11) % 12 + 1 : hour);
+    m_sections[Minute] = twoDigits(held.time().minute());
+    m_sections[Second] = twoDigits(held.time().second());
+    m_sections[HalfDay] = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    for (int p = from; p < kParts; ++p)
+        m_sections[p].clear();
+    m_at = std::min(from, int(HalfDay));
 }
 
 bool DateTyping::timeTyped() const
 {
-    return std::any_of(m_sections + kHour, m_sections + kSections, [](const QString& s) { return !s.isEmpty(); });
+    return std::any_of(m_sections + Hour, m_sections + kParts, [](const QString& s) { return !s.isEmpty(); });
 }
 
 void DateTyping::typeDigit(QChar digit)
 {
     if (!m_typing)
         begin();
-    const int lastDigits = kYear + m_timeSections;
-    if (m_section > lastDigits)
+    if (m_at >= HalfDay)
         return;  // only A or P is left to type
-    m_sections[m_section] += digit;
-    if (m_sections[m_section].size() >= kDigits[m_section]) {
-        // The date is taken at its last digit, or told at once when it
-        // cannot be taken, before a time is typed to it.
-        const bool whole = m_section == lastDigits && !m_halfDay;
-        if (whole || (m_section == kYear && !dateFault().isEmpty())) {
+    m_sections[m_at] += digit;
+    if (m_sections[m_at].size() >= kDigits[m_at]) {
+        // The typing is taken at its last digit; a date that cannot be taken
+        // is told at once, before a time is typed to it.
+        const int following = next(m_at);
+        const bool whole = following >= HalfDay && !m_has[HalfDay];
+        if (whole || (m_at == Year && hasTime() && !dateFault().isEmpty())) {
             showTyped();
             commit();
             return;
         }
-        m_section = m_section == lastDigits ? kHalfDay : m_section + 1;
+        m_at = following;
     }
     showTyped();
 }
 
 void DateTyping::endSection(bool dateSeparator)
 {
-    const int lastDigits = kYear + m_timeSections;
-    const bool ends = dateSeparator ? m_section < kYear : m_section >= kHour && m_section <= lastDigits;
-    if (ends && !m_sections[m_section].isEmpty())
-        m_section = m_section == lastDigits ? lastSection() : m_section + 1;
+    const bool ends = dateSeparator ? m_at == Month || m_at == Day : m_at >= Hour && m_at <= Second;
+    if (ends && !m_sections[m_at].isEmpty())
+        m_at = next(m_at);
     showTyped();
 }
 
 void DateTyping::typeHalfDay(QChar letter)
 {
-    if (!m_halfDay || m_section < kHour)
+    if (!m_typing)
+        beginFromHeld(HalfDay);  // AM or PM of the time held
+    else if (m_at < Hour)
         return;
-    m_sections[kHalfDay] = letter + QStringLiteral("M");
-    m_section = kHalfDay;
+    m_sections[HalfDay] = letter + QStringLiteral("M");
+    m_at = HalfDay;
     showTyped();
     commit();
 }
@@ -210,33 +279,30 @@ void DateTyping::eraseLast()
 {
     if (!m_typing) {
         // Backspace begins typing from what the box holds, less its last character.
-        begin();
-        const QDateTime held = m_box.dateTime();
-        m_sections[0] = twoDigits(held.date().month());
-        m_sections[1] = twoDigits(held.date().day());
-        m_sections[2] = QString::number(held.date().year());
-        if (m_timeSections > 0) {
-            const int hour = held.time().hour();
-            m_sections[kHour] = twoDigits(m_halfDay ? (hour + 11) % 12 + 1 : hour);
-            m_sections[kHour + 1] = twoDigits(held.time().minute());
-            if (m_timeSections == 3)
-                m_sections[kHour + 2] = twoDigits(held.time().second());
-            if (m_halfDay)
-                m_sections[kHalfDay] = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-        }
-        m_section = lastSection();
+        beginFromHeld(kParts);
+        for (int p = kParts - 1; p >= 0; --p)
+            if (m_has[p]) {
+                m_at = p;
+                break;
+            }
     }
-    if (m_section == kHalfDay) {
-        if (!m_sections[kHalfDay].isEmpty()) {
-            m_sections[kHalfDay].clear();
+    const auto previous = [this](int part) {
+        for (int p = part - 1; p >= 0; --p)
+            if (m_has[p])
+                return p;
+        return part;
+    };
+    if (m_at == HalfDay) {
+        if (!m_sections[HalfDay].isEmpty()) {
+            m_sections[HalfDay].clear();
             showTyped();
             return;
         }
-        m_section = kYear + m_timeSections;
+        m_at = previous(HalfDay);
     }
-    if (m_sections[m_section].isEmpty() && m_section > 0)
-        --m_section;
-    m_sections[m_section].chop(1);
+    if (m_sections[m_at].isEmpty())
+        m_at = previous(m_at);
+    m_sections[m_at].chop(1);
     showTyped();
 }
 
@@ -252,6 +318,12 @@ void DateTyping::showTyped()
     m_edit.setCursorPosition(int(m_edit.text().size()));
 }
 
+void DateTyping::showPending()
+{
+    if (m_typing && m_edit.text() != typedText())
+        showTyped();
+}
+
 void DateTyping::cancel()
 {
     m_typing = false;
@@ -261,10 +333,28 @@ void DateTyping::cancel()
         m_edit.setValidator(m_validator);
 }
 
+QString DateTyping::dateShown() const
+{
+    QString shown = twoDigits(m_sections[Month]);
+    if (m_has[Day])
+        shown += u'/' + twoDigits(m_sections[Day]);
+    return shown + u'/' + m_sections[Year];
+}
+
+QString DateTyping::timeShown() const
+{
+    QString shown = twoDigits(m_sections[Hour]) + u':' + twoDigits(m_sections[Minute]);
+    if (m_has[Second])
+        shown += u':' + twoDigits(m_sections[Second]);
+    if (!m_sections[HalfDay].isEmpty())
+        shown += u' ' + m_sections[HalfDay];
+    return shown;
+}
+
 QString DateTyping::dateFault() const
 {
-    const QDate typed(m_sections[2].toInt(), m_sections[0].toInt(), m_sections[1].toInt());
-    const QString shown = QStringLiteral("%1/%2/%3").arg(twoDigits(m_sections[0]), twoDigits(m_sections[1]), m_sections[2]);
+    const QDate typed(m_sections[Year].toInt(), m_sections[Month].toInt(), m_has[Day] ? m_sections[Day].toInt() : 1);
+    const QString shown = dateShown();
     if (!typed.isValid())
         return QStringLiteral("%1 is not a date.").arg(shown);
     if (typed < m_box.minimumDate())
@@ -280,36 +370,34 @@ bool DateTyping::commit()
         return true;
     const QString typed = typedText();
     m_typing = false;
-    if (m_section < kYear || m_sections[0].isEmpty() || m_sections[1].isEmpty() || m_sections[2].size() != 4) {
-        refuse(QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed));
-        return false;
+    QDate date = m_box.date();
+    if (hasDate()) {
+        if (m_sections[Month].isEmpty() || (m_has[Day] && m_sections[Day].isEmpty()) || m_sections[Year].size() != 4) {
+            refuse(m_has[Day] ? QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed)
+                              : QStringLiteral("\"%1\" is not a whole month: type the month and the year (MM/YYYY).").arg(typed));
+            return false;
+        }
+        if (const QString why = dateFault(); !why.isEmpty()) {
+            refuse(why);
+            return false;
+        }
+        date = QDate(m_sections[Year].toInt(), m_sections[Month].toInt(), m_has[Day] ? m_sections[Day].toInt() : 1);
+        if (!hasTime() || !timeTyped()) {
+            m_box.setDate(date);  // the time held stays
+            cancel();             // shows the date as held
+            return true;
+        }
     }
-    if (const QString why = dateFault(); !why.isEmpty()) {
-        refuse(why);
-        return false;
-    }
-    const QDate date(m_sections[2].toInt(), m_sections[0].toInt(), m_sections[1].toInt());
-    if (!timeTyped()) {
-        m_box.setDate(date);  // the time held stays
-        cancel();             // shows the date as held
-        return true;
-    }
-    if (m_sections[kHour].isEmpty() || m_sections[kHour + 1].isEmpty()) {
+    if (m_sections[Hour].isEmpty() || m_sections[Minute].isEmpty()) {
         refuse(QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed));
         return false;
     }
-    const QString& halfDay = m_sections[kHalfDay];
-    QString shown = QStringLiteral("%1/%2/%3 %4:%5")
-                        .arg(twoDigits(m_sections[0]), twoDigits(m_sections[1]), m_sections[2], twoDigits(m_sections[kHour]),
-                             twoDigits(m_sections[kHour + 1]));
-    if (m_timeSections == 3)
-        shown += u':' + twoDigits(m_sections[kHour + 2]);
-    if (!halfDay.isEmpty())
-        shown += u' ' + halfDay;
-    int hour = m_sections[kHour].toInt();
-    const int minute = m_sections[kHour + 1].toInt();
-    const int second = m_sections[kHour + 2].toInt();
-    bool fits = minute < 60 && second < 60 && (halfDay.isEmpty() ? hour < 24 : hour >= 1 && hour <= 12);
+    const QString shown = hasDate() ? dateShown() + u' ' + timeShown() : timeShown();
+    const QString& halfDay = m_sections[HalfDay];
+    int hour = m_sections[Hour].toInt();
+    const int minute = m_sections[Minute].toInt();
+    const int second = m_sections[Second].toInt();
+    const bool fits = minute < 60 && second < 60 && (halfDay.isEmpty() ? hour < 24 : hour >= 1 && hour <= 12);
     if (!halfDay.isEmpty())
         hour = hour % 12 + (halfDay == QLatin1String("PM") ? 12 : 0);
     if (!fits) {
@@ -350,12 +438,46 @@ void DateTyping::moved(const QDateTime& moved)
 {
     if (m_refusing)
         return;
+    // Set by another hand (the calendar, the window): a typing under way goes.
+    if (m_typing)
+        cancel();
     if (m_latest.isValid() && moved.date() > m_latest) {
         refuse(afterLatest(moved.date().toString(kFormat), m_latest));
         return;
     }
     m_held = moved;
 }
+
+bool FinishTyping(QWidget& within)
+{
+    for (DateTyping* typing : within.findChildren<DateTyping*>())
+        if (!typing->commit())
+            return false;
+    return true;
+}
+
+namespace {
+class EmptyMaskFromStart : public QObject {
+public:
+    explicit EmptyMaskFromStart(QLineEdit& edit) : QObject(&edit) { edit.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const QString held = edit->text();
+        if (typed.size() == 1 && typed.front().isDigit()
+            && std::none_of(held.begin(), held.end(), [](QChar c) { return c.isDigit(); }))
+            edit->setCursorPosition(0);
+        return false;
+    }
+};
+} // namespace
+
+void TypeEmptyMaskFromStart(QLineEdit& masked) { new EmptyMaskFromStart(masked); }
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
 {
@@ -372,11 +494,40 @@ QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const
     return steps;
 }
 
+void DateBox::stepBy(int steps)
+{
+    // The step is taken on the side, and what it gives is held to the
+    // latest date before the box shows it.
+    const QDate before = date();
+    QDate after;
+    {
+        const QSignalBlocker quiet(this);
+        QDateEdit::stepBy(steps);
+        after = date();
+        setDate(before);
+    }
+    if (const QDate latest = latestDate(); latest.isValid() && after > latest)
+        after = std::max(before, latest);
+    setDate(after);
+}
+
+bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 DateTimeBox::DateTimeBox(const QString& format, QWidget* parent) : QDateTimeEdit(parent)
 {
     setDisplayFormat(format);
     setCalendarPopup(true);
     m_typing = new DateTyping(*this, *lineEdit());
 }
+
+bool DateTimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+TimeBox::TimeBox(const QString& format, QWidget* parent) : QTimeEdit(parent)
+{
+    setDisplayFormat(format);
+    m_typing = new DateTyping(*this, *lineEdit());
+}
+
+bool TimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 } // namespace platform::ui

@@ -1,68 +1,90 @@
 #pragma once
-// A date box (MM/dd/yyyy, with its calendar) that holds the date typed into
-// it, or refuses it in words; never another date in its place.
+// The boxes of a date (MM/dd/yyyy, or a month MM/yyyy), of a date and its
+// time (MM/dd/yyyy hh:mm AP) and of a time (hh:mm:ss AP). Each holds what is
+// typed into it, or refuses it in words; never another date or time in its
+// place.
 //
-// Typing is read as a whole: digits fill the month, the day and the year in
-// turn (two, two and four digits; a "/", "-" or "." ends a shorter month or
-// day early, so 1/5/2025 is taken as well as 01052025), whatever section the
-// cursor stood in when typing began (a click, then digits, types a new date).
-// The date is taken when its fourth year digit is typed, or on Enter or when
-// the box is left. An impossible date (02/30/2025), a date not whole, or one
-// outside the box's dates is told by a message and the box goes back to the
-// date it held. Esc while typing puts the held date back.
+// Typing is read as a whole by one reader, DateTyping: digits fill the month,
+// the day and the year in turn (two, two and four digits; a "/", "-" or "."
+// ends a shorter month or day early, so 1/5/2025 is taken as well as
+// 01052025), then the hour, the minutes and the seconds (two digits each; ":"
+// or a space ends a shorter one), then "A" or "P". A click, then digits,
+// types the part clicked anew: the date from its month wherever the cursor
+// stood in it, the time from its hour (the date held stays).
 //
-// The latest date (setLatestDate) is the box's own limit, not the spin
-// box's maximum, whose clamping would change each section as it is typed;
-// the arrows and the calendar are held to it as well.
+// The typing is taken at its last digit (at the "A" or "P" where the box
+// shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
+// field, and when a save calls FinishTyping. An impossible date (02/30/2025),
+// a date or time not whole, or one outside the box's dates is told by a
+// message and the box goes back to what it held. Esc, closing the window and
+// a date picked in the calendar drop the typing without a word; so does a
+// Cancel, which the typing waits for: leaving the box for a button by the
+// mouse leaves the typing to the button. A date typed alone keeps the time
+// held; a time typed without AM/PM is read on the 24-hour clock.
 //
-// DateTimeBox reads a date and its time the same way (MM/dd/yyyy hh:mm AP,
-// or with seconds): after the year, the hour, the minutes and the seconds
-// (two digits each; ":" or a space ends a shorter one) and then "A" or "P".
-// The typing is taken at the "A" or "P", on Enter or when the box is left;
-// a date typed without a time keeps the time held, a time typed without
-// AM/PM is read on the 24-hour clock.
+// Tab and Shift+Tab leave the box for the next or the previous control, as in
+// every other box. The latest date (setLatestDate) is the box's own limit,
+// not the spin box's maximum, which would pull a date set in code into range
+// without a word: the arrows stop at it quietly, the calendar is held to it.
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QString>
+#include <QTimeEdit>
 
+class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 class QValidator;
 
 namespace platform::ui {
 
-// Reads what is typed into a date box or a date-and-time box (a
-// QDateTimeEdit whose display format starts with MM/dd/yyyy); the boxes
-// below own one each.
+// Reads what is typed into a box of a date, a date and its time, or a time
+// (a QDateTimeEdit showing MM, dd, yyyy, hh, mm, ss and AP in that order,
+// any of them left out); the boxes below own one each.
 class DateTyping : public QObject {
+    Q_OBJECT
 public:
     DateTyping(QDateTimeEdit& box, QLineEdit& edit);
 
     void setLatestDate(const QDate& latest) { m_latest = latest; }
     QDate latestDate() const { return m_latest; }
+    // Ends a typing under way: true when the box holds what was typed (or
+    // nothing was being typed), false when it was refused and told.
     bool commit();
+    // The text typed so far, while typing ("" otherwise).
     QString typedText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static constexpr int kSections = 7;  // month, day, year, hour, minutes, seconds, AM/PM
+    enum Part { Month, Day, Year, Hour, Minute, Second, HalfDay, kParts };
     bool key(QKeyEvent* event);
+    void readFormat();
     void begin();
+    void beginFromHeld(int from);
+    int next(int part) const;
+    bool hasDate() const { return m_has[Month]; }
+    bool hasTime() const { return m_has[Hour]; }
+    bool cursorInTime() const;
     void typeDigit(QChar digit);
     void endSection(bool dateSeparator);
     void typeHalfDay(QChar letter);
     void eraseLast();
     void showTyped();
+    void showPending();
     void cancel();
     bool timeTyped() const;
-    int lastSection() const;
+    // The date typed in the box's own form ("02/30/2025", "13/2025").
+    QString dateShown() const;
+    QString timeShown() const;
     // Why the date typed is refused ("" when it is not).
     QString dateFault() const;
     void refuse(const QString& why);
     void moved(const QDateTime& moved);
+    bool leftForAButton(const QFocusEvent* event) const;
 
     QDateTimeEdit& m_box;
     QLineEdit& m_edit;
@@ -71,11 +93,20 @@ private:
     QDateTime m_held;  // the date (and time) last taken
     bool m_typing = false;
     bool m_refusing = false;
-    int m_timeSections = 0;  // 0, 2 (hour, minutes) or 3 (and seconds)
-    bool m_halfDay = false;  // the format shows AM/PM
-    QString m_sections[kSections];
-    int m_section = 0;
+    bool m_has[kParts] = {};  // the parts the box shows
+    QString m_sections[kParts];
+    int m_at = Month;  // the part being typed
 };
+
+// Ends the typing under way in every box of a date or time within `within`:
+// true when each holds what was typed, false at the first refusal (told).
+// Every save and every button that reads such a box calls it first.
+bool FinishTyping(QWidget& within);
+
+// A date typed into a masked box (a QLineEdit with the mask "99/99/9999"):
+// while the box holds no digit, the first digit goes to its first place,
+// wherever the box was clicked.
+void TypeEmptyMaskFromStart(QLineEdit& masked);
 
 class DateBox : public QDateEdit {
     Q_OBJECT
@@ -93,8 +124,12 @@ public:
     // The text typed so far, while typing ("" otherwise).
     QString typedText() const { return m_typing->typedText(); }
 
+    // An arrow stops at the latest date.
+    void stepBy(int steps) override;
+
 protected:
     StepEnabled stepEnabled() const override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     DateTyping* m_typing;
@@ -108,6 +143,25 @@ public:
 
     bool commitTyping() { return m_typing->commit(); }
     QString typedText() const { return m_typing->typedText(); }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    DateTyping* m_typing;
+};
+
+class TimeBox : public QTimeEdit {
+    Q_OBJECT
+public:
+    // `format`: "hh:mm:ss AP", "hh:mm AP" or the like.
+    explicit TimeBox(const QString& format, QWidget* parent = nullptr);
+
+    bool commitTyping() { return m_typing->commit(); }
+    QString typedText() const { return m_typing->typedText(); }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     DateTyping* m_typing;

@@ -60,8 +60,8 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i)
         txtName[size_t(i)] = platform::ui::textBox(fraName, QStringLiteral("txtName(%1)").arg(i), i == 0);
     fraInf = frame(this, "fraInf", QString());
-    m_requestDate = new platform::ui::DateTimeBox(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), fraInf);
-    dtpDate = {m_requestDate, new platform::ui::DateBox(fraInf)};
+    dtpDate = {new platform::ui::DateTimeBox(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), fraInf),
+               new platform::ui::DateBox(fraInf)};
     for (int i = 0; i < 2; ++i) {
         dtpDate[size_t(i)]->setObjectName(QStringLiteral("dtpDate(%1)").arg(i));
         dtpDate[size_t(i)]->setDateTime(QDateTime::currentDateTime());
@@ -244,7 +244,7 @@ RehabNoteEntry RehabNotesForm::Entry() const
 void RehabNotesForm::cmdSave_Click()
 {
     WriteLogRemark(shared::LogRemark::Click(QStringLiteral("Save")));
-    if (!m_editable || !m_requestDate->commitTyping() || !SaveAllowed())
+    if (!platform::ui::FinishTyping(*this) || !m_editable || !SaveAllowed())
         return;
     try {
         SaveRehabNote(shared::ProgramConnection(), Entry());

@@ -24,10 +24,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-namespace platform::ui {
-class DateTimeBox;
-}
-
 namespace results {
 
 class ManagementLists;
@@ -115,7 +111,6 @@ private:
     bool m_unloaded = false;
     bool m_saved = false;
     bool m_editable = true;
-    platform::ui::DateTimeBox* m_requestDate = nullptr;  // dtpDate(0)
 };
 
 } // namespace results

@@ -1,7 +1,6 @@
 #include "shared/report/frmReport.h"
 
 #include "platform/ui/DateBox.h"
-#include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
@@ -11,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace shared {
 
@@ -24,6 +25,13 @@ platform::ui::DateBox* makePicker(const QString& name, QWidget* parent)
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setMinimumWidth(150);
     return picker;
+}
+
+// The end date the prompt reports: one after today is today, one before the
+// start is the start.
+QDate ReportEndDate(const QDate& from, const QDate& to, const QDate& today)
+{
+    return std::max(std::min(to, today), from);
 }
 } // namespace
 
@@ -77,10 +85,10 @@ void frmReport::Form_Load()
 {
     Values().strReportDateFrom.clear();
     Values().strReportDateTo.clear();
-    // Neither date may pass today: the boxes refuse one as it is typed.
+    // The start takes no date after today as it is typed; the end is
+    // brought into range at OK.
     const QDate today = QDate::currentDate();
     dtpFrom->setLatestDate(today);
-    dtpTo->setLatestDate(today);
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }
@@ -91,17 +99,11 @@ void frmReport::cmdOption_Click(int Index)
     Values().strReportDateTo.clear();
     if (Index == 0) {
         // A date still being typed is taken, or refused and the prompt stays.
-        for (platform::ui::DateBox* picker : {dtpFrom, dtpTo})
-            if (!picker->commitTyping())
-                return;
-        // An end before the start is told, never replaced by another date.
-        if (dtpTo->date() < dtpFrom->date()) {
-            platform::ui::MsgBox(QStringLiteral("The end date %1 comes before the start date %2.")
-                       .arg(dtpTo->date().toString(kDateText), dtpFrom->date().toString(kDateText)),
-                   platform::ui::MsgBoxStyle::Exclamation);
-            dtpTo->setFocus(Qt::OtherFocusReason);
+        if (!platform::ui::FinishTyping(*this))
             return;
-        }
+        // An end after today becomes today, one before the start the start;
+        // the box shows the date reported.
+        dtpTo->setDate(ReportEndDate(dtpFrom->date(), dtpTo->date(), QDate::currentDate()));
         Values().strReportDateFrom = dtpFrom->date().toString(kDateText);
         Values().strReportDateTo = dtpTo->date().toString(kDateText);
         repaint();

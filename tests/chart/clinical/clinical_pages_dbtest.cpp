@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -275,6 +276,52 @@ TEST_F(ClinicalDb, ARefusedCheckOrAGivenUpValidationWritesNothingAndKeepsTheEntr
     script->answer(MsgBoxResult::OK);
     page.cmdSaveVitalSign->click();
     EXPECT_EQ(script->lastText(), QStringLiteral("Invalid patient information. Please notify your IT department."));
+}
+
+TEST_F(ClinicalDb, ADateNotWholeOrAfterThePresentMomentIsRefusedAndNothingIsWritten)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardB);
+    const QString sets = QStringLiteral("SELECT COUNT(*) FROM station.tbNurseVitalSigns WHERE IdNum = ?");
+    const long long before = count(sets, {id});
+    VitalSignsPage page;
+    page.setContext(contextOf(QStringLiteral("0000002"), id));
+    page.show();
+    fill(page, "120", "80", "37", "18", "80", "98", 0);
+    const QDate held = QDate::currentDate().addDays(-1);
+    page.dtpVitalSignsDate->setDate(held);
+
+    // A date typed but not whole: the save tells it before anything else and keeps the date held.
+    QTest::keyClicks(page.dtpVitalSignsDate, QStringLiteral("121426"));
+    script->answer(MsgBoxResult::OK);
+    page.cmdSaveVitalSign->click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("\"12/14/26\" is not a whole date: type the month, the day and "
+                                                          "the year (MM/DD/YYYY).")});
+    EXPECT_EQ(page.dtpVitalSignsDate->date(), held);
+
+    // A set dated after the present moment is refused in words, before anyone validates it.
+    const QDateTime ahead = QDateTime::currentDateTime().addDays(5);
+    QTest::keyClicks(page.dtpVitalSignsDate, ahead.date().toString(QStringLiteral("MMddyyyy")));
+    script->clearShown();
+    script->answer(MsgBoxResult::OK);
+    page.cmdSaveVitalSign->click();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("These vital signs are dated %1, after the present moment")
+                                                  .arg(page.TakenAt().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")))))
+        << script->lastText().toStdString();
+    EXPECT_EQ(script->last()->title, QStringLiteral("Notification"));
+    EXPECT_EQ(count(sets, {id}), before);
+    EXPECT_EQ(entries(page), (QStringList{"120", "80", "37", "18", "80", "98"}));
+
+    // The save itself refuses such a set, whoever calls it.
+    VitalSignsSet set = VitalSignsSetOf(id, page.Entry(), QDateTime(ahead.date(), QTime(8, 0)));
+    set.ValidatedUser = QString::fromLatin1(cases::StaffTherapist);
+    set.ServerDate = conn().serverNow();
+    EXPECT_THROW(SaveVitalSigns(conn(), set), std::exception);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(count(sets, {id}), before);
+    set.TakenAt = QDateTime::currentDateTime().addSecs(-60);
+    SaveVitalSigns(conn(), set);
+    EXPECT_EQ(count(sets, {id}), before + 1);
 }
 
 TEST_F(ClinicalDb, AFailureAtTheMarkerUndoesTheWholeSaveAndTheNextSaveWorks)

@@ -198,6 +198,33 @@ TEST(VitalSignsChecks, TheSetJoinsTrimmedPressuresAndNumbersTheProtocol)
     EXPECT_EQ(VitalSignsSetOf(QStringLiteral("100001"), e, at).BloodPressure, QStringLiteral("/"));
 }
 
+TEST(VitalSignsChecks, ASetTakenAfterThePresentMomentIsRefusedInWords)
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(13, 49, 14));
+    const struct {
+        const char* name;
+        QDateTime takenAt;
+        bool refused;
+    } cases[] = {
+        {"five days ahead", QDateTime(QDate(2026, 12, 20), QTime(8, 0)), true},
+        {"one second ahead", now.addSecs(1), true},
+        {"this very second", now, false},
+        {"earlier today", QDateTime(QDate(2026, 12, 15), QTime(8, 0)), false},
+        {"last year", QDateTime(QDate(2025, 12, 20), QTime(8, 0)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto refusal = CheckTakenAt(c.takenAt, now);
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
+            EXPECT_TRUE(refusal->Text.contains(c.takenAt.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))));
+            EXPECT_TRUE(refusal->Text.contains(QStringLiteral("after the present moment (12/15/2026 01:49:14 PM)")))
+                << refusal->Text.toStdString();
+        }
+    }
+}
+
 // ---- clinical summary -------------------------------------------------------
 
 QString textOf(const std::vector<ClinicalRun>& runs)

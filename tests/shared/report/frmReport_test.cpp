@@ -5,6 +5,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
@@ -43,27 +44,27 @@ TEST(frmReport, OpensWithTodayInBothPickersAndTheDatesCleared)
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-TEST(frmReport, OKGivesTheRangeTypedOrRefusesAnEndOutsideTheStartAndToday)
+TEST(frmReport, OKGivesTheRangeTypedWithTheEndHeldBetweenTheStartAndToday)
 {
-    // Each date is typed with the keyboard. An end the prompt cannot take is
-    // told: one after today as it is typed (the box keeps the date it had),
-    // one before the start at OK (the prompt stays open with the date typed).
-    // No box ever holds another date than one it was given.
+    // Each date is typed with the keyboard. The end box holds what is typed;
+    // at OK an end after today becomes today and one before the start the
+    // start, without a word. Only an impossible date is told, as it is typed.
     const QDate today = QDate::currentDate();
     struct Case {
         const char* name;
         QDate from;
-        QDate to;
+        QString to;           // typed into the end box
         const char* refusal;  // nullptr: nothing is told
-        bool reported;        // OK closes the prompt with the dates the boxes hold
-        QDate held;           // what the end box holds then
+        QDate reported;       // the end date reported, which the end box shows
     };
     const Case cases[] = {
-        {"a range in the past", today.addDays(-10), today.addDays(-3), nullptr, true, today.addDays(-3)},
-        {"one day", today, today, nullptr, true, today},
-        {"a past end with today's start", today, today.addDays(-3), "comes before the start date", false, today.addDays(-3)},
-        {"end before start", today.addDays(-3), today.addDays(-10), "comes before the start date", false, today.addDays(-10)},
-        {"end after today", today.addDays(-10), today.addDays(5), "is after today", true, today},
+        {"a range in the past", today.addDays(-10), text(today.addDays(-3)), nullptr, today.addDays(-3)},
+        {"one day", today, text(today), nullptr, today},
+        {"a past end with today's start", today, text(today.addDays(-3)), nullptr, today},
+        {"end before start", today.addDays(-3), text(today.addDays(-10)), nullptr, today.addDays(-3)},
+        {"end after today", today.addDays(-10), text(today.addDays(5)), nullptr, today},
+        {"end a year ahead", today.addDays(-10), text(today.addYears(1)), nullptr, today},
+        {"an impossible end", today.addDays(-10), QStringLiteral("02/30/2025"), "02/30/2025 is not a date.", today},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,17 +75,41 @@ TEST(frmReport, OKGivesTheRangeTypedOrRefusesAnEndOutsideTheStartAndToday)
         QTest::keyClicks(f.dtpFrom, text(c.from).remove(u'/'));
         if (c.refusal)
             script.answer(platform::ui::MsgBoxResult::OK);
-        QTest::keyClicks(f.dtpTo, text(c.to).remove(u'/'));
+        QTest::keyClicks(f.dtpTo, QString(c.to).remove(u'/'));
         f.cmdOption[0]->click();
-        EXPECT_EQ(f.dtpFrom->date(), c.from);
-        EXPECT_EQ(f.dtpTo->date(), c.held);
         EXPECT_EQ(script.shown().size(), c.refusal ? 1u : 0u);
-        if (c.refusal)
-            EXPECT_TRUE(script.lastText().contains(QString::fromLatin1(c.refusal))) << script.lastText().toStdString();
-        EXPECT_EQ(f.ShowReport, c.reported);
-        EXPECT_EQ(Values().strReportDateFrom, c.reported ? text(c.from) : QString());
-        EXPECT_EQ(Values().strReportDateTo, c.reported ? text(c.held) : QString());
+        if (c.refusal) {
+            EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+        }
+        EXPECT_TRUE(f.ShowReport);
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Values().strReportDateFrom, text(c.from));
+        EXPECT_EQ(Values().strReportDateTo, text(c.reported));
+        EXPECT_EQ(f.dtpTo->date(), c.reported);
     }
+}
+
+TEST(frmReport, TabCarriesTheKeyboardFromTheStartToTheEnd)
+{
+    // Typed as a user does, into whatever holds the keyboard: the start, Tab,
+    // the end, Enter.
+    shared::ResetValues();
+    platform::ui::DialogScript script;
+    frmReport f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.dtpFrom->setFocus();
+    const QDate from = QDate::currentDate().addDays(-14), to = QDate::currentDate().addDays(-5);
+    QTest::keyClicks(QApplication::focusWidget(), text(from).remove(u'/'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.dtpTo);
+    QTest::keyClicks(QApplication::focusWidget(), text(to).remove(u'/'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(script.texts(), QStringList());
+    EXPECT_TRUE(f.ShowReport);
+    EXPECT_EQ(Values().strReportDateFrom, text(from));
+    EXPECT_EQ(Values().strReportDateTo, text(to));
 }
 
 TEST(frmReport, CancelGivesNoDates)

@@ -94,6 +94,13 @@ void frmViewReferral::Form_Load()
     SetColumnWidths(*grdReferral, frmListReferral::ColumnWidths());
 }
 
+void frmViewReferral::cmdSearch_Click()
+{
+    // A date still being typed is taken first, or refused and nothing is searched.
+    if (platform::ui::FinishTyping(*this))
+        LoadAcceptedReferrals();
+}
+
 void frmViewReferral::LoadAcceptedReferrals()
 {
     if (!m_context.Connection)

@@ -34,7 +34,7 @@ public:
 public slots:
     void Form_Load();
     void LoadAcceptedReferrals();
-    void cmdSearch_Click() { LoadAcceptedReferrals(); }
+    void cmdSearch_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
