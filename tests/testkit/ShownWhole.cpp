@@ -3,6 +3,10 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QListView>
@@ -17,6 +21,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+
+#include <functional>
 
 namespace testkit {
 
@@ -104,6 +110,122 @@ private:
 
 } // namespace
 
+namespace {
+
+// The option a view hands its delegate for an item at `rect`, as the views
+// make it: the view's font, elide mode and icon size, no hover or focus.
+QStyleOptionViewItem itemOption(const QAbstractItemView& view, const QRect& rect)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(&view);
+    opt.widget = &view;
+    opt.font = view.font();
+    opt.fontMetrics = QFontMetrics(view.font());
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    const int icon = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    opt.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(icon, icon);
+    opt.decorationPosition = QStyleOptionViewItem::Left;
+    opt.decorationAlignment = Qt::AlignCenter;
+    opt.displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
+    opt.textElideMode = view.textElideMode();
+    opt.rect = rect;
+    return opt;
+}
+
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+// The text of the item as its delegate shows it.
+QString shownText(const QAbstractItemView& view, const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto* styled = qobject_cast<const QStyledItemDelegate*>(view.itemDelegateForIndex(index)))
+        return value.isValid() ? styled->displayText(value, view.locale()) : QString();
+    return value.toString();
+}
+
+// Whether the view's delegate, painting the item in `rect`, draws every
+// word of its text, each inside `left` ... `right`.
+bool drawnWhole(const QAbstractItemView& view, const QModelIndex& index, const QRect& rect, qreal left, qreal right)
+{
+    TextRecorder recorder(view);
+    {
+        QPainter painter(&recorder);
+        view.itemDelegateForIndex(index)->paint(&painter, itemOption(view, rect), index);
+    }
+    QStringList drawnWords;
+    for (const TextRecorder::Drawn& d : recorder.drawn) {
+        drawnWords << wordsOf(d.text);
+        if (d.left < left - 0.5 || d.right > right + 0.5)
+            return false;
+    }
+    return drawnWords == wordsOf(shownText(view, index));
+}
+
+// Every cell of the table or tree `view` shows among the rows `firstRow`
+// ... `endRow` - 1 under `parent` that its delegate does not draw whole
+// inside the cell. A cell the view does not lay out (a hidden row, a row of
+// a closed branch) is not shown.
+QStringList cutCellsOf(const QAbstractItemView& view, const QString& name, const QModelIndex& parent, int firstRow,
+                       int endRow, const std::function<bool(int column)>& hiddenColumn)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return cut;
+    for (int c = 0; c < model->columnCount(parent); ++c) {
+        if (hiddenColumn(c))
+            continue;
+        for (int r = firstRow; r < endRow; ++r) {
+            const QModelIndex index = model->index(r, c, parent);
+            const QRect rect = view.visualRect(index);
+            if (rect.width() <= 0 || rect.height() <= 0 || shownText(view, index).trimmed().isEmpty())
+                continue;
+            if (!drawnWhole(view, index, rect, rect.left(), rect.left() + rect.width()))
+                cut << QStringLiteral("%1(%2,%3): %4").arg(name).arg(r).arg(c).arg(shownText(view, index).simplified());
+        }
+    }
+    return cut;
+}
+
+// Every heading of the header cut: wider, in the header's font, than the
+// room the style leaves a section's label.
+QStringList cutHeadings(const QHeaderView& header, const QString& name)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = header.model();
+    if (!model || header.isHidden())
+        return cut;
+    for (int i = 0; i < header.count(); ++i) {
+        if (header.isSectionHidden(i) || header.sectionSize(i) <= 0)
+            continue;
+        const QString heading = model->headerData(i, header.orientation()).toString();
+        if (heading.isEmpty())
+            continue;
+        QStyleOptionHeader opt;
+        opt.initFrom(&header);
+        opt.rect = QRect(0, 0, header.sectionSize(i), header.height());
+        opt.section = i;
+        opt.orientation = header.orientation();
+        opt.text = heading;
+        opt.textAlignment = header.defaultAlignment();
+        const QVariant font = model->headerData(i, header.orientation(), Qt::FontRole);
+        const QFont headingFont = font.isValid() ? font.value<QFont>().resolve(header.font()) : header.font();
+        opt.fontMetrics = QFontMetrics(headingFont);
+        if (header.isSortIndicatorShown() && header.sortIndicatorSection() == i)
+            opt.sortIndicator = QStyleOptionHeader::SortDown;
+        const QRect label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &opt, &header);
+        if (QFontMetrics(headingFont).horizontalAdvance(heading) > label.width())
+            cut << QStringLiteral("%1(heading %2): %3").arg(name).arg(i).arg(heading);
+    }
+    return cut;
+}
+
+} // namespace
+
 QStringList CutItems(const QListView& list)
 {
     QStringList cut;
@@ -115,33 +237,10 @@ QStringList CutItems(const QListView& list)
     const int width = list.viewport()->width();
     for (int r = 0; r < model->rowCount(list.rootIndex()); ++r) {
         const QModelIndex index = model->index(r, list.modelColumn(), list.rootIndex());
-        if (list.isRowHidden(r))
+        if (list.isRowHidden(r) || shownText(list, index).trimmed().isEmpty())
             continue;
-        QStyleOptionViewItem opt;
-        opt.initFrom(&list);
-        opt.widget = &list;
-        opt.font = list.font();
-        opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-        opt.decorationSize = list.iconSize().isValid() ? list.iconSize()
-                                                       : QSize(list.style()->pixelMetric(QStyle::PM_SmallIconSize),
-                                                               list.style()->pixelMetric(QStyle::PM_SmallIconSize));
-        opt.displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
-        opt.textElideMode = list.textElideMode();
-        opt.rect = list.visualRect(index);
-        TextRecorder recorder(list);
-        {
-            QPainter painter(&recorder);
-            list.itemDelegateForIndex(index)->paint(&painter, opt, index);
-        }
-        const QString text = index.data().toString();
-        QStringList drawnWords;
-        bool outside = false;
-        for (const TextRecorder::Drawn& d : recorder.drawn) {
-            drawnWords << d.text.split(u' ', Qt::SkipEmptyParts);
-            outside = outside || d.left < -0.5 || d.right > width + 0.5;
-        }
-        if (outside || drawnWords != text.split(u' ', Qt::SkipEmptyParts))
-            cut << QStringLiteral("%1(%2): %3").arg(where(list)).arg(r).arg(text.simplified());
+        if (!drawnWhole(list, index, list.visualRect(index), 0, width))
+            cut << QStringLiteral("%1(%2): %3").arg(where(list)).arg(r).arg(shownText(list, index).simplified());
     }
     return cut;
 }
@@ -151,55 +250,45 @@ QStringList CutCells(const platform::ui::FlexGrid& grid)
     QStringList cut;
     if (grid.horizontalScrollBar()->maximum() > 0)
         cut << where(grid) + QStringLiteral(": scrolls sideways");
-    QFont boldFont = grid.font();
-    boldFont.setBold(true);
-    const QFontMetrics plain(grid.font()), bold(boldFont);
-    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-    const auto* model = grid.gridModel();
-    for (int c = 0; c < grid.Cols(); ++c) {
-        if (grid.isColumnHidden(c))
-            continue;
-        const int room = grid.columnWidth(c) - 2 * margin - (grid.showGrid() ? 1 : 0);
-        for (int r = 0; r < grid.Rows(); ++r) {
-            const QString text = grid.TextMatrix(r, c);
-            const bool isBold = model->data(model->index(r, c), Qt::FontRole).isValid();
-            if (!text.isEmpty() && (isBold ? bold : plain).horizontalAdvance(text) > room)
-                cut << QStringLiteral("%1(%2,%3): %4").arg(where(grid)).arg(r).arg(c).arg(text);
-        }
-    }
+    const auto hidden = [&grid](int c) { return grid.isColumnHidden(c); };
+    // The fixed rows are drawn by the view laid over the top of the grid,
+    // the others by the grid itself.
+    const auto* fixed = grid.findChild<const QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    const int fixedRows = std::min(grid.FixedRows(), grid.Rows());
+    cut << cutCellsOf(fixed ? *fixed : grid, where(grid), {}, 0, fixedRows, hidden);
+    cut << cutCellsOf(grid, where(grid), {}, fixedRows, grid.Rows(), hidden);
     return cut;
 }
 
 QStringList CutColumns(const QTreeView& list)
 {
-    QStringList cut;
+    QStringList cut = cutHeadings(*list.header(), where(list));
     const QAbstractItemModel* model = list.model();
     if (!model)
         return cut;
-    // The view draws a text inside a margin on either side, an icon before it.
-    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
-    const int iconRoom = list.iconSize().isValid() ? list.iconSize().width() : list.style()->pixelMetric(QStyle::PM_SmallIconSize);
-    const QFontMetrics headerFont(list.header()->font());
-    const int headerMargin = list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.header());
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (list.isColumnHidden(c))
-            continue;
-        const int width = list.columnWidth(c);
-        const QString heading = model->headerData(c, Qt::Horizontal).toString();
-        if (!list.header()->isHidden() && headerFont.horizontalAdvance(heading) + 2 * headerMargin > width)
-            cut << QStringLiteral("%1(heading %2): %3").arg(where(list)).arg(c).arg(heading);
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex index = model->index(r, c);
-            const QString text = index.data().toString();
-            if (text.isEmpty())
-                continue;
-            const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list.font());
-            const int icon = index.data(Qt::DecorationRole).isValid() ? iconRoom + margin : 0;
-            if (metrics.horizontalAdvance(text) + 2 * margin + icon > width)
-                cut << QStringLiteral("%1(%2,%3): %4").arg(where(list)).arg(r).arg(c).arg(text);
+    const auto hidden = [&list](int c) { return list.isColumnHidden(c); };
+    // The rows of every open branch.
+    std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+        cut << cutCellsOf(list, where(list), parent, 0, model->rowCount(parent), hidden);
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex row = model->index(r, 0, parent);
+            if (list.isExpanded(row))
+                visit(row);
         }
-    }
+    };
+    visit(list.rootIndex());
+    return cut;
+}
+
+QStringList CutTableCells(const QTableView& table)
+{
+    QStringList cut;
+    if (table.horizontalScrollBar()->maximum() > 0)
+        cut << where(table) + QStringLiteral(": scrolls sideways");
+    cut << cutHeadings(*table.horizontalHeader(), where(table));
+    const auto hidden = [&table](int c) { return table.isColumnHidden(c); };
+    if (table.model())
+        cut << cutCellsOf(table, where(table), table.rootIndex(), 0, table.model()->rowCount(table.rootIndex()), hidden);
     return cut;
 }
 
@@ -220,15 +309,26 @@ QStringList CutTexts(const QWidget& window)
         if (combo->fontMetrics().horizontalAdvance(combo->currentText()) > comboRoom(*combo))
             cut << where(*combo) + QStringLiteral(": ") + combo->currentText();
     }
-    for (const platform::ui::FlexGrid* grid : window.findChildren<platform::ui::FlexGrid*>())
-        if (grid->isVisibleTo(&window))
+    return cut << CutListTexts(window);
+}
+
+QStringList CutListTexts(const QWidget& window)
+{
+    QStringList cut;
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(&window))
+            continue;
+        if (const auto* grid = qobject_cast<const platform::ui::FlexGrid*>(view))
             cut << CutCells(*grid);
-    for (const QTreeView* list : window.findChildren<QTreeView*>())
-        if (list->isVisibleTo(&window))
-            cut << CutColumns(*list);
-    for (const QListView* list : window.findChildren<QListView*>())
-        if (list->isVisibleTo(&window))
+        else if (qobject_cast<const platform::ui::FlexGrid*>(view->parentWidget()))
+            continue;  // a grid's fixed rows, measured with the grid
+        else if (const auto* table = qobject_cast<const QTableView*>(view))
+            cut << CutTableCells(*table);
+        else if (const auto* tree = qobject_cast<const QTreeView*>(view))
+            cut << CutColumns(*tree);
+        else if (const auto* list = qobject_cast<const QListView*>(view))
             cut << CutItems(*list);
+    }
     return cut;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/data/RowSet.h"
 #include "platform/ui/FormatString.h"
 #include "platform/ui/ListColumns.h"
+#include "platform/ui/WidestText.h"
 #include "platform/ui/twips.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_model->setFixedCols(1);
     m_model->setFixedColors(palette().color(QPalette::ButtonText), palette().color(QPalette::Button));
     m_colWidths.assign(2, -1);
+    m_fittedWidths.assign(2, kNotFitted);
 
     configureView(this);
     setModel(m_model);
@@ -78,6 +80,10 @@ FlexGrid::FlexGrid(QWidget* parent)
     configureView(m_frozen);
     m_frozen->setModel(m_model);
     m_frozen->setFocusPolicy(Qt::NoFocus);
+    // The fixed rows are drawn in the grid's own font, which is the font
+    // their widths are measured in. Left to inherit it, the overlay of a grid
+    // under a style sheet would draw them in the application's font.
+    m_frozen->setFont(font());
     m_frozen->setFrameShape(QFrame::NoFrame);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -426,7 +432,7 @@ int FlexGrid::ColWidth(int col) const
 {
     if (col < 0 || col >= Cols())
         return 0;
-    const int twips = m_colWidths[size_t(col)];
+    const int twips = widthTwips(col);
     return twips < 0 ? pixelsToTwips(horizontalHeader()->defaultSectionSize()) : twips;
 }
 
@@ -435,6 +441,7 @@ void FlexGrid::setColWidth(int col, int twips)
     if (col < 0 || col >= Cols())
         return;
     m_colWidths[size_t(col)] = std::max(twips, -1);
+    m_fittedWidths[size_t(col)] = kNotFitted;
     applyColumn(col);
     updateFrozenRows();
 }
@@ -450,17 +457,14 @@ int FlexGrid::textPixels(int col) const
 {
     QFont boldFont = font();
     boldFont.setBold(true);
-    const QFontMetrics plain(font()), bold(boldFont);
-    int widest = 0;
+    WidestText plain(font()), bold(boldFont);
     for (int r = 0; r < Rows(); ++r) {
-        const QString text = m_model->text(r, col);
-        if (text.isEmpty())
-            continue;
         // Bold as the model gives it to the view: a bold cell, or a fixed one
         // when the fixed cells are bold.
-        const bool isBold = m_model->data(m_model->index(r, col), Qt::FontRole).isValid();
-        widest = std::max(widest, (isBold ? bold : plain).horizontalAdvance(text));
+        const bool isBold = m_model->fontBold(r, col) || (m_model->fixedFontBold() && m_model->isFixed(r, col));
+        (isBold ? bold : plain).add(m_model->text(r, col));
     }
+    const int widest = std::max(plain.pixels(), bold.pixels());
     if (widest == 0)
         return 0;
     // The item view draws the text inside a margin on either side, and the
@@ -479,27 +483,51 @@ int FlexGrid::pixelsToTwipsAtLeast(int px)
 
 void FlexGrid::FitColumnsToText()
 {
+    m_fitsToText = true;
+    fitColumns();
+}
+
+void FlexGrid::fitColumns()
+{
+    // From the widths the window gave, not from an earlier fit's: a grid
+    // grown since gives its columns their room back.
     const int cols = Cols();
-    std::vector<int> width(size_t(cols), 0), needed(size_t(cols), 0);
+    std::vector<int> designed(size_t(cols), 0), width(size_t(cols), 0), needed(size_t(cols), 0);
     for (int c = 0; c < cols; ++c) {
-        if (isColumnHidden(c))
+        const int given = m_colWidths[size_t(c)];
+        designed[size_t(c)] = given < 0 ? horizontalHeader()->defaultSectionSize() : twipsToPixels(given);
+        if (designed[size_t(c)] <= 0)
             continue;
         needed[size_t(c)] = textPixels(c);
-        width[size_t(c)] = std::max(columnWidth(c), needed[size_t(c)]);
+        width[size_t(c)] = std::max(designed[size_t(c)], needed[size_t(c)]);
     }
     // The room inside the frame, less a vertical scroll bar the rows need.
     int room = contentsRect().width();
     if (verticalHeader()->length() > contentsRect().height())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     ShareColumnRoom(width, needed, room);
-    for (int c = 0; c < cols; ++c)
-        if (!isColumnHidden(c) && width[size_t(c)] != columnWidth(c))
-            setColWidth(c, pixelsToTwipsAtLeast(width[size_t(c)]));
+    for (int c = 0; c < cols; ++c) {
+        if (width[size_t(c)] <= 0)
+            continue;
+        // A column at the width it was given keeps the twips it was given.
+        const int fitted = width[size_t(c)] == designed[size_t(c)] ? kNotFitted : pixelsToTwipsAtLeast(width[size_t(c)]);
+        if (fitted != m_fittedWidths[size_t(c)]) {
+            m_fittedWidths[size_t(c)] = fitted;
+            applyColumn(c);
+        }
+    }
+    updateFrozenRows();
+}
+
+int FlexGrid::widthTwips(int col) const
+{
+    const int fitted = m_fittedWidths[size_t(col)];
+    return fitted != kNotFitted ? fitted : m_colWidths[size_t(col)];
 }
 
 void FlexGrid::applyColumn(int col)
 {
-    const int twips = m_colWidths[size_t(col)];
+    const int twips = widthTwips(col);
     const int px = twips < 0 ? horizontalHeader()->defaultSectionSize() : twipsToPixels(twips);
     for (QTableView* view : {static_cast<QTableView*>(this), m_frozen}) {
         view->setColumnHidden(col, px <= 0);
@@ -517,6 +545,7 @@ void FlexGrid::applyColumns()
 void FlexGrid::columnsReshaped()
 {
     m_colWidths.resize(size_t(Cols()), -1);
+    m_fittedWidths.resize(size_t(Cols()), kNotFitted);
     applyColumns();
 }
 
@@ -591,6 +620,8 @@ void FlexGrid::updateGeometries()
 void FlexGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    if (m_fitsToText)
+        fitColumns();
     updateFrozenRows();
 }
 
@@ -598,6 +629,7 @@ void FlexGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_frozen->setFont(font());
         verticalHeader()->setDefaultSectionSize(defaultRowPixels());
         m_frozen->verticalHeader()->setDefaultSectionSize(defaultRowPixels());
         applyRows();

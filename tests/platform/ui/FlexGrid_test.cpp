@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QScrollBar>
 #include <QFont>
+#include <QGroupBox>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -583,4 +584,65 @@ TEST(FlexGridLayout, FittingToTextWidensCutColumnsFromTheRoomTheGridHas)
     for (int c = 1; c <= 4; ++c)
         EXPECT_GE(grid.ColWidth(c), grid.TextWidth(c)) << c;
     EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(FlexGridLayout, AFittedGridFitsItsColumnsAgainWhenResizedFromTheWidthsItWasGiven)
+{
+    // Fitted while narrow (a grid on a page not shown yet): the spare
+    // width of the description goes; once wide it comes back, and narrow
+    // again nothing is cut.
+    FlexGrid grid;
+    grid.setObjectName(QStringLiteral("grdTable"));
+    grid.bindRows({QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("Amount")},
+                  {{QStringLiteral("1001"), QStringLiteral("TRANSCUTANEOUS ELECTRICAL NERVE STIMULATION"), QStringLiteral("12,345.00")}});
+    const int widths[] = {15, 700, 3000, 1500};
+    for (int c = 0; c < 4; ++c)
+        grid.setColWidth(c, widths[c]);
+    grid.resize(200, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.FitColumnsToText();
+    EXPECT_LT(grid.ColWidth(3), 1500);
+
+    grid.resize(platform::ui::twipsToPixels(9000), 200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.ColWidth(3), 1500);
+    EXPECT_EQ(grid.ColWidth(1), 700);
+    EXPECT_GE(grid.ColWidth(2), grid.TextWidth(2));
+
+    grid.resize(300, 200);
+    QApplication::processEvents();
+    QStringList cut = testkit::CutCells(grid);
+    cut.removeAll(QStringLiteral("grdTable: scrolls sideways"));
+    EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+
+    // A width the window sets holds until it fits the grid again.
+    grid.setColWidth(3, 1400);
+    EXPECT_EQ(grid.ColWidth(3), 1400);
+}
+
+TEST(FlexGridLayout, UnderAStyleSheetTheHeadingsAreDrawnInTheGridsOwnFont)
+{
+    // A frame with a style sheet (a coloured caption), the grid in a font of
+    // its own smaller than the program's: the headings are fitted in the
+    // grid's font and drawn in it.
+    QWidget window;
+    auto* frame = new QGroupBox(QStringLiteral("Requests From Nursing"), &window);
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: #000080; }"));
+    auto* grid = new FlexGrid(frame);
+    grid->setObjectName(QStringLiteral("grdRequest"));
+    QFont small = QApplication::font();
+    small.setPointSize(std::max(6, small.pointSize() - 2));
+    grid->setFont(small);
+    grid->bindRows({QStringLiteral("Room"), QStringLiteral("Request #"), QStringLiteral("Station")},
+                   {{QStringLiteral("1"), QStringLiteral("P9"), QStringLiteral("2W")}});
+    for (int c = 1; c <= 3; ++c)
+        grid->setColWidth(c, 15);
+    grid->setGeometry(10, 20, 600, 200);
+    window.resize(640, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid->FitColumnsToText();
+    QApplication::processEvents();
+    EXPECT_EQ(testkit::CutCells(*grid).join(u'\n').toStdString(), "");
 }

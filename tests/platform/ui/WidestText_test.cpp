@@ -1,0 +1,72 @@
+// The widest of many texts, found without shaping each: always the width
+// that measuring every text gives.
+#include "platform/ui/WidestText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using platform::ui::WidestText;
+
+namespace {
+
+TEST(WidestText, IsTheWidestOfTheTextsAsEachMeasures)
+{
+    // Names, codes and amounts in the desktop's fonts, plain and bold, with
+    // the kerned pairs that make a shaped text wider or narrower than its
+    // characters, and texts the estimate cannot read.
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.'-/()#ÑñÉé");
+    const QStringList tricky{QStringLiteral("AVAWAYATAVTYLTLY"), QStringLiteral("WAVE, YVETTE TAYLOR"),
+                             QStringLiteral("ΩΩΩΩΩΩ"), QStringLiteral("PEÑA\tDELA CRUZ"), QStringLiteral("1,111,111.11")};
+    QRandomGenerator random(49);
+    for (const char* family : {"Sans Serif", "Arial", "Tahoma", "Courier New", "Times New Roman"}) {
+        for (const int points : {8, 9, 12}) {
+            for (const bool bold : {false, true}) {
+                QFont font(QString::fromLatin1(family), points);
+                font.setBold(bold);
+                SCOPED_TRACE(font.toString().toStdString());
+                const QFontMetrics metrics(font);
+                WidestText widest(font);
+                int expected = 0;
+                const auto add = [&](const QString& text) {
+                    widest.add(text);
+                    expected = std::max(expected, metrics.horizontalAdvance(text));
+                };
+                // Texts of any length, and many of one length whose widths
+                // come close, where a shaped advance decides the widest.
+                for (int i = 0; i < 3000; ++i) {
+                    QString text;
+                    for (int n = i % 2 ? 30 : 1 + random.bounded(45); n > 0; --n)
+                        text += alphabet[random.bounded(alphabet.size())];
+                    add(text);
+                }
+                for (const QString& text : tricky)
+                    add(text.repeated(1 + random.bounded(3)));
+                EXPECT_EQ(widest.pixels(), expected);
+            }
+        }
+    }
+}
+
+TEST(WidestText, ATextOutsideLatin1OrWithAControlCharacterIsMeasured)
+{
+    const QFontMetrics metrics(QApplication::font());
+    for (const QString& text : {QStringLiteral("ΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩ"), QStringLiteral("WW\tWW\tWW\tWW\tWW\tWW\tWW")}) {
+        WidestText widest(QApplication::font());
+        widest.add(QStringLiteral("WWWW"));
+        widest.add(text);
+        EXPECT_EQ(widest.pixels(), metrics.horizontalAdvance(text)) << text.toStdString();
+    }
+}
+
+TEST(WidestText, NoTextIsNoWidth)
+{
+    WidestText widest(QApplication::font());
+    EXPECT_EQ(widest.pixels(), 0);
+    widest.add(QString());
+    EXPECT_EQ(widest.pixels(), 0);
+}
+
+} // namespace
