@@ -430,9 +430,16 @@ int FlexGrid::defaultRowPixels() const
 
 int FlexGrid::ColWidth(int col) const
 {
-    if (col < 0 || col >= Cols())
-        return 0;
-    const int twips = widthTwips(col);
+    return col < 0 || col >= Cols() ? 0 : twipsOrDefault(widthTwips(col));
+}
+
+int FlexGrid::GivenColWidth(int col) const
+{
+    return col < 0 || col >= Cols() ? 0 : twipsOrDefault(m_colWidths[size_t(col)]);
+}
+
+int FlexGrid::twipsOrDefault(int twips) const
+{
     return twips < 0 ? pixelsToTwips(horizontalHeader()->defaultSectionSize()) : twips;
 }
 

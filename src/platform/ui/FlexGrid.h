@@ -101,6 +101,8 @@ public:
     // the column or row.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The width the window set, which FitColumnsToText starts from.
+    int GivenColWidth(int col) const;
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     // The width that shows the column's longest text (its header included)
@@ -189,6 +191,8 @@ private:
     void fitColumns();
     // The width in effect: the fitted width, else the one set.
     int widthTwips(int col) const;
+    // A width as set, the default width for -1.
+    int twipsOrDefault(int twips) const;
     // Twips that come to at least `px` pixels.
     static int pixelsToTwipsAtLeast(int px);
     template <class Change>

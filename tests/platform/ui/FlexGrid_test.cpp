@@ -603,6 +603,7 @@ TEST(FlexGridLayout, AFittedGridFitsItsColumnsAgainWhenResizedFromTheWidthsItWas
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.FitColumnsToText();
     EXPECT_LT(grid.ColWidth(3), 1500);
+    EXPECT_EQ(grid.GivenColWidth(3), 1500);
 
     grid.resize(platform::ui::twipsToPixels(9000), 200);
     QApplication::processEvents();

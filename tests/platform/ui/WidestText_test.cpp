@@ -3,6 +3,7 @@
 #include "platform/ui/WidestText.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFontMetrics>
 #include <QRandomGenerator>
 
@@ -48,6 +49,22 @@ TEST(WidestText, IsTheWidestOfTheTextsAsEachMeasures)
             }
         }
     }
+}
+
+TEST(WidestText, ManyTextsOfOneWidthGiveTheirWidthOrAFewPixelsMore)
+{
+    // A column of dates: too many of one width to shape each.
+    const QFontMetrics metrics(QApplication::font());
+    WidestText widest(QApplication::font());
+    int expected = 0;
+    for (int day = 0; day < 20000; ++day) {
+        const QString date = QDate(1940, 1, 1).addDays(day).toString(QStringLiteral("MM/dd/yyyy"));
+        widest.add(date);
+        expected = std::max(expected, metrics.horizontalAdvance(date));
+    }
+    const int found = widest.pixels();
+    EXPECT_GE(found, expected);
+    EXPECT_LE(found, expected + 2 + expected / 50 + 1);
 }
 
 TEST(WidestText, ATextOutsideLatin1OrWithAControlCharacterIsMeasured)
