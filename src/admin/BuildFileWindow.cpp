@@ -131,8 +131,7 @@ void BuildFileWindow::load_Normalvalues()
         TellFailure(QStringLiteral("The list could not be read"), e, kMessage);
         return;
     }
-    if (!rows.isEmpty())
-        grdListing->bindRows(std::move(rows));
+    showListing(std::move(rows));
 }
 
 void BuildFileWindow::setEntering(bool entering)
@@ -164,8 +163,15 @@ void BuildFileWindow::tlbbtnSearch_Click()
         TellFailure(QStringLiteral("The search could not be run"), e, kMessage);
         return;
     }
-    if (!rows.isEmpty())
-        grdListing->bindRows(std::move(rows));
+    showListing(std::move(rows));
+}
+
+void BuildFileWindow::showListing(platform::RowSet rows)
+{
+    if (rows.isEmpty())
+        return;  // the list keeps what it shows
+    grdListing->bindRows(std::move(rows));
+    grdListing->FitColumnsToText();
 }
 
 bool BuildFileWindow::showRowOfCurrentCode()

@@ -93,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rows in the listing, fitted to their texts; none leaves it as it is.
+    void showListing(platform::RowSet rows);
     // The row click; false when nothing was filled.
     bool showRowOfCurrentCode();
     bool m_loaded = false;

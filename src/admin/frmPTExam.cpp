@@ -127,6 +127,7 @@ bool frmPTExam::bind(platform::RowSet rows)
     if (rows.isEmpty())
         return false;
     grdListing->bindRows(std::move(rows));
+    grdListing->FitColumnsToText();
     return true;
 }
 

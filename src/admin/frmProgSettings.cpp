@@ -148,6 +148,7 @@ void frmProgSettings::Load_AccessList()
         return;
     Format_AccessGrid();
     grdAccess->bindRows(std::move(rows));
+    grdAccess->FitColumnsToText();
 }
 
 void frmProgSettings::cmdSearch_Click() { Load_AccessList(); }

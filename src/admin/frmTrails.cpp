@@ -4,6 +4,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/twips.h"
 
 #include <QDateEdit>
@@ -147,6 +148,7 @@ void frmTrails::Load_UserTrails()
     // A sort chosen by a header click holds for the next searches too.
     if (m_sorted)
         ListView1->sortItems(m_sortKey, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    platform::ui::FitColumnsToText(*ListView1);
 }
 
 void frmTrails::ListView1_ColumnClick(int column)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace admin {
@@ -35,6 +36,16 @@ using shared::Values;
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
+
+// Draws a rights entry as its description, the code after it never shown.
+class RightsListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        return shared::RightsEntryDescription(value.toString());
+    }
+};
 
 } // namespace
 
@@ -75,7 +86,9 @@ frmUserRights::frmUserRights(QWidget* parent)
     search->addWidget(txtEmployee, 1, 1, 1, 2);
 
     // The entries carry their code 120 blanks after the description, out of
-    // sight: the list neither wraps nor scrolls sideways.
+    // sight: the list shows the description alone, and neither wraps nor
+    // scrolls sideways.
+    lstRights->setItemDelegate(new RightsListDelegate(lstRights));
     lstRights->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lstRights->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstRights->setTextElideMode(Qt::ElideNone);

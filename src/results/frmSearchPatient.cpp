@@ -114,6 +114,7 @@ void frmSearchPatient::Search()
         }
     const bool found = !rows.isEmpty();
     MSHFlexCash->bindRows(std::move(rows));
+    MSHFlexCash->FitColumnsToText();
     if (!found) {
         MSHFlexCash->setRows(2);
         MSHFlexCash->setEnabled(false);

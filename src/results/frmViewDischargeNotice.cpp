@@ -69,6 +69,7 @@ void frmViewDischargeNotice::Form_Load()
     const int widths[] = {1000, 3000, 4000, 2000, 2000, 3000};
     for (int c = 0; c < 6 && c < grdList->Cols(); ++c)
         grdList->setColWidth(c, widths[c]);
+    grdList->FitColumnsToText();
 }
 
 void frmViewDischargeNotice::cmdCancel_Click() { done(QDialog::Rejected); }

@@ -75,8 +75,8 @@ TEST_F(BuildFiles, TheTwoWindowsDifferWhereTheirTableSays)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("PT Diagnosis Build-file"));
     EXPECT_EQ(t.grdListing->Cols(), 7);
     EXPECT_EQ(d.grdListing->Cols(), 4);
-    EXPECT_EQ(t.grdListing->ColWidth(2), 2500);
-    EXPECT_EQ(d.grdListing->ColWidth(2), 3000);
+    EXPECT_EQ(t.grdListing->GivenColWidth(2), 2500);
+    EXPECT_EQ(d.grdListing->GivenColWidth(2), 3000);
     EXPECT_EQ(t.grdListing->ColWidth(5), 0);
     EXPECT_EQ(column(*t.grdListing, 1), words("001 002 003 004 005 006 007"));
     EXPECT_EQ(column(*d.grdListing, 1).first(), QStringLiteral("00"));

@@ -68,8 +68,8 @@ TEST_F(ProcedureChooser, ListsTheActiveProceduresByName)
     sorted.sort();
     EXPECT_EQ(listed, sorted);
     EXPECT_EQ(rowOf(QString::fromLatin1(cases::InactiveExam)), -1);
-    EXPECT_EQ(window->grdListing->ColWidth(1), 1000);
-    EXPECT_EQ(window->grdListing->ColWidth(2), 5000);
+    EXPECT_EQ(window->grdListing->GivenColWidth(1), 1000);
+    EXPECT_EQ(window->grdListing->GivenColWidth(2), 5000);
     EXPECT_EQ(window->grdListing->ColAlignment(1), platform::ui::FlexAlignment::Centre);
     EXPECT_FALSE(window->txtExamID->isEnabled());
     EXPECT_FALSE(window->txtProcedure->isEnabled());

@@ -52,8 +52,8 @@ TEST_F(ProgSettings, OpensBrowsingTheWholeCatalogue)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("PT: Access Settings"));
     EXPECT_EQ(column(*window->grdAccess, 1), words("1 2 3 4 5 6 7 8 9 10 11 12 13 14"));
-    EXPECT_EQ(window->grdAccess->ColWidth(2), 2800);
-    EXPECT_EQ(window->grdAccess->ColWidth(3), 1000);
+    EXPECT_EQ(window->grdAccess->GivenColWidth(2), 2800);
+    EXPECT_EQ(window->grdAccess->GivenColWidth(3), 1000);
     EXPECT_FALSE(window->cmdSave->isEnabled());
     EXPECT_FALSE(window->fmeProperties->isEnabled());
     EXPECT_TRUE(window->cmdAdd->isEnabled());

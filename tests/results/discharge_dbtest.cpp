@@ -362,7 +362,7 @@ TEST_F(DischargeNotices, TheDaysDischargesListTodaysNoticesAndCancelCloses)
         ids << w.grdList->TextMatrix(r, 3);
     ids.sort();
     EXPECT_EQ(ids, (QStringList{QLatin1String(cases::UnclearedNotice), QLatin1String(cases::NoticeWithPending)}));
-    EXPECT_EQ(w.grdList->ColWidth(2), 4000);
+    EXPECT_EQ(w.grdList->GivenColWidth(2), 4000);
     // REHABMED_WINDOW_PNG=/tmp/frmViewDischargeNotice.png: the window as an image, to look at.
     if (const QString png = qEnvironmentVariable("REHABMED_WINDOW_PNG"); !png.isEmpty())
         EXPECT_TRUE(w.grab().save(png));

@@ -171,6 +171,7 @@ void frmCash::Form_Load()
     MSHFlexPosted->setFormatString(QStringLiteral(" |<CODE  |<EXAMINATION               |QTY|PRICE   |AMOUNT "));
     if (MSHFlexPosted->Rows() < 2)
         MSHFlexPosted->setRows(2);
+    MSHFlexPosted->FitColumnsToText();
 }
 
 void frmCash::doctorSearch(const QString& text)

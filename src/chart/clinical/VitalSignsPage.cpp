@@ -165,6 +165,7 @@ void VitalSignsPage::Get_VitalSigns()
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }
+    grid->FitColumnsToText();
     grid->setRedraw(true);
 }
 

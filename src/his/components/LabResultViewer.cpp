@@ -71,6 +71,7 @@ public:
                                             rows.text(r, QStringLiteral("ResultText")),
                                             dateText(rows.value(r, QStringLiteral("RESULTDATE")))}
                                     .join(u'\t'));
+        grdResults->FitColumnsToText();
         layout->addWidget(grdResults, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();

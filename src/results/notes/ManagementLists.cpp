@@ -84,6 +84,7 @@ void ManagementLists::LayOut(FlexGrid& grid)
     grid.setColWidth(0, 1);
     grid.setColWidth(1, 700);
     grid.setColWidth(2, 4500);
+    grid.FitColumnsToText();
 }
 
 void ManagementLists::Fill(FlexGrid& grid, platform::RowSet rows)
@@ -92,6 +93,7 @@ void ManagementLists::Fill(FlexGrid& grid, platform::RowSet rows)
     grid.bindRows(std::move(rows));
     if (grid.Rows() < 2)
         grid.setRows(2);
+    grid.FitColumnsToText();
 }
 
 void ManagementLists::Reset(platform::RowSet choices)
@@ -130,6 +132,8 @@ void ManagementLists::MoveToPosted()
         posted.setTextMatrix(1, 2, description);
     }
     takeOff(choices, r);
+    posted.FitColumnsToText();
+    choices.FitColumnsToText();
 }
 
 void ManagementLists::MoveToChoices()
@@ -142,6 +146,7 @@ void ManagementLists::MoveToChoices()
     const QString code = posted.TextMatrix(p, 1);
     const QString description = posted.TextMatrix(p, 2);
     takeOff(posted, p);
+    posted.FitColumnsToText();
     if (!m_choicesOfRequest)
         return;
 

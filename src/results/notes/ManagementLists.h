@@ -44,7 +44,8 @@ public:
     void setChoicesOfRequest(ChoicesOfRequest read) { m_choicesOfRequest = std::move(read); }
 
     // Clears a list and lays it out: header and one blank row, the column
-    // widths and the header texts.
+    // widths and the header texts. The lists are fitted to their texts
+    // whenever they change.
     static void LayOut(platform::ui::FlexGrid& grid);
     // Lays a list out and fills it with rows of a code and a description.
     static void Fill(platform::ui::FlexGrid& grid, platform::RowSet rows);

@@ -91,6 +91,7 @@ void frmResultInquiry::Form_Load()
     grid.setColWidth(1, 3000);
     for (int c = 2; c <= 8; ++c)
         grid.setColWidth(c, 2000);
+    grid.FitColumnsToText();
 }
 
 void frmResultInquiry::cmdInquiry_Click(int index)

@@ -184,6 +184,7 @@ void frmPtHistory::Form_Load()
         flexHistory->setColWidth(1, 2000);
         flexHistory->setColWidth(2, 3000);
         flexHistory->setColWidth(3, 4000);
+        flexHistory->FitColumnsToText();
     } catch (const his::db::DbError& e) {
         platform::ui::MsgBox(QStringLiteral("The progress history could not be read.\n\n") + e.message(),
                              platform::ui::MsgBoxStyle::Exclamation, windowTitle());

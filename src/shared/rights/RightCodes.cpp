@@ -25,9 +25,19 @@ QStringList RightsTextCodes(const QString& text)
     return parts;
 }
 
+namespace {
+const QString kCodeGap(120, u' ');
+} // namespace
+
 QString RightsListEntry(const QString& description, const QString& itemID)
 {
-    return description + QString(120, u' ') + itemID;
+    return description + kCodeGap + itemID;
+}
+
+QString RightsEntryDescription(const QString& entry)
+{
+    const qsizetype gap = entry.indexOf(kCodeGap);
+    return gap < 0 ? entry : entry.left(gap);
 }
 
 QString RightsEntryCode(const QString& entry) { return entry.right(2).trimmed(); }

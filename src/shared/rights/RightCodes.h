@@ -52,5 +52,7 @@ QStringList RightsTextCodes(const QString& text);
 // characters (so a catalogue code has at most two characters).
 QString RightsListEntry(const QString& description, const QString& itemID);
 QString RightsEntryCode(const QString& entry);
+// What the list shows of an entry: the description before the blanks.
+QString RightsEntryDescription(const QString& entry);
 
 } // namespace shared

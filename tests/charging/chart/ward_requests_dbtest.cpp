@@ -356,8 +356,8 @@ TEST_F(WardRequests, AcceptingAReferralRecordsItOnceAndLeavesRequestModeOff)
     const QString request = requestOf(cases::OpenHmo);
     frmListReferral list(context());
     list.Form_Load();
-    EXPECT_EQ(list.grdRequest->ColWidth(7), 1000);
-    EXPECT_EQ(list.grdRequest->ColWidth(9), 1250);
+    EXPECT_EQ(list.grdRequest->GivenColWidth(7), 1000);
+    EXPECT_EQ(list.grdRequest->GivenColWidth(9), 1250);
     frmListReferral other(context());
     other.Form_Load();
     other.grdRequest->setRow(rowOf(*other.grdRequest, 1, request));
@@ -429,7 +429,7 @@ TEST_F(FreeTyped, ListsPendingRequestsOfAdmissionsAndVisits)
     EXPECT_EQ(list.grdRequest->Rows(), 4);  // three pending, the header
     EXPECT_EQ(list.grdRequest->TextMatrix(0, 1), QStringLiteral("No."));
     EXPECT_GT(rowOf(*list.grdRequest, 3, QString::fromLatin1(cases::CompanyVisit)), 0);
-    EXPECT_EQ(list.grdRequest->ColWidth(4), 4000);
+    EXPECT_EQ(list.grdRequest->GivenColWidth(4), 4000);
 }
 
 TEST_F(FreeTyped, ProcessAndRevokeChangeOnlyAPendingRequest)

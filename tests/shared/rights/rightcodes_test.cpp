@@ -52,6 +52,10 @@ TEST(RightsList, AnEntryCarriesItsCodeOutOfSightAndGivesItBack)
     EXPECT_EQ(RightsEntryCode(seven), QStringLiteral("7"));
     EXPECT_EQ(RightsEntryCode(RightsListEntry(QStringLiteral("Soft Goods"), QStringLiteral("13"))), QStringLiteral("13"));
     EXPECT_EQ(RightsEntryCode(RightsListEntry(QString(), QStringLiteral("5"))), QStringLiteral("5"));
+    // What the list shows of it is the description alone.
+    for (const QString& description : {QStringLiteral("Result Entry"), QStringLiteral("Build Interpretation / Cancel Billed Charges"),
+                                       QStringLiteral("A  right  with  blanks"), QString()})
+        EXPECT_EQ(RightsEntryDescription(RightsListEntry(description, QStringLiteral("11"))), description);
 }
 
 TEST(RightCodes, EachRightIsTheCodeItsReadersCompare)

@@ -151,6 +151,7 @@ void bindPatients(platform::ui::FlexGrid& grid, const platform::RowSet& rs)
                               QStringLiteral("Admission Date")},
                   std::move(rows));
     grid.setFormatString(kFormat);
+    grid.FitColumnsToText();
 }
 
 } // namespace

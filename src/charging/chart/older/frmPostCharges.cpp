@@ -268,6 +268,13 @@ void frmPostCharges::layoutPostedGrid()
     for (int c = 0; c < 8; ++c)
         MSHFlexPosted->setColWidth(c, widths[c]);
     m_posted.clear();
+    fitLists();
+}
+
+void frmPostCharges::fitLists()
+{
+    mshflexExam->FitColumnsToText();
+    MSHFlexPosted->FitColumnsToText();
 }
 
 void frmPostCharges::Form_Load()
@@ -291,8 +298,10 @@ void frmPostCharges::LoadExamList()
     layoutExamGrid(*mshflexExam, 2);
     try {
         const auto rs = his::db::clinical_area::sp_Get_PTExam(*m_context.Connection, m_roomClass.trimmed());
-        if (rs.isEmpty())
+        if (rs.isEmpty()) {
+            fitLists();
             return;
+        }
         std::vector<std::vector<QVariant>> rows;
         rows.reserve(size_t(rs.rowCount()));
         for (int r = 0; r < rs.rowCount(); ++r)
@@ -304,6 +313,7 @@ void frmPostCharges::LoadExamList()
         MsgBox(QStringLiteral("The examinations could not be read: ") + QString::fromUtf8(e.what()),
                MsgBoxStyle::Critical, QStringLiteral("Message"));
     }
+    fitLists();
 }
 
 void frmPostCharges::FindPatient()
@@ -450,6 +460,7 @@ void frmPostCharges::postExam()
     } else {
         mshflexExam->RemoveItem(row);
     }
+    fitLists();
 }
 
 void frmPostCharges::returnExam()
@@ -481,6 +492,7 @@ void frmPostCharges::returnExam()
     const QString cells[] = {code, description, listPrice, chargeAccount, listPrice};
     for (int c = 0; c < 5; ++c)
         mshflexExam->setTextMatrix(target, c + 1, cells[c]);
+    fitLists();
 }
 
 void frmPostCharges::cmdSave_Click()

@@ -95,6 +95,8 @@ private:
     void layoutPostedGrid();
     void postExam();
     void returnExam();
+    // Both lists fitted to their texts, after every change of them.
+    void fitLists();
     his::components::CodeSearch& codeSearch();
 
     PostChargesContext m_context;

@@ -46,12 +46,14 @@ void ShowRows(platform::ui::FlexGrid& grid, platform::RowSet rows)
 {
     grid.Clear();
     grid.bindRows(std::move(rows));
+    grid.FitColumnsToText();
 }
 
 void SetColumnWidths(platform::ui::FlexGrid& grid, const std::vector<int>& twips)
 {
     for (int c = 0; c < int(twips.size()) && c < grid.Cols(); ++c)
         grid.setColWidth(c, twips[size_t(c)]);
+    grid.FitColumnsToText();
 }
 
 bool IsStatPriority(const QString& priority)
@@ -72,6 +74,7 @@ void HighlightStatRows(platform::ui::FlexGrid& grid)
             grid.setCellFontBold(r, c, true);
         }
     }
+    grid.FitColumnsToText();
 }
 
 QGroupBox* MakeListFrame(QWidget* window, const QString& caption)

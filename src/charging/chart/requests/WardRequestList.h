@@ -38,6 +38,9 @@ QString RowField(const platform::ui::FlexGrid& grid, int row, int field);
 // or the header row is current.
 int CurrentDataRow(const platform::ui::FlexGrid& grid);
 
+// Each of these leaves every name and heading of the list whole: the
+// columns are fitted to their texts (FlexGrid::FitColumnsToText) after the
+// change.
 // Shows the rows in place of the old ones (cell colours and type go with
 // them); column widths are kept.
 void ShowRows(platform::ui::FlexGrid& grid, platform::RowSet rows);
@@ -48,7 +51,7 @@ void SetColumnWidths(platform::ui::FlexGrid& grid, const std::vector<int>& twips
 // blanks, is exactly "STAT".
 bool IsStatPriority(const QString& priority);
 // Every cell of every urgent row, row 0 included and the fixed column
-// too: light green, red, bold.
+// too: light green, red, bold (and fitted again, bold being wider).
 void HighlightStatRows(platform::ui::FlexGrid& grid);
 
 // The pieces of a list window: the frame round the grid (dark blue italic

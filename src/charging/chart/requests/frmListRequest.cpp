@@ -98,7 +98,6 @@ void frmListRequest::LoadRequests()
     ShowRows(*grdRequest, std::move(rows));
     SetColumnWidths(*grdRequest, ColumnWidths());
     HighlightStatRows(*grdRequest);
-    grdRequest->FitColumnsToText();
 }
 
 void frmListRequest::ProcessRequest()
