@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::report {
@@ -177,6 +178,15 @@ void writeFile(const QString& path, const QString& kind, const FileContent& cont
             return;
         }
         throw ReportError(cannot(kind, path, plainly(error, file.errorString(), true)));
+    }
+    // A file made new holds patients' data: its user's alone, whatever the
+    // umask. A file replaced keeps the mode its owner gave it (the file
+    // beside it takes that mode over).
+    errno = 0;
+    if (!info.exists() && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        file.cancelWriting();
+        throw ReportError(cannot(kind, path, plainly(error, QString(), true)));
     }
     Checked out(file);
     content(out);

@@ -7,7 +7,8 @@
 // failure leaves the file that was there. Where the folder lets only the
 // file itself be written (or the file is a device), it is written over, its
 // old content read first and put back should the writing fail. Every write,
-// the last flush and the close are checked.
+// the last flush and the close are checked. A file made new is its user's
+// alone (0600) whatever the umask; a file replaced keeps its mode.
 #include <QString>
 #include <functional>
 

@@ -5,18 +5,22 @@
 
 #include "platform/report/FileOutput.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/PrinterSource.h"
 #include "platform/report/Render.h"
 #include "platform/report/RtfExporter.h"
+#include "platform/report/XlsxExporter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using platform::report::Document;
 using platform::report::ReportError;
@@ -60,6 +64,12 @@ Document lines(const QString& text)
     for (int i = 0; i < 200; ++i)
         values.push_back({text + QString::number(i)});
     return r->layOut(reporttest::rows({QStringLiteral("Item")}, values));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 QByteArray contentOf(const QString& path)
@@ -173,4 +183,42 @@ TEST(FileOutput, AFileThatCannotBeFinishedLeavesTheOneThereAndNoOther)
                            .arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(contentOf(path), QByteArray("{\\rtf1 yesterday}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("census.rtf")}) << "nothing left beside it";
+}
+
+// An export holds patients' names: a file the program makes is its user's
+// alone whatever the umask, and a file it replaces keeps the mode its owner
+// gave it.
+TEST(FileOutput, AFileMadeNewIsTheUsersAloneAndAFileReplacedKeepsItsMode)
+{
+    const Document doc = lines(QStringLiteral("HOT PACK "));
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write;
+    };
+    const Case writers[] = {
+        {"workbook", [&](const QString& p) { (void)platform::report::XlsxExporter::write(doc, p); }},
+        {"Rich Text", [&](const QString& p) { platform::report::RtfExporter::write(doc, p); }},
+        {"PDF printed to a file", [&](const QString& p) {
+             auto printer = platform::report::pdfPrinter(p);
+             platform::report::printDocument(doc, *printer);
+         }},
+    };
+    const mode_t umaskWas = ::umask(0);
+    QTemporaryDir dir;
+    for (const Case& c : writers) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        try {
+            c.write(path);
+            EXPECT_EQ(modeOf(path), 0600u) << "made new";
+            for (const mode_t given : {mode_t(0664), mode_t(0640), mode_t(0666)}) {
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), given), 0);
+                c.write(path);
+                EXPECT_EQ(modeOf(path), given) << "replaced";
+            }
+        } catch (const ReportError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+    ::umask(umaskWas);
 }
