@@ -6,6 +6,7 @@
 
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
+#include "platform/report/FileName.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -333,14 +335,14 @@ TEST_F(ReportFiles, EveryWorkbookLineOfAGroupedReportCarriesItsGroups)
         const char* file;
         QStringList groups;  // the captions of the group columns it must have
     } cases[] = {
-        {"IncomeReport_Summary.RPT", {"RevenueID", "Revenue"}},
-        {"Treatment.RPT", {"PatientKind"}},
+        {"IncomeReport_Summary.RPT", {"Revenue Code", "Revenue"}},
+        {"Treatment.RPT", {"Patient Type"}},
         {"Report_PTPhysicalTherapist.RPT", {"Therapist"}},
-        {"DoctorsCommision.RPT", {"DoctorName"}},
-        {"PT_Trace.RPT", {"IdNum", "PatientName"}},
-        {"ChargeAccountReport_Grouped.RPT", {"Company", "IdNum", "PatientName"}},
+        {"DoctorsCommision.RPT", {"Doctor"}},
+        {"PT_Trace.RPT", {"Adm./Visit", "Patient"}},
+        {"ChargeAccountReport_Grouped.RPT", {"Company", "Adm./Visit", "Patient"}},
         {"Report_DailyCensus.RPT", {"Day"}},
-        {"ComparativeReport.rpt", {"RevenueID", "Revenue"}},
+        {"ComparativeReport.rpt", {"Revenue Code", "Revenue"}},
         {"Report_PTDiagnosis.RPT", {"Diagnosis"}},
     };
     for (const auto& c : cases) {
@@ -423,15 +425,129 @@ TEST_F(ReportFiles, AGroupedReportsWorkbookSumsToItsGrandTotal)
             }
         const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
         ASSERT_EQ(totals.error(), QString());
-        const qsizetype under = totals.rowTexts(0).indexOf(QString::fromLatin1(c.amount));
-        ASSERT_GE(under, 0) << totals.rowTexts(0).join(u'|').toStdString();
+        const int table = totals.rowStarting(QStringLiteral("Label"));
+        ASSERT_GE(table, 0);
+        const qsizetype under = totals.rowTexts(table).indexOf(QString::fromLatin1(c.amount));
+        ASSERT_GE(under, 0) << totals.rowTexts(table).join(u'|').toStdString();
         const testkit::WorkbookCell* grand = nullptr;
-        for (int row = 1; row < totals.rowCount(); ++row)
+        for (int row = table + 1; row < totals.rowCount(); ++row)
             if (totals.cell(row, 0) && totals.cell(row, 0)->value.contains(QLatin1String(c.grand)) && totals.cell(row, int(under)))
                 grand = totals.cell(row, int(under));
         ASSERT_NE(grand, nullptr) << "no " << c.grand;
         EXPECT_NEAR(sum, grand->number(), 0.005);
         EXPECT_NE(grand->number(), 0.0);
+    }
+}
+
+// Whether a report is of a period or of one patient: its values say which.
+bool ofAPeriodOrAPatient(const platform::report::Report& r)
+{
+    for (const auto& p : r.parameterFields())
+        for (const char* name : {"StartDate", "CensusDate", "DischargeDate", "IdNum", "MonthStart"})
+            if (p.name() == QLatin1String(name))
+                return true;
+    return false;
+}
+
+// A workbook says what it holds: its columns stand under the report's own
+// headings, never a query's field name ("IdNum", "RevenueID", a discharge
+// list's "AllNote"); the report's heading gives the hospital, the title
+// and, for a report of a period or a patient, that period or patient.
+TEST_F(ReportFiles, EveryWorkbookSaysWhatItHoldsUnderTheReportsOwnHeadings)
+{
+    using platform::report::Describes;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression word(QStringLiteral("^[A-Z][a-z]+$"));
+    for (const ReportFile& f : reportFiles()) {
+        SCOPED_TRACE(f.file);
+        const auto probe = platform::report::Report::open(ReportPath(QString::fromLatin1(f.file)));
+        const platform::report::Document doc = run(f);
+        for (size_t c = 0; c < doc.columns.size(); ++c) {
+            const QString& heading = doc.columns[c].caption;
+            EXPECT_FALSE(heading.contains(identifier) && !heading.contains(word)) << "a field's name for a heading: " << heading.toStdString();
+        }
+        QStringList said[4];
+        for (const auto& line : doc.heading)
+            said[int(line.describes)] << line.text;
+        EXPECT_EQ(said[int(Describes::Hospital)], QStringList{kHospital});
+        EXPECT_EQ(said[int(Describes::Title)].size(), 1);
+        if (ofAPeriodOrAPatient(*probe))
+            EXPECT_FALSE(said[int(Describes::Subject)].isEmpty()) << "no period or patient said";
+    }
+}
+
+// Two files of one report differ in name where they differ in period or
+// patient, and the name is one file's name, led by the report's title.
+TEST_F(ReportFiles, TheSuggestedNameTellsTwoPeriodsOrTwoPatientsApart)
+{
+    using platform::report::fitForFileName;
+    using platform::report::suggestedFileName;
+    for (const ReportFile& f : reportFiles()) {
+        SCOPED_TRACE(f.file);
+        const auto probe = platform::report::Report::open(ReportPath(QString::fromLatin1(f.file)));
+        const QString first = suggestedFileName(run(f));
+        EXPECT_EQ(fitForFileName(first), first);
+        EXPECT_TRUE(first.startsWith(fitForFileName(probe->title()))) << first.toStdString();
+        const QString patient = f.given.value(QStringLiteral("IdNum")) == cases::OpenWardA ? cases::OpenWardB : cases::OpenWardA;
+        const QVariantMap others = {{"StartDate", "12/01/2026"}, {"CensusDate", "12/13/2026"}, {"DischargeDate", "12/10/2026"},
+                                    {"IdNum", patient}, {"HospNum", "0000002"}, {"RequestNum", "MR2"}};
+        QVariantMap other;
+        for (const auto& p : probe->parameterFields())
+            if (others.contains(p.name()))
+                other.insert(p.name(), others.value(p.name()));
+        if (other.isEmpty())
+            continue;  // of the day it is printed
+        EXPECT_NE(suggestedFileName(run(f, other)), first) << first.toStdString();
+    }
+}
+
+// A value of the "Totals" sheet stands under a column of the lines only
+// where that column adds up to it: a count of treatments never under the
+// modalities, a count of distinct patients under a heading of its own.
+TEST_F(ReportFiles, EveryTotalUnderAColumnIsThatColumnsSumAndCountsStandApart)
+{
+    const struct {
+        const char* file;
+        const char* grand;   // the label of its total over every line
+        const char* count;   // the heading of a count of its own on that line
+    } cases[] = {
+        {"Report_PTModalities.RPT", "TREATMENTS IN THE PERIOD", "Count"},
+        {"PTDiagnosis_Statistics.RPT", "TOTAL", "Patients (count)"},
+        {"PT_WeeklyReport.RPT", "FOR THE PERIOD", "Patients (count)"},
+        {"Report_PTDiagnosis.RPT", "ALL PATIENTS", "Adm./Visit (count)"},
+        {"CensusAll.rpt", "PATIENTS ADMITTED", "Count"},
+        {"IncomeReport_Summary.RPT", "GRAND TOTAL", nullptr},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file) + QStringLiteral(".xlsx"));
+        (void)platform::report::XlsxExporter::write(run(fileNamed(c.file)), path);
+        const auto lines = testkit::Workbook::read(path);
+        const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+        ASSERT_EQ(totals.error(), QString());
+        const int table = totals.rowStarting(QStringLiteral("Label"));
+        const int grand = totals.rowStarting(QString::fromLatin1(c.grand));
+        ASSERT_TRUE(table >= 0 && grand > table) << totals.rowTexts(table).join(u'|').toStdString();
+        const QStringList headings = totals.rowTexts(table);
+        const QStringList columns = lines.rowTexts(0);
+        int counts = 0;
+        for (int t = 1; t < headings.size(); ++t) {
+            const testkit::WorkbookCell* value = totals.cell(grand, t);
+            if (!value)
+                continue;
+            const qsizetype column = columns.indexOf(headings[t]);
+            if (column < 0) {
+                counts += headings[t] == QLatin1String(c.count);
+                continue;
+            }
+            double sum = 0;
+            for (int row = 1; row < lines.rowCount(); ++row)
+                if (const testkit::WorkbookCell* cell = lines.cell(row, int(column)))
+                    sum += cell->number();
+            EXPECT_NEAR(sum, value->number(), 0.005) << headings[t].toStdString() << " does not add up to it";
+        }
+        EXPECT_EQ(counts, c.count ? 1 : 0) << headings.join(u'|').toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "his/db/Decimal.h"
 #include "testkit/WorkbookReader.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -262,10 +263,22 @@ TEST_F(PatientLedger, TheLedgersWorkbookHoldsItsChargesAndFeesWithTheirTotals)
     // under the amounts.
     const auto sheet = testkit::Workbook::read(path, QStringLiteral("Totals"));
     ASSERT_EQ(sheet.error(), QString());
-    const qsizetype under = sheet.rowTexts(0).indexOf(QStringLiteral("Amount"));
-    ASSERT_GT(under, 0) << sheet.rowTexts(0).join(u'|').toStdString();
+    const int table = sheet.rowStarting(QStringLiteral("Label"));
+    ASSERT_GT(table, 0) << "the statement's heading comes first";
+    const qsizetype under = sheet.rowTexts(table).indexOf(QStringLiteral("Amount"));
+    ASSERT_GT(under, 0) << sheet.rowTexts(table).join(u'|').toStdString();
+    // Whose statement it is: above its totals, in its properties and in the
+    // name it was offered under.
+    QStringList heading;
+    for (int r = 0; r < table; ++r)
+        heading << sheet.rowTexts(r).join(u' ');
+    EXPECT_TRUE(heading.join(u'|').contains(QStringLiteral("(%1)").arg(id))) << heading.join(u'|').toStdString();
+    EXPECT_TRUE(sheet.property(QStringLiteral("title")).contains(id)) << sheet.property(QStringLiteral("title")).toStdString();
+    const auto saves = script->shown(platform::ui::DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(QFileInfo(saves[0].defaultText).fileName().contains(QStringLiteral("0000001 ") + id)) << saves[0].defaultText.toStdString();
     std::map<QString, QString> totals;
-    for (int r = 1; r < sheet.rowCount(); ++r)
+    for (int r = table + 1; r < sheet.rowCount(); ++r)
         if (sheet.cell(r, 0) && sheet.cell(r, int(under)) && sheet.cell(r, int(under))->isNumber())
             totals[sheet.cell(r, 0)->value] = money(sheet.cell(r, int(under))->value).toString();
     EXPECT_EQ(totals[QStringLiteral("TOTAL HOSPITAL CHARGES")], sum("RevenueID <> 'MD'").toString());

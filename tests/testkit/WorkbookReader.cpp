@@ -157,6 +157,17 @@ Workbook Workbook::read(const QString& path, const QString& sheetName)
         const auto it = parts.find(QString::fromLatin1(name));
         return it == parts.end() ? QByteArray() : it->second;
     };
+    // The document's properties: title and subject (core), company (app).
+    for (const char* name : {"docProps/core.xml", "docProps/app.xml"}) {
+        QXmlStreamReader props(part(name));
+        while (!props.atEnd()) {
+            if (props.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString element = props.name().toString();
+            if (element == QLatin1String("title") || element == QLatin1String("subject") || element == QLatin1String("Company"))
+                book.m_properties[element.toLower()] = props.readElementText();
+        }
+    }
     QXmlStreamReader workbook(part("xl/workbook.xml"));
     while (!workbook.atEnd())
         if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == QLatin1String("sheet"))
@@ -221,6 +232,14 @@ const WorkbookCell* Workbook::cell(int row, int column) const
 {
     const auto it = m_cells.find({row, column});
     return it == m_cells.end() ? nullptr : &it->second;
+}
+
+int Workbook::rowStarting(const QString& text) const
+{
+    for (int row = 0; row < m_rows; ++row)
+        if (const WorkbookCell* first = cell(row, 0); first && first->value == text)
+            return row;
+    return -1;
 }
 
 QStringList Workbook::rowTexts(int row) const

@@ -37,6 +37,15 @@ public:
     int columnCount() const { return m_columns; }
     // The range the sheet's filter covers ("A1:H40"), empty without one.
     const QString& filterRange() const { return m_filter; }
+    // A property of the workbook: "title", "subject" or "company"; empty
+    // when it has none.
+    QString property(const QString& name) const
+    {
+        const auto it = m_properties.find(name);
+        return it == m_properties.end() ? QString() : it->second;
+    }
+    // The first row whose first cell is that text, or -1.
+    int rowStarting(const QString& text) const;
 
 private:
     QString m_error;
@@ -45,6 +54,7 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     QString m_filter;
+    std::map<QString, QString> m_properties;
 };
 
 } // namespace testkit

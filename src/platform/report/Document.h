@@ -54,6 +54,9 @@ struct ExportColumn {
     QString caption;
     ValueKind kind = ValueKind::Text;
     QString format;
+    // Only what a group prints around the lines (a group header's note),
+    // which no line prints itself: left out when no line fills it.
+    bool ofGroup = false;
 };
 
 // One line of the totals exported apart from the lines: the label its
@@ -64,14 +67,34 @@ struct ExportTotal {
         int column = 0;
         ExportCell cell;
         QString format;
+        // A count: it stands under a column of the lines only where that
+        // column adds up to it, else under a heading of its own.
+        bool count = false;
+        // The heading a value without a column of the lines stands under
+        // ("Patients (count)"); empty: "Value".
+        QString heading;
     };
     QString label;
     std::vector<Value> values;
 };
 
+// A line of the report's heading that says what the report holds, as
+// first printed.
+struct HeadingLine {
+    Describes describes = Describes::Nothing;
+    QString text;
+    bool operator==(const HeadingLine&) const = default;
+};
+
 class Document {
 public:
     QString title;
+    // The hospital, title and subject (period, patient) lines of the
+    // report's heading, in the order printed.
+    std::vector<HeadingLine> heading;
+    // The name its files are offered under (its "fileName", else the
+    // title), not yet made fit for a file: see suggestedFileName().
+    QString fileName;
     PageSetup page;
     std::vector<Page> pages;
     std::vector<QImage> pictures;

@@ -32,6 +32,8 @@ std::vector<int> ExportTable::place(const std::vector<ExportColumn>& columns)
             taken.push_back(false);
         }
         taken[size_t(found)] = true;
+        // A column a line prints somewhere stays, filled or not.
+        m_doc.columns[size_t(found)].ofGroup = m_doc.columns[size_t(found)].ofGroup && c.ofGroup;
         out.push_back(found);
     }
     return out;
@@ -53,6 +55,8 @@ void ExportTable::addTotals(const QString& label, std::vector<ExportTotal::Value
     for (ExportTotal::Value& v : values) {
         if (v.column >= 0 && size_t(v.column) < width && !used[size_t(v.column)])
             used[size_t(v.column)] = true;
+        else if (v.count)
+            v.column = -1; // a count adds up no column of amounts
         else
             loose.push_back(&v);
     }
@@ -84,6 +88,37 @@ void ExportTable::finish()
 {
     for (auto& line : m_doc.rows)
         line.resize(m_doc.columns.size());
+    if (m_doc.rows.empty())
+        return; // no line says which columns stay empty: the headings show the table
+    // A column of what groups print that no line fills says nothing: it is
+    // left out, and the totals keep their columns. A column the lines print
+    // stays, as its heading stands over it on paper (a day of a month's
+    // sheet without a treatment).
+    std::vector<int> moved(m_doc.columns.size(), -1);
+    int kept = 0;
+    for (size_t c = 0; c < m_doc.columns.size(); ++c) {
+        const bool filled = std::any_of(m_doc.rows.begin(), m_doc.rows.end(), [c](const std::vector<ExportCell>& line) {
+            return !line[c].text.isEmpty() || line[c].number || line[c].date.isValid();
+        });
+        if (filled || !m_doc.columns[c].ofGroup)
+            moved[c] = kept++;
+    }
+    if (kept == int(m_doc.columns.size()))
+        return;
+    const auto keep = [&](auto& cells) {
+        size_t to = 0;
+        for (size_t c = 0; c < moved.size(); ++c)
+            if (moved[c] >= 0)
+                cells[to++] = std::move(cells[c]);
+        cells.resize(to);
+    };
+    keep(m_doc.columns);
+    for (auto& line : m_doc.rows)
+        keep(line);
+    for (ExportTotal& t : m_doc.totals)
+        for (ExportTotal::Value& v : t.values)
+            if (v.column >= 0)
+                v.column = size_t(v.column) < moved.size() ? moved[size_t(v.column)] : -1;
 }
 
 } // namespace platform::report

@@ -25,10 +25,12 @@ public:
     // One line of totals, with its label. Each value stands under its
     // column; one without (-1, or taken by an earlier value of the line)
     // goes under the last free column of its number pattern (a total due
-    // under the amounts), else under none (-1).
+    // under the amounts), else under none (-1). A count without a column
+    // stays without one.
     void addTotals(const QString& label, std::vector<ExportTotal::Value> values);
 
-    // Makes every line as wide as the columns.
+    // Makes every line as wide as the columns, and leaves out a column of
+    // what groups print that no line fills (unless there is no line).
     void finish();
 
 private:

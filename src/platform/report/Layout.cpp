@@ -501,6 +501,7 @@ public:
                 if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
                     item.text.replace(kPageCountMark, count);
         m_table.finish();
+        m_doc.fileName = fileNameText(main);
         return std::move(m_doc);
     }
 
@@ -939,6 +940,8 @@ private:
             case ElementKind::Subreport:
                 continue;
             }
+            if (e.describes != Describes::Nothing)
+                noteHeading(e, item.text);
             qreal below = 0;
             if (item.kind == PageItem::Text)
                 item.text = printedForm(item.text);
@@ -1183,6 +1186,29 @@ private:
 
     // ---- exports -------------------------------------------------------------
 
+    // A text that says what the report holds, kept as it is first printed.
+    void noteHeading(const ElementDef& e, const QString& text)
+    {
+        const QString line = text.simplified();
+        if (!line.isEmpty() && m_headingNoted.insert(&e).second)
+            m_doc.heading.push_back({e.describes, line});
+    }
+
+    // The name the report's files are offered under: its file name template
+    // over the first line, else its title.
+    QString fileNameText(Section& main)
+    {
+        if (m_def.fileName.empty())
+            return m_def.title;
+        ElementDef name;
+        name.pieces = m_def.fileName;
+        Context ctx;
+        ctx.section = &main;
+        ctx.kind = BandKind::ReportHeader;
+        ctx.row = main.rowCount() > 0 ? 0 : -1;
+        return templateText(name, ctx).simplified();
+    }
+
     static ExportColumn exportColumnOf(const ElementDef& e)
     {
         ExportColumn c;
@@ -1195,7 +1221,7 @@ private:
     }
 
     // The heading a section gives a column elsewhere (a field's own
-    // caption), else the fallback.
+    // caption, or the section's captions), else the fallback.
     static QString captionOf(const SectionDef& d, const QString& column, const QString& fallback)
     {
         std::vector<const BandDef*> bands = {&d.reportHeader, &d.pageHeader, &d.detail, &d.reportFooter, &d.pageFooter};
@@ -1207,7 +1233,7 @@ private:
             for (const ElementDef& e : b->elements)
                 if (e.kind == ElementKind::Field && e.column.compare(column, Qt::CaseInsensitive) == 0 && e.caption != e.column)
                     return e.caption;
-        return fallback;
+        return d.captions.value(column.toLower(), fallback);
     }
 
     // The columns a group stands for: its key, then those its header and
@@ -1309,6 +1335,7 @@ private:
             s.prefixCells.push_back(name);
             for (size_t i = 0; i < p.groupFields.size(); ++i) {
                 columns.push_back(exportColumnOf(p.groupFields[i]));
+                columns.back().ofGroup = true;
                 ExportCell cell = fieldCell(p.groupFields[i], *parent);
                 toPeriodStart(cell, p.groupFieldBy[i]);
                 s.prefixCells.push_back(std::move(cell));
@@ -1317,8 +1344,10 @@ private:
         for (const ElementDef& f : s.groupFields)
             s.exportElements.push_back(&f);
         s.exportElements.insert(s.exportElements.end(), shown.begin(), shown.end());
-        for (const ElementDef* e : s.exportElements)
-            columns.push_back(exportColumnOf(*e));
+        for (size_t i = 0; i < s.exportElements.size(); ++i) {
+            columns.push_back(exportColumnOf(*s.exportElements[i]));
+            columns.back().ofGroup = i < s.groupFields.size();
+        }
         s.exportColumns = m_table.place(columns);
     }
 
@@ -1345,22 +1374,49 @@ private:
         m_table.addLine(s.exportColumns, std::move(cells));
     }
 
-    // The workbook's column of the section's line that shows what a
-    // footer's value totals: the same total, else a field of its column.
-    int columnTotalled(const Section& s, const ElementDef& value) const
+    static bool isCount(const ElementDef& e)
     {
+        return e.kind == ElementKind::Total && (e.function == TotalFunction::Count || e.function == TotalFunction::DistinctCount);
+    }
+
+    // A footer's value as the workbook's totals hold it: under the column of
+    // the section's line that adds up to it (the same total, else a field of
+    // the column it sums). A count adds up only in a column of the same
+    // count; a distinct count in none (a patient counts once in the whole
+    // but on each of their lines). Such a count stands under a heading of
+    // its own: "Count", or for a distinct count what it counts ("Patients
+    // (count)").
+    ExportTotal::Value totalValue(const Section& s, const ElementDef& value, ExportCell cell) const
+    {
+        ExportTotal::Value v{-1, std::move(cell), value.format, isCount(value), {}};
         const size_t lead = s.prefixCells.size();
         int field = -1;
+        int sameCount = -1;
         for (size_t i = 0; i < s.exportElements.size() && i + lead < s.exportColumns.size(); ++i) {
             const ElementDef& e = *s.exportElements[i];
             if (e.column.compare(value.column, Qt::CaseInsensitive) != 0)
                 continue;
-            if (e.kind == ElementKind::Total && value.kind == ElementKind::Total && e.function == value.function)
-                return s.exportColumns[i + lead];
+            const int column = s.exportColumns[i + lead];
+            if (e.kind == ElementKind::Total && value.kind == ElementKind::Total && e.function == value.function
+                && e.netOf.compare(value.netOf, Qt::CaseInsensitive) == 0) {
+                sameCount = column;
+                if (value.function != TotalFunction::DistinctCount) {
+                    v.column = column;
+                    return v;
+                }
+            }
             if (e.kind == ElementKind::Field && field < 0 && !e.column.isEmpty())
-                field = s.exportColumns[i + lead];
+                field = column;
         }
-        return field;
+        if (!v.count) {
+            v.column = field;
+            return v;
+        }
+        // A count of lines is a count; a count of distinct values says of
+        // what ("Patients (count)").
+        const int named = value.function != TotalFunction::DistinctCount ? -1 : sameCount >= 0 ? sameCount : field;
+        v.heading = named >= 0 ? QStringLiteral("%1 (count)").arg(m_doc.columns[size_t(named)].caption) : QStringLiteral("Count");
+        return v;
     }
 
     // A footer's numbers go below the lines: a line of totals per printed
@@ -1423,7 +1479,7 @@ private:
             std::vector<std::pair<QString, ExportTotal::Value>> apart;
             for (size_t k = i; k < j; ++k) {
                 const ElementDef& e = *values[k].element;
-                ExportTotal::Value v{columnTotalled(s, e), std::move(values[k].cell), e.format};
+                ExportTotal::Value v = totalValue(s, e, std::move(values[k].cell));
                 const QString own = k > i ? textsIn(line, values[k - 1].element->rect.right(), e.rect.left()) : QString();
                 if (v.column < 0 && !own.isEmpty())
                     apart.emplace_back(own, std::move(v));
@@ -1456,6 +1512,7 @@ private:
     int m_openLevels = 0;
     int m_pageFirstRow = 0;
     ExportTable m_table{m_doc};
+    std::set<const ElementDef*> m_headingNoted;
     std::map<QString, platform::RowSet> m_subreportRows;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/report/PrinterSource.h"
 #include "platform/report/Document.h"
+#include "platform/report/FileName.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace platform::report {
@@ -20,17 +20,15 @@ PrinterFactory& current()
 }
 
 // Where a report printed to a file goes unless the user says otherwise:
-// the user's documents folder (home when there is none), the report's
-// title as the name, numbered when a file of that name is there already.
+// the user's documents folder (home when there is none), the name its
+// exports are offered under too (the title, with its period or patient),
+// numbered when a file of that name is there already.
 QString suggestedPdf(const Document& doc)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString name = doc.title.trimmed();
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
-    if (name.isEmpty())
-        name = QStringLiteral("Report");
+    const QString name = suggestedFileName(doc);
     const QDir dir(folder);
     QString path = dir.filePath(name + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -191,7 +191,19 @@ struct ParseContext {
     QString source;
     QString folder;
     ReportDefinition* def = nullptr;
+    const QMap<QString, QString>* captions = nullptr; // the section's, being read
 };
+
+Describes readDescribes(const Node& n)
+{
+    return n.choice<Describes>("describes", Describes::Nothing,
+                               {{"hospital", Describes::Hospital}, {"title", Describes::Title}, {"subject", Describes::Subject}});
+}
+
+QString defaultCaption(const ParseContext& ctx, const QString& column)
+{
+    return ctx.captions ? ctx.captions->value(column.toLower(), column) : column;
+}
 
 qreal defaultHeight(const FontStyle& f) { return f.size * 25.4 / 72.0 * 1.35; }
 
@@ -232,17 +244,19 @@ ElementDef readElement(const Node& n, const FontStyle& bandFont, ParseContext& c
 
     switch (e.kind) {
     case ElementKind::Field:
-        n.allow({"type", "name", "column", "x", "y", "width", "height", "format", "kind", "align", "font", "color", "caption", "canGrow"});
+        n.allow({"type", "name", "column", "x", "y", "width", "height", "format", "kind", "align", "font", "color", "caption", "canGrow",
+                 "describes"});
         readRect(true);
         e.column = n.text("column", {}, true);
         e.format = n.text("format");
         e.valueKind = n.choice<ValueKind>("kind", ValueKind::Auto,
                                           {{"auto", ValueKind::Auto}, {"text", ValueKind::Text}, {"number", ValueKind::Number}, {"date", ValueKind::Date}});
-        e.caption = n.text("caption", e.column);
+        e.caption = n.text("caption", defaultCaption(ctx, e.column));
         e.canGrow = n.flag("canGrow", false);
+        e.describes = readDescribes(n);
         break;
     case ElementKind::Text:
-        n.allow({"type", "name", "text", "x", "y", "width", "height", "align", "font", "color", "canGrow"});
+        n.allow({"type", "name", "text", "x", "y", "width", "height", "align", "font", "color", "canGrow", "describes"});
         readRect(true);
         e.text = n.text("text");
         try {
@@ -251,6 +265,7 @@ ElementDef readElement(const Node& n, const FontStyle& bandFont, ParseContext& c
             n.fail(err.message());
         }
         e.canGrow = n.flag("canGrow", false);
+        e.describes = readDescribes(n);
         break;
     case ElementKind::Total:
         n.allow({"type", "name", "function", "column", "scope", "netOf", "x", "y", "width", "height", "format", "align", "font", "color",
@@ -269,7 +284,7 @@ ElementDef readElement(const Node& n, const FontStyle& bandFont, ParseContext& c
             n.fail(QStringLiteral("\"netOf\" belongs to a distinctCount"));
         e.format = n.text("format");
         e.valueKind = ValueKind::Number;
-        e.caption = n.text("caption", e.column.isEmpty() ? QStringLiteral("Count") : e.column);
+        e.caption = n.text("caption", e.column.isEmpty() ? QStringLiteral("Count") : defaultCaption(ctx, e.column));
         break;
     case ElementKind::Line: {
         n.allow({"type", "name", "x", "y", "width", "height", "x1", "y1", "x2", "y2", "pen", "color"});
@@ -382,6 +397,19 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
         s.tables.push_back(d);
     }
 
+    const Node captions = n.object("captions");
+    for (auto it = captions.raw().begin(); it != captions.raw().end(); ++it) {
+        if (it.key().startsWith(u'#'))
+            continue;
+        if (it.key().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            captions.fail(QStringLiteral("a report file holds no password; reports run over the program's own connection"));
+        if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
+            captions.fail(QStringLiteral("the heading of \"%1\" must be a text").arg(it.key()));
+        s.captions.insert(it.key().toLower(), it.value().toString());
+    }
+    const QMap<QString, QString>* outer = ctx.captions;
+    ctx.captions = &s.captions;
+
     s.query = n.text("query");
     std::vector<QueryPiece> pieces;
     try {
@@ -445,6 +473,7 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
     }
     if (!isMain && (s.pageHeader.present || s.pageFooter.present))
         n.fail(QStringLiteral("a subreport has no page header or footer; its parent's print on every page"));
+    ctx.captions = outer;
     return s;
 }
 
@@ -656,18 +685,24 @@ std::shared_ptr<const ReportDefinition> parseReportDefinition(const QByteArray& 
     auto def = std::make_shared<ReportDefinition>();
     ParseContext ctx{sourceName, folder, def.get()};
     const Node root(doc.object(), {}, sourceName);
-    root.allow({"format", "title", "page", "font", "parameters", "tables", "query", "groups", "bands", "subreports"});
+    root.allow({"format", "title", "fileName", "page", "font", "parameters", "tables", "query", "groups", "bands", "subreports",
+                "captions"});
     const QString format = root.text("format");
     if (format != QLatin1String(kFormat))
         root.fail(QStringLiteral("\"format\" is \"%1\"; this program reads \"%2\"").arg(format, QLatin1String(kFormat)));
     def->title = root.text("title", QFileInfo(sourceName).completeBaseName());
+    try {
+        def->fileName = splitTextTemplate(root.text("fileName"));
+    } catch (const ReportError& e) {
+        root.fail(QStringLiteral("fileName: %1").arg(e.message()));
+    }
     def->page = readPage(root);
     def->main = readSection(root, FontStyle(), ctx, true);
     def->main.name = QFileInfo(sourceName).completeBaseName();
 
     QSet<QString> subNames;
     for (const Node& s : root.array("subreports")) {
-        s.allow({"name", "font", "parameters", "tables", "query", "groups", "bands"});
+        s.allow({"name", "font", "parameters", "tables", "query", "groups", "bands", "captions"});
         SectionDef sub = readSection(s, def->main.font, ctx, false);
         if (sub.name.isEmpty())
             s.fail(QStringLiteral("a subreport needs \"name\""));

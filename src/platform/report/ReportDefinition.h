@@ -24,6 +24,10 @@ enum class ElementKind { Field, Text, Total, Line, Box, Picture, Subreport };
 enum class TotalFunction { Sum, Count, DistinctCount, Minimum, Maximum, Average };
 enum class GroupBy { Value, Day, Month, Year };
 enum class GroupOrder { Ascending, Descending, Query };
+// What a text of the report's heading says the report holds: the hospital,
+// the report's title, or its subject (the period, the patient). The
+// exports carry these lines (docs/reports.md, Exports).
+enum class Describes { Nothing, Hospital, Title, Subject };
 
 // Who a table is read as: recorded for the log, never a password.
 struct LogOnInfo {
@@ -78,6 +82,7 @@ struct ElementDef {
     QString netOf;       // distinctCount: a value counts only where this column
                          // adds up to more than zero over the value's rows
     QString caption;     // column heading in exports
+    Describes describes = Describes::Nothing; // Text, Field: a heading line of the report
     Align align = Align::Left;
     bool canGrow = false; // wraps and grows the band
     FontStyle font;
@@ -131,10 +136,17 @@ struct SectionDef {
     BandDef reportFooter;
     BandDef pageFooter;
     FontStyle font;
+    // The exports' heading of a column (lower-case name) that no field of
+    // the section heads itself: a group's key, a column its header prints.
+    QMap<QString, QString> captions;
 };
 
 struct ReportDefinition {
     QString title;
+    // The name an export or a PDF is offered under, before it is made fit
+    // for a file: a template of parameters and the first line's columns;
+    // empty: the title.
+    std::vector<TextPiece> fileName;
     PageSetup page;
     SectionDef main;
     std::vector<SectionDef> subreports;

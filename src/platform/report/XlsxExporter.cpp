@@ -145,6 +145,76 @@ struct Sheets {
     }
 };
 
+// The heading a value without a column of the lines stands under on the
+// "Totals" sheet; the second of a line under the same heading gets its
+// number ("Value 2").
+QString ownHeading(const ExportTotal::Value& v, int nth)
+{
+    const QString heading = v.heading.isEmpty() ? QStringLiteral("Value") : v.heading;
+    return nth <= 1 ? heading : QStringLiteral("%1 %2").arg(heading).arg(nth);
+}
+
+// The columns of the "Totals" sheet after its label: the lines' columns
+// the totals stand under, in the lines' order, then the headings of their
+// own, in the order met.
+struct TotalsColumns {
+    std::vector<int> used;
+    QStringList own;
+};
+
+TotalsColumns totalsColumns(const Document& doc)
+{
+    TotalsColumns out;
+    for (const ExportTotal& t : doc.totals) {
+        std::map<QString, int> seen;
+        for (const ExportTotal::Value& v : t.values) {
+            if (v.column >= 0 && size_t(v.column) < doc.columns.size()) {
+                out.used.push_back(v.column);
+                continue;
+            }
+            const QString own = ownHeading(v, ++seen[ownHeading(v, 1)]);
+            if (!out.own.contains(own))
+                out.own << own;
+        }
+    }
+    std::sort(out.used.begin(), out.used.end());
+    out.used.erase(std::unique(out.used.begin(), out.used.end()), out.used.end());
+    return out;
+}
+
+// What the workbook's properties say it holds, from the report's heading
+// lines: the title with its subject (the period, the patient), a subject of
+// every line but the title, and the hospital as the company.
+struct Described {
+    QString title;
+    QString subject;
+    QString company;
+};
+
+Described describedBy(const Document& doc)
+{
+    QStringList titles, subjects, others;
+    QString company;
+    for (const HeadingLine& line : doc.heading) {
+        if (line.describes == Describes::Title)
+            titles << line.text;
+        else
+            others << line.text;
+        if (line.describes == Describes::Subject)
+            subjects << line.text;
+        if (line.describes == Describes::Hospital && company.isEmpty())
+            company = line.text;
+    }
+    const QString dash = QStringLiteral(" \u2014 ");
+    Described d;
+    d.title = (titles.isEmpty() ? QStringList{doc.title} : titles).join(u' ');
+    if (!subjects.isEmpty())
+        d.title += dash + subjects.join(dash);
+    d.subject = others.join(dash);
+    d.company = company;
+    return d;
+}
+
 // Why libxlsxwriter could not put the workbook together, in plain words.
 QString buildFailure(lxw_error err, int error)
 {
@@ -201,7 +271,6 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
     if (!out.book)
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the computer ran out of memory.").arg(shown));
     lxw_workbook* wb = out.book;
-    const QByteArray title = doc.title.toUtf8();
     const QString totalsName = QStringLiteral("Totals");
     QString linesName = sheetName(doc.title);
     if (linesName.compare(totalsName, Qt::CaseInsensitive) == 0)
@@ -212,6 +281,8 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
     lxw_format* heading = workbook_add_format(wb);
     format_set_bold(heading);
     format_set_bottom(heading, LXW_BORDER_THIN);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
     std::vector<QByteArray> keep;
     std::map<QString, lxw_format*> numberFormats;
     const auto numberFormat = [&](const QString& pattern) -> lxw_format* {
@@ -266,53 +337,66 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     worksheet_freeze_panes(ws, 1, 0);
 
-    // The totals on a sheet of their own: each labelled line with its
-    // values under the headings of the columns they add up, and a value no
-    // column of the lines shows under a heading of its own.
+    // The totals on a sheet of their own, under the report's heading
+    // lines: each labelled line with its values under the headings of the
+    // columns they add up, and a value no column of the lines shows under a
+    // heading of its own.
     if (!doc.totals.empty()) {
         lxw_worksheet* ts = workbook_add_worksheet(wb, "Totals");
-        std::vector<int> used; // the lines' columns the totals stand under
-        size_t loose = 0;      // the most values of one line without a column
-        for (const ExportTotal& t : doc.totals) {
-            size_t n = 0;
-            for (const ExportTotal::Value& v : t.values) {
-                if (v.column >= 0 && size_t(v.column) < doc.columns.size())
-                    used.push_back(v.column);
-                else
-                    ++n;
-            }
-            loose = std::max(loose, n);
+        lxw_row_t tr = 0;
+        for (const HeadingLine& line : doc.heading)
+            out.text(ts, tr++, 0, line.text, line.describes == Describes::Subject ? nullptr : bold);
+        if (tr > 0)
+            ++tr; // a blank row before the table
+        const TotalsColumns columns = totalsColumns(doc);
+        std::vector<int> tw(1 + columns.used.size() + size_t(columns.own.size()), 8);
+        out.text(ts, tr, 0, QStringLiteral("Label"), heading);
+        for (size_t i = 0; i < columns.used.size(); ++i) {
+            const QString& caption = doc.columns[size_t(columns.used[i])].caption;
+            out.text(ts, tr, lxw_col_t(1 + i), caption, heading);
+            widen(tw, 1 + i, caption);
         }
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        std::vector<int> tw(1 + used.size() + loose, 8);
-        out.text(ts, 0, 0, QStringLiteral("Label"), heading);
-        for (size_t i = 0; i < used.size(); ++i) {
-            out.text(ts, 0, lxw_col_t(1 + i), doc.columns[size_t(used[i])].caption, heading);
-            widen(tw, 1 + i, doc.columns[size_t(used[i])].caption);
+        for (qsizetype i = 0; i < columns.own.size(); ++i) {
+            const size_t c = 1 + columns.used.size() + size_t(i);
+            out.text(ts, tr, lxw_col_t(c), columns.own[i], heading);
+            widen(tw, c, columns.own[i]);
         }
-        for (size_t i = 0; i < loose; ++i)
-            out.text(ts, 0, lxw_col_t(1 + used.size() + i), i == 0 ? QStringLiteral("Value") : QStringLiteral("Value %1").arg(i + 1), heading);
-        lxw_row_t tr = 1;
+        worksheet_freeze_panes(ts, tr + 1, 0);
+        ++tr;
         for (const ExportTotal& t : doc.totals) {
             out.text(ts, tr, 0, t.label, nullptr);
             widen(tw, 0, t.label);
-            size_t next = 1 + used.size();
+            std::map<QString, int> seen; // own headings met on this line
             for (const ExportTotal::Value& v : t.values) {
-                const auto at = std::find(used.begin(), used.end(), v.column);
-                const size_t c = at != used.end() ? size_t(1 + (at - used.begin())) : next++;
+                size_t c = 0;
+                const auto at = std::find(columns.used.begin(), columns.used.end(), v.column);
+                if (v.column >= 0 && at != columns.used.end()) {
+                    c = size_t(1 + (at - columns.used.begin()));
+                } else {
+                    const QString own = ownHeading(v, ++seen[ownHeading(v, 1)]);
+                    c = 1 + columns.used.size() + size_t(columns.own.indexOf(own));
+                }
                 out.cell(ts, tr, lxw_col_t(c), v.cell, kindOf(v.cell), numberFormat(v.format));
                 widen(tw, c, v.cell.text);
             }
             ++tr;
         }
+        // A heading line is as wide as it is: it spills over the empty
+        // cells beside it rather than widen the first column.
         for (size_t c = 0; c < tw.size(); ++c)
             worksheet_set_column(ts, lxw_col_t(c), lxw_col_t(c), tw[c], nullptr);
-        worksheet_freeze_panes(ts, 1, 0);
     }
 
+    const Described described = describedBy(doc);
+    const QByteArray title = described.title.toUtf8();
+    const QByteArray subject = described.subject.toUtf8();
+    const QByteArray company = described.company.toUtf8();
     lxw_doc_properties props = {};
     props.title = const_cast<char*>(title.constData());
+    if (!subject.isEmpty())
+        props.subject = const_cast<char*>(subject.constData());
+    if (!company.isEmpty())
+        props.company = const_cast<char*>(company.constData());
     workbook_set_properties(wb, &props);
 
     errno = 0;

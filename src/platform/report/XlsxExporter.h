@@ -4,7 +4,9 @@
 // exported line and one column per field, each column of one kind (numbers
 // as numbers and dates as dates with the report's formats), so that a
 // column adds up to the report's total. The labelled totals stand on a
-// second sheet, "Totals". The file is saved whole or not at all.
+// second sheet, "Totals", under the report's heading lines (hospital,
+// title, period or patient), which the workbook's title, subject and
+// company properties carry too. The file is saved whole or not at all.
 #include "platform/report/Document.h"
 
 namespace platform::report {

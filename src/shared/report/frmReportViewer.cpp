@@ -3,6 +3,7 @@
 #include "shared/report/ReportService.h"
 
 #include "platform/report/BackgroundLayout.h"
+#include "platform/report/FileName.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PrinterSource.h"
 #include "platform/report/Report.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
@@ -421,9 +423,8 @@ void frmReportViewer::exportReport(bool excel)
                                 : QStringLiteral("Export Report to Rich Text Format");
     const QString filter = excel ? QStringLiteral("Microsoft Excel Workbook (*.xlsx)")
                                  : QStringLiteral("Rich Text Format (*.rtf)");
-    const QString folder = DocumentsFolder(true);
-    QString name = m_doc->title.isEmpty() ? QStringLiteral("Report") : m_doc->title;
-    const QString suggested = (folder.isEmpty() ? name : folder + u'/' + name) + u'.' + suffix;
+    // The name the PDF gets too, in the documents folder.
+    const QString suggested = QDir(DocumentsFolder(true)).filePath(platform::report::suggestedFileName(*m_doc) + u'.' + suffix);
     const QString chosen = platform::ui::SaveFileDialog(title, filter, suggested);
     if (chosen.isEmpty())
         return;

@@ -551,3 +551,29 @@ TEST(ReportLayout, EverySeparatorBreaksTheLineAsALineFeedAndAccentsAreComposed)
     const Document accented = layOutNote(QString::fromUtf8("Pen\u0303afrancia, Jose\u0301"));
     EXPECT_EQ(accented.pages[0].items[0].text, QString::fromUtf8("Pe\u00F1afrancia, Jos\u00E9"));
 }
+
+// The texts that say what the report holds are taken as first printed, in
+// their order: once, however many pages repeat them; an empty one (a value
+// not given) says nothing.
+TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted)
+{
+    const QString members = QStringLiteral(R"(
+        "page": {"size": "Custom", "width": 100, "height": 80, "margins": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+        "parameters": [{"name": "Day", "type": "date"}, {"name": "Ward"}],
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 15, "elements": [
+                {"type": "text", "text": "DAILY LIST", "describes": "title", "width": 90},
+                {"type": "text", "text": "{?Ward}", "describes": "subject", "y": 5, "width": 90},
+                {"type": "text", "text": "For {?Day:MMMM d, yyyy}", "describes": "subject", "y": 10, "width": 90}]},
+            "reportHeader": {"height": 5, "elements": [{"type": "field", "column": "Item", "describes": "subject", "width": 40}]},
+            %1})")
+                                .arg(kDetail);
+    const Document doc = layOut(members, itemRows(20));
+    ASSERT_GT(doc.pageCount(), 1);
+    using platform::report::Describes;
+    using platform::report::HeadingLine;
+    EXPECT_EQ(doc.heading, (std::vector<HeadingLine>{{Describes::Title, QStringLiteral("DAILY LIST")},
+                                                    {Describes::Subject, QStringLiteral("For December 1, 2026")},
+                                                    {Describes::Subject, QStringLiteral("P01")}}));
+}

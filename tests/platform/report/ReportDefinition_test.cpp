@@ -62,6 +62,13 @@ TEST(ReportFile, MalformedFilesAreRefusedWithThePlaceOfTheFault)
          "detail: no subreport named \"HospitalBill\""},
         {R"("bands": {"detail": {"height": 5, "elements": [{"type": "picture", "file": "nowhere.png", "width": 10}]}})",
          "cannot read the picture"},
+        {R"("bands": {"pageHeader": {"height": 5, "elements": [{"type": "text", "text": "{?H}", "describes": "hospitals", "width": 10}]}})",
+         "\"describes\" is \"hospitals\"; expected one of hospital, title, subject"},
+        {R"("bands": {"detail": {"height": 5, "elements": [{"type": "line", "width": 10, "describes": "title"}]}})",
+         "unknown key \"describes\""},
+        {R"("fileName": "Income {?Start")", "top level: fileName: text \"Income {?Start\": a \"{\" without its \"}\""},
+        {R"("captions": {"IdNum": 7})", "captions: the heading of \"IdNum\" must be a text"},
+        {R"("captions": {"Password": "x"})", "a report file holds no password"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(loadError(QString::fromUtf8(c.members)).contains(QString::fromUtf8(c.expected)))

@@ -407,3 +407,109 @@ TEST(XlsxExporter, ATextLongerThanACellHoldsIsCutWithAMarkAndTold)
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(mark)) << notice.toStdString();
 }
+
+namespace {
+
+// A month of modality treatments: per procedure the lines, the patients
+// treated (a distinct count) and the modalities given (a sum); at the end
+// the treatments (a count) and the modalities. The procedure's header
+// prints a note that no procedure has.
+Document modalities()
+{
+    auto r = reporttest::reportFrom(R"(
+        "title": "PT Modalities Report",
+        "parameters": [{"name": "StartDate", "type": "date"}, {"name": "EndDate", "type": "date"}, {"name": "HospitalName"}],
+        "query": "SELECT 1",
+        "groups": [{"key": "Procedure",
+            "header": {"height": 5, "elements": [{"type": "text", "text": "{Procedure} {Note}", "width": 80}]},
+            "footer": {"height": 5, "elements": [
+            {"type": "text", "text": "Patients:", "x": 40, "width": 20},
+            {"type": "total", "function": "distinctCount", "column": "IdNum", "format": "#,##0", "x": 60, "width": 15}]}}],
+        "bands": {
+            "pageHeader": {"height": 20, "elements": [
+                {"type": "text", "text": "{?HospitalName}", "describes": "hospital", "width": 180},
+                {"type": "text", "text": "DEPARTMENT OF REHABILITATION MEDICINE", "y": 5, "width": 180},
+                {"type": "text", "text": "PT MODALITIES REPORT", "describes": "title", "y": 10, "width": 180},
+                {"type": "text", "text": "For the period {?StartDate:MMMM d, yyyy} to {?EndDate:MMMM d, yyyy}", "describes": "subject", "y": 15, "width": 180}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "IdNum", "caption": "Adm./Visit", "width": 30},
+                {"type": "field", "column": "Boxes", "caption": "Modalities", "format": "#,##0", "x": 150, "width": 20}]},
+            "reportFooter": {"height": 10, "elements": [
+                {"type": "text", "text": "TREATMENTS IN THE PERIOD", "width": 80},
+                {"type": "total", "function": "count", "column": "IdNum", "scope": "report", "format": "#,##0", "x": 150, "width": 20},
+                {"type": "text", "text": "MODALITIES GIVEN", "y": 5, "width": 80},
+                {"type": "total", "function": "sum", "column": "Boxes", "scope": "report", "format": "#,##0", "x": 150, "y": 5, "width": 20}]}})",
+                                    QStringLiteral("Report_PTModalities.RPT"));
+    r->setParameterValues({QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026"), QStringLiteral("Demo General Hospital")});
+    return r->layOut(reporttest::rows({QStringLiteral("Procedure"), QStringLiteral("IdNum"), QStringLiteral("Note"), QStringLiteral("Boxes")},
+                                      {{QStringLiteral("HOT PACK"), QStringLiteral("A1"), QString(), 7},
+                                       {QStringLiteral("HOT PACK"), QStringLiteral("A1"), QString(), 5},
+                                       {QStringLiteral("HOT PACK"), QStringLiteral("A2"), QString(), 6},
+                                       {QStringLiteral("TENS"), QStringLiteral("A1"), QString(), 20}}));
+}
+
+} // namespace
+
+// The workbook says what it holds: the report's heading lines above the
+// totals and in its properties, while the first sheet stays one heading row
+// and the lines. A count stands apart, under a heading that says it is a
+// count, never under a column it does not add up; a column no line fills
+// is left out.
+TEST(XlsxExporter, TheTotalsSheetSaysWhatTheWorkbookHoldsAndCountsStandApart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("modalities.xlsx"));
+    const Document doc = modalities();
+    (void)XlsxExporter::write(doc, path);
+
+    const auto lines = testkit::Workbook::read(path);
+    ASSERT_EQ(lines.error(), QString());
+    EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Procedure"), QStringLiteral("Adm./Visit"), QStringLiteral("Modalities")}))
+        << "no column for the note no group has";
+    EXPECT_EQ(lines.rowCount(), 5) << "one heading row, then the lines";
+
+    const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+    ASSERT_EQ(totals.error(), QString());
+    EXPECT_EQ(totals.rowTexts(0), QStringList{QStringLiteral("Demo General Hospital")});
+    EXPECT_EQ(totals.rowTexts(1), QStringList{QStringLiteral("PT MODALITIES REPORT")});
+    EXPECT_EQ(totals.rowTexts(2), QStringList{QStringLiteral("For the period December 1, 2026 to December 31, 2026")});
+    EXPECT_TRUE(totals.rowTexts(3).isEmpty()) << "a blank row before the table";
+    EXPECT_EQ(totals.rowTexts(4), (QStringList{QStringLiteral("Label"), QStringLiteral("Modalities"),
+                                               QStringLiteral("Adm./Visit (count)"), QStringLiteral("Count")}));
+    EXPECT_EQ(totals.rowTexts(5), (QStringList{QStringLiteral("HOT PACK Patients:"), QString(), QStringLiteral("2")}));
+    EXPECT_EQ(totals.rowTexts(6), (QStringList{QStringLiteral("TENS Patients:"), QString(), QStringLiteral("1")}));
+    EXPECT_EQ(totals.rowTexts(7), (QStringList{QStringLiteral("TREATMENTS IN THE PERIOD"), QString(), QString(), QStringLiteral("4")}));
+    EXPECT_EQ(totals.rowTexts(8), (QStringList{QStringLiteral("MODALITIES GIVEN"), QStringLiteral("38")}));
+    double modalities = 0;
+    for (int row = 1; row < lines.rowCount(); ++row)
+        modalities += lines.cell(row, 2)->number();
+    EXPECT_EQ(modalities, totals.cell(8, 1)->number()) << "the column adds up to the total under it";
+
+    EXPECT_EQ(totals.property(QStringLiteral("title")),
+              QString::fromUtf8("PT MODALITIES REPORT \u2014 For the period December 1, 2026 to December 31, 2026"));
+    EXPECT_EQ(totals.property(QStringLiteral("subject")),
+              QString::fromUtf8("Demo General Hospital \u2014 For the period December 1, 2026 to December 31, 2026"));
+    EXPECT_EQ(totals.property(QStringLiteral("company")), QStringLiteral("Demo General Hospital"));
+}
+
+// A report that describes nothing keeps the table at the top of "Totals"
+// and its title as the workbook's; with no line at all, every heading
+// stays so that the sheet still shows the table.
+TEST(XlsxExporter, WithoutHeadingLinesOrLinesTheTablesStayWhole)
+{
+    auto r = reporttest::reportFrom(R"(
+        "title": "Charge List", "query": "SELECT 1",
+        "bands": {"detail": {"height": 5, "elements": [
+                      {"type": "field", "column": "Item", "width": 40},
+                      {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30}]},
+                  "reportFooter": {"height": 5, "elements": [
+                      {"type": "text", "text": "TOTAL", "width": 40},
+                      {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30}]}})");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("none.xlsx"));
+    (void)XlsxExporter::write(r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("Amount")}, {})), path);
+    const auto lines = testkit::Workbook::read(path);
+    EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Item"), QStringLiteral("Amount")}));
+    EXPECT_EQ(lines.property(QStringLiteral("title")), QStringLiteral("Charge List"));
+    EXPECT_EQ(lines.property(QStringLiteral("subject")), QString());
+}

@@ -2,10 +2,15 @@
 // engine: the page a department head reads, net of reversals, whole days.
 #include "testkit/TestDatabase.h"
 
+#include "platform/report/FileName.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/XlsxExporter.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
+#include "testkit/WorkbookReader.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +115,7 @@ TEST_F(PTIncomeReport, PageOneShowsTheDepartmentsNetIncomeByRevenueAndItem)
                                 }));
     // One exported line per item, led by its revenue, amounts as numbers.
     ASSERT_EQ(doc.rows.size(), 5u);
-    EXPECT_EQ(doc.columns[0].caption, QStringLiteral("RevenueID"));
+    EXPECT_EQ(doc.columns[0].caption, QStringLiteral("Revenue Code"));
     EXPECT_EQ(doc.columns[1].caption, QStringLiteral("Revenue"));
     EXPECT_EQ(doc.columns[2].caption, QStringLiteral("Code"));
     EXPECT_EQ(doc.rows[3][1].text, QStringLiteral("PHYSICAL THERAPY"));
@@ -138,4 +143,50 @@ TEST_F(PTIncomeReport, AnEmptyPeriodPrintsZeroTotals)
     const auto lines = OpenReport()->run().pageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("For the period June 1, 2026 to June 30, 2026")));
     EXPECT_TRUE(lines.contains(QStringLiteral("GRAND TOTAL 0 0.00 0.00 0.00")));
+}
+
+// A month's workbook says which hospital and which month it holds: the
+// report's heading above its totals and in its properties, and a name of
+// its own; its lines still add up to the totals.
+TEST_F(PTIncomeReport, AMonthsWorkbookSaysWhichHospitalAndPeriodItHolds)
+{
+    decemberLedger();
+    LoadReport_ClinicalArea(ReportPath(QStringLiteral("PTIncomeReport.RPT")),
+                            {QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026"), QStringLiteral("123 Calle Real, Iloilo City"),
+                             QStringLiteral("ST. JUDE REHABILITATION HOSPITAL")});
+    const platform::report::Document doc = OpenReport()->run();
+    EXPECT_EQ(platform::report::suggestedFileName(doc), QStringLiteral("PT Income Report 2026-12-01 to 2026-12-31"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(platform::report::suggestedFileName(doc) + QStringLiteral(".xlsx"));
+    (void)platform::report::XlsxExporter::write(doc, path);
+
+    const auto lines = testkit::Workbook::read(path);
+    ASSERT_EQ(lines.error(), QString());
+    EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Revenue Code"), QStringLiteral("Revenue"), QStringLiteral("Code"),
+                                              QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("In-Patient"),
+                                              QStringLiteral("Out-Patient"), QStringLiteral("Total")}));
+    EXPECT_EQ(lines.rowCount(), 6) << "the headings and the five items";
+
+    const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+    ASSERT_EQ(totals.error(), QString());
+    EXPECT_EQ(totals.rowTexts(0), QStringList{QStringLiteral("ST. JUDE REHABILITATION HOSPITAL")});
+    EXPECT_EQ(totals.rowTexts(1), QStringList{QStringLiteral("PT INCOME REPORT")});
+    EXPECT_EQ(totals.rowTexts(2), QStringList{QStringLiteral("For the period December 1, 2026 to December 31, 2026")});
+    const int table = totals.rowStarting(QStringLiteral("Label"));
+    ASSERT_EQ(table, 4);
+    EXPECT_EQ(totals.rowTexts(table), (QStringList{QStringLiteral("Label"), QStringLiteral("Quantity"), QStringLiteral("In-Patient"),
+                                                   QStringLiteral("Out-Patient"), QStringLiteral("Total")}));
+    const int grand = totals.rowStarting(QStringLiteral("GRAND TOTAL"));
+    ASSERT_GT(grand, table);
+    for (int column = 1; column <= 4; ++column) {
+        double sum = 0;
+        for (int row = 1; row < lines.rowCount(); ++row)
+            sum += lines.cell(row, column + 3)->number();
+        EXPECT_NEAR(sum, totals.cell(grand, column)->number(), 0.005) << totals.rowTexts(table).value(column).toStdString();
+    }
+    EXPECT_EQ(totals.property(QStringLiteral("title")),
+              QString::fromUtf8("PT INCOME REPORT \u2014 For the period December 1, 2026 to December 31, 2026"));
+    EXPECT_EQ(totals.property(QStringLiteral("subject")),
+              QString::fromUtf8("ST. JUDE REHABILITATION HOSPITAL \u2014 For the period December 1, 2026 to December 31, 2026"));
+    EXPECT_EQ(totals.property(QStringLiteral("company")), QStringLiteral("ST. JUDE REHABILITATION HOSPITAL"));
 }

@@ -7,10 +7,12 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
+#include "shared/report/FileSystemObject.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -135,6 +137,49 @@ TEST(frmReportViewer, AFailedExportSaysWhatFailed)
     EXPECT_EQ(messages[0].title, QStringLiteral("Export Report to Disk"));
     EXPECT_EQ(messages[0].icon, MsgBoxIcon::Critical);
     EXPECT_TRUE(v.isVisible());
+}
+
+// A title with a "/" names one file: the workbook, the Rich Text file and
+// the PDF are all offered under the same name, carrying the report's period,
+// in the documents folder, and a file accepted there lands there.
+TEST(frmReportViewer, ExportsAndThePdfAreOfferedUnderOneNameInTheDocumentsFolder)
+{
+    reporttest::ServiceFixture fx;
+    auto r = platform::report::Report::fromText(R"({"format": "rehabmed-report/1", "title": "Patient Bill/Payments Report",
+        "fileName": "Patient Bill/Payments Report {?StartDate:yyyy-MM-dd} to {?EndDate:yyyy-MM-dd}",
+        "parameters": [{"name": "StartDate", "type": "date"}, {"name": "EndDate", "type": "date"}],
+        "query": "SELECT 1",
+        "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Item", "caption": "Item", "width": 40}]}}})",
+                                                QStringLiteral("PT_Trace.RPT"));
+    r->setParameterValues({QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026")});
+    platform::RowSet rows({QStringLiteral("Item")});
+    rows.appendRow({QStringLiteral("HOT PACK")});
+    frmReportViewer v;
+    v.setDocument(r->layOut(rows));
+    v.show();
+
+    const QDir documents(DocumentsFolder(false));
+    const QString name = QStringLiteral("Patient Bill-Payments Report 2026-12-01 to 2026-12-31");
+    DialogScript script;
+    script.answerSaveFile(documents.filePath(name + QStringLiteral(".xlsx"))).answerSaveFile(QString());
+    v.imgOption_Click(1);
+    v.imgOption_Click(2);
+    const auto saves = script.shown(DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[0].defaultText, documents.filePath(name + QStringLiteral(".xlsx")));
+    EXPECT_EQ(saves[1].defaultText, documents.filePath(name + QStringLiteral(".rtf")));
+    EXPECT_EQ(head(documents.filePath(name + QStringLiteral(".xlsx")), 2), QByteArray("PK")) << "saved where it was offered";
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+
+    auto none = reporttest::noPrinter();
+    QString suggested;
+    DialogScript printing;
+    printing.answerModal([&](QDialog& d) {
+        suggested = static_cast<QPrintDialog&>(d).printer()->outputFileName();
+        return int(QDialog::Rejected);
+    });
+    v.imgOption_Click(0);
+    EXPECT_EQ(suggested, documents.filePath(name + QStringLiteral(".pdf")));
 }
 
 // Texts too long for a workbook's cell are cut, and the export says so once.
