@@ -3,7 +3,6 @@
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,24 +37,37 @@ TEST(ProgramSettings, TwoInstallationsGetDifferentKeys)
     EXPECT_NE(InstalledAccessCodeCipher().key, first);
 }
 
-TEST(ProgramSettings, AnUnusableCipherStopsWithTheFilesName)
+// An unusable cipher, or a file the program cannot read whole, stops with
+// the file's name, and the file is left byte for byte as it was written.
+TEST(ProgramSettings, AFileThatCannotBeUsedStopsWithTheFilesNameAndIsLeftAsWritten)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
-    {
-        QSettings s(file, QSettings::IniFormat);
-        AccessCodeCipher{QStringLiteral("SHORT"), 0x5A, 200}.write(s);
+    const struct {
+        const char* why;
+        QByteArray written;
+        const char* said;
+    } cases[] = {
+        {"a short key", "[AccessCodeCipher]\nKey=SHORT\nInitialByte=90\nModulus=200\n", "key"},
+        {"a line that is no setting", "# mine\n[database]\nconnection: \"sqlite:/srv/rehab\"\n", "line 3"},
+        {"UTF-16", QByteArray("\xFF\xFE[\0d\0b\0]\0", 10), "UTF-16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.written);
+        f.close();
+        try {
+            app::InstallAccessCodeCipher(file);
+            ADD_FAILURE() << "a cipher was installed";
+        } catch (const his::db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.said))) << e.message().toStdString();
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.written);
     }
-    try {
-        app::InstallAccessCodeCipher(file);
-        FAIL() << "an unusable cipher was installed";
-    } catch (const his::db::DbError& e) {
-        EXPECT_TRUE(e.message().contains(file));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("key")));
-    }
-    // The file is left as the administrator wrote it.
-    QSettings s(file, QSettings::IniFormat);
-    EXPECT_EQ(s.value(QStringLiteral("AccessCodeCipher/Key")).toString(), QStringLiteral("SHORT"));
 }
 
 } // namespace

@@ -221,6 +221,53 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
              return s;
          },
          false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("newer version"), QStringLiteral("schema 99")}},
+        // A damaged file, or something else in a file's place, is named with
+        // the setting before any file is opened.
+        {"garbage patient_data.db",
+         [&] {
+             const QString s = copy(path(QStringLiteral("d1")), {}, {});
+             QFile f(path(QStringLiteral("d1/patient_data.db")));
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray(8192, 'x'));
+             return s;
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("patient_data.db is damaged or is not a database")}},
+        {"billing.db with a database's header over garbage",
+         [&] {
+             const QString s = copy(path(QStringLiteral("d2")), {}, {});
+             QFile f(path(QStringLiteral("d2/billing.db")));
+             f.open(QIODevice::ReadWrite);
+             const qint64 size = f.size();
+             f.seek(100);
+             f.write(QByteArray(size - 100, '\x5a'));
+             return s;
+         },
+         true, {QStringLiteral("\"connection\" in ") + settingsFile(), path(QStringLiteral("d2")),
+                QStringLiteral("billing.db is damaged or is not a database")}},
+        {"rehabmed.db with a database's header over garbage",
+         [&] {
+             const QString s = copy(path(QStringLiteral("d3")), {}, {});
+             QFile f(path(QStringLiteral("d3/rehabmed.db")));
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff'));
+             return s;
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("rehabmed.db is damaged or is not a database")}},
+        {"a folder in place of billing.db",
+         [&] {
+             const QString s = copy(path(QStringLiteral("d4")), {QStringLiteral("billing.db")}, {});
+             QDir().mkpath(path(QStringLiteral("d4/billing.db")));
+             return s;
+         },
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("billing.db is a folder")}},
+        {"a link to nowhere in place of rehabmed.db",
+         [&] {
+             const QString s = copy(path(QStringLiteral("d5")), {QStringLiteral("rehabmed.db")}, {});
+             QDir().mkpath(path(QStringLiteral("elsewhere")));
+             QFile::link(path(QStringLiteral("elsewhere/rehabmed.db")), path(QStringLiteral("d5/rehabmed.db")));
+             return s;
+         },
+         true, {settingsFile(), QStringLiteral("rehabmed.db is a link to ") + path(QStringLiteral("elsewhere/rehabmed.db"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,40 +346,73 @@ TEST_F(StartupStates, ASettingsFileIsTakenWholeOrRefusedNeverPassedOverForTheDem
         GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
     const QString commaFolder = path(QStringLiteral("rehab,2026"));
     QDir().mkpath(commaFolder);
+    const QByteArray folder = commaFolder.toUtf8();
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : "[database]\r\nconnection=\"sqlite:" + folder + "\"\r\n")
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    QByteArray randomBytes;
+    for (int i = 0; i < 512; ++i)
+        randomBytes += char((i * 7919 + 13) % 251);
     const struct {
         const char* why;
         QByteArray contents;
         const char* refusal;  // nullptr: the login shows, on the folder named
+        const char* environment = nullptr;  // REHABMED_DATABASE, when set
     } cases[] = {
-        // Read whole: the refusal is of its misspelt parameter, and shows all of it.
+        // Read whole: the refusal is of its misspelt parameter, with the list of hosts whole.
         {"a list of hosts",
          "[database]\nconnection=postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write&sslmod=x\n",
-         "db1:5432,db2:5432/hospital?target_session_attrs=read-write&sslmod=x"},
+         "db1:5432,db2:5432/"},
         {"another case", "[Database]\nConnection=sqlite:" + path(QStringLiteral("typo")).toUtf8() + "\n", "does not exist"},
-        {"mistyped key", "[database]\nconection=sqlite:" + commaFolder.toUtf8() + "\n", "conection"},
+        {"mistyped key", "[database]\nconection=sqlite:" + folder + "\n", "conection"},
         {"empty", "[database]\nconnection=\n", "no value"},
-        {"a folder with a comma", "[database]\nconnection=sqlite:" + commaFolder.toUtf8() + "\n", nullptr},
+        // Forms the file's reader cannot read whole: refused, never passed over.
+        {"a colon", "[database]\nconnection: \"sqlite:" + folder + "\"\n", "line 2"},
+        {"a blank", "[database]\nconnection \"sqlite:" + folder + "\"\n", "line 2"},
+        {"a bare key", "# the server\n[database]\nconnection\n", "line 3"},
+        {"UTF-16", utf16, "UTF-16"},
+        {"random bytes", randomBytes, "cannot be read"},
+        {"the key twice", "[database]\nconnection=\"sqlite:" + folder + "\"\nconnection=\"sqlite:/srv/b\"\n", "twice"},
+        {"[database] twice", "[database]\nconnection=\"sqlite:" + folder + "\"\n[database]\n", "twice"},
+        {"unreadable, the database given by the environment", "[database]\nconnection: sqlite:/srv/rehab\n", "line 2",
+         "environment"},
+        // Comments and a remark after a quoted value are read as an INI file
+        // is written, and stay in the file.
+        {"an ordinary file",
+         "# set up by IT\r\n[database]\r\n# connection=sqlite:/srv/old\r\nconnection=\"sqlite:" + folder
+             + "\" ; moved in May\r\n",
+         nullptr},
+        {"a folder with a comma", "[database]\nconnection=sqlite:" + folder + "\n", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
         QFile ini(settingsFile());
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(c.contents);
         ini.close();
-        EnvValue env("REHABMED_DATABASE", QString());
+        EnvValue env("REHABMED_DATABASE", c.environment ? QStringLiteral("sqlite:") + commaFolder : QString());
+        const Snapshot before = snapshot(commaFolder);
         const Outcome out = runProgram(c.refusal ? Expect::Refusal : Expect::Login);
+        QFile after(settingsFile());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        const QByteArray written = after.readAll();
         if (c.refusal) {
             EXPECT_EQ(out.status, 1);
             EXPECT_EQ(out.modals, 0) << "no login dialog";
             ASSERT_EQ(out.messages.size(), 1);
             EXPECT_TRUE(out.messages[0].contains(settingsFile())) << out.messages[0].toStdString();
             EXPECT_TRUE(out.messages[0].contains(QString::fromLatin1(c.refusal))) << out.messages[0].toStdString();
+            EXPECT_EQ(written, c.contents) << "the settings file was changed";
+            EXPECT_TRUE(snapshot(commaFolder) == before) << "the database was changed";
         } else {
             EXPECT_EQ(out.status, 0);
             EXPECT_EQ(out.modals, 1) << "the login dialog showed";
             auto conn = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + commaFolder, QStringLiteral("test")));
             EXPECT_EQ(schemaVersion(*conn), latestSchemaVersion());
+            // Every line as written, the program's cipher after them.
+            EXPECT_TRUE(written.startsWith(c.contents)) << written.toStdString();
+            EXPECT_TRUE(written.mid(c.contents.size()).contains("[AccessCodeCipher]")) << written.toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
     }

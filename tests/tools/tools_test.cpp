@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -208,6 +209,29 @@ TEST(SetupTool, TheHospitalIsNamedAndADemoIsNeverSetUpForRealUse)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("demo")) && refused.err.contains(QStringLiteral("empty")))
         << refused.err.toStdString();
+}
+
+// A setting given on a tool's command line is named in a sentence in every
+// refusal, whichever unit composes it.
+TEST(SetupTool, ARefusedSettingIsNamedAsGivenOnTheCommandLine)
+{
+    QTemporaryDir here;
+    const QString missing = here.filePath(QStringLiteral("typo"));
+    const struct {
+        QString setting;
+        QString said;
+    } cases[] = {
+        {QStringLiteral("sqlite:") + missing,
+         QStringLiteral("The database folder %1 named by the setting given on the command line does not exist.").arg(missing)},
+        {QStringLiteral("mysql://db1/hospital"),
+         QStringLiteral("The database setting given on the command line (\"mysql://db1/*****\") is not understood.")},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = tool(QStringLiteral("rehabmed-setup"), {c.setting, QStringLiteral("list-users")}, here.path());
+        EXPECT_EQ(run.status, 1) << c.setting.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.said)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 } // namespace

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const ConnectionSetting setting = ConnectionSetting::parse(pg ? target : QStringLiteral("sqlite:") + target,
-                                                                   QStringLiteral("the command line"));
+                                                                   CommandLineSource());
         auto conn = Connection::open(setting);
         if (schemaVersion(*conn) != 0) {
             std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(conn->describe()));

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     }
     const QString id = args.value(2);
     try {
-        const ConnectionSetting setting = ConnectionSetting::parse(args[0], QStringLiteral("the command line"));
+        const ConnectionSetting setting = ConnectionSetting::parse(args[0], CommandLineSource());
         // Every secret is read, and the input seen to end, before the
         // database is opened: a refused secret leaves it as it was.
         SecretInput input;

@@ -195,10 +195,18 @@ bool serverClosed(PGconn* conn)
 void Connection::connectToServer(const QString& where)
 {
     QSqlDatabase db = database();
-    if (!db.open())
-        throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
-                          .arg(where, m_setting.text, db.lastError().text().trimmed()),
+    if (!db.open()) {
+        QString said = db.lastError().databaseText().simplified();
+        if (said.isEmpty())
+            said = db.lastError().text().simplified();
+        const QString refusal = ConnectionRefusal(said);
+        if (refusal.isEmpty())
+            throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3").arg(where, m_setting.text, said),
+                          QStringLiteral("08001"));
+        throw DbError(QStringLiteral("The PostgreSQL server named by %1 (%2) %3. The client library said: %4")
+                          .arg(where, m_setting.text, refusal, said),
                       QStringLiteral("08001"));
+    }
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
@@ -244,6 +252,10 @@ void Connection::reconnect()
     } catch (const DbError&) {
         const QString reason = firstLine(database().lastError().text());
         database().close();
+        if (const QString refusal = ConnectionRefusal(reason); !refusal.isEmpty())
+            throw DbError(QStringLiteral("The database server (%1) %2. The client library said: %3")
+                              .arg(describe(), refusal, reason),
+                          QStringLiteral("08001"));
         throw DbError(QStringLiteral("The database server cannot be reached (%1)%2. Check that the server is running "
                                      "and the network is up; the program connects again at the next action.")
                           .arg(describe(), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),

@@ -1,10 +1,9 @@
 #include "his/db/ConnectionSetting.h"
 #include "his/db/SettingsFile.h"
 #include "his/db/DbError.h"
+#include "his/db/Quoting.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QUrl>
@@ -32,63 +31,155 @@ bool isSecretParameter(const QString& key)
     return k == QLatin1String("password") || k == QLatin1String("sslpassword");
 }
 
+// The text from `from` on begins a port: digits, then the end of the host
+// ("/", ",", "?") or of the text.
+bool beginsPort(const QString& text, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < text.size() && text[i].isDigit() && i - from < 5)
+        ++i;
+    return i > from && (i == text.size() || text[i] == u'/' || text[i] == u',' || text[i] == u'?');
+}
+
 // Which characters of a setting may be part of a secret, whatever its form: a
 // well-formed address, a mistyped one, or the client library's "key=value"
 // words. Where the form leaves it open, more is masked rather than less.
+// With `everyValue`, the database's name and every parameter's value are
+// masked too: the form of a setting the client library could not read.
 struct SecretMask {
     QList<bool> masked;
     bool holdsSecret = false;  // a password is given, even an empty one
 };
 
-SecretMask findSecrets(const QString& text)
+SecretMask findSecrets(const QString& text, bool everyValue = false)
 {
     SecretMask out;
     out.masked = QList<bool>(text.size(), false);
-    const auto mask = [&](qsizetype from, qsizetype to) {
-        out.holdsSecret = true;
+    const auto hide = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
             out.masked[i] = true;
+    };
+    const auto secret = [&](qsizetype from, qsizetype to) {
+        out.holdsSecret = true;
+        hide(from, to);
     };
     // The user part's password: from the first ':' after the scheme to the
     // '@' that ends the user part. The password itself may hold '/', '@' or
     // '?', so that '@' is the last one before the query, or, when there is
     // none there, the last one of all.
-    static const QRegularExpression scheme(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9+.-]*:/+"));
+    static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:/+"));
     const QRegularExpressionMatch m = scheme.match(text);
     const qsizetype start = m.hasMatch() ? m.capturedEnd() : 0;
     const qsizetype query = text.indexOf(u'?', start);
     qsizetype at = query > start ? text.lastIndexOf(u'@', query - 1) : -1;
     if (at < start)
         at = text.lastIndexOf(u'@');
+    qsizetype hostFrom = start;  // where the host begins
     if (at >= start) {
-        const qsizetype colon = text.indexOf(u':', start);
-        if (colon >= 0 && colon < at)
-            mask(colon + 1, at);
+        // A host in brackets (an IPv6 address) holds colons of its own.
+        qsizetype from = start;
+        if (text.mid(start, 1) == QLatin1String("[")) {
+            const qsizetype close = text.indexOf(u']', start);
+            if (close > start && close < at)
+                from = close + 1;
+        }
+        const qsizetype colon = text.indexOf(u':', from);
+        // Only an '@' in the query: when the colon begins a port and the
+        // '@' stands in the value of a parameter ("…:5432/db?user=a@b"), it
+        // is that value's, not the end of a user part.
+        static const QRegularExpression parameter(QStringLiteral("^\\?[A-Za-z_][A-Za-z0-9_]*="));
+        const bool inQueryValue = query >= start && at > query && colon >= 0 && colon < query
+                                  && beginsPort(text, colon + 1)
+                                  && parameter.match(text.mid(query, at - query)).hasMatch();
+        if (colon >= 0 && colon < at && !inQueryValue) {
+            secret(colon + 1, at);
+            hostFrom = at + 1;
+        } else if (!inQueryValue) {
+            hostFrom = at + 1;
+        }
     }
-    // A secret parameter ("password=", "sslpassword=", in a query or as a
-    // word, its name percent-encoded or not): its value and all that follows,
-    // since a value written unquoted or unencoded may run on.
-    static const QRegularExpression key(QStringLiteral("(?:^|[\\s?&])([A-Za-z0-9_%]+)\\s*="));
+    // A secret parameter ("password=", "sslpassword=", in a query, as a
+    // word, after a "/" or inside another value, its name and its "="
+    // percent-encoded or not): its value and all that follows, since a value
+    // written unquoted or unencoded may run on. A user name with a ':' in it
+    // is a user part with a password.
+    static const QRegularExpression key(
+        QStringLiteral("(?:^|[\\s?&/'\"]|%(?:20|09|0A|26|3F|2F|27|22))([A-Za-z0-9_%]+?)\\s*(?:=|%3D)"),
+        QRegularExpression::CaseInsensitiveOption);
     for (auto it = key.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch k = it.next();
-        if (isSecretParameter(QUrl::fromPercentEncoding(k.captured(1).toUtf8()))) {
-            mask(k.capturedEnd(), text.size());
+        const QString name = QUrl::fromPercentEncoding(k.captured(1).toUtf8()).trimmed().toLower();
+        if (isSecretParameter(name)) {
+            secret(k.capturedEnd(), text.size());
             break;
+        }
+        if (name == QLatin1String("user")) {
+            qsizetype end = k.capturedEnd();
+            while (end < text.size() && text[end] != u'&' && !text[end].isSpace())
+                ++end;
+            if (QUrl::fromPercentEncoding(text.mid(k.capturedEnd(), end - k.capturedEnd()).toUtf8()).contains(u':')) {
+                secret(k.capturedEnd(), text.size());
+                break;
+            }
+        }
+    }
+    if (everyValue) {
+        // The database's name (the path) and the value of every parameter.
+        const qsizetype path = text.indexOf(u'/', hostFrom);
+        if (m.hasMatch() && path >= 0 && (query < 0 || path < query))
+            hide(path + 1, query < 0 ? text.size() : query);
+        for (qsizetype equals = text.indexOf(u'=', start); equals >= 0; equals = text.indexOf(u'=', equals + 1)) {
+            qsizetype end = equals + 1;
+            while (end < text.size() && text[end] != u'&' && !text[end].isSpace())
+                ++end;
+            hide(equals + 1, end);
+        }
+        // A parameter of the query without "=" may be a value alone.
+        for (qsizetype from = query; from >= start && from < text.size();) {
+            qsizetype end = text.indexOf(u'&', from + 1);
+            if (end < 0)
+                end = text.size();
+            if (!text.mid(from + 1, end - from - 1).contains(u'='))
+                hide(from + 1, end);
+            from = end;
         }
     }
     return out;
 }
 
-// Quotes a value for the client library's "key='value'" form.
-QString quoted(const QString& value)
+QString shown(const QString& text, const SecretMask& secrets)
 {
-    QString out = QStringLiteral("'");
-    for (const QChar c : value) {
-        if (c == u'\'' || c == u'\\')
-            out += u'\\';
-        out += c;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!secrets.masked[i])
+            out += text[i];
+        else if (i == 0 || !secrets.masked[i - 1])
+            out += kMask;
     }
-    return out + u'\'';
+    return out;
+}
+
+// The client library's reason for not reading a setting, with what it
+// quotes of the setting masked: only a parameter's name is kept.
+QString libraryReason(const QString& error)
+{
+    static const QRegularExpression unknownKey(QStringLiteral("^invalid URI query parameter: \"[A-Za-z0-9_]+\"$"));
+    if (unknownKey.match(error).hasMatch())
+        return error;
+    // Each quoted text in turn, opening and closing quote paired from the
+    // left; a single character (the "=" libpq looked for) stays.
+    QString out;
+    for (qsizetype at = 0; at < error.size();) {
+        const qsizetype open = error.indexOf(u'"', at);
+        const qsizetype close = open < 0 ? -1 : error.indexOf(u'"', open + 1);
+        if (close < 0) {
+            out += error.mid(at);
+            break;
+        }
+        out += error.mid(at, open + 1 - at) + (close - open - 1 > 1 ? kMask : error.mid(open + 1, close - open - 1)) + u'"';
+        at = close + 1;
+    }
+    return out;
 }
 
 struct OptionsFree {
@@ -115,18 +206,11 @@ const QList<QPair<QString, QString>>& programDefaults()
 
 } // namespace
 
-QString MaskedSetting(const QString& text)
-{
-    const SecretMask secrets = findSecrets(text);
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!secrets.masked[i])
-            out += text[i];
-        else if (i == 0 || !secrets.masked[i - 1])
-            out += kMask;
-    }
-    return out;
-}
+QString MaskedSetting(const QString& text) { return shown(text, findSecrets(text)); }
+
+QString MaskedSettingValues(const QString& text) { return shown(text, findSecrets(text, true)); }
+
+QString CommandLineSource() { return QStringLiteral("given on the command line"); }
 
 ConnectionSetting ConnectionSetting::parse(const QString& raw, const QString& source)
 {
@@ -147,8 +231,10 @@ ConnectionSetting ConnectionSetting::parse(const QString& raw, const QString& so
         s.folder = QDir(s.folder).absolutePath();
         return s;
     }
-    if (!isPostgresAddress(written))
+    if (!isPostgresAddress(written)) {
+        s.text = MaskedSettingValues(written);
         throw bad(QStringLiteral("is not understood"));
+    }
     // The password is refused before the address is read any further, so no
     // message (the client library's included) can carry it.
     if (findSecrets(written).holdsSecret)
@@ -159,8 +245,9 @@ ConnectionSetting ConnectionSetting::parse(const QString& raw, const QString& so
     char* error = nullptr;
     const std::unique_ptr<PQconninfoOption, OptionsFree> options(PQconninfoParse(address.toUtf8().constData(), &error));
     if (!options) {
-        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        const QString why = error ? libraryReason(QString::fromUtf8(error).trimmed()) : QStringLiteral("out of memory");
         PQfreemem(error);
+        s.text = MaskedSettingValues(written);
         throw bad(QStringLiteral("is not understood by PostgreSQL: %1").arg(why));
     }
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
@@ -202,10 +289,10 @@ QString ConnectionSetting::connectOptions() const
         return false;
     };
     for (const auto& p : parameters)
-        out << p.first + u'=' + quoted(p.second);
+        out << p.first + u'=' + BackslashQuoted(p.second, u'\'');
     for (const auto& d : programDefaults())
         if (!has(d.first) && !(d.first == QLatin1String("fallback_application_name") && has(QStringLiteral("application_name"))))
-            out << d.first + u'=' + quoted(d.second);
+            out << d.first + u'=' + BackslashQuoted(d.second, u'\'');
     return out.join(u' ');
 }
 
@@ -219,70 +306,16 @@ QString ConnectionSetting::settingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/rehabmed/rehabmed.ini");
 }
 
-std::optional<ConnectionSetting> DatabaseSettingOfFile(const QString& file)
-{
-    if (!QFileInfo::exists(file))
-        return std::nullopt;
-    const auto refused = [&](const QString& why) {
-        return DbError(QStringLiteral("The settings file %1 %2. The program's database is given there as\n"
-                                      "[database]\nconnection=\"sqlite:FOLDER\" or "
-                                      "connection=\"postgresql://user@host:port/dbname\"")
-                           .arg(QDir::toNativeSeparators(file), why));
-    };
-    QFile raw(file);
-    if (!raw.open(QIODevice::ReadOnly))
-        throw refused(QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
-    // A settings file reads ";" as the start of a remark and drops the rest of
-    // the line; the setting may hold none anyway.
-    for (const QByteArray& line : raw.readAll().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).trimmed().toLower() == "connection" && line.indexOf(';', equals) >= 0)
-            throw refused(QStringLiteral("gives \"connection\" a value with \";\", which the file reads as the start of "
-                                         "a remark and no database setting may hold"));
-    }
-    QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw refused(QStringLiteral("cannot be read as a settings file"));
-    // The group and the key are taken whatever their case ("[Database]",
-    // "Connection="), but only there, and only once.
-    QStringList found, foundWritten;
-    for (const QString& key : ini.allKeys()) {
-        const qsizetype slash = key.lastIndexOf(u'/');
-        const QString group = slash < 0 ? QString() : key.left(slash);
-        const QString name = key.mid(slash + 1);
-        const bool inDatabase = group.compare(QLatin1String("database"), Qt::CaseInsensitive) == 0;
-        const bool isConnection = name.compare(QLatin1String("connection"), Qt::CaseInsensitive) == 0;
-        const QString written = group.isEmpty() ? name : QStringLiteral("[%1] %2").arg(group, name);
-        if (inDatabase && isConnection) {
-            found << key;
-            foundWritten << written;
-        }
-        else if (inDatabase)
-            throw refused(QStringLiteral("holds \"%1\", which the program does not read").arg(written));
-        else if (isConnection || name.compare(QLatin1String("database"), Qt::CaseInsensitive) == 0)
-            throw refused(QStringLiteral("gives \"%1\" outside the [database] group").arg(written));
-    }
-    if (found.isEmpty())
-        return std::nullopt;
-    if (found.size() > 1)
-        throw refused(QStringLiteral("gives the database twice (%1); keep one").arg(foundWritten.join(QStringLiteral(", "))));
-    // A value with a comma that is not in quotes is read as a list: the
-    // address is its parts joined again (a list of hosts is one address).
-    const QVariant value = ini.value(found.first());
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
-    if (text.trimmed().isEmpty())
-        throw refused(QStringLiteral("gives \"%1\" no value").arg(foundWritten.first()));
-    const QString source =
-        QStringLiteral("\"%1\" in %2").arg(found.first().section(u'/', -1), QDir::toNativeSeparators(file));
-    return ConnectionSetting::parse(text, source);
-}
-
 ConnectionSetting ConnectionSetting::resolve()
 {
+    // The settings file is read whole first, whichever gives the database:
+    // it holds the program's own values too, and a file the program cannot
+    // read whole ends the start here, before anything is made or written.
+    const SettingsFile file = SettingsFile::read(settingsFilePath());
     const QString env = qEnvironmentVariable("REHABMED_DATABASE");
     if (!env.trimmed().isEmpty())
         return parse(env, QStringLiteral("REHABMED_DATABASE"));
-    if (std::optional<ConnectionSetting> s = DatabaseSettingOfFile(settingsFilePath()))
+    if (std::optional<ConnectionSetting> s = DatabaseSettingOf(file))
         return *s;
     ConnectionSetting s = parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("default"));
     s.source = QStringLiteral("default");

@@ -12,7 +12,10 @@ enum class Engine { SQLite, PostgreSQL };
 struct ConnectionSetting {
     Engine engine = Engine::SQLite;
     QString text;        // the setting as written, any password masked: safe to show and log
-    QString source;      // "REHABMED_DATABASE", the settings file's path, or "default"
+    // Where it was given, as messages name it after "the database setting":
+    // "REHABMED_DATABASE", "\"connection\" in FILE", CommandLineSource();
+    // "default" for the default folder.
+    QString source;
     QString folder;      // SQLite: the folder that holds one file per database
     QString host;        // PostgreSQL: host name or socket folder
     int port = 5432;
@@ -29,8 +32,12 @@ struct ConnectionSetting {
     // ("?host=/socket/folder" selects a unix socket). Every parameter
     // PostgreSQL's client library knows is honoured; an unknown one, a
     // password (or key password), or a text that is neither form is refused
-    // with a DbError naming the setting, the password masked.
+    // with a DbError naming the setting, the password masked; a setting the
+    // client library cannot read, or neither form, is shown with every value
+    // masked, and of what the library says only a parameter's name is quoted.
     static ConnectionSetting parse(const QString& text, const QString& source);
+    // REHABMED_DATABASE, else the settings file's, else the default folder.
+    // The settings file is read whole first in any case (SettingsFile).
     static ConnectionSetting resolve();
     static QString defaultFolder();
     static QString settingsFilePath();
@@ -45,5 +52,13 @@ struct ConnectionSetting {
 
 // A setting's text with every password in it masked ("postgresql://rehab:*****@host/db").
 QString MaskedSetting(const QString& text);
+// The same with the database's name and every parameter's value masked too
+// ("postgresql://rehab@host/*****?sslmode=*****&pasword=*****"): how a
+// setting is shown that the client library could not read, whose misspelt
+// keys may hold anything.
+QString MaskedSettingValues(const QString& text);
+
+// The source of a setting given on a tool's command line.
+QString CommandLineSource();
 
 } // namespace his::db

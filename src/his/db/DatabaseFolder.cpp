@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,48 @@ QStringList connectionFiles()
     for (const QString& schema : schemaNames())
         files << DatabaseFileName(schema);
     return files;
+}
+
+// Whether a file that is there cannot be a database: its header is not
+// SQLite's, or SQLite, reading its schema read-only, finds it damaged or not
+// a database. A file that cannot be read, is locked, or has a journal to
+// roll back is left to the other checks and to the opening.
+bool notADatabase(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+        return true;
+    f.close();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// Why each file of the connection that is there (or a link to nowhere)
+// cannot be used.
+QStringList damagedFiles(const QDir& dir)
+{
+    QStringList out;
+    for (const QString& name : connectionFiles()) {
+        const QFileInfo f(dir.filePath(name));
+        if (f.isSymLink() && !f.exists())
+            out << QStringLiteral("%1 is a link to %2, which does not exist")
+                       .arg(name, QDir::toNativeSeparators(f.symLinkTarget()));
+        else if (!f.exists())
+            continue;
+        else if (f.isDir())
+            out << QStringLiteral("%1 is a folder").arg(name);
+        else if (!f.isFile())
+            out << QStringLiteral("%1 is not a file").arg(name);
+        else if (f.size() > 0 && notADatabase(f.filePath()))
+            out << QStringLiteral("%1 is damaged or is not a database").arg(name);
+    }
+    return out;
 }
 
 } // namespace
@@ -100,6 +144,11 @@ FolderCheck CheckDatabaseFolder(const QString& folder)
         return check;
     }
     const QDir dir(folder);
+    check.damaged = damagedFiles(dir);
+    if (!check.damaged.isEmpty()) {
+        check.state = FolderCheck::State::Damaged;
+        return check;
+    }
     int whole = 0;
     for (const QString& schema : schemaNames()) {
         const QFileInfo f(dir.filePath(DatabaseFileName(schema)));
@@ -166,6 +215,11 @@ QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting
                                      "files from a backup or correct the setting.")
                           .arg(what.join(QStringLiteral("; ")));
     }
+    case FolderCheck::State::Damaged:
+        return head + QStringLiteral("holds %1 that cannot be used: %2. Nothing was changed; restore from a backup "
+                                     "or correct the setting.")
+                          .arg(check.damaged.size() == 1 ? QStringLiteral("a file") : QStringLiteral("files"),
+                               check.damaged.join(QStringLiteral("; ")));
     case FolderCheck::State::Unwritable:
         return head + QStringLiteral("cannot be written: %1 %2 read-only for this user. The program saves into it; "
                                      "give the user the right to write there or correct the setting.")

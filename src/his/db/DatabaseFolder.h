@@ -19,12 +19,19 @@ struct FolderCheck {
         Whole,       // every hospital file is there and holds data
         Partial,     // some hospital files are there, others missing or empty
         Foreign,     // other files, but none of the hospital's
-        Unwritable   // whole, or empty, but the program cannot write there
+        Unwritable,  // whole, or empty, but the program cannot write there
+        Damaged      // a file of the connection cannot be used (below)
     };
     State state = State::Missing;
     QStringList missing;  // hospital files that are not there ("billing.db")
     QStringList empty;    // hospital files of zero length
     QString unwritable;   // what cannot be written ("the folder", "billing.db")
+    // The connection's files that cannot be used, each with why: not a
+    // database or damaged ("patient_data.db is damaged or is not a
+    // database"), a folder or something else in a file's place, or a symbolic
+    // link whose target does not exist (which opening would make, outside
+    // the folder).
+    QStringList damaged;
 };
 
 // The file of each hospital database in the folder ("billing.db").
@@ -33,6 +40,10 @@ QString DatabaseFileName(const QString& schema);
 // commit is atomic across the attached files only when it is a real file.
 QString MainFileName();
 
+// Reads what the folder holds without changing anything. A file is judged a
+// database by its header and by reading its schema read-only; one that
+// another program holds locked, or that has a journal to roll back, is not
+// judged here.
 FolderCheck CheckDatabaseFolder(const QString& folder);
 
 // Patient data is for this user only: a folder the program makes is

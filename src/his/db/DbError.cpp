@@ -127,6 +127,36 @@ QString ShortCause(const QString& nativeCode, const QString& engineText, bool po
     return line.size() > 160 ? line.left(157) + QStringLiteral("...") : line;
 }
 
+QString ConnectionRefusal(const QString& said)
+{
+    const auto has = [&](const char* words) { return said.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    const QString passwordPlace = QStringLiteral("the PostgreSQL password file (~/.pgpass) or PGPASSWORD");
+    if (has("password authentication failed"))
+        return QStringLiteral("refused the password of the user (authentication failed): correct it in ") + passwordPlace;
+    if (has("no password supplied"))
+        return QStringLiteral("asks for the user's password, and none was found: give it in ") + passwordPlace;
+    if (has("authentication failed"))
+        return QStringLiteral("refused the log-in of the user (authentication failed)");
+    if (has("no pg_hba.conf entry"))
+        return QStringLiteral("refused the connection: no line of its pg_hba.conf admits this workstation, user and "
+                              "database (with TLS or without, as the connection came)");
+    if (has("does not match host name"))
+        return QStringLiteral("answered with a certificate that does not name the host the setting gives: the "
+                              "setting's host must be a name in the server's certificate");
+    if (has("certificate verify failed"))
+        return QStringLiteral("answered with a certificate that the authority in sslrootcert did not sign");
+    if (has("root certificate file") && has("does not exist"))
+        return QStringLiteral("cannot be checked: the authority's certificate that sslrootcert names is not on this "
+                              "workstation");
+    if (has("server does not support SSL"))
+        return QStringLiteral("does not offer TLS, which the setting's sslmode requires");
+    static const QRegularExpression missing(QStringLiteral("\\b(database|role) \"[^\"]*\" does not exist"));
+    if (const QRegularExpressionMatch m = missing.match(said); m.hasMatch())
+        return m.captured(1) == QLatin1String("role") ? QStringLiteral("has no such user (role)")
+                                                      : QStringLiteral("has no such database");
+    return {};
+}
+
 DbError DbError::fromEngine(const QSqlError& error, const QString& sql, bool postgresql)
 {
     QString text = error.databaseText().trimmed();

@@ -35,4 +35,12 @@ QString FailedAction(const QString& sql);
 // on PostgreSQL, the result code on SQLite) or else the first line of its text.
 QString ShortCause(const QString& nativeCode, const QString& engineText, bool postgresql);
 
+// Why a connection to a PostgreSQL server could not be made, when the server
+// answered or the client library refused its certificate, in plain words
+// that follow "The PostgreSQL server named by …": "refused the password of
+// the user (authentication failed): …", "answered with a certificate that
+// does not name the host …". Read from the client library's message; empty
+// when it tells of none of these (the server was not reached).
+QString ConnectionRefusal(const QString& clientLibraryText);
+
 } // namespace his::db

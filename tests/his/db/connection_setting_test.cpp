@@ -2,10 +2,7 @@
 // the connection, an unknown one is refused, and no message shows a password.
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
-#include "his/db/SettingsFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace his::db;
@@ -131,58 +128,114 @@ TEST(PostgresSetting, NoFormOfTheSettingShowsItsPassword)
     }
 }
 
-// What the program's settings file says about the database: the setting it
-// gives, none at all, or a refusal that names the file.
-TEST(SettingsFile, GivesTheDatabaseWholeOrIsRefusedByName)
+// A setting the client library cannot read is shown with every value
+// masked: a misspelt key ("pasword", "passwd", "pwd", an encoded "="), a
+// user name with a password after a colon, a password inside the database's
+// name or in the path never reaches a message. Of the library's words only a
+// parameter's name is quoted.
+TEST(PostgresSetting, ASettingTheLibraryRefusesShowsNoValue)
+{
+    const char* settings[] = {
+        "postgresql://rehab@db1/hospital?pasword=ZQXpw25",
+        "postgresql://rehab@db1/hospital?sslmode=require&passwd=ZQXpw25",
+        "postgresql://rehab@db1/hospital?pwd=ZQXpw25&sslmode=require",
+        "postgresql://rehab@db1/hospital?password%3DZQXpw25",
+        "postgresql://rehab@db1/hospital?Password%3dZQXpw25&sslmod=x",
+        "postgresql://db1/hospital?user=rehab:ZQXpw25",
+        "postgresql://db1/hospital?user=rehab%3AZQXpw25&sslmod=x",
+        "postgresql://rehab@db1/hospital?dbname=hospital%20password%3DZQXpw25",
+        "postgresql://rehab@db1/hospital?dbname=hospital password=ZQXpw25",
+        "postgresql://rehab@db1/password=ZQXpw25",
+        "postgresql://rehab@db1/hospital/password=ZQXpw25?sslmod=x",
+        "postgresql://rehab@db1/ZQXpw25?sslmod=x",
+        "postgresql://rehab@db1/hospital?application_name=ZQXpw25&sslmod=x",
+        "postgresql://rehab@db1/hospital?ZQXpw25",
+        "mysql://rehab@db1/hospital?pasword=ZQXpw25",
+        "host=db1 pasword=ZQXpw25",
+    };
+    for (const char* text : settings) {
+        const QString message = refusalOf(QString::fromLatin1(text));
+        EXPECT_FALSE(message.isEmpty()) << text << " was taken";
+        EXPECT_FALSE(message.contains(QStringLiteral("ZQXpw25"))) << text << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("REHABMED_DATABASE"))) << text << ": " << message.toStdString();
+    }
+    // The library names the parameter it does not know.
+    EXPECT_TRUE(refusalOf(QStringLiteral("postgresql://rehab@db1/hospital?pasword=ZQXpw25"))
+                    .contains(QStringLiteral("\"pasword\"")));
+}
+
+// An '@' in a parameter's value after a host with its port is not the end of
+// a user part: nothing there is a password.
+TEST(PostgresSetting, AnAtSignInAParameterAfterAPortHoldsNoPassword)
 {
     const struct {
-        const char* why;
-        const char* contents;      // nullptr: no file
-        const char* taken;         // the setting's text when taken
-        const char* refusal;       // a word of the refusal otherwise
+        const char* setting;
+        const char* user;
+    } taken[] = {
+        {"postgresql://db1:5432/hospital?user=rehab@ward", "rehab@ward"},
+        {"postgresql://db1:5432,db2:5433/hospital?sslmode=require&user=rehab@ward", "rehab@ward"},
+        {"postgresql://[::1]:5432/hospital?user=rehab@ward", "rehab@ward"},
+        {"postgresql://rehab@db1:5432/hospital?application_name=ward@3", "rehab"},
+    };
+    for (const auto& c : taken) {
+        const QString text = QString::fromLatin1(c.setting);
+        EXPECT_EQ(MaskedSetting(text), text);
+        EXPECT_TRUE(refusalOf(text).isEmpty()) << c.setting << ": " << refusalOf(text).toStdString();
+        EXPECT_EQ(ConnectionSetting::parse(text, QStringLiteral("test")).user, QString::fromLatin1(c.user));
+    }
+    // A password that only looks like a port stays masked.
+    for (const char* secret : {"postgresql://rehab:5432/x?y@db1/hospital", "postgresql://rehab:pa?ss@db1/hospital"})
+        EXPECT_TRUE(MaskedSetting(QString::fromLatin1(secret)).startsWith(QStringLiteral("postgresql://rehab:*****@db1")))
+            << secret;
+}
+
+// Every message that names where a setting came from reads as a sentence,
+// a tool's command line included.
+TEST(PostgresSetting, TheSourceOfASettingReadsAsASentence)
+{
+    try {
+        ConnectionSetting::parse(QStringLiteral("mysql://db1/hospital"), CommandLineSource());
+        FAIL() << "taken";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database setting given on the command line (\"mysql://db1/*****\") is not understood.")))
+            << e.message().toStdString();
+    }
+}
+
+// What the server, or the client library checking its certificate, answered
+// when no connection could be made, in the client library's own words.
+TEST(PostgresSetting, ARefusedConnectionSaysWhatTheServerAnswered)
+{
+    const struct {
+        const char* said;
+        const char* told;  // nullptr: the server was not reached
     } cases[] = {
-        {"no file", nullptr, nullptr, nullptr},
-        {"no database setting", "[AccessCodeCipher]\nKey=QWERTYUIOPASD\n", nullptr, nullptr},
-        {"plain", "[database]\nconnection=sqlite:/srv/rehab\n", "sqlite:/srv/rehab", nullptr},
-        {"hosts by commas",
-         "[database]\nconnection=postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write\n",
-         "postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write", nullptr},
-        {"hosts by commas, quoted",
-         "[database]\nconnection=\"postgresql://rehab@db1,db2/hospital?sslmode=verify-full&sslrootcert=/etc/r.crt\"\n",
-         "postgresql://rehab@db1,db2/hospital?sslmode=verify-full&sslrootcert=/etc/r.crt", nullptr},
-        {"a folder with a comma", "[database]\nconnection=sqlite:/srv/rehab,2026\n", "sqlite:/srv/rehab,2026", nullptr},
-        {"another case", "[Database]\nConnection=sqlite:/srv/rehab\n", "sqlite:/srv/rehab", nullptr},
-        {"given twice", "[database]\nconnection=sqlite:/a\n[Database]\nConnection=sqlite:/b\n", nullptr, "twice"},
-        {"empty value", "[database]\nconnection=\n", nullptr, "no value"},
-        {"mistyped key", "[database]\nconection=sqlite:/srv/rehab\n", nullptr, "conection"},
-        {"outside its group", "connection=sqlite:/srv/rehab\n", nullptr, "outside the [database] group"},
-        {"in another group", "[db]\nconnection=sqlite:/srv/rehab\n", nullptr, "outside the [database] group"},
-        {"a remark sign", "[database]\nconnection=postgresql://rehab@db/hospital?application_name=a;b\n", nullptr,
-         "remark"},
-        {"not understood", "[database]\nconnection=mysql://rehab@db/hospital\n", nullptr, "not understood"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed for user \"rehab\"",
+         "refused the password"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: fe_sendauth: no password supplied", "none was found"},
+        {"connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: FATAL:  Peer authentication failed for user \"rehab\"",
+         "authentication failed"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user \"rehab\", database \"hospital\", no encryption",
+         "pg_hba.conf"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: server certificate for \"db.example\" (and 1 other name) does not match host name \"dbserver\"",
+         "does not name the host"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: SSL error: certificate verify failed", "did not sign"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: root certificate file \"/etc/rehabmed/root.crt\" does not exist\nEither provide the file, use the system's trusted roots with sslrootcert=system, or change sslmode to disable server certificate verification.",
+         "not on this workstation"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: server does not support SSL, but SSL was required", "does not offer TLS"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  database \"hospitl\" does not exist", "no such database"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  role \"rehab\" does not exist", "no such user"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?",
+         nullptr},
+        {"could not translate host name \"dbserver\" to address: Name or service not known", nullptr},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: timeout expired", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
-        if (c.contents) {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.contents);
-        }
-        try {
-            const std::optional<ConnectionSetting> s = DatabaseSettingOfFile(file);
-            ASSERT_EQ(c.refusal, nullptr) << "taken: " << (s ? s->text.toStdString() : "nothing");
-            ASSERT_EQ(s.has_value(), c.taken != nullptr);
-            if (s) {
-                EXPECT_EQ(s->text, QString::fromLatin1(c.taken));
-                EXPECT_TRUE(s->source.contains(file)) << s->source.toStdString();
-            }
-        } catch (const DbError& e) {
-            ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.refusal))) << e.message().toStdString();
-        }
+        const QString told = ConnectionRefusal(QString::fromLatin1(c.said));
+        if (!c.told)
+            EXPECT_TRUE(told.isEmpty()) << c.said << ": " << told.toStdString();
+        else
+            EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << c.said << ": " << told.toStdString();
     }
 }
 

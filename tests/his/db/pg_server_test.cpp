@@ -99,6 +99,20 @@ public:
                       {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
                        QStringLiteral("stop")});
     }
+    // The server asks `user` for a password over TCP (the others stay trusted).
+    bool askPasswordOf(const QString& user)
+    {
+        QFile hba(data() + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray rest = hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        hba.write("host all " + user.toUtf8() + " 127.0.0.1/32 scram-sha-256\n" + rest);
+        hba.close();
+        return server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("reload")});
+    }
     // Makes files of the test's own the server's (a key it reads).
     bool giveToServer(const QStringList& paths)
     {
@@ -209,9 +223,53 @@ TEST_F(PgServer, TlsIsHadExactlyAsTheSettingAsks)
     EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + cert))));
     EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + cert,
                                                   QStringLiteral("localhost")))));
+    // A certificate that fails the check is told as what the server answered.
     const QString stranger = refusalOf(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + otherCert));
-    EXPECT_TRUE(stranger.contains(QStringLiteral("certificate"))) << stranger.toStdString();
+    EXPECT_TRUE(stranger.contains(QStringLiteral("did not sign"))) << stranger.toStdString();
+    const QString otherName = refusalOf(server.setting(
+        QStringLiteral("hostaddr=127.0.0.1&sslmode=verify-full&sslrootcert=") + cert, QStringLiteral("dbserver")));
+    EXPECT_TRUE(otherName.contains(QStringLiteral("does not name the host"))) << otherName.toStdString();
+    for (const QString& m : {stranger, otherName}) {
+        EXPECT_FALSE(m.contains(QStringLiteral("Cannot reach"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("REHABMED_DATABASE"))) << m.toStdString();
+    }
     EXPECT_FALSE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=disable")))));
+}
+
+// A wrong or missing password is told as the server's answer, not as a
+// server that cannot be reached.
+TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
+{
+    openSetting(server.setting())->exec(QStringLiteral("CREATE ROLE rehab LOGIN PASSWORD 'Right-pass-1'"));
+    ASSERT_TRUE(server.askPasswordOf(QStringLiteral("rehab")));
+    const QString setting = server.setting().replace(QStringLiteral("postgres@"), QStringLiteral("rehab@"));
+    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD"), hadFile = qEnvironmentVariableIsSet("PGPASSFILE");
+    const QByteArray oldPassword = qgetenv("PGPASSWORD"), oldFile = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")).toUtf8());
+    qputenv("PGPASSWORD", "Wrong-pass-1");
+    // Until the server has read its new pg_hba.conf (a bounded wait, not a measure).
+    QString wrong;
+    for (int i = 0; i < 200 && (wrong = refusalOf(setting)).isEmpty(); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(wrong.contains(QStringLiteral("refused the password"))) << wrong.toStdString();
+    qunsetenv("PGPASSWORD");
+    const QString none = refusalOf(setting);
+    EXPECT_TRUE(none.contains(QStringLiteral("none was found"))) << none.toStdString();
+    for (const QString& m : {wrong, none}) {
+        EXPECT_FALSE(m.contains(QStringLiteral("Cannot reach"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("REHABMED_DATABASE"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("Wrong-pass-1"))) << m.toStdString();
+    }
+    qputenv("PGPASSWORD", "Right-pass-1");
+    EXPECT_TRUE(refusalOf(setting).isEmpty()) << refusalOf(setting).toStdString();
+    if (hadPassword)
+        qputenv("PGPASSWORD", oldPassword);
+    else
+        qunsetenv("PGPASSWORD");
+    if (hadFile)
+        qputenv("PGPASSFILE", oldFile);
+    else
+        qunsetenv("PGPASSFILE");
 }
 
 TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)

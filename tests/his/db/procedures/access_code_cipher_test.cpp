@@ -1,7 +1,8 @@
 // A fresh installation's cipher must be usable for every code a user can type.
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/SettingsFile.h"
 
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,12 +49,12 @@ TEST(AccessCodeCipher, SettingsRoundTripThroughTheSettingsFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
     {
-        QSettings s(file, QSettings::IniFormat);
+        his::db::SettingsFile s = his::db::SettingsFile::read(file);
         EXPECT_FALSE(AccessCodeCipher::read(s).has_value());
         AccessCodeCipher{QStringLiteral("QWERTYUIOPASD"), 0x5A, 200}.write(s);
+        ASSERT_TRUE(s.save());
     }
-    QSettings s(file, QSettings::IniFormat);
-    const auto read = AccessCodeCipher::read(s);
+    const auto read = AccessCodeCipher::read(his::db::SettingsFile::read(file));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->key, QStringLiteral("QWERTYUIOPASD"));
     EXPECT_EQ(read->initialByte, 0x5A);
@@ -63,11 +64,12 @@ TEST(AccessCodeCipher, SettingsRoundTripThroughTheSettingsFile)
 TEST(AccessCodeCipher, AnUnreadableNumberIsReportedNotGuessed)
 {
     QTemporaryDir dir;
-    QSettings s(dir.filePath(QStringLiteral("rehabmed.ini")), QSettings::IniFormat);
-    s.setValue(QStringLiteral("AccessCodeCipher/Key"), QStringLiteral("QWERTYUIOPASD"));
-    s.setValue(QStringLiteral("AccessCodeCipher/InitialByte"), QStringLiteral("0x5A"));
-    s.setValue(QStringLiteral("AccessCodeCipher/Modulus"), QStringLiteral("two hundred"));
-    const auto read = AccessCodeCipher::read(s);
+    const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[AccessCodeCipher]\nKey=QWERTYUIOPASD\nInitialByte=0x5A\nModulus=two hundred\n");
+    f.close();
+    const auto read = AccessCodeCipher::read(his::db::SettingsFile::read(file));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->initialByte, 0x5A);
     EXPECT_FALSE(read->isValid());

@@ -1,8 +1,8 @@
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "his/db/DbError.h"
+#include "his/db/SettingsFile.h"
 
 #include <QRandomGenerator>
-#include <QSettings>
 
 namespace his::db::clinical_area {
 
@@ -76,35 +76,31 @@ AccessCodeCipher AccessCodeCipher::generate()
     return c;
 }
 
-std::optional<AccessCodeCipher> AccessCodeCipher::read(QSettings& s)
+std::optional<AccessCodeCipher> AccessCodeCipher::read(const SettingsFile& s)
 {
-    s.beginGroup(QStringLiteral("AccessCodeCipher"));
-    const bool present = s.contains(QStringLiteral("Key")) || s.contains(QStringLiteral("InitialByte"))
-                         || s.contains(QStringLiteral("Modulus"));
-    AccessCodeCipher c;
-    if (present) {
-        c.key = s.value(QStringLiteral("Key")).toString().trimmed();
-        bool ok = false;
-        c.initialByte = s.value(QStringLiteral("InitialByte")).toString().trimmed().toInt(&ok, 0);
-        if (!ok)
-            c.initialByte = -1;
-        c.modulus = s.value(QStringLiteral("Modulus")).toString().trimmed().toInt(&ok, 0);
-        if (!ok)
-            c.modulus = -1;
-    }
-    s.endGroup();
-    if (!present)
+    const QString group = QStringLiteral("AccessCodeCipher");
+    const std::optional<QString> key = s.value(group, QStringLiteral("Key"));
+    const std::optional<QString> initialByte = s.value(group, QStringLiteral("InitialByte"));
+    const std::optional<QString> modulus = s.value(group, QStringLiteral("Modulus"));
+    if (!key && !initialByte && !modulus)
         return std::nullopt;
+    const auto number = [](const std::optional<QString>& text) {
+        bool ok = false;
+        const int n = text.value_or(QString()).trimmed().toInt(&ok, 0);
+        return ok ? n : -1;
+    };
+    AccessCodeCipher c;
+    c.key = key.value_or(QString()).trimmed();
+    c.initialByte = number(initialByte);
+    c.modulus = number(modulus);
     return c;
 }
 
-void AccessCodeCipher::write(QSettings& s) const
+void AccessCodeCipher::write(SettingsFile& s) const
 {
-    s.beginGroup(QStringLiteral("AccessCodeCipher"));
-    s.setValue(QStringLiteral("Key"), key);
-    s.setValue(QStringLiteral("InitialByte"), initialByte);
-    s.setValue(QStringLiteral("Modulus"), modulus);
-    s.endGroup();
+    s.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), key},
+                                                    {QStringLiteral("InitialByte"), QString::number(initialByte)},
+                                                    {QStringLiteral("Modulus"), QString::number(modulus)}});
 }
 
 namespace {

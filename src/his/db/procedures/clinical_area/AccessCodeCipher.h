@@ -22,7 +22,9 @@
 #include <QString>
 #include <optional>
 
-class QSettings;
+namespace his::db {
+class SettingsFile;
+}
 
 namespace his::db::clinical_area {
 
@@ -39,11 +41,13 @@ struct AccessCodeCipher {
 
     // A fresh random set for a new installation.
     static AccessCodeCipher generate();
-    // Reads [AccessCodeCipher] Key, InitialByte, Modulus; nullopt when the
-    // group is absent. A present but unusable group is returned as read, so
+    // Reads [AccessCodeCipher] Key, InitialByte, Modulus; nullopt when none
+    // of them is there. A present but unusable set is returned as read, so
     // the caller can name what is wrong.
-    static std::optional<AccessCodeCipher> read(QSettings& settings);
-    void write(QSettings& settings) const;
+    static std::optional<AccessCodeCipher> read(const SettingsFile& settings);
+    // Adds the group [AccessCodeCipher] with the three values to the file
+    // (SettingsFile::save writes it).
+    void write(SettingsFile& settings) const;
 };
 
 // Mode "E". The cipher must be valid.

@@ -1,0 +1,295 @@
+#include "his/db/SettingsFile.h"
+#include "his/db/DbError.h"
+#include "his/db/Quoting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+namespace his::db {
+
+namespace {
+
+const QString kDatabaseGroup = QStringLiteral("database");
+const QString kConnectionKey = QStringLiteral("connection");
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+DbError refusal(const QString& file, const QString& why)
+{
+    return DbError(QStringLiteral("The settings file %1 %2. The program has left the file as it is; correct it and "
+                                  "start the program again. The program's database is given there as\n"
+                                  "[database]\nconnection=\"sqlite:FOLDER\" or "
+                                  "connection=\"postgresql://user@host:port/dbname\"")
+                       .arg(QDir::toNativeSeparators(file), why));
+}
+
+// A line as a message may quote it: every value masked (a misspelt key may
+// hold a password), a long one cut.
+QString shownLine(const QString& line)
+{
+    const QString shown = MaskedSettingValues(line.trimmed());
+    return shown.size() > 80 ? shown.left(77) + QStringLiteral("...") : shown;
+}
+
+// The value after "=": parts separated by commas outside quotes, each
+// trimmed unless quoted, joined again with ","; inside quotes a backslash
+// before a quote or a backslash keeps that character. A remark may follow
+// a closing quote.
+struct ValueRead {
+    QString value;
+    QString problem;  // empty when the value was read
+};
+
+ValueRead readValue(const QString& text)
+{
+    QStringList parts;
+    QString part;
+    bool inQuotes = false;
+    bool afterQuote = false;  // the part was quoted and its quote is closed
+    const auto endPart = [&] {
+        parts << (afterQuote ? part : part.trimmed());
+        part.clear();
+        afterQuote = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == u'\\' && i + 1 < text.size() && (text[i + 1] == u'"' || text[i + 1] == u'\\'))
+                part += text[++i];
+            else if (c == u'"') {
+                inQuotes = false;
+                afterQuote = true;
+            } else
+                part += c;
+        } else if (afterQuote) {
+            if (c == u',')
+                endPart();
+            else if (c == u';' || c == u'#')
+                break;  // a remark
+            else if (!c.isSpace())
+                return {{}, QStringLiteral("text after the closing quote")};
+        } else if (c == u',') {
+            endPart();
+        } else if (c == u'"') {
+            if (!part.trimmed().isEmpty())
+                return {{}, QStringLiteral("a quote inside a value")};
+            part.clear();
+            inQuotes = true;
+        } else if (c == u';') {
+            return {{},
+                    QStringLiteral("\";\" in a value outside quotes, which could be the start of a remark: put the "
+                                   "value in double quotes (a remark may follow the closing quote)")};
+        } else {
+            part += c;
+        }
+    }
+    if (inQuotes)
+        return {{}, QStringLiteral("a quote that is not closed")};
+    endPart();
+    return {parts.join(u','), {}};
+}
+
+// Why the bytes are not UTF-8 text; empty when they are.
+QString notText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("cannot be read: it is saved as UTF-16; save it as UTF-8 text");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QStringLiteral("cannot be read: it is not UTF-8 text");
+    for (const QChar c : text)
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c.unicode() == 0x7F)
+            return QStringLiteral("cannot be read: it is not a text file (it holds control characters)");
+    return {};
+}
+
+QString iniValue(const QString& value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.:/@+-]*$"));
+    if (plain.match(value).hasMatch())
+        return value;
+    return BackslashQuoted(value, u'"');
+}
+
+} // namespace
+
+SettingsFile SettingsFile::read(const QString& path)
+{
+    SettingsFile file;
+    file.m_path = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        throw refusal(path, QStringLiteral("is a link to %1, which does not exist")
+                                .arg(QDir::toNativeSeparators(info.symLinkTarget())));
+    if (!info.exists())
+        return file;
+    if (info.isDir())
+        throw refusal(path, QStringLiteral("is a folder"));
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly))
+        throw refusal(path, QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
+    file.m_bytes = raw.readAll();
+    if (raw.error() != QFileDevice::NoError)
+        throw refusal(path, QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
+    if (const QString why = notText(file.m_bytes); !why.isEmpty())
+        throw refusal(path, why);
+
+    QByteArray text = file.m_bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (const qsizetype newline = text.indexOf('\n'); newline > 0 && text[newline - 1] == '\r')
+        file.m_lineEnd = "\r\n";
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    static const QRegularExpression keyName(QStringLiteral("^[A-Za-z0-9_.%\\\\/-]+$"));
+    QString group;
+    QList<int> groupLines;
+    for (int n = 1; n <= lines.size(); ++n) {
+        QString line = QString::fromUtf8(lines[n - 1]);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        const auto unreadable = [&](const QString& why) {
+            return refusal(path, QStringLiteral("cannot be read at line %1 (\"%2\"): %3").arg(n).arg(shownLine(line), why));
+        };
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed.startsWith(u';'))
+            continue;
+        if (trimmed.startsWith(u'[')) {
+            const qsizetype close = trimmed.indexOf(u']');
+            const QString rest = close < 0 ? QString() : trimmed.mid(close + 1).trimmed();
+            if (close < 0 || (!rest.isEmpty() && !rest.startsWith(u';') && !rest.startsWith(u'#')))
+                throw unreadable(QStringLiteral("a group is written as [name] alone on its line"));
+            group = trimmed.mid(1, close - 1).trimmed();
+            if (group.isEmpty())
+                throw unreadable(QStringLiteral("the group has no name"));
+            for (qsizetype g = 0; g < file.m_groups.size(); ++g)
+                if (same(file.m_groups[g], group))
+                    throw refusal(path, QStringLiteral("gives the group [%1] twice (lines %2 and %3): keep one")
+                                            .arg(group)
+                                            .arg(groupLines[g])
+                                            .arg(n));
+            file.m_groups << group;
+            groupLines << n;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            throw unreadable(QStringLiteral("a setting is written as key=value"));
+        const QString key = line.left(equals).trimmed();
+        if (!keyName.match(key).hasMatch())
+            throw unreadable(QStringLiteral("a setting is written as key=value, the key without blanks, quotes or colons"));
+        const ValueRead value = readValue(line.mid(equals + 1));
+        if (!value.problem.isEmpty())
+            throw unreadable(value.problem);
+        const QString written = group.isEmpty() ? key : QStringLiteral("[%1] %2").arg(group, key);
+        for (const Entry& e : std::as_const(file.m_entries))
+            if (same(e.group, group) && same(e.key, key))
+                throw refusal(path, QStringLiteral("gives \"%1\" twice (lines %2 and %3): keep one").arg(written).arg(e.line).arg(n));
+        file.m_entries.append({group, key, value.value, n});
+    }
+    return file;
+}
+
+std::optional<QString> SettingsFile::value(const QString& group, const QString& key) const
+{
+    for (const Entry& e : m_entries)
+        if (same(e.group, group) && same(e.key, key))
+            return e.value;
+    return std::nullopt;
+}
+
+bool SettingsFile::hasGroup(const QString& group) const
+{
+    for (const QString& g : m_groups)
+        if (same(g, group))
+            return true;
+    return false;
+}
+
+void SettingsFile::addGroup(const QString& group, const QList<QPair<QString, QString>>& values)
+{
+    QByteArray lines;
+    const QByteArray before = m_bytes + m_added;
+    if (!before.isEmpty() && !before.endsWith('\n'))
+        lines += m_lineEnd;
+    if (!before.trimmed().isEmpty())
+        lines += m_lineEnd;  // a blank line between groups
+    lines += '[' + group.toUtf8() + ']' + m_lineEnd;
+    for (const auto& [key, value] : values) {
+        lines += key.toUtf8() + '=' + iniValue(value).toUtf8() + m_lineEnd;
+        m_entries.append({group, key, value, 0});
+    }
+    m_groups << group;
+    m_added += lines;
+}
+
+bool SettingsFile::save(QString* why) const
+{
+    const auto failed = [&](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (m_added.isEmpty())
+        return true;
+    // What a person wrote meanwhile is never written over.
+    QFile now(m_path);
+    const QByteArray current = now.open(QIODevice::ReadOnly) ? now.readAll() : QByteArray();
+    if (current != m_bytes)
+        return failed(QStringLiteral("it changed after it was read"));
+    // Through a symbolic link the file written is the link's target.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : m_path;
+    const bool isNew = !QFileInfo::exists(target);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (isNew && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
+        return failed(QStringLiteral("it could not be made this user's only"));
+    if (file.write(m_bytes + m_added) != m_bytes.size() + m_added.size() || !file.commit())
+        return failed(file.errorString());
+    return true;
+}
+
+std::optional<ConnectionSetting> DatabaseSettingOf(const SettingsFile& file)
+{
+    // The group and the key are taken whatever their case ("[Database]",
+    // "Connection="), but only there; the reader has refused them twice.
+    const SettingsFile::Entry* found = nullptr;
+    for (const SettingsFile::Entry& e : file.entries()) {
+        const bool inDatabase = same(e.group, kDatabaseGroup);
+        const bool isConnection = same(e.key, kConnectionKey);
+        const QString written = e.group.isEmpty() ? e.key : QStringLiteral("[%1] %2").arg(e.group, e.key);
+        if (inDatabase && isConnection)
+            found = &e;
+        else if (inDatabase)
+            throw refusal(file.path(), QStringLiteral("holds \"%1\" (line %2), which the program does not read").arg(written).arg(e.line));
+        else if (isConnection || same(e.key, kDatabaseGroup))
+            throw refusal(file.path(), QStringLiteral("gives \"%1\" (line %2) outside the [database] group").arg(written).arg(e.line));
+    }
+    if (!found) {
+        if (file.hasGroup(kDatabaseGroup))
+            throw refusal(file.path(), QStringLiteral("gives the group [database] without \"connection\" in it"));
+        return std::nullopt;
+    }
+    if (found->value.trimmed().isEmpty())
+        throw refusal(file.path(), QStringLiteral("gives \"[%1] %2\" (line %3) no value").arg(found->group, found->key).arg(found->line));
+    return ConnectionSetting::parse(
+        found->value, QStringLiteral("\"%1\" in %2").arg(found->key, QDir::toNativeSeparators(file.path())));
+}
+
+std::optional<ConnectionSetting> DatabaseSettingOfFile(const QString& path)
+{
+    return DatabaseSettingOf(SettingsFile::read(path));
+}
+
+} // namespace his::db

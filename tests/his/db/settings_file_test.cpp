@@ -1,0 +1,247 @@
+// The program's settings file: what it says about the database, read whole
+// or refused by name, and the program's own values added to a file it read
+// whole without a byte of what a person wrote changed.
+#include "his/db/ConnectionSetting.h"
+#include "his/db/DbError.h"
+#include "his/db/SettingsFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace his::db;
+
+namespace {
+
+QByteArray utf16(const char* text)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (const char* c = text; *c; ++c)
+        out += QByteArray(1, *c) + QByteArray(1, '\0');
+    return out;
+}
+
+QByteArray randomBytes()
+{
+    QByteArray out;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 256; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out += char(x & 0xFF);
+    }
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// What the program's settings file says about the database: the setting it
+// gives, none at all, or a refusal that names the file.
+TEST(SettingsFile, GivesTheDatabaseWholeOrIsRefusedByName)
+{
+    const struct {
+        const char* why;
+        QByteArray contents;  // null: no file
+        const char* taken;    // the setting's text when taken
+        const char* refusal;  // a word of the refusal otherwise
+    } cases[] = {
+        {"no file", QByteArray(), nullptr, nullptr},
+        {"no database setting", "[AccessCodeCipher]\nKey=QWERTYUIOPASD\n", nullptr, nullptr},
+        {"plain", "[database]\nconnection=sqlite:/srv/rehab\n", "sqlite:/srv/rehab", nullptr},
+        {"hosts by commas",
+         "[database]\nconnection=postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write\n",
+         "postgresql://rehab@db1:5432,db2:5432/hospital?target_session_attrs=read-write", nullptr},
+        {"hosts by commas, quoted",
+         "[database]\nconnection=\"postgresql://rehab@db1,db2/hospital?sslmode=verify-full&sslrootcert=/etc/r.crt\"\n",
+         "postgresql://rehab@db1,db2/hospital?sslmode=verify-full&sslrootcert=/etc/r.crt", nullptr},
+        // As an earlier version wrote a list of hosts back.
+        {"hosts as a written list", "[database]\nconnection=postgresql://rehab@db1:5432, \"db2:5432/hospital\"\n",
+         "postgresql://rehab@db1:5432,db2:5432/hospital", nullptr},
+        {"a folder with a comma", "[database]\nconnection=sqlite:/srv/rehab,2026\n", "sqlite:/srv/rehab,2026", nullptr},
+        {"another case", "[Database]\nConnection=sqlite:/srv/rehab\n", "sqlite:/srv/rehab", nullptr},
+        {"comments and an old address kept as one",
+         "# the department's server\n[database]\n# connection=sqlite:/srv/old\n; connection=sqlite:/srv/older\n"
+         "connection=\"sqlite:/srv/rehab\"\n",
+         "sqlite:/srv/rehab", nullptr},
+        {"a remark after the quoted value", "[database]\nconnection=\"sqlite:/srv/rehab\" ; moved in May\n",
+         "sqlite:/srv/rehab", nullptr},
+        {"a # remark after the quoted value", "[database]\nconnection=\"sqlite:/srv/rehab\"   # moved in May\n",
+         "sqlite:/srv/rehab", nullptr},
+        {"a ; inside the quotes", "[database]\nconnection=\"sqlite:/srv/rehab;2\"\n", "sqlite:/srv/rehab;2", nullptr},
+        {"lines ending CR LF, a byte-order mark",
+         "\xEF\xBB\xBF[database]\r\nconnection=\"sqlite:/srv/rehab\"\r\n", "sqlite:/srv/rehab", nullptr},
+        {"a group written with its remark", "[database] ; the server\nconnection=sqlite:/srv/rehab\n",
+         "sqlite:/srv/rehab", nullptr},
+
+        {"given twice", "[database]\nconnection=sqlite:/a\n[Database]\nConnection=sqlite:/b\n", nullptr, "twice"},
+        {"the key twice", "[database]\nconnection=sqlite:/a\nCONNECTION=sqlite:/b\n", nullptr, "lines 2 and 3"},
+        {"[database] twice", "[database]\nconnection=sqlite:/a\n[AccessCodeCipher]\nKey=A\n[database]\n", nullptr,
+         "[database] twice"},
+        {"a colon", "[database]\nconnection: \"postgresql://rehab@db/hospital\"\n", nullptr, "line 2"},
+        {"a blank", "[database]\nconnection \"postgresql://rehab@db/hospital\"\n", nullptr, "line 2"},
+        {"a bare key", "[database]\nconnection\n", nullptr, "key=value"},
+        {"UTF-16", utf16("[database]\r\nconnection=\"sqlite:/srv/rehab\"\r\n"), nullptr, "UTF-16"},
+        {"random bytes", randomBytes(), nullptr, "cannot be read"},
+        {"an empty [database]", "[database]\n# connection=sqlite:/srv/old\n", nullptr, "without \"connection\""},
+        {"empty value", "[database]\nconnection=\n", nullptr, "no value"},
+        {"an empty quoted value", "[database]\nconnection=\"\"\n", nullptr, "no value"},
+        {"mistyped key", "[database]\nconection=sqlite:/srv/rehab\n", nullptr, "conection"},
+        {"outside its group", "connection=sqlite:/srv/rehab\n", nullptr, "outside the [database] group"},
+        {"in another group", "[db]\nconnection=sqlite:/srv/rehab\n", nullptr, "outside the [database] group"},
+        {"a remark sign", "[database]\nconnection=postgresql://rehab@db/hospital?application_name=a;b\n", nullptr,
+         "remark"},
+        {"text after the quotes", "[database]\nconnection=\"sqlite:/srv/rehab\" moved\n", nullptr, "closing quote"},
+        {"an unclosed quote", "[database]\nconnection=\"sqlite:/srv/rehab\n", nullptr, "not closed"},
+        {"a line elsewhere that is no setting", "[database]\nconnection=sqlite:/srv/rehab\n[notes]\nmoved in May\n",
+         nullptr, "line 4"},
+        {"not understood", "[database]\nconnection=mysql://rehab@db/hospital\n", nullptr, "not understood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+        if (!c.contents.isNull())
+            write(file, c.contents);
+        try {
+            const std::optional<ConnectionSetting> s = DatabaseSettingOfFile(file);
+            ASSERT_EQ(c.refusal, nullptr) << "taken: " << (s ? s->text.toStdString() : "nothing");
+            ASSERT_EQ(s.has_value(), c.taken != nullptr);
+            if (s) {
+                EXPECT_EQ(s->text, QString::fromLatin1(c.taken));
+                EXPECT_TRUE(s->source.contains(file)) << s->source.toStdString();
+            }
+        } catch (const DbError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.refusal))) << e.message().toStdString();
+        }
+        if (!c.contents.isNull()) {
+            EXPECT_EQ(contents(file), c.contents) << "the file was changed by reading it";
+        }
+    }
+}
+
+// A line the reader cannot read is quoted in the refusal without a password
+// or the value of a misspelt key.
+TEST(SettingsFile, AnUnreadableLineIsQuotedWithoutItsSecrets)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+    for (const char* line : {"connection: \"postgresql://rehab:ZQXpw25@db/hospital\"",
+                             "connection \"postgresql://rehab@db/hospital?pasword=ZQXpw25\""}) {
+        write(file, QByteArray("[database]\n") + line + '\n');
+        try {
+            SettingsFile::read(file);
+            ADD_FAILURE() << line << " was read";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.message().contains(QStringLiteral("ZQXpw25"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("connection"))) << e.message().toStdString();
+        }
+    }
+}
+
+// The program adds its own group after the last line of a file it read
+// whole; every byte a person wrote stays, in the file's own line ends.
+TEST(SettingsFile, TheProgramsValuesAreAddedAndEveryWrittenLineKept)
+{
+    const struct {
+        const char* why;
+        QByteArray written;
+        QByteArray added;
+    } cases[] = {
+        {"no file yet", QByteArray(), "[AccessCodeCipher]\nKey=QWERTYUIOPASD\nModulus=200\n"},
+        {"comments and a remark",
+         "# set by IT, ticket 4711\n[database]\n; old: sqlite:/srv/old\nconnection=\"sqlite:/srv/rehab\" ; moved\n",
+         "\n[AccessCodeCipher]\nKey=QWERTYUIOPASD\nModulus=200\n"},
+        {"no newline at the end", "[database]\nconnection=sqlite:/srv/rehab",
+         "\n\n[AccessCodeCipher]\nKey=QWERTYUIOPASD\nModulus=200\n"},
+        {"CR LF", "[database]\r\nconnection=sqlite:/srv/rehab\r\n",
+         "\r\n[AccessCodeCipher]\r\nKey=QWERTYUIOPASD\r\nModulus=200\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+        if (!c.written.isNull())
+            write(file, c.written);
+        SettingsFile settings = SettingsFile::read(file);
+        settings.addGroup(QStringLiteral("AccessCodeCipher"),
+                          {{QStringLiteral("Key"), QStringLiteral("QWERTYUIOPASD")}, {QStringLiteral("Modulus"), QStringLiteral("200")}});
+        QString why;
+        ASSERT_TRUE(settings.save(&why)) << why.toStdString();
+        EXPECT_EQ(contents(file), c.written + c.added);
+        const SettingsFile again = SettingsFile::read(file);
+        EXPECT_EQ(again.value(QStringLiteral("accesscodecipher"), QStringLiteral("KEY")), QStringLiteral("QWERTYUIOPASD"));
+        if (c.written.contains("connection")) {
+            EXPECT_EQ(DatabaseSettingOf(again)->text, QStringLiteral("sqlite:/srv/rehab"));
+        }
+    }
+}
+
+TEST(SettingsFile, SavingKeepsTheModeFollowsALinkAndNeverOverwritesAChange)
+{
+    QTemporaryDir dir;
+    const auto add = [](SettingsFile& s) { s.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}}); };
+
+    // A new file is this user's only, whatever the umask.
+    const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+    const mode_t old = ::umask(0);
+    SettingsFile made = SettingsFile::read(fresh);
+    add(made);
+    EXPECT_TRUE(made.save());
+    ::umask(old);
+    EXPECT_EQ(mode(fresh), 0600);
+
+    // A file replaced keeps the mode its administrator gave it.
+    const QString shared = dir.filePath(QStringLiteral("shared.ini"));
+    write(shared, "[database]\nconnection=sqlite:/srv/rehab\n");
+    ::chmod(QFile::encodeName(shared).constData(), 0640);
+    SettingsFile kept = SettingsFile::read(shared);
+    add(kept);
+    EXPECT_TRUE(kept.save());
+    EXPECT_EQ(mode(shared), 0640);
+
+    // Through a symbolic link the target is written, and the link stays.
+    const QString target = dir.filePath(QStringLiteral("target.ini"));
+    const QString link = dir.filePath(QStringLiteral("link.ini"));
+    write(target, "[database]\nconnection=sqlite:/srv/rehab\n");
+    ASSERT_TRUE(QFile::link(target, link));
+    SettingsFile linked = SettingsFile::read(link);
+    add(linked);
+    EXPECT_TRUE(linked.save());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(contents(target).endsWith("[AccessCodeCipher]\nKey=A\n")) << contents(target).toStdString();
+
+    // What a person wrote after the program read the file is never written over.
+    const QString edited = dir.filePath(QStringLiteral("edited.ini"));
+    write(edited, "[database]\nconnection=sqlite:/srv/rehab\n");
+    SettingsFile stale = SettingsFile::read(edited);
+    add(stale);
+    write(edited, "[database]\nconnection=sqlite:/srv/other\n");
+    QString why;
+    EXPECT_FALSE(stale.save(&why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(contents(edited), QByteArray("[database]\nconnection=sqlite:/srv/other\n"));
+}
+
+} // namespace
