@@ -124,9 +124,11 @@ SecretMask findSecrets(const QString& text, bool everyValue = false)
         }
     }
     if (everyValue) {
-        // The database's name (the path) and the value of every parameter.
+        // The database's name (the path; an embedded database's folder is
+        // no secret) and the value of every parameter.
         const qsizetype path = text.indexOf(u'/', hostFrom);
-        if (m.hasMatch() && path >= 0 && (query < 0 || path < query))
+        const bool folder = m.captured().startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive);
+        if (m.hasMatch() && !folder && path >= 0 && (query < 0 || path < query))
             hide(path + 1, query < 0 ? text.size() : query);
         for (qsizetype equals = text.indexOf(u'=', start); equals >= 0; equals = text.indexOf(u'=', equals + 1)) {
             qsizetype end = equals + 1;

@@ -158,6 +158,14 @@ TEST(SettingsFile, AnUnreadableLineIsQuotedWithoutItsSecrets)
             EXPECT_TRUE(e.message().contains(QStringLiteral("connection"))) << e.message().toStdString();
         }
     }
+    // An embedded database's folder is no secret: it is quoted whole.
+    write(file, "[database]\nconnection: \"sqlite:/srv/rehab\"\n");
+    try {
+        SettingsFile::read(file);
+        ADD_FAILURE() << "read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("sqlite:/srv/rehab"))) << e.message().toStdString();
+    }
 }
 
 // The program adds its own group after the last line of a file it read
