@@ -58,6 +58,8 @@ void PageView::setCurrentPage(int page)
 
 void PageView::fitToWidth() { updatePreview(); }
 
+void PageView::keepTopClear(int pixels) { setViewportMargins(0, pixels, 0, 0); }
+
 void PageView::updatePreview()
 {
     m_images.clear();

@@ -27,6 +27,9 @@ public:
     void fitToWidth();
     // Draws the pages again (after the document changed).
     void updatePreview();
+    // Leaves a strip of this height above the pages, which never scroll
+    // under it: the window's own buttons stand there.
+    void keepTopClear(int pixels);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -36,6 +36,8 @@ namespace shared {
 namespace {
 
 constexpr int kTreeWidth = 240;
+// The strip at the top of the preview where Print and More stand.
+constexpr int kButtonStrip = 44;
 
 // The three pictures of the More panel, drawn rather than shipped.
 QPixmap printerPicture()
@@ -120,6 +122,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent)
 
     rptViewer = new platform::report::PageView(this);
     rptViewer->setObjectName(QStringLiteral("rptViewer"));
+    // Print and More stand over the top of the preview; the pages scroll
+    // below them, never under them.
+    rptViewer->keepTopClear(kButtonStrip);
 
     tvwGroups = new QTreeWidget(this);
     tvwGroups->setObjectName(QStringLiteral("tvwGroups"));
@@ -330,7 +335,7 @@ void frmReportViewer::Form_Resize()
     rptViewer->setGeometry(left, 0, width() - left, height());
     cmdPrint->setGeometry(left + 8, 8, 84, 28);
     cmdMore->setGeometry(left + 96, 8, 84, 28);
-    picMore->move(left + 8, 40);
+    picMore->move(left + 8, kButtonStrip - 4);
     prgRender->setGeometry(left + (width() - left) / 2 - 160, height() - 44, 320, 24);
     cmdCancel->setGeometry(prgRender->geometry().right() + 8, height() - 46, 84, 28);
     prgRender->raise();

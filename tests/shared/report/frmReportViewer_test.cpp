@@ -70,6 +70,10 @@ TEST(frmReportViewer, ButtonsOverThePreviewAndAMorePanelThatToggles)
     EXPECT_EQ(v.cmdPrint->text(), QStringLiteral("&Print"));
     EXPECT_EQ(v.cmdMore->text(), QStringLiteral("&More"));
     EXPECT_EQ(v.rptViewer->geometry(), v.rect()) << "the preview fills the window";
+    const QWidget* pages = v.rptViewer->viewport();
+    const QRect shown(pages->mapTo(&v, QPoint()), pages->size());
+    for (const QPushButton* b : {v.cmdPrint, v.cmdMore})
+        EXPECT_FALSE(shown.intersects(b->geometry())) << "the pages never scroll under " << b->text().toStdString();
     EXPECT_EQ(v.lblOption[0]->text(), QStringLiteral("Print report without closing the report window"));
     EXPECT_EQ(v.lblOption[1]->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
     EXPECT_EQ(v.lblOption[2]->text(), QStringLiteral("Export Report to Rich Text Format"));
