@@ -10,7 +10,11 @@
 #include "platform/agent/Character.h"
 #include "shared/ProgramValues.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QMdiArea>
+#include <QTableView>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
@@ -246,10 +250,10 @@ TEST_F(MainWindowPolling, GymAlertsCycleTheGymButtonThroughItsTwelveColours)
     EXPECT_EQ(faces[12], faces[0]) << "a cycle of twelve ticks";
 }
 
-// The patient list filling the window's area is where the characters stand;
-// a list opened over it that leaves no room sends them out of sight until it
-// closes.
-TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListButNotOverAWindowOpenedOverIt)
+// The patient list filling the window's area is where the characters stand,
+// clear of its rows, its headings and the tool bar's buttons; a list opened
+// over it that leaves no room sends them out of sight until it closes.
+TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListClearOfItsRowsButNotOverAWindowOpenedOverIt)
 {
     Values().blnIsAllowBonzi = true;
     addCommunication(conn(), 1, QStringLiteral("PTC0001"), QStringLiteral("T900001"));
@@ -268,23 +272,44 @@ TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListButNotOverAWindowO
         ADD_FAILURE() << name.toStdString() << " is not open";
         return static_cast<QMdiSubWindow*>(nullptr);
     };
-    maximise(QStringLiteral("frmSearch"));
+    QMdiSubWindow* patients = maximise(QStringLiteral("frmSearch"));
+    ASSERT_TRUE(patients);
     window->Timer1_Timer();
-    const struct {
-        platform::agent::Character* character;
-        QPoint place;
-    } characters[] = {{window->merlin(), QPoint(100, 550)}, {window->Bonzi, QPoint(640, 125)}};
+    // What the patient list and the main window show that a figure must not hide.
+    const auto onScreen = [](const QWidget* w, QRect r) { return r.translated(w->mapToGlobal(QPoint())); };
+    const auto shown = [&] {
+        QList<QRect> rects;
+        if (const auto* list = patients->widget()->findChild<QTableView*>())
+            rects << onScreen(list->horizontalHeader(), list->horizontalHeader()->rect())
+                  << onScreen(list->viewport(), QRect(0, 0, list->horizontalHeader()->length(),
+                                                       list->verticalHeader()->length()));
+        for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->window()->inherits("platform::agent::Character"))
+                rects << onScreen(b, b->rect());
+        rects << onScreen(window->StbEr, window->StbEr->rect());
+        return rects;
+    };
+    platform::agent::Character* characters[] = {window->merlin(), window->Bonzi};
+    QString whereBlocked;
     const auto standing = [&](bool onScreen) {
-        for (const auto& c : characters)
-            if (!c.character->isShown() || c.character->isVisible() != onScreen
-                || (onScreen && c.character->pos() != c.place))
+        for (const auto* c : characters) {
+            if (!c->isShown() || c->isVisible() != onScreen)
                 return false;
+            if (onScreen)
+                for (const QRect& r : shown())
+                    if (c->frameGeometry().intersects(r)) {
+                        whereBlocked = QStringLiteral("%1 at %2,%3 %4x%5 meets %6,%7 %8x%9")
+                                           .arg(c->objectName()).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                           .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                        return false;
+                    }
+        }
         return true;
     };
-    for (const auto& c : characters)
-        while (c.character->place() != c.place || !c.character->isShown())
-            ASSERT_TRUE(c.character->advance());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000));
+    for (auto* c : characters)
+        while (!c->isShown())
+            ASSERT_TRUE(c->advance());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000)) << whereBlocked.toStdString();
 
     // Bonzi opens the request list; filling the area, it leaves no room.
     window->Agent2_Click(QStringLiteral("Bonzi"));
@@ -293,7 +318,7 @@ TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListButNotOverAWindowO
     EXPECT_TRUE(QTest::qWaitFor([&] { return standing(false); }, 2000));
 
     list->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000)) << whereBlocked.toStdString();
 }
 
 TEST_F(MainWindowPolling, MerlinAnnouncesDischargeNoticesUntilTheyAreCleared)

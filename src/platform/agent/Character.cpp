@@ -278,7 +278,7 @@ void Character::updateBalloon(bool figureOnScreen)
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (speaking && figureOnScreen) {
         const Surroundings around = lookAround();
-        m_balloon->placeNear(frameGeometry(), around.windows + around.ownView);
+        m_balloon->placeNear(frameGeometry(), around.windows + around.frameButtons + around.ownViewShown);
     } else if (speaking && m_outOfSight && (!owner || (owner->isVisible() && !owner->isMinimized()))) {
         // Out of sight for the windows open: the words alone, where they
         // hide nothing of them, while the owner's window is on screen.
@@ -357,7 +357,11 @@ Surroundings Character::lookAround() const { return LookAround(m_ownView, m_plac
 void Character::keepClear()
 {
     const QRect wanted = footprintAt(m_place);
-    const std::optional<QPoint> corner = StandingPlace(wanted, lookAround());
+    // Neither the figure nor its words stand over the main window's menus
+    // and buttons while they take clicks.
+    Surroundings around = lookAround();
+    around.windows += around.frameButtons;
+    const std::optional<QPoint> corner = StandingPlace(wanted, around);
     if (corner) {
         const QPoint at = m_place + (*corner - wanted.topLeft());
         if (pos() != at)

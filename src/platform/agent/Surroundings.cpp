@@ -2,14 +2,21 @@
 #include "platform/agent/Character.h"
 #include "platform/agent/SpeechBalloon.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform::agent {
 
@@ -84,11 +91,82 @@ QRect shownPart(const QMdiSubWindow* sub, const QMdiArea* area)
     return QRect(port->mapToGlobal(sub->pos()), sub->size()) & portRect;
 }
 
+QRect onScreen(const QWidget* w, const QRect& r) { return r.translated(w->mapToGlobal(QPoint())); }
+
+// What a list shows: its headings and the part of its rows and columns
+// that are filled, cut to the list's own rectangle.
+QList<QRect> listShown(const QTableView* list)
+{
+    QList<QRect> shown;
+    const QWidget* port = list->viewport();
+    const int width = std::min(port->width(), list->horizontalHeader()->length() - list->horizontalHeader()->offset());
+    const int height = std::min(port->height(), list->verticalHeader()->length() - list->verticalHeader()->offset());
+    if (width > 0 && height > 0)
+        shown << onScreen(port, QRect(0, 0, width, height));
+    for (const QHeaderView* header : {list->horizontalHeader(), list->verticalHeader()})
+        if (header->isVisible())
+            shown << onScreen(header, QRect(QPoint(), header->size()));
+    return shown;
+}
+
+// What a view shows: every control in it that holds no other (a label, a
+// box, a button), every list's headings and filled rows, and the title bar
+// of its child window when it has one.
+QList<QRect> viewShown(const QMdiSubWindow* sub, const QMdiArea* area)
+{
+    QList<QRect> shown;
+    const QWidget* view = sub->widget();
+    const QRect part = shownPart(sub, area);
+    if (const int title = view->mapTo(sub, QPoint()).y(); title > 0)
+        shown << (QRect(sub->mapToGlobal(QPoint()), QSize(sub->width(), title)) & part);
+    const auto inAList = [](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p))
+                return true;
+        return false;
+    };
+    for (const QWidget* w : view->findChildren<QWidget*>()) {
+        if (!w->isVisible() || inAList(w))
+            continue;
+        if (const auto* list = qobject_cast<const QTableView*>(w)) {
+            for (const QRect& r : listShown(list))
+                shown << (r & part);
+            continue;
+        }
+        const bool holdsOthers = std::any_of(w->children().cbegin(), w->children().cend(), [](const QObject* o) {
+            return o->isWidgetType() && static_cast<const QWidget*>(o)->isVisible();
+        });
+        if (!holdsOthers || qobject_cast<const QAbstractItemView*>(w))
+            shown << (onScreen(w, QRect(QPoint(), w->size())) & part);
+    }
+    shown.removeIf([](const QRect& r) { return r.isEmpty(); });
+    return shown;
+}
+
+// The menus of a menu bar, the buttons of a tool bar (not the empty bar).
+QList<QRect> barButtons(const QWidget* bar)
+{
+    QList<QRect> buttons;
+    if (const auto* menus = qobject_cast<const QMenuBar*>(bar)) {
+        for (QAction* a : menus->actions())
+            if (a->isVisible())
+                buttons << onScreen(menus, menus->actionGeometry(a));
+    } else {
+        for (const QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                buttons << onScreen(b, b->rect());
+    }
+    buttons.removeIf([](const QRect& r) { return r.isEmpty(); });
+    return buttons;
+}
+
 } // namespace
 
 std::optional<QPoint> StandingPlace(const QRect& wanted, const Surroundings& around)
 {
     if (std::optional<QPoint> corner = clearPlace(wanted, around.windows + around.ownView, around.screen))
+        return corner;
+    if (std::optional<QPoint> corner = clearPlace(wanted, around.windows + around.ownViewShown, around.screen))
         return corner;
     return clearPlace(wanted, around.windows, around.screen);
 }
@@ -110,16 +188,24 @@ Surroundings LookAround(const QString& ownView, const QPoint& place)
             s.windows << w->frameGeometry();
             continue;
         }
+        // Its status bar shows texts (the user, the database): never hidden.
+        for (const QStatusBar* bar : w->findChildren<QStatusBar*>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible())
+                s.windows << QRect(bar->mapToGlobal(QPoint()), bar->size());
         if (!modalOpen)
             for (const QWidget* bar : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar)))
+                if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))) {
                     s.frameControls << QRect(bar->mapToGlobal(QPoint()), bar->size());
+                    s.frameButtons << barButtons(bar);
+                }
         // The frame of the main window is the ground; its child windows show.
         for (const QMdiSubWindow* sub : area->subWindowList()) {
             if (!sub->isVisible() || sub->isMinimized())
                 continue;
             const bool own = !ownView.isEmpty() && sub->widget() && sub->widget()->objectName() == ownView;
             (own ? s.ownView : s.windows) << shownPart(sub, area);
+            if (own)
+                s.ownViewShown << viewShown(sub, area);
         }
     }
     return s;

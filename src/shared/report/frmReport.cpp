@@ -4,11 +4,14 @@
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,13 +71,34 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(cmdOption[0]);
     buttons->addWidget(cmdOption[1]);
+    m_captionRoom = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dates);
     layout->addLayout(buttons);
+    layout->addSpacerItem(m_captionRoom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
+    fitCaption();
+}
 
+void frmReport::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && m_captionRoom)
+        fitCaption();
+}
+
+void frmReport::fitCaption()
+{
+    // A title bar writes in a bold face and keeps room for its icon and its
+    // close button at either end.
+    QFont bold = font();
+    bold.setBold(true);
+    constexpr int kTitleBarEnds = 120;
+    m_captionRoom->changeSize(QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarEnds, 0,
+                              QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
     // Centred on the screen.
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QPushButton;
+class QSpacerItem;
 
 namespace shared {
 
@@ -30,6 +31,15 @@ public:
 public slots:
     void Form_Load();
     void cmdOption_Click(int Index);
+
+protected:
+    // The caption names the report: the prompt is made wide enough to show
+    // it whole, and stays centred.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitCaption();
+    QSpacerItem* m_captionRoom = nullptr;
 };
 
 } // namespace shared

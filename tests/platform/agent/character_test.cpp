@@ -7,10 +7,13 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -180,25 +183,30 @@ TEST(StandingPlace, KeepsClearOfTheWindowsAndOfItsOwnersViewWhereItCan)
     const QRect screen(0, 0, 800, 600);
     const QRect wanted(500, 50, 230, 200);
     const QRect dialog(450, 0, 200, 300);
+    const QRect rows(0, 0, 600, 120);
     const struct {
         const char* what;
-        QList<QRect> windows, ownView;
+        QList<QRect> windows, ownView, ownViewShown;
         std::optional<QPoint> expected;
     } cases[] = {
-        {"nothing open", {}, {}, QPoint(500, 50)},
-        {"a window away from its place", {QRect(0, 300, 400, 300)}, {}, QPoint(500, 50)},
-        {"a dialog over its place: the nearest room, below it", {dialog}, {}, QPoint(500, 300 + 8)},
-        {"another window in the way below: the room at the left", {dialog, QRect(400, 300, 400, 300)}, {},
+        {"nothing open", {}, {}, {}, QPoint(500, 50)},
+        {"a window away from its place", {QRect(0, 300, 400, 300)}, {}, {}, QPoint(500, 50)},
+        {"a dialog over its place: the nearest room, below it", {dialog}, {}, {}, QPoint(500, 300 + 8)},
+        {"another window in the way below: the room at the left", {dialog, QRect(400, 300, 400, 300)}, {}, {},
          QPoint(450 - 8 - 230, 50)},
-        {"a small dialog over a window filling the screen", {dialog, screen}, {}, std::nullopt},
-        {"a window leaving only a strip too small", {QRect(0, 0, 800, 450)}, {}, std::nullopt},
-        {"the owner's view over the whole screen", {}, {screen}, QPoint(500, 50)},
-        {"the owner's view under a dialog", {dialog}, {screen}, QPoint(500, 300 + 8)},
-        {"the owner's view leaving room beside it", {dialog}, {QRect(0, 0, 400, 600)}, QPoint(500, 300 + 8)},
+        {"a small dialog over a window filling the screen", {dialog, screen}, {}, {}, std::nullopt},
+        {"a window leaving only a strip too small", {QRect(0, 0, 800, 450)}, {}, {}, std::nullopt},
+        {"the owner's view over the whole screen", {}, {screen}, {}, QPoint(500, 50)},
+        {"the owner's view under a dialog", {dialog}, {screen}, {}, QPoint(500, 300 + 8)},
+        {"the owner's view leaving room beside it", {dialog}, {QRect(0, 0, 400, 600)}, {}, QPoint(500, 300 + 8)},
+        {"the owner's view over the whole screen, its rows under the place: below them", {}, {screen}, {rows},
+         QPoint(500, 120 + 8)},
+        {"the owner's view shown all over: over it", {}, {screen}, {screen}, QPoint(500, 50)},
+        {"many rows and a dialog: below both", {dialog}, {screen}, {QRect(0, 0, 800, 400)}, QPoint(500, 400)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(StandingPlace(wanted, Surroundings{screen, c.windows, c.ownView, {}}), c.expected);
+        EXPECT_EQ(StandingPlace(wanted, Surroundings{screen, c.windows, c.ownView, c.ownViewShown, {}}), c.expected);
     }
 }
 
@@ -216,7 +224,7 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
     const QRect large = screen.adjusted(100, 20, -100, -20);
     const QRect strip = screen.adjusted(0, 0, 0, -60);
     enum Where { AtPlace, Aside, OutOfSight };
-    enum Kind { Modal, Child, MaximisedChild, OwnView, OwnWindow, Close, MoveTo };
+    enum Kind { Modal, Child, MaximisedChild, OwnView, OwnViewWithRows, OwnWindow, Close, MoveTo };
     struct Step {
         Kind kind;
         QRect rect;    // where the window opens or moves to
@@ -238,6 +246,8 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
         {"child windows leaving room beside them",
          {{Child, {0, 0, 420, 400}, AtPlace, true}, {Child, {300, 0, 300, 300}, Aside, true},
           {Close, {}, AtPlace, true}}},
+        {"the owner's own view filling the area, its rows under the place: beside or below them",
+         {{OwnViewWithRows, {}, Aside, true}, {Close, {}, AtPlace, true}}},
         {"the owner's own view filling the area, a dialog over it",
          {{OwnView, {}, AtPlace, true}, {Modal, {450, 80, 300, 250}, Aside, true}, {Close, {}, AtPlace, true}}},
         {"a small question over a large modal, the question closed first",
@@ -260,6 +270,8 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
         QMainWindow main;
         auto* area = new QMdiArea(&main);
         main.setCentralWidget(area);
+        // A maximised child window's title goes into the menu bar.
+        main.menuBar()->addMenu(QStringLiteral("File"));
         QToolBar* tools = main.addToolBar(QStringLiteral("Tools"));
         tools->addAction(QStringLiteral("Exit"));
         tools->setFixedHeight(60);
@@ -300,6 +312,7 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             }
             return false;
         };
+        QTableWidget* rows = nullptr;  // the own view's list, when it has one
         int stepNumber = 0;
         for (const Step& step : c.steps) {
             SCOPED_TRACE(++stepNumber);
@@ -317,9 +330,17 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             }
             case Child:
             case MaximisedChild:
-            case OwnView: {
+            case OwnView:
+            case OwnViewWithRows: {
+                const bool own = step.kind == OwnView || step.kind == OwnViewWithRows;
                 auto* content = new QWidget;
-                content->setObjectName(step.kind == OwnView ? QStringLiteral("frmSearch") : QStringLiteral("child"));
+                content->setObjectName(own ? QStringLiteral("frmSearch") : QStringLiteral("child"));
+                if (step.kind == OwnViewWithRows) {
+                    // Eight rows of three wide columns under the place.
+                    rows = new QTableWidget(8, 3, content);
+                    rows->horizontalHeader()->setDefaultSectionSize(220);
+                    rows->setGeometry(0, 0, 2000, 2000);
+                }
                 QMdiSubWindow* sub = area->addSubWindow(content);
                 if (step.kind == Child) {
                     sub->setGeometry(step.rect);
@@ -328,13 +349,15 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
                     sub->showMaximized();
                 }
                 area->setActiveSubWindow(sub);
-                opened.push_back({nullptr, sub, step.kind == OwnView});
+                opened.push_back({nullptr, sub, own});
                 break;
             }
             case MoveTo:
                 opened.back().window->setGeometry(step.rect);
                 break;
             case Close:
+                if (opened.back().ownView)
+                    rows = nullptr;
                 delete opened.back().child;
                 opened.pop_back();
                 main.activateWindow();
@@ -354,6 +377,11 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             if (figure.isVisible()) {
                 EXPECT_TRUE(screen.contains(figure.frameGeometry()) || step.where == AtPlace);
                 EXPECT_FALSE(meetsAWindow(figure));
+                if (rows && rows->isVisible()) {
+                    const QRect filled(rows->viewport()->mapToGlobal(QPoint()),
+                                       QSize(rows->horizontalHeader()->length(), rows->verticalHeader()->length()));
+                    EXPECT_FALSE(figure.frameGeometry().intersects(filled)) << "over the list's rows";
+                }
             }
             EXPECT_EQ(figure.balloonShown(), step.words);
             if (figure.balloonShown()) {

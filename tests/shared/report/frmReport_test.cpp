@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,6 +44,21 @@ TEST(frmReport, OpensWithTodayInBothPickersAndTheDatesCleared)
     EXPECT_FALSE(f.ShowReport);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST(frmReport, TheCaptionNamingTheReportIsShownWholeAndThePromptStaysCentred)
+{
+    frmReport f;
+    const QString caption = QStringLiteral("Enter Report Date for PT Diagnosis Statistics Report");
+    f.setWindowTitle(caption);
+    f.show();
+    QFont bold = f.font();
+    bold.setBold(true);
+    // A title bar keeps some room for its icon and its buttons beside the caption.
+    EXPECT_GE(f.width(), QFontMetrics(bold).horizontalAdvance(caption) + 100) << "the title bar shows the caption whole";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(f.geometry().center().x() - screen.center().x()), 2);
+    EXPECT_LE(f.width(), 1366);
 }
 
 TEST(frmReport, OKGivesTheRangeTypedWithTheEndHeldBetweenTheStartAndToday)
