@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,6 +41,14 @@ void TitleUntitledWindows()
         return;
     installed = new UntitledWindows(app);
     app->installEventFilter(installed);
+}
+
+int TitleBarWidth(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    constexpr int kTitleBarEnds = 120;
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarEnds;
 }
 
 } // namespace platform::ui

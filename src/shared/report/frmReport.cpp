@@ -1,16 +1,15 @@
 #include "shared/report/frmReport.h"
 
 #include "platform/ui/DateBox.h"
+#include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/WindowTitles.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -91,18 +90,10 @@ void frmReport::changeEvent(QEvent* event)
 
 void frmReport::fitCaption()
 {
-    // A title bar writes in a bold face and keeps room for its icon and its
-    // close button at either end.
-    QFont bold = font();
-    bold.setBold(true);
-    constexpr int kTitleBarEnds = 120;
-    m_captionRoom->changeSize(QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarEnds, 0,
-                              QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_captionRoom->changeSize(platform::ui::TitleBarWidth(*this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout()->invalidate();
-    // Centred on the screen.
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::ui::CentreOnScreen(*this);
 }
 
 void frmReport::Form_Load()
