@@ -358,7 +358,7 @@ void Character::keepClear()
 {
     const QRect wanted = footprintAt(m_place);
     // Neither the figure nor its words stand over the main window's menus
-    // and buttons while they take clicks.
+    // and buttons.
     Surroundings around = lookAround();
     around.windows += around.frameButtons;
     const std::optional<QPoint> corner = StandingPlace(wanted, around);

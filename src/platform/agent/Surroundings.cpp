@@ -192,12 +192,12 @@ Surroundings LookAround(const QString& ownView, const QPoint& place)
         for (const QStatusBar* bar : w->findChildren<QStatusBar*>(Qt::FindDirectChildrenOnly))
             if (bar->isVisible())
                 s.windows << QRect(bar->mapToGlobal(QPoint()), bar->size());
-        if (!modalOpen)
-            for (const QWidget* bar : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))) {
+        for (const QWidget* bar : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))) {
+                if (!modalOpen)
                     s.frameControls << QRect(bar->mapToGlobal(QPoint()), bar->size());
-                    s.frameButtons << barButtons(bar);
-                }
+                s.frameButtons << barButtons(bar);
+            }
         // The frame of the main window is the ground; its child windows show.
         for (const QMdiSubWindow* sub : area->subWindowList()) {
             if (!sub->isVisible() || sub->isMinimized())

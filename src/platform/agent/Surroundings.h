@@ -32,8 +32,9 @@ struct Surroundings {
     // The main window's menu bar and tool bars while it takes input (no
     // modal window open): words alone never stand over them.
     QList<QRect> frameControls;
-    // The menus of its menu bar and the buttons of its tool bars in them,
-    // while they take clicks: neither a figure nor its words stand there.
+    // The menus of its menu bar and the buttons of its tool bars, blocked
+    // by a modal window or not: neither a figure nor the words beside it
+    // stand there.
     QList<QRect> frameButtons;
 };
 
