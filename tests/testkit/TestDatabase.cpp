@@ -70,6 +70,20 @@ QString pgTemplate(bool withDemo)
     return name;
 }
 
+// Removes a test's PostgreSQL database or folder, whichever it has.
+void dropTestDatabase(const QString& pgDatabase, const QString& folder)
+{
+    if (!pgDatabase.isEmpty()) {
+        try {
+            auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
+        } catch (...) {
+        }
+    }
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
 } // namespace
 
 bool TestDatabase::onPostgreSQL() { return !pgBase().isEmpty(); }
@@ -116,16 +130,26 @@ std::unique_ptr<Connection> TestDatabase::connectAgain() const
 TestDatabase::~TestDatabase()
 {
     m_conn.reset();
-    if (!m_pgDatabase.isEmpty()) {
-        try {
-            auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
-        } catch (...) {
-        }
-    }
-    if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+    dropTestDatabase(m_pgDatabase, m_folder);
 }
+
+EmptyDatabase::EmptyDatabase()
+{
+    if (TestDatabase::onPostgreSQL()) {
+        m_pgDatabase = QStringLiteral("rehab_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_serial);
+        auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
+        admin->exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase);
+        m_settingText = pgUrlFor(m_pgDatabase);
+    } else {
+        m_folder = QDir::tempPath() + QStringLiteral("/rehab_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_serial);
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+        m_settingText = QStringLiteral("sqlite:") + m_folder;
+    }
+}
+
+EmptyDatabase::~EmptyDatabase() { dropTestDatabase(m_pgDatabase, m_folder); }
 
 QString DbTest::hospNumOf(const QString& idNum)
 {

@@ -30,6 +30,21 @@ private:
     QString m_pgDatabase; // PostgreSQL
 };
 
+// An empty database for one test, holding no table: an empty folder, or a
+// new PostgreSQL database when REHABMED_TEST_PG names a server. Nothing is
+// opened in it (opening an SQLite folder makes its files).
+class EmptyDatabase {
+public:
+    EmptyDatabase();
+    ~EmptyDatabase();
+    QString settingText() const { return m_settingText; }
+
+private:
+    QString m_settingText;
+    QString m_folder;      // SQLite
+    QString m_pgDatabase;  // PostgreSQL
+};
+
 // gtest fixture: conn() is a database holding the test hospital.
 class DbTest : public ::testing::Test {
 protected:

@@ -3,37 +3,29 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/PasswordHash.h"
+#include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
+#include "tools_support.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace toolstest;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    QString out, err;
-};
-
-// Runs a tool of the build in `folder` with `input` on its standard input
-// (a pipe, as a script would give it).
-ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(REHABMED_TOOLS_DIR "/") + name, args);
-    EXPECT_TRUE(p.waitForStarted()) << name.toStdString();
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(120000)) << name.toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 TEST(DemoDbTool, HelpPrintsTheUsageAndAnUnknownOptionIsRefusedWithNothingMade)
 {
@@ -100,21 +92,6 @@ TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInpu
     const ToolRun help = tool(QStringLiteral("rehabmed-setup"), {QStringLiteral("--help")}, here.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("admin-password"))) << help.out.toStdString();
-}
-
-// Every file of a folder with a digest of its bytes, a line each.
-std::string snapshot(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        files << f.fileName() + u' '
-                     + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
-    }
-    files.sort();
-    return files.join(u'\n').toStdString();
 }
 
 TEST(SetupTool, SecretsFromAPipeAreTwoEqualLinesEachAndAnythingElseChangesNothing)
@@ -232,6 +209,276 @@ TEST(SetupTool, ARefusedSettingIsNamedAsGivenOnTheCommandLine)
         EXPECT_TRUE(run.err.startsWith(c.said)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// Each case adds a user from a pipe: the password twice, the access code
+// twice. A secret is stored only when the login (the password) or the
+// access-code dialog (the code) can take it back as typed.
+TEST(SetupTool, ASecretIsStoredOnlyWhenItCanBeTypedBack)
+{
+    QTemporaryDir here;
+    const QString setting = QStringLiteral("sqlite:") + here.path();
+    const auto lines = [](const QString& password, const QString& code) {
+        return (password + u'\n' + password + u'\n' + code + u'\n' + code + u'\n').toUtf8();
+    };
+    const QString nul = QStringLiteral("Pw-20") + QChar(0) + QStringLiteral("24-ok");
+    const struct {
+        const char* why;
+        QByteArray input;
+        const char* says;  // the refusal; "" when stored
+        QString password = {}, code = {};  // as typed back
+    } cases[] = {
+        {"NUL in the password", lines(nul, QStringLiteral("5793")), "a control character (U+0000)"},
+        {"a tab in the password", lines(QStringLiteral("Pw\t2024-ok"), QStringLiteral("5793")), "a tab (U+0009)"},
+        {"an escape in the password", lines(QStringLiteral("Pw-2024\u001B[2J"), QStringLiteral("5793")), "(U+001B)"},
+        {"DEL in the access code", lines(QStringLiteral("Pw-2024-ok"), QStringLiteral("57\u007F93")), "(U+007F)"},
+        {"a C1 control in the password", lines(QStringLiteral("Pw-2024\u0085ok"), QStringLiteral("5793")), "(U+0085)"},
+        {"a carriage return within the access code", lines(QStringLiteral("Pw-2024-ok"), QStringLiteral("57\r93")),
+         "(U+000D)"},
+        {"an apostrophe in the access code, which the dialog drops",
+         lines(QStringLiteral("Pw-2024-ok"), QStringLiteral("57'93")), "an apostrophe, which the access-code dialog"},
+        {"a blank after the access code, which the dialog's check trims",
+         lines(QStringLiteral("Pw-2024-ok"), QStringLiteral("5793 ")), "begins or ends with a blank"},
+        {"a byte-order mark on both lines of the password",
+         "\xEF\xBB\xBFPw-2024-ok\n\xEF\xBB\xBFPw-2024-ok\n5793\n5793\n", "the second begins with a byte-order mark"},
+        {"a byte-order mark on the first line: the file's, not the password's",
+         "\xEF\xBB\xBFPw-2024-ok\nPw-2024-ok\n5793\n5793\n", "", QStringLiteral("Pw-2024-ok"), QStringLiteral("5793")},
+        {"lines ended by CR LF", "Pw-2024-ok\r\nPw-2024-ok\r\n5793\r\n5793\r\n", "", QStringLiteral("Pw-2024-ok"),
+         QStringLiteral("5793")},
+        {"an apostrophe in the password, which the login takes", lines(QStringLiteral("Pw'2024-ok"), QStringLiteral("5793")),
+         "", QStringLiteral("Pw'2024-ok"), QStringLiteral("5793")},
+        {"blanks around the password, which the login keeps", lines(QStringLiteral(" Pw 2024 "), QStringLiteral("5793")),
+         "", QStringLiteral(" Pw 2024 "), QStringLiteral("5793")},
+        {"a zero-width joiner and characters beyond 16 bits, from an input method",
+         lines(QStringLiteral("Pw-\U0001F469\u200D\u2695-24"), QStringLiteral("5\U0001F600")), "",
+         QStringLiteral("Pw-\U0001F469\u200D\u2695-24"), QStringLiteral("5\U0001F600")},
+        {"a private-use character in the access code", lines(QStringLiteral("Pw-2024-ok"), QStringLiteral("57\uE000")), "",
+         QStringLiteral("Pw-2024-ok"), QStringLiteral("57\uE000")},
+    };
+    const his::db::clinical_area::AccessCodeCipher cipher{QStringLiteral("QWERTYUIOPASD"), 0x5A, 251};
+    his::db::clinical_area::SetAccessCodeCipher(cipher);
+    int n = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString id = QString::number(++n);
+        const ToolRun run = tool(QStringLiteral("rehabmed-setup"),
+                                 {setting, QStringLiteral("add-user"), id, QStringLiteral("--last"), QStringLiteral("Cruz"),
+                                  QStringLiteral("--first"), QStringLiteral("Jose")},
+                                 here.path(), c.input);
+        if (*c.says != '\0') {
+            EXPECT_EQ(run.status, 1) << run.out.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing is changed."))) << run.err.toStdString();
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+        his::components::CurrentUser user(*conn);
+        user.PasswordDeptCode = his::db::clinical_area::kRehabilitationPasswordDept;
+        EXPECT_EQ(user.LogIn(id, c.password), his::components::CurrentUser::LoginResult::Accepted);
+        EXPECT_EQ(his::db::clinical_area::spPT_CheckUserAccess(
+                      *conn, id, his::db::clinical_area::EncipherAccessCode(cipher, c.code))
+                      .rowCount(),
+                  1);
+    }
+}
+
+// ---- At a terminal
+
+// The set-up run on a terminal of its own (a pseudo-terminal) as a shell
+// runs a job in the foreground. Each step waits for a text on the screen,
+// types its keys and then does what else it says.
+struct Step {
+    const char* waitFor;
+    std::string keys;
+    std::function<void(pid_t job, int terminal)> then = {};
+};
+
+struct TerminalRun {
+    int status = -1;   // the exit status
+    QString screen;    // all the run showed
+    bool echoBack = false;  // the terminal's settings after are those before
+};
+
+TerminalRun atTerminal(const QStringList& args, const std::vector<Step>& steps)
+{
+    TerminalRun run;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return run;
+    }
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios before{};
+    tcgetattr(terminal, &before);
+    std::vector<std::string> argv{REHABMED_TOOLS_DIR "/rehabmed-setup"};
+    for (const QString& a : args)
+        argv.push_back(a.toStdString());
+    // The child leads the terminal's session, as a shell; the set-up is its
+    // foreground job, so that the terminal's keys signal the set-up alone and
+    // Ctrl-Z stops it.
+    const pid_t child = fork();
+    if (child == 0) {
+        close(master);
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);
+        int foreground[2];
+        if (pipe(foreground) != 0)
+            _exit(126);
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            char go;
+            close(foreground[1]);
+            (void)!read(foreground[0], &go, 1);  // until the job is in the foreground
+            for (int fd = 0; fd < 3; ++fd)
+                dup2(terminal, fd);
+            close(terminal);
+            std::vector<char*> pointers;
+            for (std::string& a : argv)
+                pointers.push_back(a.data());
+            pointers.push_back(nullptr);
+            execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+        setpgid(job, job);
+        tcsetpgrp(terminal, job);
+        close(foreground[1]);
+        int state = 0;
+        waitpid(job, &state, 0);
+        _exit(WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state));
+    }
+    QByteArray screen;
+    const auto readFor = [&](int ms) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0)
+                screen.append(buffer, n);
+        }
+    };
+    qsizetype seen = 0;
+    for (const Step& s : steps) {
+        QElapsedTimer waited;
+        waited.start();
+        while (screen.indexOf(s.waitFor, seen) < 0 && waited.elapsed() < 60000)
+            readFor(100);
+        const qsizetype at = screen.indexOf(s.waitFor, seen);
+        if (at < 0) {
+            ADD_FAILURE() << "never shown: " << s.waitFor << "\nscreen:\n" << screen.toStdString();
+            break;
+        }
+        seen = at + qsizetype(std::strlen(s.waitFor));
+        (void)!write(master, s.keys.data(), s.keys.size());
+        if (s.then)
+            s.then(tcgetpgrp(master), terminal);
+    }
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > 120000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the set-up did not end";
+            break;
+        }
+        readFor(50);
+    }
+    readFor(100);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.screen = QString::fromUtf8(screen);
+    termios after{};
+    tcgetattr(terminal, &after);
+    run.echoBack = after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag
+                   && after.c_lflag == before.c_lflag && std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc) == 0;
+    close(terminal);
+    close(master);
+    return run;
+}
+
+// Waits up to a few seconds for the job to stop.
+bool stops(pid_t job)
+{
+    for (int i = 0; i < 100; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(job));
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") T "))
+            return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+bool echoing(int terminal)
+{
+    termios now{};
+    tcgetattr(terminal, &now);
+    return (now.c_lflag & ECHO) != 0;
+}
+
+// Waits up to a few seconds for the terminal's echo to be as wanted.
+bool echoBecomes(int terminal, bool on)
+{
+    for (int i = 0; i < 100 && echoing(terminal) != on; ++i)
+        usleep(50000);
+    return echoing(terminal) == on;
+}
+
+TEST(SetupToolAtATerminal, EveryWayOutPutsTheTerminalBackAndARefusalAsksAgain)
+{
+    const char* const password = "New password of 3001: ";
+    const char* const again = "The password of 3001 again: ";
+    const char* const code = "New access code of 3001: ";
+    const char* const codeAgain = "The access code of 3001 again: ";
+    const struct {
+        const char* why;
+        std::vector<Step> steps;
+        int status;
+        const char* shows;
+    } cases[] = {
+        {"Ctrl-C while the password is typed", {{password, "Pw-20\x03"}}, 130, ""},
+        {"Ctrl-\\ at the second typing", {{password, "Pw-2024-ok\r"}, {again, "\x1c"}}, 131, ""},
+        {"the input ended (Ctrl-D)", {{password, "\x04"}}, 1, "The password of 3001 was not given. Nothing is changed."},
+        {"suspended (Ctrl-Z) and taken up again, then Ctrl-C",
+         {{password, "\x1a",
+           [](pid_t job, int terminal) {
+               EXPECT_TRUE(stops(job));
+               EXPECT_TRUE(echoing(terminal)) << "echo while stopped";
+               kill(job, SIGCONT);
+               EXPECT_TRUE(echoBecomes(terminal, false)) << "no echo once going on";
+           }},
+          {"", "\x03"}},
+         130, ""},
+        {"refused, differing and control-holding secrets are asked for again",
+         {{password, "short\r"}, {again, "short\r"},
+          {"shorter than 8 characters; choose a longer one. Once more.", ""},
+          {password, "Pw-2024-ok\r"}, {again, "Pw-2024-xx\r"},
+          {"The two differ; once more.", ""},
+          {password, "Pw\t2024-ok\r"}, {again, "Pw\t2024-ok\r"},
+          {"a tab (U+0009)", ""},
+          {password, "Pw-2024-ok\r"}, {again, "Pw-2024-ok\r"},
+          {code, "57'93\r"}, {codeAgain, "57'93\r"},
+          {"an apostrophe", ""},
+          {code, "5793\r"}, {codeAgain, "5793\r"}},
+         0, "User 3001 is added."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir here;
+        const TerminalRun run = atTerminal({QStringLiteral("sqlite:") + here.path(), QStringLiteral("add-user"),
+                                            QStringLiteral("3001"), QStringLiteral("--last"), QStringLiteral("Cruz"),
+                                            QStringLiteral("--first"), QStringLiteral("Jose")},
+                                           c.steps);
+        EXPECT_EQ(run.status, c.status) << run.screen.toStdString();
+        EXPECT_TRUE(run.screen.contains(QString::fromUtf8(c.shows))) << run.screen.toStdString();
+        EXPECT_TRUE(run.echoBack) << run.screen.toStdString();
+        EXPECT_FALSE(run.screen.contains(QStringLiteral("Pw-20"))) << "a secret was echoed: " << run.screen.toStdString();
+        // Interrupted, it made nothing.
+        if (c.status != 0) {
+            EXPECT_TRUE(QDir(here.path()).isEmpty());
+        }
+    }
 }
 
 } // namespace

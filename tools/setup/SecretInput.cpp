@@ -10,62 +10,113 @@
 #include <unistd.h>
 
 using his::db::DbError;
+using his::db::setup::SecretKind;
 
 namespace {
 
-const QString kNothingChanged = QStringLiteral("Nothing is changed.");
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
-// The terminal's settings while echo is off, to put back however the run ends.
-std::optional<termios> g_echoing;
+// ---- The terminal, put back however a reading without echo ends. The
+// signal handlers read these, so they are set before echo goes off and
+// cleared only after it is back.
 
-void restoreEcho()
+volatile std::sig_atomic_t g_hidden = 0;  // echo is off
+termios g_asItWas{};
+termios g_quiet{};
+
+void putBack() { tcsetattr(STDIN_FILENO, TCSANOW, &g_asItWas); }
+
+// Ctrl-C, Ctrl-\, a hang-up, a termination: the run ends, without a core
+// that could hold a secret.
+void ended(int signal)
 {
-    if (g_echoing)
-        tcsetattr(STDIN_FILENO, TCSANOW, &*g_echoing);
+    if (g_hidden) {
+        putBack();
+        const char lineEnd = '\n';
+        (void)!write(STDERR_FILENO, &lineEnd, 1);
+    }
+    _exit(128 + signal);
 }
 
-void interrupted(int)
+void suspended(int);
+
+void onSignal(int signal, void (*handler)(int))
 {
-    restoreEcho();
-    std::_Exit(130);
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // A reading interrupted by a suspension goes on when the run does.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
+
+// Ctrl-Z: echo comes back while the run is stopped and goes again when it
+// goes on.
+void suspended(int)
+{
+    if (g_hidden)
+        putBack();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Going on.
+    onSignal(SIGTSTP, suspended);
+    if (g_hidden)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_quiet);
+}
+
+// Echo off for one line.
+class EchoOff {
+public:
+    EchoOff()
+    {
+        tcgetattr(STDIN_FILENO, &g_asItWas);
+        g_quiet = g_asItWas;
+        g_quiet.c_lflag &= ~tcflag_t(ECHO);
+        g_hidden = 1;
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_quiet);
+    }
+    ~EchoOff()
+    {
+        putBack();
+        g_hidden = 0;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+};
+
+// ---- Lines
+
+bool beginsWithByteOrderMark(const std::string& line) { return line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0; }
 
 // One line of standard input, without its line end; nullopt at its end.
-std::optional<std::string> readLine()
+// The input's first line loses a byte-order mark (a file saved so on
+// another system): the mark is not the secret's.
+std::optional<std::string> readLine(bool& atStart)
 {
     std::string line;
     if (!std::getline(std::cin, line))
         return std::nullopt;
+    if (atStart && beginsWithByteOrderMark(line))
+        line.erase(0, kByteOrderMark.size());
+    atStart = false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
 }
 
-std::optional<std::string> readHidden(const QString& prompt)
+// The line as text, and why it cannot be the secret ("" when it can). A
+// byte-order mark within it is a character like any other.
+std::pair<QString, QString> checked(const std::string& line, const QString& what, SecretKind kind)
 {
-    std::fprintf(stderr, "%s: ", qPrintable(prompt));
-    std::fflush(stderr);
-    termios quiet{};
-    tcgetattr(STDIN_FILENO, &quiet);
-    g_echoing = quiet;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    const std::optional<std::string> line = readLine();
-    restoreEcho();
-    g_echoing.reset();
-    std::fprintf(stderr, "\n");
-    return line;
-}
-
-// A line that is not UTF-8 text is refused: it would be stored as other
-// characters than those typed.
-QString decoded(const std::string& line, const QString& what)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8(QByteArray::fromStdString(line));
     if (utf8.hasError())
-        throw DbError(QStringLiteral("The %1 is not UTF-8 text. %2").arg(what, kNothingChanged));
-    return text;
+        return {QString(), QStringLiteral("The %1 is not UTF-8 text.").arg(what)};
+    return {text, his::db::setup::SecretRefusal(text, what, kind)};
 }
 
 } // namespace
@@ -73,46 +124,66 @@ QString decoded(const std::string& line, const QString& what)
 SecretInput::SecretInput() : m_terminal(isatty(STDIN_FILENO))
 {
     if (m_terminal) {
-        std::signal(SIGINT, interrupted);
-        std::signal(SIGTERM, interrupted);
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+            onSignal(signal, ended);
+        onSignal(SIGTSTP, suspended);
     }
 }
 
-QString SecretInput::ask(const QString& what, his::db::setup::SecretKind kind)
+QString SecretInput::ask(const QString& what, SecretKind kind)
 {
-    std::string secret;
-    if (m_terminal) {
-        for (;;) {
-            const auto first = readHidden(QStringLiteral("New %1").arg(what));
-            const auto again = first ? readHidden(QStringLiteral("The %1 again").arg(what)) : std::nullopt;
-            if (!first || !again)
-                throw DbError(QStringLiteral("The %1 was not given. %2").arg(what, kNothingChanged));
-            if (*first == *again) {
-                secret = *first;
-                break;
-            }
-            std::fprintf(stderr, "The two differ; once more.\n");
+    return m_terminal ? askAtTerminal(what, kind) : readTwoLines(what, kind);
+}
+
+QString SecretInput::askAtTerminal(const QString& what, SecretKind kind)
+{
+    const auto hidden = [this](const QString& prompt) {
+        std::fprintf(stderr, "%s: ", qPrintable(prompt));
+        std::fflush(stderr);
+        std::optional<std::string> line;
+        {
+            EchoOff quiet;
+            line = readLine(m_atStart);
         }
-    } else {
-        const auto first = readLine();
-        const auto again = first ? readLine() : std::nullopt;
+        std::fprintf(stderr, "\n");
+        return line;
+    };
+    for (;;) {
+        const auto first = hidden(QStringLiteral("New %1").arg(what));
+        const auto again = first ? hidden(QStringLiteral("The %1 again").arg(what)) : std::nullopt;
         if (!first || !again)
-            throw DbError(QStringLiteral("The %1 was not given twice: the input ended. Each secret is given on two "
-                                         "lines. %2")
-                              .arg(what, kNothingChanged));
-        if (*first != *again)
-            throw DbError(QStringLiteral("The two lines given for the %1 differ. %2").arg(what, kNothingChanged));
-        secret = *first;
+            throw DbError(QStringLiteral("The %1 was not given.").arg(what));
+        if (*first != *again) {
+            std::fprintf(stderr, "The two differ; once more.\n");
+            continue;
+        }
+        const auto [text, refusal] = checked(*first, what, kind);
+        if (refusal.isEmpty())
+            return text;
+        std::fprintf(stderr, "%s Once more.\n", qPrintable(refusal));
     }
-    const QString text = decoded(secret, what);
-    if (const QString refusal = his::db::setup::SecretRefusal(text, what, kind); !refusal.isEmpty())
-        throw DbError(refusal + u' ' + kNothingChanged);
+}
+
+QString SecretInput::readTwoLines(const QString& what, SecretKind kind)
+{
+    const auto first = readLine(m_atStart);
+    const auto again = first ? readLine(m_atStart) : std::nullopt;
+    if (!first || !again)
+        throw DbError(
+            QStringLiteral("The %1 was not given twice: the input ended. Each secret is given on two lines.").arg(what));
+    if (*first != *again)
+        throw DbError(QStringLiteral("The two lines given for the %1 differ%2.")
+                          .arg(what, beginsWithByteOrderMark(*again)
+                                         ? QStringLiteral(": the second begins with a byte-order mark")
+                                         : QString()));
+    const auto [text, refusal] = checked(*first, what, kind);
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
     return text;
 }
 
 void SecretInput::finish()
 {
     if (!m_terminal && std::cin.peek() != std::char_traits<char>::eof())
-        throw DbError(QStringLiteral("The input holds more lines than the secrets asked for (two lines each). %1")
-                          .arg(kNothingChanged));
+        throw DbError(QStringLiteral("The input holds more lines than the secrets asked for (two lines each)."));
 }

@@ -2,9 +2,14 @@
 // without the demo's public secrets: the administration password and the
 // department's users with their password, access code and rights. Secrets
 // are asked for (twice: without echo at a terminal, two lines each from a
-// pipe), never taken as arguments, and read before anything is written.
+// pipe), never taken as arguments. What a command gives is checked and
+// every secret read before the database is opened, and a command that only
+// reads, or names no user, never makes the tables of an empty database: a
+// refused command changes nothing and says so.
 #include "SecretInput.h"
+#include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
+#include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
 
 #include <QCommandLineParser>
@@ -30,18 +35,45 @@ const char* const kCommands =
     "  user-secrets ID       give a user a new password and access code (asked for)\n"
     "SETTING is the program's database setting: sqlite:FOLDER (an existing folder)\n"
     "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
-    "a shell). An empty database gets the tables first; a demo database is refused.\n"
-    "Secrets are asked for twice: without echo at a terminal, or as two lines each\n"
-    "from a pipe (the input ends with the last). A password has at least 8\n"
-    "characters; no secret may be blank or one of the demo's.\n";
+    "a shell). An empty database gets the tables with the first command that\n"
+    "writes; a demo database is refused. A user ID is one however its letters'\n"
+    "case is typed (Abc and ABC are one user, as at the login); it has at most 10\n"
+    "characters, none of them a control character or an apostrophe.\n"
+    "Secrets are asked for twice: without echo at a terminal, and again while\n"
+    "refused; or as two lines each from a pipe (the input ends with the last).\n"
+    "A password has at least 8 characters; no secret may be blank, one of the\n"
+    "demo's, or hold a control character; an access code holds no apostrophe and\n"
+    "no blank at either end. A refused command changes nothing.\n";
 
-void printUsers(const RowSet& users)
+const QString kNothingChanged = QStringLiteral("Nothing is changed.");
+
+bool isOneOf(const QString& command, std::initializer_list<const char*> names)
 {
-    std::printf("%-10s  %-40s  %-8s  %s\n", "ID", "Name", "Status", "Rights");
-    for (int r = 0; r < users.rowCount(); ++r)
-        std::printf("%-10s  %-40s  %-8s  %s\n", qPrintable(users.text(r, QStringLiteral("ID"))),
-                    qPrintable(users.text(r, QStringLiteral("Name"))), qPrintable(users.text(r, QStringLiteral("Status"))),
-                    qPrintable(users.text(r, QStringLiteral("Rights"))));
+    for (const char* n : names)
+        if (command == QLatin1String(n))
+            return true;
+    return false;
+}
+
+// Why a command that only reads, or changes a user, has nothing to work on
+// in a database that holds no table yet.
+QString refusalOfAnEmptyDatabase(const QString& command, const QString& id, const ConnectionSetting& setting)
+{
+    const QString empty =
+        QStringLiteral("The database %1 holds no tables yet: no hospital was set up in it. Check the setting.")
+            .arg(setting.text);
+    return command == QLatin1String("list-users") ? empty : setup::NoUserOfTheDepartment(id) + u' ' + empty;
+}
+
+// A message of the run on one line, with what it changed.
+void tellRefusal(const QString& message, bool tablesMade)
+{
+    QString text = Escaped(message);
+    if (tablesMade)
+        text += QStringLiteral(" The database's tables were made; nothing else is changed.");
+    else if (!text.contains(kNothingChanged) && !text.contains(QStringLiteral("Nothing was changed")))
+        text += u' ' + kNothingChanged;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
@@ -88,41 +120,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString id = args.value(2);
+    bool tablesMade = false;
     try {
         const ConnectionSetting setting = ConnectionSetting::parse(args[0], CommandLineSource());
-        // Every secret is read, and the input seen to end, before the
-        // database is opened: a refused secret leaves it as it was.
-        SecretInput input;
-        QString password, accessCode;
-        if (command == QLatin1String("admin-password")) {
-            password = input.ask(QStringLiteral("administration password"), setup::SecretKind::Password);
-            input.finish();
-        } else if (command == QLatin1String("add-user") || command == QLatin1String("user-secrets")) {
-            password = input.ask(QStringLiteral("password of %1").arg(id), setup::SecretKind::Password);
-            accessCode = input.ask(QStringLiteral("access code of %1").arg(id), setup::SecretKind::AccessCode);
-            input.finish();
-        }
-
-        app::OpenedDatabase opened = app::OpenHospitalDatabase(setting);
-        Connection& conn = *opened.connection;
-        setup::PrepareHospital(conn);
-        if (command == QLatin1String("hospital")) {
-            setup::HospitalDetails details;
-            if (parser.isSet(name))
-                details.name = parser.value(name);
-            if (parser.isSet(address))
-                details.address = parser.value(address);
-            if (parser.isSet(phone))
-                details.phone = parser.value(phone);
-            setup::SetHospitalDetails(conn, details);
-            const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
-            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n", qPrintable(now.name),
-                        qPrintable(now.address), qPrintable(now.phone));
-        } else if (command == QLatin1String("admin-password")) {
-            setup::SetAdministrationPassword(conn, password);
-            std::printf("The administration password is set.\n");
-        } else if (command == QLatin1String("add-user")) {
-            setup::NewUser user;
+        // What the command gives is checked first, and every secret read and
+        // the input seen to end, before the database is opened: a refusal
+        // leaves it as it was.
+        setup::NewUser user;
+        setup::HospitalDetails details;
+        if (command == QLatin1String("add-user")) {
             user.id = id;
             user.lastName = parser.value(last);
             user.firstName = parser.value(first);
@@ -130,26 +136,72 @@ int main(int argc, char** argv)
             user.position = parser.value(position);
             for (const QString& code : parser.value(rights).split(u',', Qt::SkipEmptyParts))
                 user.rights << code.trimmed();
+            if (const QString refusal = setup::NewUserRefusal(user); !refusal.isEmpty())
+                throw DbError(refusal);
+        } else if (command == QLatin1String("hospital")) {
+            if (parser.isSet(name))
+                details.name = parser.value(name);
+            if (parser.isSet(address))
+                details.address = parser.value(address);
+            if (parser.isSet(phone))
+                details.phone = parser.value(phone);
+            if (const QString refusal = setup::HospitalDetailsRefusal(details); !refusal.isEmpty())
+                throw DbError(refusal);
+        }
+        SecretInput input;
+        QString password, accessCode;
+        if (command == QLatin1String("admin-password")) {
+            password = input.ask(QStringLiteral("administration password"), setup::SecretKind::Password);
+            input.finish();
+        } else if (isOneOf(command, {"add-user", "user-secrets"})) {
+            password = input.ask(QStringLiteral("password of %1").arg(id), setup::SecretKind::Password);
+            accessCode = input.ask(QStringLiteral("access code of %1").arg(id), setup::SecretKind::AccessCode);
+            input.finish();
+        }
+
+        // An empty database gets its tables only from a command that writes
+        // a hospital, and only once nothing can refuse it any more.
+        if (setup::HoldsNoTablesYet(setting)) {
+            if (isOneOf(command, {"list-users", "disable-user", "enable-user", "user-secrets"}))
+                throw DbError(refusalOfAnEmptyDatabase(command, id, setting));
+            if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
+                !refusal.isEmpty())
+                throw DbError(refusal);
+        }
+        app::OpenedDatabase opened = app::OpenHospitalDatabase(setting);
+        tablesMade = opened.createdEmpty;
+        Connection& conn = *opened.connection;
+        if (command == QLatin1String("hospital")) {
+            setup::SetHospitalDetails(conn, details);
+            const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
+            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n",
+                        qPrintable(Escaped(now.name)), qPrintable(Escaped(now.address)),
+                        qPrintable(Escaped(now.phone)));
+        } else if (command == QLatin1String("admin-password")) {
+            setup::SetAdministrationPassword(conn, password);
+            std::printf("The administration password is set.\n");
+        } else if (command == QLatin1String("add-user")) {
             user.password = password;
             user.accessCode = accessCode;
             setup::AddUser(conn, user);
-            std::printf("User %s is added.\n", qPrintable(id));
-        } else if (command == QLatin1String("user-secrets")) {
-            setup::SetUserSecrets(conn, id, password, accessCode);
-            std::printf("User %s has a new password and access code.\n", qPrintable(id));
-        } else if (command == QLatin1String("list-users")) {
-            printUsers(setup::ListUsers(conn));
+            std::printf("User %s is added.\n", qPrintable(his::db::password::UserIdAsStored(id)));
         } else {
-            const bool enable = command == QLatin1String("enable-user");
-            if (!setup::SetUserActive(conn, id, enable)) {
-                std::fprintf(stderr, "%s\n", qPrintable(setup::NoUserOfTheDepartment(id)));
-                return 1;
+            // Commands that add nothing to a hospital do not prepare one.
+            setup::RefuseDemo(conn);
+            if (command == QLatin1String("user-secrets")) {
+                const QString who = setup::SetUserSecrets(conn, id, password, accessCode);
+                std::printf("User %s has a new password and access code.\n", qPrintable(Escaped(who)));
+            } else if (command == QLatin1String("list-users")) {
+                std::printf("%s", qPrintable(UserTable(setup::ListUsers(conn))));
+            } else {
+                const bool enable = command == QLatin1String("enable-user");
+                const QString who = setup::SetUserActive(conn, id, enable);
+                std::printf("User %s is %s.\n", qPrintable(Escaped(who)), enable ? "enabled" : "disabled");
             }
-            std::printf("User %s is %s.\n", qPrintable(id), enable ? "enabled" : "disabled");
         }
         return 0;
     } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        tellRefusal(e.message(), tablesMade);
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 #include "his/components/LoginDialog.h"
 #include "his/db/Connection.h"
 #include "his/db/PasswordHash.h"
+#include "his/db/procedures/password/UserIds.h"
 #include "platform/ui/MsgBox.h"
 
 namespace his::components {
@@ -23,12 +24,15 @@ CurrentUser::LoginResult CurrentUser::LogIn(const QString& userId, const QString
     const QString id = userId.trimmed();
     if (id.isEmpty())
         return LoginResult::NoUserID;
-    const auto rs = m_connection.query(
-        QStringLiteral("SELECT m.employeeid, m.Lastname, m.Firstname, m.Middlename, m.PasswordHash, m.Status, "
-                       "(SELECT COUNT(*) FROM password.tbPasswordDept d WHERE d.employeeid = m.employeeid "
-                       "AND d.DeptCode = ?) AS InDept "
-                       "FROM password.tbpasswordmain m WHERE UPPER(m.employeeid) = ?"),
-        {PasswordDeptCode.trimmed(), id.toUpper()});
+    const QString stored = db::password::StoredUserId(m_connection, id);
+    const auto rs = stored.isEmpty()
+                        ? db::RowSet()
+                        : m_connection.query(
+                              QStringLiteral("SELECT m.employeeid, m.Lastname, m.Firstname, m.Middlename, "
+                                             "m.PasswordHash, m.Status, (SELECT COUNT(*) FROM password.tbPasswordDept "
+                                             "d WHERE d.employeeid = m.employeeid AND d.DeptCode = ?) AS InDept "
+                                             "FROM password.tbpasswordmain m WHERE m.employeeid = ?"),
+                              {PasswordDeptCode.trimmed(), stored});
     // An unknown user spends the time of a check too, so the answer's time
     // does not tell which IDs exist.
     bool verified = false;

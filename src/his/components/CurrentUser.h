@@ -2,9 +2,10 @@
 // The login and current-user component: logs a user in with its own dialog
 // (LoginDialog) and then gives the program the user's identity and the
 // connection. One instance for the whole run; nothing changes after the
-// login. Passwords are checked against the salted hashes of
-// password.tbpasswordmain; a user must be active and work for the
-// department PasswordDeptCode (password.tbPasswordDept).
+// login. The typed user ID names a user by the one rule of
+// his/db/procedures/password/UserIds.h; the password is checked against the
+// salted hashes of password.tbpasswordmain; a user must be active and work
+// for the department PasswordDeptCode (password.tbPasswordDept).
 #include <QString>
 
 class QWidget;
@@ -31,7 +32,8 @@ public:
     // Shows the login dialog; returns when it has closed.
     void ShowMain(QWidget* parent = nullptr);
     // The login dialog's check. Accepted: the user is logged in (Connected,
-    // employeecode, employeename) and the connection acts for them.
+    // employeecode, the ID as stored, employeename) and the connection acts
+    // for them.
     LoginResult LogIn(const QString& userId, const QString& password);
 
     bool Connected() const { return m_connected; }

@@ -6,7 +6,7 @@
 
 namespace shared {
 
-bool ValidateUser(const QString& userId, const QString& accessCode)
+bool ValidateUser(const QString& userId, const QString& accessCode, QString* storedId)
 {
     his::db::Connection* conn = Values().cnSQL;
     if (!conn)
@@ -21,6 +21,8 @@ bool ValidateUser(const QString& userId, const QString& accessCode)
     Values().strValidatedUserName = rs.text(0, QStringLiteral("LastName")) + QStringLiteral(", ")
                                     + rs.text(0, QStringLiteral("FirstName")) + u' '
                                     + rs.text(0, QStringLiteral("MiddleName"));
+    if (storedId)
+        *storedId = rs.text(0, QStringLiteral("EmployeeID"));
     return true;
 }
 

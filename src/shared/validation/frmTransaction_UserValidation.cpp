@@ -1,6 +1,7 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "his/components/ColumnLimit.h"
 #include "his/db/DbError.h"
+#include "his/db/procedures/password/Typing.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -127,8 +128,11 @@ void frmTransaction_UserValidation::cmdOk_Click()
 {
     ProgramValues& v = Values();
     bool valid = false;
+    // The ID as stored names the user in the audit entries and the rights,
+    // however its case was typed.
+    QString userId;
     try {
-        valid = ValidateUser(txtUserID->text(), txtAccessCode->text());
+        valid = ValidateUser(txtUserID->text(), txtAccessCode->text(), &userId);
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QStringLiteral("Message"));
         v.strValidatedUserID.clear();
@@ -155,10 +159,10 @@ void frmTransaction_UserValidation::cmdOk_Click()
             txtReasonOfCancellation->setFocus();
             return;
         }
-        v.strValidatedUserID = txtUserID->text().trimmed();
+        v.strValidatedUserID = userId;
         v.strCancelReason = ReasonOfCancellation(typed);
     } else {
-        v.strValidatedUserID = txtUserID->text().trimmed();
+        v.strValidatedUserID = userId;
     }
     accept();
 }
@@ -177,7 +181,7 @@ bool frmTransaction_UserValidation::Form_KeyPress(QObject* target, QKeyEvent* ev
         Escape();
         return true;
     }
-    if (event->text() == QLatin1String("'"))
+    if (event->text() == QString(QChar(his::db::password::kDroppedByAccessCodeDialog)))
         return true;  // an apostrophe never reaches a box
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (target == txtUserID)

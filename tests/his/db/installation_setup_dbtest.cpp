@@ -79,12 +79,12 @@ TEST_F(InstallationSetup, AFreshDatabaseGetsItsAdministratorAndUsersAndOpensToTh
     EXPECT_EQ(logIn(QStringLiteral("1001"), QStringLiteral("New-pass-1")), CurrentUser::LoginResult::Accepted);
     EXPECT_TRUE(validated(QStringLiteral("8642")));
 
-    EXPECT_TRUE(setup::SetUserActive(conn(), QStringLiteral("1001"), false));
+    EXPECT_EQ(setup::SetUserActive(conn(), QStringLiteral("1001"), false), QStringLiteral("1001"));
     EXPECT_EQ(logIn(QStringLiteral("1001"), QStringLiteral("New-pass-1")), CurrentUser::LoginResult::Inactive);
     EXPECT_FALSE(validated(QStringLiteral("8642")));
     EXPECT_EQ(setup::ListUsers(conn()).text(0, QStringLiteral("Status")), QStringLiteral("disabled"));
-    EXPECT_FALSE(setup::SetUserActive(conn(), QStringLiteral("9999"), false));
-    EXPECT_TRUE(setup::SetUserActive(conn(), QStringLiteral("1001"), true));
+    EXPECT_THROW(setup::SetUserActive(conn(), QStringLiteral("9999"), false), DbError);
+    EXPECT_EQ(setup::SetUserActive(conn(), QStringLiteral("1001"), true), QStringLiteral("1001"));
     EXPECT_EQ(logIn(QStringLiteral("1001"), QStringLiteral("New-pass-1")), CurrentUser::LoginResult::Accepted);
 }
 
@@ -173,7 +173,12 @@ TEST_F(InstallationSetup, OnlyTheDepartmentsUsersAreChangedAndBothCommandsSaySo)
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), expected);
         }
-        EXPECT_FALSE(setup::SetUserActive(conn(), QString::fromLatin1(id), false));
+        try {
+            setup::SetUserActive(conn(), QString::fromLatin1(id), false);
+            ADD_FAILURE() << "disabled";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
     }
     const RowSet other = conn().query(
         QStringLiteral("SELECT PasswordHash, Status FROM password.tbpasswordmain WHERE employeeid = '2001'"));

@@ -1,7 +1,11 @@
 // The access-code dialog and the two password gates.
+#include "his/components/CurrentUser.h"
+#include "his/components/LoginDialog.h"
 #include "his/db/PasswordHash.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/password/Typing.h"
+#include "his/db/setup/Installation.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -11,8 +15,10 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "testkit/TestDatabase.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,6 +122,63 @@ TEST_F(Validation, ApostrophesTypedAnywhereNeverReachTheBoxes)
     EXPECT_EQ(s.dialog.txtAccessCode->text(), QStringLiteral("1234"));
     s.dialog.cmdOk->click();
     EXPECT_EQ(Values().strValidatedUserID, QStringLiteral("0001"));
+}
+
+// What a box takes from a key, the set-up's rule says before it stores a
+// user ID or a secret: both must agree character for character.
+TEST_F(Validation, TheLoginAndTheDialogTakeExactlyWhatTheSetUpStores)
+{
+    using his::db::password::Box;
+    using his::db::password::BoxTakes;
+    using his::db::setup::SecretKind;
+    using his::db::setup::SecretRefusal;
+    his::components::CurrentUser user(conn());
+    his::components::LoginDialog login(user);
+    Shown validation;
+    const struct {
+        QLineEdit* box;
+        Box kind;
+    } boxes[] = {{login.txtUserID, Box::Login},
+                 {login.txtPassword, Box::Login},
+                 {validation.dialog.txtUserID, Box::AccessCode},
+                 {validation.dialog.txtAccessCode, Box::AccessCode}};
+    const char32_t characters[] = {
+        U'a', U'\u00F1', U'\'', U'"', U'\\', U'\t', U'\0', U'\u001B', U'\u007F', U'\u0085',  // controls and ASCII
+        U'\u00AD', U'\u200D', U'\uFEFF',                                                // format characters
+        U'\u2028', U'\u00A0', U'\uE000', U'\u0378', U'\uFFFF',                        // separators, private, unassigned
+        U'\U0001F600', U'\U0010FFFD',                                                    // beyond 16 bits
+    };
+    for (const char32_t c : characters) {
+        const QString text = QString::fromUcs4(&c, 1);
+        SCOPED_TRACE(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toStdString());
+        for (const auto& b : boxes) {
+            b.box->clear();
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            QApplication::sendEvent(b.box, &key);
+            EXPECT_EQ(b.box->text(), BoxTakes(c, b.kind) ? text : QString()) << b.box->objectName().toStdString();
+        }
+        EXPECT_EQ(SecretRefusal(QStringLiteral("Pw-2024-") + text, QStringLiteral("password"), SecretKind::Password)
+                      .isEmpty(),
+                  BoxTakes(c, Box::Login));
+        EXPECT_EQ(SecretRefusal(QStringLiteral("57") + text + QStringLiteral("93"), QStringLiteral("access code"),
+                                SecretKind::AccessCode)
+                      .isEmpty(),
+                  BoxTakes(c, Box::AccessCode));
+    }
+}
+
+TEST_F(Validation, AUserIdTypedInAnotherCaseNamesTheUserAsStored)
+{
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET employeeid = 'ñab' WHERE employeeid = '0003'"));
+    conn().exec(QStringLiteral("UPDATE password.tbPasswordDept SET employeeid = 'ñab' WHERE employeeid = '0003'"));
+    DialogScript script;
+    Shown s;
+    s.type(s.dialog.txtUserID, QStringLiteral("ÑAB"));
+    s.type(s.dialog.txtAccessCode, QStringLiteral("1234"));
+    s.press(s.dialog.txtAccessCode, Qt::Key_Return);
+    EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+    // The audit entries and the rights read this ID.
+    EXPECT_EQ(Values().strValidatedUserID, QStringLiteral("ñab"));
 }
 
 TEST_F(Validation, ARefusalSaysSoAndClosesAtOnce)

@@ -1,15 +1,22 @@
 #include "his/db/setup/Installation.h"
+#include "his/db/ColumnCatalogue.h"
+#include "his/db/DatabaseFolder.h"
+#include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/demo/DemoSecrets.h"
 #include "his/db/procedures/build_file/BuildLog.h"
 #include "his/db/procedures/clinical_area/Rights.h"
 #include "his/db/procedures/clinical_area/UserAccess.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
+#include "his/db/procedures/password/Typing.h"
+#include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Counters.h"
 
 namespace his::db::setup {
 
 namespace {
+
+using password::Box;
 
 // Who the set-up's changes are logged under, and the department's code in
 // the build-file log.
@@ -24,13 +31,57 @@ void refuseSecrets(const QString& password, const QString& accessCode)
             throw DbError(refusal);
 }
 
+// Upper case one character for one, as the program's boxes type it: a
+// name keeps its length (ß stays ß, where QString::toUpper makes SS).
+QString upperCased(const QString& text)
+{
+    QList<uint> characters = text.toUcs4();
+    for (uint& c : characters)
+        c = QChar::toUpper(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
+}
+
+// Why a text given for a column cannot be stored as it will be ("" when it
+// can): a control character, or more characters than the column holds.
+QString textRefusal(const QString& what, const QString& stored, const char* table, const char* column)
+{
+    if (const QString c = password::FirstCharacterNotTaken(stored, Box::Login); !c.isEmpty())
+        return QStringLiteral("The %1 holds %2.").arg(what, c);
+    const Column* col = ColumnCatalogue::instance().find(QLatin1String(table), QLatin1String(column));
+    return col ? LengthRefusal(*col, stored) : QString();
+}
+
+QString firstRefusal(std::initializer_list<QString> refusals)
+{
+    for (const QString& r : refusals)
+        if (!r.isEmpty())
+            return r;
+    return {};
+}
+
+QVariant nullWhenBlank(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(upperCased(text.trimmed()));
+}
+
 } // namespace
 
 QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind)
 {
+    const Box box = kind == SecretKind::Password ? Box::Login : Box::AccessCode;
+    const QString where = kind == SecretKind::Password ? QStringLiteral("a password box")
+                                                       : QStringLiteral("the access-code dialog");
     // Blanks alone (spaces, tabs) are as good as no secret.
     if (secret.trimmed().isEmpty())
         return QStringLiteral("The %1 is empty or blank.").arg(what);
+    // A secret that cannot be typed back would lock its user out.
+    if (const QString c = password::FirstCharacterNotTaken(secret, box); !c.isEmpty())
+        return QStringLiteral("The %1 holds %2, which %3 does not take; choose another.").arg(what, c, where);
+    if (secret.size() > password::kLongestBoxText)
+        return QStringLiteral("The %1 is longer than the %2 characters %3 takes; choose a shorter one.")
+            .arg(what)
+            .arg(password::kLongestBoxText)
+            .arg(where);
     // Typed at the log-in with another case or a blank more, a public secret
     // is as good as given away.
     const demo::DemoOptions demo;
@@ -41,6 +92,10 @@ QString SecretRefusal(const QString& secret, const QString& what, SecretKind kin
         return QStringLiteral("The %1 is shorter than %2 characters; choose a longer one.")
             .arg(what)
             .arg(kMinimumPasswordLength);
+    if (kind == SecretKind::AccessCode && secret != secret.trimmed())
+        return QStringLiteral("The %1 begins or ends with a blank, which the access-code dialog's check trims "
+                              "away; choose one without.")
+            .arg(what);
     return {};
 }
 
@@ -49,31 +104,65 @@ QString NoUserOfTheDepartment(const QString& id)
     return QStringLiteral("No user of the department has the ID %1.").arg(id.trimmed());
 }
 
+bool HoldsNoTablesYet(const ConnectionSetting& setting)
+{
+    if (setting.engine == Engine::SQLite)
+        return CheckDatabaseFolder(setting.folder).state == FolderCheck::State::Empty;
+    return existingTables(*Connection::open(setting)).isEmpty();
+}
+
+void RefuseDemo(Connection& conn)
+{
+    if (demo::HoldsDemoHospital(conn))
+        throw DbError(QStringLiteral(
+            "This database holds the demo hospital, whose users and secrets are public: it is not set up for "
+            "real use. Start from an empty one: a new PostgreSQL database (createdb --owner ROLE NAME) or an "
+            "empty folder (sqlite:FOLDER), and run rehabmed-setup on it."));
+}
+
+QStringList NewCatalogueCodes()
+{
+    QStringList codes;
+    for (int i = 0; i < clinical_area::ProgramRights().size(); ++i)
+        codes << QString::number(i + 1);
+    return codes;
+}
+
 void PrepareHospital(Connection& conn)
 {
     conn.transaction([&] {
-        if (demo::HoldsDemoHospital(conn))
-            throw DbError(QStringLiteral(
-                "This database holds the demo hospital, whose users and secrets are public: it is not set up for "
-                "real use. Start from an empty one: a new PostgreSQL database (createdb --owner ROLE NAME) or an "
-                "empty folder (sqlite:FOLDER), and run rehabmed-setup on it."));
+        RefuseDemo(conn);
         PutCountersInPlace(conn, CounterStarts{});
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0)
-            for (int i = 0; i < clinical_area::ProgramRights().size(); ++i)
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0) {
+            const QStringList codes = NewCatalogueCodes();
+            for (int i = 0; i < codes.size(); ++i)
                 conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserSettings (ItemID, Description, Status) "
                                          "VALUES (?, ?, 'A')"),
-                          {QString::number(i + 1), clinical_area::ProgramRights()[i]});
+                          {codes[i], clinical_area::ProgramRights()[i]});
+        }
         conn.exec(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (RowNo, ClientName) VALUES (1, '') "
                                  "ON CONFLICT DO NOTHING"));
     });
 }
 
-void SetHospitalDetails(Connection& conn, const HospitalDetails& details)
+QString HospitalDetailsRefusal(const HospitalDetails& details)
 {
     if (!details.name.isNull() && details.name.trimmed().isEmpty())
-        throw DbError(QStringLiteral("The hospital's name is empty."));
+        return QStringLiteral("The hospital's name is empty.");
     if (details.name.trimmed().compare(demo::kDemoHospitalName, Qt::CaseInsensitive) == 0)
-        throw DbError(QStringLiteral("That is the demo hospital's name; give the hospital's own."));
+        return QStringLiteral("That is the demo hospital's name; give the hospital's own.");
+    return firstRefusal(
+        {textRefusal(QStringLiteral("hospital's name"), details.name.trimmed(), "patient_data.tbHospitalInfo", "Company"),
+         textRefusal(QStringLiteral("hospital's address"), details.address.trimmed(), "patient_data.tbHospitalInfo",
+                     "Address1"),
+         textRefusal(QStringLiteral("hospital's phone"), details.phone.trimmed(), "patient_data.tbHospitalInfo",
+                     "PhoneNum")});
+}
+
+void SetHospitalDetails(Connection& conn, const HospitalDetails& details)
+{
+    if (const QString refusal = HospitalDetailsRefusal(details); !refusal.isEmpty())
+        throw DbError(refusal);
     conn.transaction([&] {
         PrepareHospital(conn);
         const auto set = [&](const char* column, const QString& value) {
@@ -112,40 +201,59 @@ void SetAdministrationPassword(Connection& conn, const QString& password, HashCo
     });
 }
 
+QString NewUserRefusal(const NewUser& user)
+{
+    if (const QString refusal = password::UserIdRefusal(user.id); !refusal.isEmpty())
+        return refusal;
+    if (user.lastName.trimmed().isEmpty() || user.firstName.trimmed().isEmpty())
+        return QStringLiteral("The user needs a last and a first name.");
+    const char* const table = "password.tbpasswordmain";
+    return firstRefusal({textRefusal(QStringLiteral("last name"), upperCased(user.lastName.trimmed()), table, "Lastname"),
+                         textRefusal(QStringLiteral("first name"), upperCased(user.firstName.trimmed()), table,
+                                     "Firstname"),
+                         textRefusal(QStringLiteral("middle name"), upperCased(user.middleName.trimmed()), table,
+                                     "Middlename"),
+                         textRefusal(QStringLiteral("position"), upperCased(user.position.trimmed()), table,
+                                     "Position")});
+}
+
+QString RightsRefusal(const QStringList& rights, const QStringList& catalogue)
+{
+    for (const QString& code : rights)
+        if (!catalogue.contains(code.trimmed()))
+            return QStringLiteral("There is no right %1; the rights are %2.")
+                .arg(code.trimmed(), catalogue.join(QStringLiteral(", ")));
+    return {};
+}
+
 void AddUser(Connection& conn, const NewUser& user, HashCost cost)
 {
-    const QString id = user.id.trimmed();
-    if (id.isEmpty())
-        throw DbError(QStringLiteral("The user needs an ID."));
-    if (user.lastName.trimmed().isEmpty() || user.firstName.trimmed().isEmpty())
-        throw DbError(QStringLiteral("The user needs a last and a first name."));
+    if (const QString refusal = NewUserRefusal(user); !refusal.isEmpty())
+        throw DbError(refusal);
     refuseSecrets(user.password, user.accessCode);
+    const QString id = password::UserIdAsStored(user.id);
     const QString passwordHash = HashSecret(user.password, cost);
     const QString accessCodeHash = HashSecret(user.accessCode, cost);
     conn.transaction([&] {
         PrepareHospital(conn);
-        const RowSet taken =
-            conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain WHERE UPPER(employeeid) = ?"),
-                       {id.toUpper()});
-        if (!taken.isEmpty())
-            throw DbError(QStringLiteral("The ID %1 is taken.").arg(taken.text(0, 0)));
-        QStringList active;
-        const RowSet catalogue = clinical_area::ActiveUserSettings(conn);
-        for (int r = 0; r < catalogue.rowCount(); ++r)
-            active << catalogue.text(r, QStringLiteral("ItemID")).trimmed();
+        if (const QStringList taken = password::UsersAnsweringTo(conn, id); !taken.isEmpty())
+            throw DbError(taken.front() == id
+                              ? QStringLiteral("The ID %1 is taken.").arg(id)
+                              : QStringLiteral("The ID %1 is taken: the login takes it for user %2.")
+                                    .arg(id, taken.join(QStringLiteral(", "))));
+        QStringList catalogue;
+        const RowSet active = clinical_area::ActiveUserSettings(conn);
+        for (int r = 0; r < active.rowCount(); ++r)
+            catalogue << active.text(r, QStringLiteral("ItemID")).trimmed();
+        if (const QString refusal = RightsRefusal(user.rights, catalogue); !refusal.isEmpty())
+            throw DbError(refusal);
         QStringList codes;
         for (const QString& code : user.rights)
             codes << code.trimmed();
-        for (const QString& code : codes)
-            if (!active.contains(code))
-                throw DbError(QStringLiteral("There is no right %1; the rights are %2.")
-                                  .arg(code, active.join(QStringLiteral(", "))));
         conn.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Middlename, "
                                  "Position, PasswordHash, AccessCodeHash, Status) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
-                  {id, user.lastName.trimmed().toUpper(), user.firstName.trimmed().toUpper(),
-                   user.middleName.trimmed().isEmpty() ? QVariant() : QVariant(user.middleName.trimmed().toUpper()),
-                   user.position.trimmed().isEmpty() ? QVariant() : QVariant(user.position.trimmed().toUpper()),
-                   passwordHash, accessCodeHash});
+                  {id, upperCased(user.lastName.trimmed()), upperCased(user.firstName.trimmed()),
+                   nullWhenBlank(user.middleName), nullWhenBlank(user.position), passwordHash, accessCodeHash});
         conn.exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, ?)"),
                   {id, clinical_area::kRehabilitationPasswordDept});
         clinical_area::spPT_SaveUserRights(conn, id, clinical_area::SavedRightsText(codes), kSetUp);
@@ -154,20 +262,33 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost)
     });
 }
 
-void SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
-                    HashCost cost)
+namespace {
+
+// Changes the row of the department's user the typed ID names; refuses an
+// ID that names no user of the department, or several users.
+QString changeUser(Connection& conn, const QString& id, const QString& assignments, const QVariantList& values)
+{
+    return conn.transaction([&] {
+        const QString employee = password::RequireStoredUserId(conn, id, NoUserOfTheDepartment(id));
+        const int changed =
+            conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET ") + assignments
+                          + QStringLiteral(" WHERE employeeid = ? AND employeeid IN (SELECT employeeid FROM "
+                                           "password.tbPasswordDept WHERE DeptCode = ?)"),
+                      values + QVariantList{employee, clinical_area::kRehabilitationPasswordDept});
+        if (changed == 0)
+            throw DbError(NoUserOfTheDepartment(id));
+        return employee;
+    });
+}
+
+} // namespace
+
+QString SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
+                       HashCost cost)
 {
     refuseSecrets(password, accessCode);
-    const QString passwordHash = HashSecret(password, cost);
-    const QString accessCodeHash = HashSecret(accessCode, cost);
-    const int changed = conn.transaction([&] {
-        return conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ?, AccessCodeHash = ? "
-                                        "WHERE employeeid = ? AND employeeid IN (SELECT employeeid FROM "
-                                        "password.tbPasswordDept WHERE DeptCode = ?)"),
-                         {passwordHash, accessCodeHash, id.trimmed(), clinical_area::kRehabilitationPasswordDept});
-    });
-    if (changed == 0)
-        throw DbError(NoUserOfTheDepartment(id));
+    return changeUser(conn, id, QStringLiteral("PasswordHash = ?, AccessCodeHash = ?"),
+               {HashSecret(password, cost), HashSecret(accessCode, cost)});
 }
 
 RowSet ListUsers(Connection& conn)
@@ -184,16 +305,9 @@ RowSet ListUsers(Connection& conn)
         {clinical_area::kRehabilitationPasswordDept});
 }
 
-bool SetUserActive(Connection& conn, const QString& id, bool active)
+QString SetUserActive(Connection& conn, const QString& id, bool active)
 {
-    return conn.transaction([&] {
-               return conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Status = ? WHERE employeeid = ? "
-                                               "AND employeeid IN (SELECT employeeid FROM password.tbPasswordDept "
-                                               "WHERE DeptCode = ?)"),
-                                {active ? QStringLiteral("A") : QStringLiteral("I"), id.trimmed(),
-                                 clinical_area::kRehabilitationPasswordDept});
-           })
-           > 0;
+    return changeUser(conn, id, QStringLiteral("Status = ?"), {active ? QStringLiteral("A") : QStringLiteral("I")});
 }
 
 } // namespace his::db::setup

@@ -11,13 +11,25 @@
 
 namespace his::db::setup {
 
+// Whether the setting's database holds no table yet (an empty folder, an
+// empty PostgreSQL database), found without making or changing anything:
+// opening it would make the tables. A read-only command, or one refused,
+// never opens such a database.
+bool HoldsNoTablesYet(const ConnectionSetting& setting);
+
+// Refuses a database that holds the demo hospital (demo::HoldsDemoHospital)
+// with a DbError that says to start from an empty one; reads only.
+void RefuseDemo(Connection& conn);
+
 // Puts in place what a new hospital database needs before its first login
 // and save (each counter at its start, the rights catalogue, the
 // hospital's settings row with no site name), leaving whatever is there.
-// A database that holds the demo hospital (demo::HoldsDemoHospital) is
-// refused with a DbError that says to start from an empty one: nothing of a
-// demo is ever set up for real use.
+// A database that holds the demo hospital is refused (RefuseDemo): nothing
+// of a demo is ever set up for real use.
 void PrepareHospital(Connection& conn);
+// The codes of the rights catalogue PrepareHospital puts in an empty
+// catalogue ("1" … "13").
+QStringList NewCatalogueCodes();
 
 // The hospital's name and address, which head the reports and slips, and
 // its phone, which two report files print (patient_data.tbHospitalInfo
@@ -26,6 +38,10 @@ void PrepareHospital(Connection& conn);
 struct HospitalDetails {
     QString name, address, phone;
 };
+// Why the details cannot be stored ("" when they can), read before any
+// database is opened: an empty or demo name, a text longer than its column
+// or holding a control character.
+QString HospitalDetailsRefusal(const HospitalDetails& details);
 void SetHospitalDetails(Connection& conn, const HospitalDetails& details);
 // The name, address and phone as stored ("" where none).
 HospitalDetails ReadHospitalDetails(Connection& conn);
@@ -42,25 +58,41 @@ struct NewUser {
     QStringList rights;  // codes of the rights catalogue ("1", "3" …)
 };
 
+// Why the user cannot be added, from what the command gives alone ("" when
+// nothing is wrong there), read before any database is opened: an ID no
+// login could take (password::UserIdRefusal), a missing last or first
+// name, a name or position holding a control character or longer than its
+// column once upper-cased (one character for one: ß stays ß).
+QString NewUserRefusal(const NewUser& user);
+// Why these rights cannot be given ("" when they can): a code the
+// catalogue does not hold.
+QString RightsRefusal(const QStringList& rights, const QStringList& catalogue);
+
 // Adds a user of the department, active, with the rights given (the
 // rights text and a build-file log line, as the rights editor writes
-// them). Refuses an ID that is taken, a missing name, an empty or public
-// demo secret, and a right the catalogue does not hold, with a DbError
+// them). The ID is stored trimmed and composed; names and position in
+// upper case. Refuses what NewUserRefusal and SecretRefusal refuse, an ID
+// that one of the users already answers to (password/UserIds.h: ñ01 is
+// taken by Ñ01), and a right the catalogue does not hold, with a DbError
 // that says which; nothing is written then.
 void AddUser(Connection& conn, const NewUser& user, HashCost cost = HashCost::Interactive);
 
 // Gives a user of the department a new password and access code (the same
-// refusals); another ID is refused with NoUserOfTheDepartment().
-void SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
+// refusals); an ID that names no user of the department is refused with
+// NoUserOfTheDepartment(). A typed ID names a user by the rule of
+// password/UserIds.h, here as at the login; the user's ID as stored is
+// returned.
+QString SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
                     HashCost cost = HashCost::Interactive);
 
 // The department's users: "ID", "Name", "Status" ("active" or "disabled"),
 // "Rights" (the saved rights text), by ID.
 RowSet ListUsers(Connection& conn);
 
-// A disabled user can no longer log in or validate a save; false when no
-// user of the department has the ID.
-bool SetUserActive(Connection& conn, const QString& id, bool active);
+// A disabled user can no longer log in or validate a save. An ID that names
+// no user of the department is refused with NoUserOfTheDepartment(); the
+// user's ID as stored is returned.
+QString SetUserActive(Connection& conn, const QString& id, bool active);
 
 // What the set-up says of an ID that is not one of the department's users.
 QString NoUserOfTheDepartment(const QString& id);
@@ -71,9 +103,14 @@ inline constexpr int kMinimumPasswordLength = 8;
 enum class SecretKind { Password, AccessCode };
 
 // Why a secret cannot be stored ("" when it can): empty or blank once
-// trimmed, one of the demo's public secrets but for case or surrounding
-// blanks, or a password shorter than kMinimumPasswordLength characters. A
-// secret that can be stored is stored as typed, blanks included.
+// trimmed; holding a character its box does not take (a password: the
+// login's and the administration gates'; an access code: the access-code
+// dialog's, which drops the apostrophe; password/Typing.h), or more than
+// the box takes; one of the demo's public secrets but for case or
+// surrounding blanks; a password shorter than kMinimumPasswordLength
+// characters; an access code with a blank at either end, which the
+// dialog's check trims away. A secret that can be stored is stored as
+// typed, a password's blanks included: each can be typed back.
 QString SecretRefusal(const QString& secret, const QString& what, SecretKind kind);
 
 } // namespace his::db::setup

@@ -1,22 +1,25 @@
 #include "his/db/procedures/clinical_area/UserAccess.h"
 #include "his/db/PasswordHash.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/password/UserIds.h"
 
 namespace his::db::clinical_area {
 
 RowSet spPT_CheckUserAccess(Connection& conn, const QString& UserID, const QString& AccessCode)
 {
     const AccessCodeCipher& cipher = InstalledAccessCodeCipher();
-    RowSet answer(QStringList{QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName")});
+    RowSet answer(QStringList{QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
+                              QStringLiteral("EmployeeID")});
 
-    const RowSet rs = conn.query(
+    const QString employee = password::StoredUserId(conn, UserID);
+    const RowSet rs = employee.isEmpty() ? RowSet() : conn.query(
         QStringLiteral(
             "SELECT m.Lastname, m.Firstname, m.Middlename, m.AccessCodeHash, m.Status, "
             "(SELECT COUNT(*) FROM password.tbPasswordDept d WHERE d.employeeid = m.employeeid AND d.DeptCode = "
             "COALESCE((SELECT h.PasswordDeptCode FROM clinical_area.tbHospitalInfo h WHERE h.RowNo = 1), ?)) "
             "AS InDept "
             "FROM password.tbpasswordmain m WHERE m.employeeid = ?"),
-        {kRehabilitationPasswordDept, UserID.trimmed()});
+        {kRehabilitationPasswordDept, employee});
 
     const std::optional<QString> plain = DecipherAccessCode(cipher, AccessCode.trimmed());
     // Every refusal spends one verification, so its time tells nothing.
@@ -30,7 +33,7 @@ RowSet spPT_CheckUserAccess(Connection& conn, const QString& UserID, const QStri
         || rs.integer(0, QStringLiteral("InDept")) == 0)
         return answer;
     answer.appendRow({rs.value(0, QStringLiteral("Lastname")), rs.value(0, QStringLiteral("Firstname")),
-                      rs.value(0, QStringLiteral("Middlename"))});
+                      rs.value(0, QStringLiteral("Middlename")), employee});
     return answer;
 }
 

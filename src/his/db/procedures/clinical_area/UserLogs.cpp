@@ -1,5 +1,6 @@
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "his/db/procedures/ProcedureValues.h"
+#include "his/db/procedures/password/UserIds.h"
 
 namespace his::db::clinical_area {
 
@@ -8,7 +9,7 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
 {
     if (!FromDate.isValid() || !ToDate.isValid())
         throw DbError(QStringLiteral("The audit trail is read between two dates."));
-    const QString employee = NotNullText(EmployeeID.trimmed());
+    const QString employee = NotNullText(password::UserIdToLookUp(conn, EmployeeID));
     return conn.query(QStringLiteral("SELECT TRANSDATE, EmployeeID, Remarks FROM clinical_area.tbPT_AuditTrail "
                                      "WHERE DeptCode = ? AND TRANSDATE >= ? AND TRANSDATE < ? "
                                      "AND (? = '' OR EmployeeID = ?) ORDER BY TRANSDATE, AuditID"),
@@ -34,7 +35,8 @@ RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& K
     if (mode == QLatin1String("3"))
         return conn.query(select + QStringLiteral("ORDER BY l.logsequence DESC"));
     if (mode == QLatin1String("1"))
-        return conn.query(select + QStringLiteral("WHERE l.EmployeeID = ? ORDER BY l.logsequence DESC"), {key});
+        return conn.query(select + QStringLiteral("WHERE l.EmployeeID = ? ORDER BY l.logsequence DESC"),
+                          {password::UserIdToLookUp(conn, key)});
     if (mode == QLatin1String("2")) {
         const RowSet none(QStringList{QStringLiteral("LogKey"), QStringLiteral("EmployeeID"), QStringLiteral("Name"),
                                       QStringLiteral("LoginDate"), QStringLiteral("LogOutDate"), QStringLiteral("Remarks")});

@@ -10,7 +10,8 @@ namespace his::db::clinical_area {
 // The audit rows of the department whose date lies from FromDate to
 // ToDate, both whole days included, oldest first: TRANSDATE, EmployeeID,
 // Remarks. An empty employee code (trimmed) gives every employee's rows;
-// a last date before the first gives none.
+// another names the employee by the one rule of password/UserIds.h. A last
+// date before the first gives none.
 RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate, const QString& DeptCode,
                     const QString& EmployeeID);
 
@@ -19,7 +20,8 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
 // employee has), LoginDate,
 // LogOutDate, Remarks. Mode "3": every login, newest first (all of them:
 // the viewer's type-ahead looks for a user among the rows listed); "1": the
-// logins of the employee Key (trimmed), newest first; "2": the login whose
+// logins of the employee Key (named by the one rule of
+// password/UserIds.h), newest first; "2": the login whose
 // LogKey is Key. Unused is ignored.
 RowSet sp_PT_Search_User(Connection& conn, const QString& Mode, const QString& Key, const QString& Unused);
 

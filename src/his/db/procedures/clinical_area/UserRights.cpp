@@ -1,5 +1,6 @@
 #include "his/db/procedures/clinical_area/UserRights.h"
 #include "his/db/procedures/ProcedureValues.h"
+#include "his/db/procedures/password/UserIds.h"
 
 namespace his::db::clinical_area {
 
@@ -13,7 +14,7 @@ RowSet SavedUserRightsRow(Connection& conn, const QString& EmployeeID)
 {
     return conn.query(QStringLiteral("SELECT EmployeeID, EmployeeRights, UpdatedBy, UpdatedAt "
                                      "FROM clinical_area.tbPT_UserRights WHERE EmployeeID = ?"),
-                      {EmployeeID.trimmed()});
+                      {password::UserIdToLookUp(conn, EmployeeID)});
 }
 
 RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QString& Code)
@@ -36,12 +37,9 @@ RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QStri
 RowSet spPT_SaveUserRights(Connection& conn, const QString& EmployeeID, const QString& Rights,
                            const QString& SaverID)
 {
-    const QString employee = EmployeeID.trimmed();
     conn.transaction([&] {
-        const RowSet known = conn.query(
-            QStringLiteral("SELECT employeeid FROM password.tbpasswordmain WHERE employeeid = ?"), {employee});
-        if (known.isEmpty())
-            throw DbError(QStringLiteral("No employee has the code \"%1\".").arg(employee));
+        const QString employee = password::RequireStoredUserId(
+            conn, EmployeeID, QStringLiteral("No employee has the code \"%1\".").arg(EmployeeID.trimmed()));
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserRights (EmployeeID, EmployeeRights, UpdatedBy, "
                                  "UpdatedAt) VALUES (?, ?, ?, ")
                       + conn.dialect().now()

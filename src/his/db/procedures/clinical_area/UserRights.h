@@ -11,7 +11,8 @@ namespace his::db::clinical_area {
 RowSet ActiveUserSettings(Connection& conn);
 
 // The employee's saved-rights row (EmployeeID, EmployeeRights, UpdatedBy,
-// UpdatedAt); no row when nothing was ever saved. The code is trimmed.
+// UpdatedAt); no row when nothing was ever saved. The code names the
+// employee by the one rule of password/UserIds.h.
 RowSet SavedUserRightsRow(Connection& conn, const QString& EmployeeID);
 
 // The active employees of the department (password.tbPasswordDept) whose
@@ -21,8 +22,10 @@ RowSet SavedUserRightsRow(Connection& conn, const QString& EmployeeID);
 RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QString& Code);
 
 // Makes Rights the employee's saved rights text, recording SaverID and the
-// server's time. An employee code that names nobody in password.tbpasswordmain
-// is refused with a DbError and nothing is written. Joins the caller's
+// server's time, under the employee's code as stored (a typed code names
+// the employee by the one rule of password/UserIds.h). A code that names
+// nobody in password.tbpasswordmain, or several, is refused with a DbError
+// and nothing is written. Joins the caller's
 // transaction (the editor writes its build-file log line in the same one).
 RowSet spPT_SaveUserRights(Connection& conn, const QString& EmployeeID, const QString& Rights,
                            const QString& SaverID);

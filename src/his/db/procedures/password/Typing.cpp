@@ -1,0 +1,46 @@
+#include "his/db/procedures/password/Typing.h"
+
+#include <QList>
+
+namespace his::db::password {
+
+namespace {
+
+QString codePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+QString named(char32_t c)
+{
+    if (c == kDroppedByAccessCodeDialog)
+        return QStringLiteral("an apostrophe");
+    if (c == U'\t')
+        return QStringLiteral("a tab (U+0009)");
+    if (QChar::category(c) == QChar::Other_Control)
+        return QStringLiteral("a control character (%1)").arg(codePoint(c));
+    return QStringLiteral("the character %1").arg(codePoint(c));
+}
+
+} // namespace
+
+bool BoxTakes(char32_t c, Box box)
+{
+    if (c > QChar::LastValidCodePoint)
+        return false;
+    if (box == Box::AccessCode && c == kDroppedByAccessCodeDialog)
+        return false;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Other_Surrogate)
+        return false;
+    // Beyond 16 bits a key's text is a surrogate pair, taken whatever the
+    // character; within them an unassigned code is not.
+    return c > 0xFFFF || category != QChar::Other_NotAssigned;
+}
+
+QString FirstCharacterNotTaken(const QString& text, Box box)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!BoxTakes(c, box))
+            return named(c);
+    return {};
+}
+
+} // namespace his::db::password

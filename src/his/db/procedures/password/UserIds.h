@@ -1,0 +1,46 @@
+#pragma once
+// One rule for a user ID wherever one is typed, compared or stored: the
+// login, the access-code dialog, the rights, the logs and the set-up.
+//
+// A typed ID is taken trimmed and in composed form (NFC). Two IDs are one
+// when their keys are equal: that form case-folded one character for one
+// (ñ01 and Ñ01 are one ID, abc and ABC are one; ß stays ß). The program
+// compares the keys itself: SQL's UPPER folds ASCII letters only on
+// SQLite and follows the database's locale on PostgreSQL.
+//
+// A typed ID names the user stored in exactly that form if there is one,
+// else the one user whose ID has its key. Where two stored IDs share a key
+// (written before this rule, or by another system) and neither is typed
+// exactly, the typed ID names nobody: no typed ID ever opens the wrong
+// user's session.
+#include "his/db/Connection.h"
+
+#include <QStringList>
+
+namespace his::db::password {
+
+// The ID as it is stored and compared: trimmed, composed.
+QString UserIdAsStored(const QString& typed);
+// The key two IDs are compared by.
+QString UserIdKey(const QString& id);
+
+// Why a new user may not have this ID ("" when it may): empty, longer than
+// the login's box takes, or holding a character the login or the
+// access-code dialog does not take (Typing.h): nobody could log in or
+// validate a save with it.
+QString UserIdRefusal(const QString& id);
+
+// The stored IDs a typed ID answers to: the one stored exactly in its form,
+// else every one with its key (none for an empty ID).
+QStringList UsersAnsweringTo(Connection& conn, const QString& typed);
+// The stored ID of the one user a typed ID names; "" when it names nobody.
+QString StoredUserId(Connection& conn, const QString& typed);
+// The same, or a DbError: `nobody` when no user answers, or that the ID
+// names several (and which) when more than one does.
+QString RequireStoredUserId(Connection& conn, const QString& typed, const QString& nobody);
+// What rows kept under an employee's ID (rights, logs) are looked up by:
+// the stored ID the typed one names, else the typed one as stored, so the
+// rows of an ID no user has any more are still found as typed.
+QString UserIdToLookUp(Connection& conn, const QString& typed);
+
+} // namespace his::db::password

@@ -1,0 +1,143 @@
+// The set-up tool on both engines: a command that is refused, or only
+// reads, makes and changes nothing; one user per login; and what it prints
+// of the database's texts never acts on the terminal.
+#include "his/db/Connection.h"
+#include "testkit/TestDatabase.h"
+#include "tools_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace toolstest;
+
+namespace {
+
+struct SetupTool : ::testing::Test {
+    ToolRun setup(const QStringList& args, const QByteArray& input = {})
+    {
+        return tool(QStringLiteral("rehabmed-setup"), QStringList{db.settingText()} + args, here.path(), input);
+    }
+    static QStringList addUser(const char* id, const char* rights = "3")
+    {
+        return {QStringLiteral("add-user"), QString::fromUtf8(id), QStringLiteral("--last"), QStringLiteral("Santos"),
+                QStringLiteral("--first"), QStringLiteral("Maria"), QStringLiteral("--rights"), QString::fromUtf8(rights)};
+    }
+    QTemporaryDir here;
+    testkit::EmptyDatabase db;
+};
+
+const QByteArray kSecrets = "Pw-2024-ok\nPw-2024-ok\n5793\n5793\n";
+const char kNul[] = "Pw-20\0" "24-ok\nPw-20\0" "24-ok\n5793\n5793\n";
+const QByteArray kNulInPassword(kNul, sizeof kNul - 1);
+
+TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
+{
+    const struct {
+        const char* why;
+        QStringList args;
+        QByteArray input;
+        const char* says;
+    } cases[] = {
+        {"a right the catalogue lacks", addUser("1001", "3,99"), kSecrets, "There is no right 99"},
+        {"an ID of eleven characters", addUser("12345678901"), kSecrets, "too long"},
+        {"a blank last name",
+         {QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QStringLiteral(" "),
+          QStringLiteral("--first"), QStringLiteral("Maria")},
+         kSecrets,
+         "last and a first name"},
+        {"a password holding NUL", addUser("1001"), kNulInPassword, "U+0000"},
+        {"a blank hospital name", {QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral(" ")}, {},
+         "name is empty"},
+        {"disabling nobody", {QStringLiteral("disable-user"), QStringLiteral("9999")}, {}, "No user"},
+        {"enabling nobody", {QStringLiteral("enable-user"), QStringLiteral("9999")}, {}, "No user"},
+        {"new secrets for nobody", {QStringLiteral("user-secrets"), QStringLiteral("9999")}, kSecrets, "No user"},
+    };
+    const auto refusedAlike = [&](const char* state) {
+        const std::string before = contents(db.settingText());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(state) + ": " + c.why);
+            const ToolRun run = setup(c.args, c.input);
+            EXPECT_EQ(run.status, 1) << run.out.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing is changed."))) << run.err.toStdString();
+            EXPECT_EQ(contents(db.settingText()), before);
+        }
+    };
+    refusedAlike("an empty database");
+    // Listing an empty database says it has no tables, and makes none.
+    ToolRun listed = setup({QStringLiteral("list-users")});
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("holds no tables yet"))) << listed.err.toStdString();
+    EXPECT_EQ(contents(db.settingText()), std::string());
+
+    ASSERT_EQ(setup(addUser("ñ01"), kSecrets).status, 0);
+    refusedAlike("a hospital");
+    const std::string before = contents(db.settingText());
+    listed = setup({QStringLiteral("list-users")});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(contents(db.settingText()), before);
+}
+
+TEST_F(SetupTool, OneUserPerLogin)
+{
+    ASSERT_EQ(setup(addUser("ñ01"), kSecrets).status, 0);
+    const ToolRun capital = setup(addUser("Ñ01"), kSecrets);
+    EXPECT_EQ(capital.status, 1);
+    EXPECT_EQ(capital.err, QStringLiteral("The ID Ñ01 is taken: the login takes it for user ñ01. Nothing is changed.\n"));
+    ASSERT_EQ(setup(addUser("abc"), kSecrets).status, 0);
+    const ToolRun disabled = setup({QStringLiteral("disable-user"), QStringLiteral("ABC")});
+    EXPECT_EQ(disabled.out, QStringLiteral("User abc is disabled.\n")) << disabled.err.toStdString();
+    const ToolRun secrets = setup({QStringLiteral("user-secrets"), QStringLiteral("ABC")}, "Pw-2025-ok\nPw-2025-ok\n86\n86\n");
+    EXPECT_EQ(secrets.out, QStringLiteral("User abc has a new password and access code.\n")) << secrets.err.toStdString();
+    const ToolRun listed = setup({QStringLiteral("list-users")});
+    EXPECT_EQ(listed.out.count(u'\n'), 3) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("disabled"))) << listed.out.toStdString();
+}
+
+// The columns a terminal gives a text: none for a combining mark, two for
+// the CJK ideographs used here, one for others.
+int columns(const QString& text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += QChar::category(c) == QChar::Mark_NonSpacing ? 0 : (c >= 0x4E00 && c <= 0x9FFF) ? 2 : 1;
+    return width;
+}
+
+TEST_F(SetupTool, TheUserListShowsControlCharactersEscapedAndItsColumnsInLine)
+{
+    ASSERT_EQ(setup(addUser("1001"), kSecrets).status, 0);
+    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    // Names as another system may have stored them.
+    const struct {
+        const char* id;
+        QString lastName;
+    } stored[] = {
+        {"1002", QStringLiteral("CRUZ\u001B]0;owned\u0007")},
+        {"1003", QStringLiteral("REYES\nEVIL")},
+        {"1004", QStringLiteral("MUÑOZ")},
+        {"1005", QStringLiteral("RENE\u0301E")},
+        {"1006", QStringLiteral("田中")},
+        {"1007", QStringLiteral("BACK\\SLASH")},
+    };
+    for (const auto& s : stored) {
+        conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
+                                  "VALUES (?, ?, 'ANA', 'A')"),
+                   {QString::fromLatin1(s.id), s.lastName});
+        conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, '24')"),
+                   {QString::fromLatin1(s.id)});
+    }
+    const ToolRun listed = setup({QStringLiteral("list-users")});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    for (const char16_t c : {u'\u001B', u'\u0007', u'\r'})
+        EXPECT_FALSE(listed.out.contains(QChar(c))) << listed.out.toStdString();
+    for (const char* shown : {"CRUZ\\x1B]0;owned\\x07, ANA", "REYES\\x0AEVIL, ANA", "BACK\\\\SLASH, ANA"})
+        EXPECT_TRUE(listed.out.contains(QString::fromLatin1(shown))) << listed.out.toStdString();
+    const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 8) << listed.out.toStdString();
+    const int status = columns(lines[0].left(lines[0].indexOf(QStringLiteral("Status"))));
+    for (const QString& line : lines.mid(1))
+        EXPECT_EQ(columns(line.left(line.indexOf(QStringLiteral("active")))), status) << line.toStdString();
+}
+
+} // namespace
