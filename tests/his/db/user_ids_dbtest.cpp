@@ -200,6 +200,12 @@ TEST_F(UserIds, EveryPathNamesTheSameUserByATypedId)
         EXPECT_EQ(clinical_area::SavedUserRightsRow(conn(), c.user).text(0, QStringLiteral("EmployeeRights")),
                   QStringLiteral("|7"));
         EXPECT_EQ(clinical_area::SavedUserRightsRow(conn(), c.typed).text(0, QStringLiteral("EmployeeID")), c.user);
+        // The rights editor's search lists the user for the typed ID.
+        const RowSet found = clinical_area::spPT_SearchPTUsers(conn(), QStringLiteral("24"), c.typed);
+        QStringList codes;
+        for (int r = 0; r < found.rowCount(); ++r)
+            codes << found.text(r, QStringLiteral("Employee Code"));
+        EXPECT_TRUE(codes.contains(c.user)) << codes.join(u' ').toStdString();
         // The logs of the user are found by the typed ID.
         clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("WS1"), c.user, QStringLiteral("LogIn:"),
                                        QDateTime::currentDateTime(), QString());

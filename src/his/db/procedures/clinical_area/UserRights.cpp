@@ -19,19 +19,27 @@ RowSet SavedUserRightsRow(Connection& conn, const QString& EmployeeID)
 
 RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QString& Code)
 {
-    const QString pattern = Dialect::prefixPattern(Code.trimmed());
-    return conn.query(
+    const RowSet members = conn.query(
         QStringLiteral("SELECT m.employeeid AS ") + Dialect::alias(QStringLiteral("Employee Code"))
             + QStringLiteral(", TRIM(COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '') || ' ' || "
                              "COALESCE(m.Middlename, '')) AS ")
             + Dialect::alias(QStringLiteral("Employee Name"))
             + QStringLiteral(", m.Position AS ") + Dialect::alias(QStringLiteral("Position"))
-            + QStringLiteral(" FROM password.tbpasswordmain m "
+            + QStringLiteral(", m.Lastname FROM password.tbpasswordmain m "
                              "JOIN password.tbPasswordDept d ON d.employeeid = m.employeeid AND d.DeptCode = ? "
-                             "WHERE m.Status = 'A' AND (")
-            + Dialect::likePrefix(QStringLiteral("m.employeeid")) + QStringLiteral(" OR ")
-            + Dialect::likePrefix(QStringLiteral("m.Lastname")) + QStringLiteral(") ORDER BY m.employeeid"),
-        {DeptCode.trimmed(), pattern, pattern});
+                             "WHERE m.Status = 'A' ORDER BY m.employeeid"),
+        {DeptCode.trimmed()});
+    // The program folds the case, as it compares user IDs: SQL's UPPER
+    // would find ñ01 by "Ñ" on one engine and not on the other.
+    const QString typed = password::UserIdKey(Code);
+    RowSet found(members.columns().mid(0, 3));
+    for (int r = 0; r < members.rowCount(); ++r)
+        if (password::UserIdKey(members.text(r, 0)).startsWith(typed)
+            || password::UserIdKey(members.text(r, 3)).startsWith(typed)) {
+            const std::vector<QVariant>& row = members.row(r);
+            found.appendRow({row.begin(), row.begin() + 3});
+        }
+    return found;
 }
 
 RowSet spPT_SaveUserRights(Connection& conn, const QString& EmployeeID, const QString& Rights,

@@ -17,7 +17,8 @@ RowSet SavedUserRightsRow(Connection& conn, const QString& EmployeeID);
 
 // The active employees of the department (password.tbPasswordDept) whose
 // code or last name starts with Code (trimmed; an empty text lists them
-// all), by code: "Employee Code", "Employee Name" ("LAST, FIRST MIDDLE"),
+// all; letters compared case-folded, as user IDs are in
+// password/UserIds.h), by code: "Employee Code", "Employee Name" ("LAST, FIRST MIDDLE"),
 // "Position".
 RowSet spPT_SearchPTUsers(Connection& conn, const QString& DeptCode, const QString& Code);
 
