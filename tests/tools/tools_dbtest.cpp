@@ -68,6 +68,7 @@ TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
     ToolRun listed = setup({QStringLiteral("list-users")});
     EXPECT_EQ(listed.status, 1);
     EXPECT_TRUE(listed.err.contains(QStringLiteral("holds no tables yet"))) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("Nothing is changed."))) << listed.err.toStdString();
     EXPECT_EQ(contents(db.settingText()), std::string());
 
     ASSERT_EQ(setup(addUser("ñ01"), kSecrets).status, 0);

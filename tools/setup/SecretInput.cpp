@@ -93,16 +93,15 @@ public:
 bool beginsWithByteOrderMark(const std::string& line) { return line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0; }
 
 // One line of standard input, without its line end; nullopt at its end.
-// The input's first line loses a byte-order mark (a file saved so on
-// another system): the mark is not the secret's.
-std::optional<std::string> readLine(bool& atStart)
+// A byte-order mark that begins it (a file saved so on another system, or
+// two such files put together) is not the secret's.
+std::optional<std::string> readLine()
 {
     std::string line;
     if (!std::getline(std::cin, line))
         return std::nullopt;
-    if (atStart && beginsWithByteOrderMark(line))
+    if (beginsWithByteOrderMark(line))
         line.erase(0, kByteOrderMark.size());
-    atStart = false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
@@ -143,7 +142,7 @@ QString SecretInput::askAtTerminal(const QString& what, SecretKind kind)
         std::optional<std::string> line;
         {
             EchoOff quiet;
-            line = readLine(m_atStart);
+            line = readLine();
         }
         std::fprintf(stderr, "\n");
         return line;
@@ -166,16 +165,13 @@ QString SecretInput::askAtTerminal(const QString& what, SecretKind kind)
 
 QString SecretInput::readTwoLines(const QString& what, SecretKind kind)
 {
-    const auto first = readLine(m_atStart);
-    const auto again = first ? readLine(m_atStart) : std::nullopt;
+    const auto first = readLine();
+    const auto again = first ? readLine() : std::nullopt;
     if (!first || !again)
         throw DbError(
             QStringLiteral("The %1 was not given twice: the input ended. Each secret is given on two lines.").arg(what));
     if (*first != *again)
-        throw DbError(QStringLiteral("The two lines given for the %1 differ%2.")
-                          .arg(what, beginsWithByteOrderMark(*again)
-                                         ? QStringLiteral(": the second begins with a byte-order mark")
-                                         : QString()));
+        throw DbError(QStringLiteral("The two lines given for the %1 differ.").arg(what));
     const auto [text, refusal] = checked(*first, what, kind);
     if (!refusal.isEmpty())
         throw DbError(refusal);

@@ -1,7 +1,7 @@
 #pragma once
 // The secrets the set-up asks for, read from standard input and never from
-// the command line. A byte-order mark at the start of the input (a file
-// saved so on another system) is not part of the first secret.
+// the command line. A byte-order mark that begins a line (a file saved so
+// on another system) is not part of the secret.
 //
 // At a terminal each is typed twice without echo, and asked for again
 // while the two differ or the set-up cannot store it (SecretRefusal); the
@@ -33,5 +33,4 @@ private:
     QString readTwoLines(const QString& what, his::db::setup::SecretKind kind);
 
     bool m_terminal;
-    bool m_atStart = true;
 };
