@@ -81,6 +81,9 @@ QString UserTable(const platform::RowSet& users)
         QString text;
         for (int c = 0; c < line.size(); ++c)
             text += c + 1 < line.size() ? padded(line[c], widths[c]) + QStringLiteral("  ") : line[c];
+        // No blanks after an empty last column.
+        while (text.endsWith(u' '))
+            text.chop(1);
         out += text + u'\n';
     }
     return out;
