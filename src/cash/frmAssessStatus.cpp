@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
@@ -60,6 +61,8 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     layout->addWidget(txtStartDAte, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("to"), this), 2, 2);
     layout->addWidget(txtEndDate, 2, 3);
+    lblPeriod = shared::MakePeriodNote(this);
+    layout->addWidget(lblPeriod, 2, 4, 1, 2);
     MSHFlexAssess = new platform::ui::FlexGrid(this);
     MSHFlexAssess->setObjectName(QStringLiteral("MSHFlexAssess"));
     MSHFlexAssess->setMinimumSize(900, 320);
@@ -129,6 +132,7 @@ void frmAssessStatus::searchTyped()
 
 void frmAssessStatus::LoadAssessmentStatus()
 {
+    shared::ShowPeriodNote(*lblPeriod, txtStartDAte->date(), txtEndDate->date(), QStringLiteral("assessments"));
     MSHFlexAssess->Clear();
     MSHFlexAssess->setFormatString(
         QStringLiteral(" |<TRANSNUM|^PATIENT NAME |<CODE|<DESCRIPTION|<ASSESS #|<AMOUNT|<STATUS|<HOSPNUM|<IDNUM|"));
