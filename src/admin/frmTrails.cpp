@@ -83,7 +83,7 @@ frmTrails::frmTrails(QWidget* parent)
     top->addWidget(dptStart, 2, 1);
     top->addWidget(dptEnd, 2, 2);
     top->addWidget(cmdPrint, 2, 3);
-    top->addWidget(lblPeriod, 2, 4);
+    top->addWidget(lblPeriod, 3, 0, 1, 5);
     top->setColumnStretch(4, 1);
 
     auto* layout = new QVBoxLayout(this);
