@@ -12,6 +12,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -317,7 +318,15 @@ bool frmMedCert::SaveMedCert()
     c.Certify = txtCertify->toPlainText();
     QString number;
     try {
-        number = results::SaveMedCert(shared::ProgramConnection(), c);
+        auto& conn = shared::ProgramConnection();
+        // A result is dated neither after the present moment nor before the
+        // patient was born.
+        shared::PatientDateFacts facts(conn, c.HospNum);
+        if (!shared::AcceptDate({shared::DateKind::DoneAt, c.ResultDate, QStringLiteral("The result date is"),
+                                 QStringLiteral("MM/dd/yyyy hh:mm AP"), QStringLiteral("Enter the date of the result.")},
+                                facts, *txtResultDate))
+            return false;
+        number = results::SaveMedCert(conn, c);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The certificate was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
                QStringLiteral("Message"));

@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "results/notes/RehabNote.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -247,7 +248,17 @@ void RehabNotesForm::cmdSave_Click()
     if (!platform::ui::FinishTyping(*this) || !m_editable || !SaveAllowed())
         return;
     try {
-        SaveRehabNote(shared::ProgramConnection(), Entry());
+        auto& conn = shared::ProgramConnection();
+        const RehabNoteEntry entry = Entry();
+        // A note is dated neither after the present moment nor before the
+        // patient was born.
+        shared::PatientDateFacts facts(conn, entry.hospNum);
+        if (!shared::AcceptDate({shared::DateKind::DoneAt, entry.date, QStringLiteral("The rehab note is dated"),
+                                 QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),
+                                 QStringLiteral("Enter the date and time of the request.")},
+                                facts, *dtpDate[0]))
+            return;
+        SaveRehabNote(conn, entry);
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
         TellFailure(QStringLiteral("The rehab note was not saved."), e);

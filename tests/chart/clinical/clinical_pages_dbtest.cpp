@@ -10,6 +10,7 @@
 #include "his/components/PatientSearch.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/patient_data/BirthDate.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
@@ -278,7 +279,7 @@ TEST_F(ClinicalDb, ARefusedCheckOrAGivenUpValidationWritesNothingAndKeepsTheEntr
     EXPECT_EQ(script->lastText(), QStringLiteral("Invalid patient information. Please notify your IT department."));
 }
 
-TEST_F(ClinicalDb, ADateNotWholeOrAfterThePresentMomentIsRefusedAndNothingIsWritten)
+TEST_F(ClinicalDb, ADateNotWholeAfterThePresentMomentOrBeforeBirthIsRefusedAndNothingIsWritten)
 {
     const QString id = QString::fromLatin1(cases::OpenWardB);
     const QString sets = QStringLiteral("SELECT COUNT(*) FROM station.tbNurseVitalSigns WHERE IdNum = ?");
@@ -312,10 +313,29 @@ TEST_F(ClinicalDb, ADateNotWholeOrAfterThePresentMomentIsRefusedAndNothingIsWrit
     EXPECT_EQ(count(sets, {id}), before);
     EXPECT_EQ(entries(page), (QStringList{"120", "80", "37", "18", "80", "98"}));
 
-    // The save itself refuses such a set, whoever calls it.
+    // So is a set dated before the patient was born.
+    const QDate born = his::db::patient_data::PatientBirthDate(conn(), QStringLiteral("0000002"));
+    ASSERT_TRUE(born.isValid());
+    QTest::keyClicks(page.dtpVitalSignsDate, QStringLiteral("01011900"));
+    ASSERT_EQ(page.dtpVitalSignsDate->date(), QDate(1900, 1, 1));
+    script->clearShown();
+    script->answer(MsgBoxResult::OK);
+    page.cmdSaveVitalSign->click();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("These vital signs are dated 01/01/1900 ")))
+        << script->lastText().toStdString();
+    EXPECT_TRUE(script->lastText().contains(
+        QStringLiteral(", before the patient was born (%1).").arg(born.toString(QStringLiteral("MM/dd/yyyy")))));
+    EXPECT_EQ(count(sets, {id}), before);
+
+    // The save itself refuses such sets, whoever calls it.
     VitalSignsSet set = VitalSignsSetOf(id, page.Entry(), QDateTime(ahead.date(), QTime(8, 0)));
+    set.HospNum = QStringLiteral("0000002");
     set.ValidatedUser = QString::fromLatin1(cases::StaffTherapist);
     set.ServerDate = conn().serverNow();
+    EXPECT_THROW(SaveVitalSigns(conn(), set), std::exception);
+    EXPECT_FALSE(conn().inTransaction());
+    set.TakenAt = QDateTime(born.addDays(-1), QTime(23, 59));
     EXPECT_THROW(SaveVitalSigns(conn(), set), std::exception);
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_EQ(count(sets, {id}), before);

@@ -212,9 +212,11 @@ TEST(VitalSignsChecks, ASetTakenAfterThePresentMomentIsRefusedInWords)
         {"earlier today", QDateTime(QDate(2026, 12, 15), QTime(8, 0)), false},
         {"last year", QDateTime(QDate(2025, 12, 20), QTime(8, 0)), false},
     };
+    shared::KnownDateFacts facts;
+    facts.now = now;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto refusal = CheckTakenAt(c.takenAt, now);
+        const auto refusal = CheckTakenAt(c.takenAt, facts);
         ASSERT_EQ(refusal.has_value(), c.refused);
         if (refusal) {
             EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
