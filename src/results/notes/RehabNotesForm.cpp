@@ -35,10 +35,8 @@ namespace {
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
-    auto* t = new QPlainTextEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
+    auto* t = platform::ui::multiLineBox(parent, QString::fromLatin1(name));
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(true);
     return t;
 }
 
