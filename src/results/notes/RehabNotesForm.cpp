@@ -94,7 +94,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
                                               QStringLiteral("N"));
     });
 
-    cmdSave = pictureButton("cmdSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    cmdSave = pictureButton("cmdSave", QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
     cmdIgnore = pictureButton("cmdIgnore", QStringLiteral("Ignore Entries"), QStyle::SP_DialogResetButton);
     cmdOptions = pictureButton("cmdOptions", QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
 

@@ -8,11 +8,15 @@
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/notes/ManagementLists.h"
+#include "results/notes/RehabNotesForm.h"
 #include "results/notes/frmRehabNotes.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
 
 using namespace notes_test;
 using namespace results;
@@ -128,6 +132,42 @@ TEST_F(NoteSave, AFailureAtTheLogbookStepStoresNothingAndKeepsTheWindowAsTyped)
               0);
     EXPECT_EQ(status(), QString());
     EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Open Rehab Notes Entry Form; Click Save; ")));
+}
+
+TEST_F(NoteSave, AltSSavesTheNoteBeingTypedInEitherWindow)
+{
+    // The newer window stores the note and closes; the older one first asks
+    // for a management code, as its Save does.
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<RehabNotesForm>()> open;
+        QStringList told;
+        bool saved;
+    } cases[] = {
+        {"newer", [] { return std::make_unique<frmRehabNotes_Qorin>(); }, {}, true},
+        {"older", [] { return std::make_unique<frmRehabNotes>(); }, {QStringLiteral("Can't Save Blank Management!.")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString storedBefore = stored("InitialEvaluation");
+        const std::unique_ptr<RehabNotesForm> form = c.open();
+        form->setNote(laurel());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->txtInitial->setFocus();
+        QTest::keyClicks(form->txtInitial, QStringLiteral("Gait training."));
+        script().clearShown();
+        if (!c.told.isEmpty())
+            script().answer(MsgBoxResult::OK);
+        QTest::keyClick(form->txtInitial, Qt::Key_S, Qt::AltModifier);
+        // The shortcut clicks the button a moment later.
+        QTest::qWaitFor([&] { return form->saved() || !script().texts().isEmpty(); }, 1000);
+        EXPECT_EQ(script().texts(), c.told);
+        EXPECT_EQ(form->saved(), c.saved);
+        EXPECT_EQ(stored("InitialEvaluation"), c.saved ? QStringLiteral("Gait training.") : storedBefore);
+    }
 }
 
 TEST_F(NoteSave, TheOlderWindowRefusesANoteWithoutManagement)
