@@ -11,6 +11,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
@@ -56,11 +57,9 @@ QLineEdit* readOnly(QLineEdit* box)
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = platform::ui::multiLineBox(parent, QString::fromLatin1(name));
     box->setFont(QFont(QStringLiteral("Times New Roman"), 11.25));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
     return box;
 }
 

@@ -36,10 +36,8 @@ namespace {
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
-    auto* t = new QPlainTextEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
+    auto* t = platform::ui::multiLineBox(parent, QString::fromLatin1(name));
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(true);
     return t;
 }
 
@@ -97,7 +95,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
                                               QStringLiteral("N"));
     });
 
-    cmdSave = pictureButton("cmdSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    cmdSave = pictureButton("cmdSave", QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
     cmdIgnore = pictureButton("cmdIgnore", QStringLiteral("Ignore Entries"), QStyle::SP_DialogResetButton);
     cmdOptions = pictureButton("cmdOptions", QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
 

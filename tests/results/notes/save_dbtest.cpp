@@ -9,12 +9,16 @@
 #include "his/db/procedures/patient_data/BirthDate.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/notes/ManagementLists.h"
+#include "results/notes/RehabNotesForm.h"
 #include "results/notes/frmRehabNotes.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
 
 using namespace notes_test;
 using namespace results;
@@ -170,6 +174,42 @@ TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedAndNothing
     EXPECT_EQ(notes(), notesBefore);
     EXPECT_EQ(progress(), progressBefore);
     EXPECT_EQ(status(), statusBefore);
+}
+
+TEST_F(NoteSave, AltSSavesTheNoteBeingTypedInEitherWindow)
+{
+    // The newer window stores the note and closes; the older one first asks
+    // for a management code, as its Save does.
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<RehabNotesForm>()> open;
+        QStringList told;
+        bool saved;
+    } cases[] = {
+        {"newer", [] { return std::make_unique<frmRehabNotes_Qorin>(); }, {}, true},
+        {"older", [] { return std::make_unique<frmRehabNotes>(); }, {QStringLiteral("Can't Save Blank Management!.")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString storedBefore = stored("InitialEvaluation");
+        const std::unique_ptr<RehabNotesForm> form = c.open();
+        form->setNote(laurel());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->txtInitial->setFocus();
+        QTest::keyClicks(form->txtInitial, QStringLiteral("Gait training."));
+        script().clearShown();
+        if (!c.told.isEmpty())
+            script().answer(MsgBoxResult::OK);
+        QTest::keyClick(form->txtInitial, Qt::Key_S, Qt::AltModifier);
+        // The shortcut clicks the button a moment later.
+        QTest::qWaitFor([&] { return form->saved() || !script().texts().isEmpty(); }, 1000);
+        EXPECT_EQ(script().texts(), c.told);
+        EXPECT_EQ(form->saved(), c.saved);
+        EXPECT_EQ(stored("InitialEvaluation"), c.saved ? QStringLiteral("Gait training.") : storedBefore);
+    }
 }
 
 TEST_F(NoteSave, TheOlderWindowRefusesANoteWithoutManagement)
