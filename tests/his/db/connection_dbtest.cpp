@@ -3,7 +3,9 @@
 #include "his/db/Schema.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -85,6 +87,37 @@ TEST(Schema, EveryCatalogueTableExists)
     EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
     // Upgrading an up-to-date database changes nothing.
     EXPECT_EQ(upgradeSchema(db.conn()), latestSchemaVersion());
+}
+
+// Each file of an embedded database is a database of its own that a copy,
+// a check or the sqlite3 tool opens alone: its views read its own tables.
+TEST(Schema, EachFileOfAnEmbeddedDatabaseOpensOnItsOwn)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("hospital"));
+    upgradeSchema(*Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + folder, QStringLiteral("test"))));
+    int views = 0;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        const QString connection = QStringLiteral("alone-") + name;
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            file.setDatabaseName(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open());
+            QSqlQuery q(file);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+                << q.lastError().text().toStdString();
+            QStringList names;
+            while (q.next())
+                names << q.value(0).toString();
+            for (const QString& view : names) {
+                ++views;
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + view)) << q.lastError().text().toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    EXPECT_GT(views, 0);
 }
 
 class ConnectionTest : public ::testing::Test {
