@@ -72,9 +72,16 @@ std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& e, bool 
 
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now)
 {
+    const QString format = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+    if (!takenAt.isValid())
+        // A date and a time of day the workstation's clock never shows together.
+        return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, a time this workstation's clock skips as "
+                                                "daylight saving time begins. Enter the date and time they were taken.")
+                                     .arg(takenAt.date().toString(QStringLiteral("MM/dd/yyyy")) + u' '
+                                          + takenAt.time().toString(QStringLiteral("hh:mm:ss AP"))),
+                                 MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
     if (takenAt <= now)
         return std::nullopt;
-    const QString format = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
     return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, after the present moment (%2). Enter the date "
                                             "and time they were taken.")
                                  .arg(takenAt.toString(format), now.toString(format)),

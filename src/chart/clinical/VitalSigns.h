@@ -54,7 +54,8 @@ struct VitalSignsRefusal {
 // (these two skip a box that is blank once trimmed). nullopt: it passes.
 std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& entry, bool patientKnown);
 
-// A set taken after `now` is refused (nullopt: it passes).
+// A set taken after `now`, or at a time the workstation's clock skips (an
+// invalid date and time), is refused (nullopt: it passes).
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now);
 
 // The present moment a set's time is held to: the later of the database
