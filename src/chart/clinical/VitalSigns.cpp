@@ -71,6 +71,13 @@ std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& e, bool 
 
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts)
 {
+    if (!takenAt.isValid())
+        // A date and a time of day the workstation's clock never shows together.
+        return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, a time this workstation's clock skips as "
+                                                "daylight saving time begins. Enter the date and time they were taken.")
+                                     .arg(takenAt.date().toString(QStringLiteral("MM/dd/yyyy")) + u' '
+                                          + takenAt.time().toString(QStringLiteral("hh:mm:ss AP"))),
+                                 MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
     const shared::EnteredDate taken{shared::DateKind::DoneAt, takenAt, QStringLiteral("These vital signs are dated"),
                                     QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),
                                     QStringLiteral("Enter the date and time they were taken.")};

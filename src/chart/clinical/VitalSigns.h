@@ -55,8 +55,9 @@ struct VitalSignsRefusal {
 // (these two skip a box that is blank once trimmed). nullopt: it passes.
 std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& entry, bool patientKnown);
 
-// A set taken after the present moment, or before the day the patient was
-// born, is refused (nullopt: it passes).
+// A set taken after the present moment, before the day the patient was born,
+// or at a time the workstation's clock skips (an invalid date and time), is
+// refused (nullopt: it passes).
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts);
 
 // One set of vital signs as it is stored.

@@ -17,6 +17,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,6 +245,68 @@ TEST_F(ClinicalDb, ASavedSetIsValidatedAuditedAndListed)
     EXPECT_EQ(page.mshflexProcessed->TextMatrix(1, 2), QStringLiteral("128/84"));
     EXPECT_EQ(page.mshflexProcessed->TextMatrix(1, 6), QString::fromLatin1(cases::StaffTherapist));
     EXPECT_TRUE(script->texts().isEmpty()) << "no message confirms the save";
+}
+
+// The time typed is the time stored and listed, in every zone the
+// workstation keeps, on either side of a change of the clocks; a time the
+// clocks skip is refused and nothing is written.
+TEST_F(ClinicalDb, TheTimeTypedIsTheTimeStoredInEveryZone)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardB);
+    const QString sets = QStringLiteral("SELECT COUNT(*) FROM station.tbNurseVitalSigns WHERE IdNum = ?");
+    const struct {
+        const char* zone;
+        QDate taken;
+        const char* typed;
+        const char* stored;  // "": refused
+    } typings[] = {
+        {"UTC", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "6:00 AM", "2025-03-08 06:00:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "2:15 PM", "2025-03-08 14:15:00"},
+        // New York's clocks go forward at 2:00 AM on 03/09/2025.
+        {"America/New_York", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"America/New_York", QDate(2025, 3, 10), "8:30 AM", "2025-03-10 08:30:00"},
+        {"America/New_York", QDate(2025, 3, 9), "3:15 AM", "2025-03-09 03:15:00"},
+        {"America/New_York", QDate(2025, 3, 9), "2:15 AM", ""},
+        {"Asia/Manila", QDate(2025, 3, 9), "2:15 AM", "2025-03-09 02:15:00"},
+    };
+    for (const auto& t : typings) {
+        SCOPED_TRACE(std::string(t.zone) + " " + t.typed);
+        const testkit::InTimeZone in(t.zone);
+        const long long before = count(sets, {id});
+        VitalSignsPage page;
+        page.setContext(contextOf(QStringLiteral("0000002"), id));
+        page.show();
+        fill(page, "120", "80", "37", "18", "80", "98", 0);
+        page.dtpVitalSignsDate->setDate(t.taken);
+        page.dtpVitalSignsTime->setFocus();
+        QTest::keyClicks(page.dtpVitalSignsTime, QString::fromLatin1(t.typed));
+        QTest::keyClick(page.dtpVitalSignsTime, Qt::Key_Tab);
+        const QString shown = QLocale().toString(QTime::fromString(QString::fromLatin1(t.typed), QStringLiteral("h:mm AP")),
+                                                 QStringLiteral("hh:mm:ss AP"));
+        EXPECT_EQ(page.dtpVitalSignsTime->text(), shown);
+        script->clearShown();
+        if (*t.stored)
+            validateAs(QString::fromLatin1(cases::StaffTherapist));
+        else
+            script->answer(MsgBoxResult::OK);
+        page.cmdSaveVitalSign->click();
+        if (!*t.stored) {
+            EXPECT_TRUE(script->lastText().contains(QStringLiteral("a time this workstation's clock skips"))) << script->lastText().toStdString();
+            EXPECT_EQ(count(sets, {id}), before);
+            continue;
+        }
+        EXPECT_EQ(count(sets, {id}), before + 1);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(TRANSDATE AS TEXT) FROM station.tbNurseVitalSigns WHERE IdNum = ? "
+                                               "ORDER BY VitalID DESC"),
+                                {id}).toString(),
+                  QLatin1String(t.stored));
+        QStringList listed;
+        for (int row = 1; row < page.mshflexProcessed->Rows(); ++row)
+            listed << page.mshflexProcessed->TextMatrix(row, 1);
+        EXPECT_TRUE(listed.contains(t.taken.toString(QStringLiteral("MM/dd/yyyy ")) + shown)) << listed.join(u'|').toStdString();
+    }
 }
 
 TEST_F(ClinicalDb, ARefusedCheckOrAGivenUpValidationWritesNothingAndKeepsTheEntries)

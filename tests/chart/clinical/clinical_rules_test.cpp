@@ -6,6 +6,7 @@
 #include "chart/clinical/NursingProfilePage.h"
 #include "chart/clinical/VitalSigns.h"
 #include "platform/ui/DialogScript.h"
+#include "testkit/TimeZone.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -225,6 +226,21 @@ TEST(VitalSignsChecks, ASetTakenAfterThePresentMomentIsRefusedInWords)
                 << refusal->Text.toStdString();
         }
     }
+}
+
+TEST(VitalSignsChecks, ASetAtATimeTheClockSkipsIsRefusedInWords)
+{
+    // New York's clocks go from 2:00 to 3:00 AM on 03/09/2025.
+    const testkit::InTimeZone newYork("America/New_York");
+    shared::KnownDateFacts facts;
+    facts.now = QDateTime(QDate(2026, 12, 15), QTime(13, 49, 14));
+    const auto refusal = CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(2, 30)), facts);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
+    EXPECT_EQ(refusal->Text, QStringLiteral("These vital signs are dated 03/09/2025 02:30:00 AM, a time this workstation's "
+                                            "clock skips as daylight saving time begins. Enter the date and time they were "
+                                            "taken."));
+    EXPECT_FALSE(CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(3, 30)), facts).has_value());
 }
 
 // ---- clinical summary -------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "his/db/Decimal.h"
 #include "his/db/Schema.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,15 +215,8 @@ TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
     const auto compare = [&] { expectTheDriversValues(conn(), sql, params, 1); };
     compare();
 
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Asia/Manila");
-    tzset();
+    const testkit::InTimeZone manila("Asia/Manila");
     compare();
-    if (zone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zone);
-    tzset();
 }
 
 // Texts that repeat down a column, texts that never do, and a column that
@@ -311,6 +305,29 @@ TEST_F(ConnectionTest, TheServerTimeIsReadOncePerTransaction)
     conn().serverNow();
     EXPECT_EQ(reads, 4) << "outside a transaction every call reads the clock";
     conn().setStatementObserver({});
+}
+
+// The server's clock reads as the workstation's, whatever zone the server
+// keeps (./dev runs it at UTC): the time a save stamps, and the present
+// moment a date is held to. A zone named by a file the server cannot know
+// falls back to the workstation's offset of the moment.
+TEST_F(ConnectionTest, TheServersClockIsTheWorkstationsInEveryZone)
+{
+    long long login = 90;
+    for (const char* zone : {"Asia/Manila", "America/New_York", ":/usr/share/zoneinfo/Asia/Kolkata"}) {
+        SCOPED_TRACE(zone);
+        const testkit::InTimeZone in(zone);
+        const auto opened = Connection::open(conn().setting());
+        const QDateTime now = QDateTime::currentDateTime();
+        EXPECT_LE(qAbs(opened->serverNow().secsTo(now)), 120) << opened->serverNow().toString(Qt::ISODate).toStdString();
+        opened->exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, Remarks) "
+                                    "VALUES (?, '0001', ") + opened->dialect().now() + QStringLiteral(", ?)"),
+                     {++login, QString::fromLatin1(zone)});
+        const QDateTime stamped = opened->scalar(QStringLiteral("SELECT LoginDate FROM clinical_area.tbPT_UserLogin WHERE Remarks = ?"),
+                                                 {QString::fromLatin1(zone)}).toDateTime();
+        EXPECT_LE(qAbs(stamped.secsTo(now)), 120) << stamped.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(opened->scalar(QStringLiteral("SELECT ") + opened->dialect().today()).toDate(), now.date());
+    }
 }
 
 TEST_F(ConnectionTest, TenThousandDimesSumToExactlyOneThousand)
