@@ -444,6 +444,21 @@ TEST(SetupToolAtATerminal, EveryWayOutPutsTheTerminalBackAndARefusalAsksAgain)
         const char* shows;
     } cases[] = {
         {"Ctrl-C while the password is typed", {{password, "Pw-20\x03"}}, 130, ""},
+        {"terminated while the password is typed",
+         {{password, "Pw-20",
+           [](pid_t job, int terminal) {
+               EXPECT_TRUE(echoBecomes(terminal, false));
+               kill(job, SIGTERM);
+           }}},
+         128 + SIGTERM, ""},
+        {"hung up while the password is typed again",
+         {{password, "Pw-2024-ok\r"},
+          {again, "Pw-20",
+           [](pid_t job, int terminal) {
+               EXPECT_TRUE(echoBecomes(terminal, false));
+               kill(job, SIGHUP);
+           }}},
+         128 + SIGHUP, ""},
         {"Ctrl-\\ at the second typing", {{password, "Pw-2024-ok\r"}, {again, "\x1c"}}, 131, ""},
         {"the input ended (Ctrl-D)", {{password, "\x04"}}, 1, "The password of 3001 was not given. Nothing is changed."},
         {"suspended (Ctrl-Z) and taken up again, then Ctrl-C",
