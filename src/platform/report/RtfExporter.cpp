@@ -258,7 +258,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
     QByteArray out;
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
     out += "{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}";
-    out += "{\\info{\\title " + escape(doc.title) + "}}";
+    out += "{\\info{\\title " + escape(doc.describedTitle()) + "}}";
     out += "\\paperw" + QByteArray::number(twips(p.size.width())) + "\\paperh" + QByteArray::number(twips(p.size.height()));
     out += "\\margl" + QByteArray::number(twips(p.margins.left())) + "\\margr" + QByteArray::number(twips(p.margins.right()));
     out += "\\margt" + QByteArray::number(twips(p.margins.top())) + "\\margb" + QByteArray::number(twips(p.margins.bottom()));
