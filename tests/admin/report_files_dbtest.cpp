@@ -527,9 +527,9 @@ TEST_F(ReportFiles, EveryTotalUnderAColumnIsThatColumnsSumAndCountsStandApart)
         const char* count;   // the heading of a count of its own on that line
     } cases[] = {
         {"Report_PTModalities.RPT", "TREATMENTS IN THE PERIOD", "Count"},
-        {"PTDiagnosis_Statistics.RPT", "TOTAL", "Patients (distinct)"},
-        {"PT_WeeklyReport.RPT", "FOR THE PERIOD", "Patients (distinct)"},
-        {"Report_PTDiagnosis.RPT", "ALL PATIENTS", "Patients (distinct)"},
+        {"PTDiagnosis_Statistics.RPT", "TOTAL", "Patients (count)"},
+        {"PT_WeeklyReport.RPT", "FOR THE PERIOD", "Patients (count)"},
+        {"Report_PTDiagnosis.RPT", "ALL PATIENTS", "Patients (count)"},
         {"CensusAll.rpt", "PATIENTS ADMITTED", "Count"},
         {"IncomeReport_Summary.RPT", "GRAND TOTAL", nullptr},
     };
@@ -856,25 +856,30 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
     const struct {
         const char* file;
         int day;  // of the fixture: 0 its procedure, 1 speech, 2 occupational therapy
-        QStringList totals;  // the lines that must be printed, as printed
+        QStringList totals;  // the lines that must be printed, as printed ("\n" between lines that follow each other)
         QVariantMap given = {};
     } cases[] = {
-        {"Statistics.RPT", 0, {"ULTRASOUND THERAPY 2 2 3 2 5 1,660.00", "TOTAL 2 2 3 2 5 1,660.00"}},
+        {"Statistics.RPT", 0, {"ULTRASOUND THERAPY 2 2 3 2 5 1,660.00", "TOTAL 3 2 5 1,660.00\nIn-patients (count): 2 Out-patients (count): 2"}},
         {"PTStatReport.RPT", 0, {"ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
         {"Summary_Procedures.RPT", 0, {"1001 ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
-        {"Treatment.RPT", 0, {"Total IN-PATIENTS 2 3 1,010.00", "Total OUT-PATIENTS 2 2 650.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"TreatmentIn.RPT", 0, {"GRAND TOTAL 2 3 1,010.00"}},
-        {"TreatmentOut.RPT", 0, {"GRAND TOTAL 2 2 650.00"}},
-        {"Report_DailyCensus.RPT", 0, {"Patients: 4 In: 2 Out: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"PT_DailyReport.RPT", 0, {"Patients: 4 In-patients: 2 Out-patients: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"PT_WeeklyReport.RPT", 0, {"Tue, 01/05/2027 2 2 4 5 1,660.00", "FOR THE PERIOD 2 2 4 5 1,660.00"}},
+        {"Treatment.RPT", 0,
+         {"Total IN-PATIENTS 3 1,010.00\nPatients (count): 2", "Total OUT-PATIENTS 2 650.00\nPatients (count): 2",
+          "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"TreatmentIn.RPT", 0, {"GRAND TOTAL 3 1,010.00\nPatients (count): 2"}},
+        {"TreatmentOut.RPT", 0, {"GRAND TOTAL 2 650.00\nPatients (count): 2"}},
+        {"Report_DailyCensus.RPT", 0, {"Patients: 4 In: 2 Out: 2 5 1,660.00", "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"PT_DailyReport.RPT", 0, {"Patients: 4 In-patients: 2 Out-patients: 2 5 1,660.00", "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"PT_WeeklyReport.RPT", 0,
+         {"Tue, 01/05/2027 2 2 4 5 1,660.00",
+          "FOR THE PERIOD 5 1,660.00\nIn-patients (count): 2 Out-patients (count): 2 Patients (count): 4"}},
         {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 3 1,010.00"}, {{"PatientType", "I"}}},
         {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 2 650.00"}, {{"PatientType", "O"}}},
         {"Report_PTPhysicalTherapist.RPT", 0,
-         {"Total JUANA DELA CRUZ, PTRP 2 2 610.00", "Total NO THERAPIST RECORDED 2 3 1,050.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"Report_PTDiagnosis.RPT", 0, {"ALL PATIENTS 4 5 1,660.00"}},
-        {"PTDiagnosis_Statistics.RPT", 0, {"TOTAL 2 2 4 5"}},
-        {"SpeechTherapy.RPT", 1, {"Total for the month 4 5 1,660.00", "GRAND TOTAL 5 1,660.00"}},
+         {"Total JUANA DELA CRUZ, PTRP 2 610.00\nPatients (count): 2", "Total NO THERAPIST RECORDED 3 1,050.00\nPatients (count): 2",
+          "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"Report_PTDiagnosis.RPT", 0, {"ALL PATIENTS 5 1,660.00\nPatients (count): 4"}},
+        {"PTDiagnosis_Statistics.RPT", 0, {"TOTAL 5\nIn-patients (count): 2 Out-patients (count): 2 Patients (count): 4"}},
+        {"SpeechTherapy.RPT", 1, {"Total for the month 5 1,660.00\nPatients (count): 4", "GRAND TOTAL 5 1,660.00"}},
         {"PTSortedExam.RPT", 0, {"Total ULTRASOUND THERAPY 5 1,660.00"}},
         {"By_Doctor.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
         {"PTIncomeReport.RPT", 0, {"GRAND TOTAL 5 1,010.00 650.00 1,660.00"}},
@@ -883,11 +888,11 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
         {"IncomeReport_Newer.RPT", 0, {"GRAND TOTAL 3 1,010.00"}},
         {"IncomeReport_OPDNewer.RPT", 0, {"GRAND TOTAL 2 650.00"}},
         {"PTMISReport.RPT", 0, {"PT PHYSICAL THERAPY 4 4 5 1,660.00"}},
-        {"DepartmentalIncomeReport.rpt", 0, {"Total PHYSICAL THERAPY 5 4 1,660.00"}},
-        {"DepartmentalSummaryReport.rpt", 0, {"Total for the month 4 1,010.00 650.00 1,660.00"}},
-        {"ComparativeReport.rpt", 0, {"Total PHYSICAL THERAPY 4 5 4 1,660.00"}},
-        {"PTFinancial.RPT", 0, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
-        {"PTFinancial_OT.RPT", 2, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
+        {"DepartmentalIncomeReport.rpt", 0, {"Total PHYSICAL THERAPY 5 1,660.00\nPatients (count): 4"}},
+        {"DepartmentalSummaryReport.rpt", 0, {"Total for the month 1,010.00 650.00 1,660.00\nPatients (count): 4"}},
+        {"ComparativeReport.rpt", 0, {"Total PHYSICAL THERAPY 4 5 1,660.00\nPatients (count): 4"}},
+        {"PTFinancial.RPT", 0, {"GRAND TOTAL 1,010.00 650.00 1,660.00\nSlips (count): 4 Patients (count): 4"}},
+        {"PTFinancial_OT.RPT", 2, {"GRAND TOTAL 1,010.00 650.00 1,660.00\nSlips (count): 4 Patients (count): 4"}},
         {"PT_IncomeReport.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
         {"PT_IncomeReport_OT.RPT", 2, {"GRAND TOTAL 5 1,660.00"}},
         {"DoctorsCommision.RPT", 0, {"GRAND TOTAL 3 1,050.00"}},
@@ -899,8 +904,9 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
         QVariantMap values = c.given;
         values.insert({{"StartDate", day}, {"EndDate", day}});
         const QStringList lines = allLines(run(fileNamed(c.file), values));
+        const QString printed = u'\n' + lines.join(u'\n') + u'\n';
         for (const QString& total : c.totals)
-            EXPECT_TRUE(lines.contains(total)) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(printed.contains(u'\n' + total + u'\n')) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
     }
 }
 
@@ -1097,17 +1103,27 @@ std::vector<ShownLine> richTextLines(const QString& path)
 // grand total; a number of a line of totals stands under a column where it
 // ends where that column's numbers end, and must then be their sum (the
 // group's, the report's). Returns the counts that stand on their own after
-// a label "… (distinct):", which must stand under no column.
+// a label ("Patients:", "Slips (count):"), by what they count ("Patients
+// (count)"), which must stand under no column.
 std::map<QString, double> checkTotalLines(const std::vector<ShownLine>& lines, const QString& header, const QString& grand,
                                           double tolerance, const char* device)
 {
     SCOPED_TRACE(device);
     std::map<int, double> group, all;  // per column (its edge, rounded): the sums
+    std::map<int, int> numbers;        // per column: how many numbers end there
+    // A column is where numbers of two lines or more end (a date in a
+    // day's heading is none).
     const auto columnOf = [&](double edge) -> std::optional<int> {
-        for (const auto& [column, sum] : all)
-            if (std::abs(column - edge) <= tolerance)
+        for (const auto& [column, count] : numbers)
+            if (count >= 2 && std::abs(column - edge) <= tolerance)
                 return column;
         return std::nullopt;
+    };
+    const auto edgeOf = [&](double edge) {
+        for (const auto& [column, count] : numbers)
+            if (std::abs(column - edge) <= tolerance)
+                return column;
+        return int(std::lround(edge));
     };
     std::map<QString, double> distinct;
     std::vector<double> distinctEdges;
@@ -1125,8 +1141,11 @@ std::map<QString, double> checkTotalLines(const std::vector<ShownLine>& lines, c
         QString label;
         bool hasCount = false;
         for (const Shown& s : line.items) {
-            if (const auto n = numberIn(s.text); n && label.endsWith(QLatin1String("(distinct):"))) {
-                distinct[label.chopped(1).trimmed()] = *n;
+            if (const auto n = numberIn(s.text); n && label.endsWith(u':')) {
+                QString what = label.chopped(1).trimmed();
+                if (!what.endsWith(QLatin1String("(count)")))
+                    what += QLatin1String(" (count)");
+                distinct[what] = *n;
                 distinctEdges.push_back(s.edge);
                 hasCount = true;
                 label.clear();
@@ -1162,7 +1181,8 @@ std::map<QString, double> checkTotalLines(const std::vector<ShownLine>& lines, c
             continue;
         for (const Shown& s : line.items)
             if (const auto n = numberIn(s.text)) {
-                const int column = columnOf(s.edge).value_or(int(std::lround(s.edge)));
+                const int column = edgeOf(s.edge);
+                ++numbers[column];
                 all[column] += *n;
                 group[column] += *n;
             }
@@ -1188,16 +1208,18 @@ TEST_F(ReportFiles, ANumberUnderAColumnOfATotalLineIsThatColumnsSumOnEveryDevice
         const char* grand;   // what the grand total's line starts with
         QStringList distinct;
     } cases[] = {
-        {"PTFinancial.RPT", "PATIENTS", "GRAND TOTAL", {"Slips (distinct)", "Patients (distinct)"}},
-        {"PT_WeeklyReport.RPT", "TREATMENTS", "FOR THE PERIOD", {"In-patients (distinct)", "Out-patients (distinct)", "Patients (distinct)"}},
-        {"Statistics.RPT", "AMOUNT", "TOTAL", {"In-patients (distinct)", "Out-patients (distinct)"}},
-        {"Report_PTPhysicalTherapist.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (distinct)"}},
-        {"TreatmentIn.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (distinct)"}},
-        {"Treatment.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (distinct)"}},
-        {"DepartmentalIncomeReport.rpt", "AMOUNT", "GRAND TOTAL", {"Patients (distinct)"}},
-        {"PTDiagnosis_Statistics.RPT", "PROCEDURES", "TOTAL", {"In-patients (distinct)", "Out-patients (distinct)", "Patients (distinct)"}},
-        {"PTMISReport.RPT", "LINES", "GRAND TOTAL", {"Patients (distinct)"}},
-        {"PT_DailyReport.RPT", "AMOUNT", "GRAND TOTAL", {"Patients (distinct)", "In-patients (distinct)"}},
+        {"PTFinancial.RPT", "PATIENTS", "GRAND TOTAL", {"Slips (count)", "Patients (count)"}},
+        {"PT_WeeklyReport.RPT", "TREATMENTS", "FOR THE PERIOD", {"In-patients (count)", "Out-patients (count)", "Patients (count)"}},
+        {"Statistics.RPT", "AMOUNT", "TOTAL", {"In-patients (count)", "Out-patients (count)"}},
+        {"Report_PTPhysicalTherapist.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"TreatmentIn.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"Treatment.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"DepartmentalIncomeReport.rpt", "AMOUNT", "GRAND TOTAL", {"Patients (count)"}},
+        {"PTDiagnosis_Statistics.RPT", "PROCEDURES", "TOTAL", {"In-patients (count)", "Out-patients (count)", "Patients (count)"}},
+        {"PTMISReport.RPT", "LINES", "GRAND TOTAL", {"Patients (count)"}},
+        {"PT_DailyReport.RPT", "AMOUNT", "GRAND TOTAL", {"Patients (count)", "In-patients (count)", "Out-patients (count)"}},
+        {"Report_DailyCensus.RPT", "AMOUNT", "GRAND TOTAL", {"Patients (count)", "In (count)", "Out (count)"}},
+        {"Report_PTDiagnosis.RPT", "AMOUNT", "ALL PATIENTS", {"Patients with this diagnosis (count)", "Patients (count)"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -1212,7 +1234,10 @@ TEST_F(ReportFiles, ANumberUnderAColumnOfATotalLineIsThatColumnsSumOnEveryDevice
         const auto pdf = checkTotalLines(pdfLines(base + QStringLiteral(".pdf")), header, grand, 1.5, "PDF");
         const auto rtf = checkTotalLines(richTextLines(base + QStringLiteral(".rtf")), header, grand, 30, "Rich Text");
         for (const QString& label : c.distinct) {
-            ASSERT_TRUE(pdf.count(label)) << label.toStdString() << " not printed on its own";
+            if (!pdf.count(label)) {
+                ADD_FAILURE() << label.toStdString() << " not printed on its own";
+                continue;
+            }
             EXPECT_EQ(rtf.count(label) ? rtf.at(label) : -1, pdf.at(label)) << label.toStdString();
         }
 
@@ -1231,7 +1256,7 @@ TEST_F(ReportFiles, ANumberUnderAColumnOfATotalLineIsThatColumnsSumOnEveryDevice
             const testkit::WorkbookCell* value = totals.cell(row, t);
             if (!value)
                 continue;
-            if (headings[t].endsWith(QLatin1String("(distinct)"))) {
+            if (headings[t].endsWith(QLatin1String("(count)"))) {
                 EXPECT_TRUE(pdf.count(headings[t]) && pdf.at(headings[t]) == value->number()) << headings[t].toStdString();
                 continue;
             }
@@ -1244,8 +1269,7 @@ TEST_F(ReportFiles, ANumberUnderAColumnOfATotalLineIsThatColumnsSumOnEveryDevice
             EXPECT_NEAR(sum, value->number(), 0.005) << headings[t].toStdString();
         }
         for (const QString& label : c.distinct)
-            if (label != QLatin1String("In-patients (distinct)") || QLatin1String(c.file) != QLatin1String("PT_DailyReport.RPT"))
-                EXPECT_TRUE(headings.contains(label)) << label.toStdString() << " in " << headings.join(u'|').toStdString();
+            EXPECT_TRUE(headings.contains(label)) << label.toStdString() << " in " << headings.join(u'|').toStdString();
     }
 }
 

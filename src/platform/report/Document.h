@@ -71,7 +71,7 @@ struct ExportTotal {
         // column adds up to it, else under a heading of its own.
         bool count = false;
         // The heading a value without a column of the lines stands under
-        // ("Patients (distinct)"); empty: "Value".
+        // ("Patients (count)"); empty: "Value".
         QString heading;
     };
     QString label;

@@ -1483,7 +1483,7 @@ private:
     // count; a distinct count in none (a patient counts once in the whole
     // but on each of their lines). Such a count stands under a heading of
     // its own: "Count", or for a distinct count what it counts ("Patients
-    // (distinct)"), unless the footer labels it itself (exportTotals).
+    // (count)"), unless the footer labels it itself (exportTotals).
     ExportTotal::Value totalValue(const Section& s, const ElementDef& value, ExportCell cell) const
     {
         ExportTotal::Value v{-1, std::move(cell), value.format, isCount(value), {}};
@@ -1511,17 +1511,25 @@ private:
             return v;
         }
         // A count of lines is a count; a count of distinct values says of
-        // what ("Patients (distinct)").
+        // what ("Patients (count)").
         const int named = value.function != TotalFunction::DistinctCount ? -1 : sameCount >= 0 ? sameCount : field;
-        v.heading = named >= 0 ? QStringLiteral("%1 (distinct)").arg(m_doc.columns[size_t(named)].caption) : QStringLiteral("Count");
+        v.heading = named >= 0 ? countHeading(m_doc.columns[size_t(named)].caption) : QStringLiteral("Count");
         return v;
+    }
+
+    // The heading of a count of distinct values: what it counts, said to be
+    // a count ("Patients" gives "Patients (count)").
+    static QString countHeading(const QString& what)
+    {
+        static const QString mark = QStringLiteral(" (count)");
+        return what.endsWith(mark.trimmed()) ? what : what + mark;
     }
 
     // A footer's numbers go below the lines: a line of totals per printed
     // line of them, labelled with the texts printed before them, after the
     // group's name when the footer does not print it ("12/12/2026"). A
     // distinct count that stands apart after a label of its own ("Patients
-    // (distinct): 497") stays on its line's row under that label, and a
+    // (count): 497") stays on its line's row under that label, and a
     // printed line of nothing but such counts joins the footer's line above
     // it, so that the count is read with the total it belongs to. Any other
     // value the lines have no column for and that has a text of its own
@@ -1589,11 +1597,12 @@ private:
                 const ElementDef& e = *values[k].element;
                 ExportTotal::Value v = totalValue(s, e, std::move(values[k].cell));
                 const QStringList own = k > i ? textsIn(line, values[k - 1].element->rect.right(), e.rect.left()) : before;
-                // A distinct count apart with a label of its own ("Patients
-                // (distinct): 497") stays on its line's row, under its label.
+                // A distinct count apart with a label of its own ("Patients:
+                // 4", "Patients (count): 497") stays on its line's row, under
+                // its label said to be a count ("Patients (count)").
                 if (e.kind == ElementKind::Total && e.function == TotalFunction::DistinctCount && v.column < 0 && !own.isEmpty()
                     && own.back().endsWith(u':')) {
-                    v.heading = own.back().chopped(1).trimmed();
+                    v.heading = countHeading(own.back().chopped(1).trimmed());
                     if (k == i)
                         before.removeLast();
                     placed.push_back(std::move(v));

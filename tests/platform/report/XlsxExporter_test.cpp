@@ -479,8 +479,8 @@ TEST(XlsxExporter, TheTotalsSheetSaysWhatTheWorkbookHoldsAndCountsStandApart)
     EXPECT_EQ(totals.rowTexts(2), QStringList{QStringLiteral("For the period December 1, 2026 to December 31, 2026")});
     EXPECT_TRUE(totals.rowTexts(3).isEmpty()) << "a blank row before the table";
     EXPECT_EQ(totals.rowTexts(4), (QStringList{QStringLiteral("Label"), QStringLiteral("Modalities"),
-                                               QStringLiteral("Patients"), QStringLiteral("Count")}))
-        << "a labelled count of distinct patients under its label";
+                                               QStringLiteral("Patients (count)"), QStringLiteral("Count")}))
+        << "a labelled count of distinct patients under its label, said to be a count";
     EXPECT_EQ(totals.rowTexts(5), (QStringList{QStringLiteral("HOT PACK"), QString(), QStringLiteral("2")}));
     EXPECT_EQ(totals.rowTexts(6), (QStringList{QStringLiteral("TENS"), QString(), QStringLiteral("1")}));
     EXPECT_EQ(totals.rowTexts(7), (QStringList{QStringLiteral("TREATMENTS IN THE PERIOD"), QString(), QString(), QStringLiteral("4")}));
@@ -617,7 +617,7 @@ TEST(XlsxExporter, AFormWithoutTotalsKeepsItsHeadingOnASheetOfItsOwn)
 }
 
 // A count of distinct patients printed on a line of its own under the grand
-// total ("Patients (distinct): 2") stands on the grand total's row of the
+// total ("Patients (count): 2") stands on the grand total's row of the
 // "Totals" sheet, under its printed label, apart from the column of the
 // patients of each day, which adds up to more.
 TEST(XlsxExporter, ADistinctCountOnALineOfItsOwnStandsWithTheTotalAboveUnderItsLabel)
@@ -634,7 +634,7 @@ TEST(XlsxExporter, ADistinctCountOnALineOfItsOwnStandsWithTheTotalAboveUnderItsL
             "reportFooter": {"height": 10, "elements": [
                 {"type": "text", "text": "FOR THE PERIOD", "width": 35},
                 {"type": "total", "column": "Amount", "scope": "report", "format": "#,##0.00", "align": "right", "x": 100, "width": 30},
-                {"type": "text", "text": "Patients (distinct):", "y": 5, "width": 35},
+                {"type": "text", "text": "Patients (count):", "y": 5, "width": 35},
                 {"type": "total", "function": "distinctCount", "column": "IdNum", "scope": "report", "format": "#,##0", "x": 36, "y": 5, "width": 15}]}})");
     const Document doc = r->layOut(reporttest::rows({QStringLiteral("Day"), QStringLiteral("IdNum"), QStringLiteral("Amount")},
                                                     {{QStringLiteral("MON"), QStringLiteral("A1"), 100},
@@ -647,7 +647,7 @@ TEST(XlsxExporter, ADistinctCountOnALineOfItsOwnStandsWithTheTotalAboveUnderItsL
     EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Day"), QStringLiteral("Patients"), QStringLiteral("Amount")}));
     EXPECT_EQ(lines.cell(1, 1)->number() + lines.cell(2, 1)->number(), 3.0) << "a patient counts on each day";
     const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
-    EXPECT_EQ(totals.rowTexts(0), (QStringList{QStringLiteral("Label"), QStringLiteral("Amount"), QStringLiteral("Patients (distinct)")}));
+    EXPECT_EQ(totals.rowTexts(0), (QStringList{QStringLiteral("Label"), QStringLiteral("Amount"), QStringLiteral("Patients (count)")}));
     EXPECT_EQ(totals.rowTexts(1), (QStringList{QStringLiteral("FOR THE PERIOD"), QStringLiteral("600"), QStringLiteral("2")}));
     EXPECT_EQ(totals.rowCount(), 2);
 }
