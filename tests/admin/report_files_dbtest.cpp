@@ -1005,6 +1005,11 @@ TEST_F(ReportFiles, EveryFormIsToldApartByTheLineItsHeadPrints)
             EXPECT_TRUE(heading.contains(head)) << heading.join(QStringLiteral(" | ")).toStdString();
             const QString title = totals.property(QStringLiteral("title"));
             EXPECT_TRUE(title.contains(QString::fromUtf8(" \u2014 ") + head)) << title.toStdString();
+            // The PDF and the Rich Text file carry the same title.
+            const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+            platform::report::PdfExporter::write(doc, pdf);
+            EXPECT_EQ(testkit::pdfTitle(pdf), title);
+            EXPECT_EQ(testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc)).title, title);
             const QString name = platform::report::suggestedFileName(doc);
             EXPECT_TRUE(carriesWords(name, head)) << name.toStdString();
             headings << heading.join(u'\n');
@@ -1345,4 +1350,37 @@ TEST_F(ReportFiles, EveryPageOfALongRequestFormNamesThePatientAndTheRequest)
     EXPECT_EQ(testkit::pagesLacking(pdf, {patient, QStringLiteral("Request No. MR1")}), QStringList());
     EXPECT_TRUE(doc.describedTitle().contains(patient + QStringLiteral(" - Request No. MR1")))
         << doc.describedTitle().toStdString();
+}
+
+// A statement's workbook names its parts as the page prints them ("HOSPITAL
+// CHARGES", "PROFESSIONAL FEES"), and a doctor's fee has its department and
+// its description as a hospital charge has.
+TEST_F(ReportFiles, EachStatementsWorkbookNamesItsPartsAsPrintedAndGivesEveryLineItsDepartment)
+{
+    QTemporaryDir dir;
+    for (const char* file : {"StatementOfAccountPatientsLedger.rpt", "StatementOfAccountPatientsLedgerByDepartment.rpt",
+                             "SOACompleteDetailed.rpt"}) {
+        SCOPED_TRACE(file);
+        const QString path = dir.filePath(QString::fromLatin1(file) + QStringLiteral(".xlsx"));
+        (void)platform::report::XlsxExporter::write(run(fileNamed(file)), path);
+        const auto book = testkit::Workbook::read(path);
+        ASSERT_EQ(book.error(), QString());
+        const QStringList headings = book.rowTexts(0);
+        const qsizetype department = headings.indexOf(QStringLiteral("Department"));
+        const qsizetype description = headings.indexOf(QStringLiteral("Description"));
+        ASSERT_EQ(headings.value(0), QStringLiteral("Section")) << headings.join(u'|').toStdString();
+        ASSERT_GT(department, 0) << headings.join(u'|').toStdString();
+        ASSERT_GT(description, 0) << headings.join(u'|').toStdString();
+        QMap<QString, int> sections;
+        for (int r = 1; r < book.rowCount(); ++r) {
+            const QStringList line = book.rowTexts(r);
+            if (line.value(0).isEmpty())
+                continue;  // the statement's own lines
+            SCOPED_TRACE(line.join(u'|').toStdString());
+            ++sections[line.value(0)];
+            EXPECT_FALSE(line.value(int(department)).isEmpty());
+            EXPECT_FALSE(line.value(int(description)).isEmpty());
+        }
+        EXPECT_EQ(sections.keys(), (QStringList{QStringLiteral("HOSPITAL CHARGES"), QStringLiteral("PROFESSIONAL FEES")}));
+    }
 }
