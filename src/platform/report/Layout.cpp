@@ -508,6 +508,7 @@ public:
                 if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
                     item.text.replace(kPageCountMark, count);
         m_table.finish();
+        orderHeading();
         m_doc.fileName = fileNameText(main);
         return std::move(m_doc);
     }
@@ -1246,6 +1247,31 @@ private:
         const QString line = text.simplified();
         if (!line.isEmpty() && m_headingNoted.insert(&e).second)
             m_doc.heading.push_back({e.describes, line});
+    }
+
+    // The heading lines in the order a reader takes them, whatever the
+    // order of their elements on a line: the hospital, the title, the
+    // qualifiers ("OUT-PATIENTS", printed beside the period), then the
+    // period or patient; lines of one kind as first printed.
+    void orderHeading()
+    {
+        const auto rank = [](Describes d) {
+            switch (d) {
+            case Describes::Hospital:
+                return 0;
+            case Describes::Title:
+                return 1;
+            case Describes::Qualifier:
+                return 2;
+            case Describes::Subject:
+                return 3;
+            case Describes::Nothing:
+                break;
+            }
+            return 4;
+        };
+        std::stable_sort(m_doc.heading.begin(), m_doc.heading.end(),
+                         [&](const HeadingLine& a, const HeadingLine& b) { return rank(a.describes) < rank(b.describes); });
     }
 
     // The name the report's files are offered under: its file name template

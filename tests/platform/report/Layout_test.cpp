@@ -611,9 +611,11 @@ TEST(ReportLayout, EverySeparatorBreaksTheLineAsALineFeedAndAccentsAreComposed)
     EXPECT_EQ(accented.pages[0].items[0].text, QString::fromUtf8("Pe\u00F1afrancia, Jos\u00E9"));
 }
 
-// The texts that say what the report holds are taken as first printed, in
-// their order: once, however many pages repeat them; an empty one (a value
-// not given) says nothing.
+// The texts that say what the report holds are taken as first printed:
+// once, however many pages repeat them; an empty one (a value not given)
+// says nothing. They are read hospital, title, qualifiers, period or
+// patient, whatever the order of their elements on a line; lines of one
+// kind in the order printed.
 TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted)
 {
     const QString members = QStringLiteral(R"(
@@ -622,9 +624,11 @@ TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted
         "query": "SELECT 1",
         "bands": {
             "pageHeader": {"height": 15, "elements": [
-                {"type": "text", "text": "DAILY LIST", "describes": "title", "width": 90},
+                {"type": "text", "text": "DAILY LIST", "describes": "title", "width": 50},
                 {"type": "text", "text": "{?Ward}", "describes": "subject", "y": 5, "width": 90},
-                {"type": "text", "text": "For {?Day:MMMM d, yyyy}", "describes": "subject", "y": 10, "width": 90}]},
+                {"type": "text", "text": "For {?Day:MMMM d, yyyy}", "describes": "subject", "x": 30, "y": 10, "width": 60},
+                {"type": "text", "text": "OUT-PATIENTS", "describes": "qualifier", "y": 10, "width": 28},
+                {"type": "text", "text": "DEMO HOSPITAL", "describes": "hospital", "x": 55, "width": 35}]},
             "reportHeader": {"height": 5, "elements": [{"type": "field", "column": "Item", "describes": "subject", "width": 40}]},
             %1})")
                                 .arg(kDetail);
@@ -632,7 +636,9 @@ TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted
     ASSERT_GT(doc.pageCount(), 1);
     using platform::report::Describes;
     using platform::report::HeadingLine;
-    EXPECT_EQ(doc.heading, (std::vector<HeadingLine>{{Describes::Title, QStringLiteral("DAILY LIST")},
+    EXPECT_EQ(doc.heading, (std::vector<HeadingLine>{{Describes::Hospital, QStringLiteral("DEMO HOSPITAL")},
+                                                    {Describes::Title, QStringLiteral("DAILY LIST")},
+                                                    {Describes::Qualifier, QStringLiteral("OUT-PATIENTS")},
                                                     {Describes::Subject, QStringLiteral("For December 1, 2026")},
                                                     {Describes::Subject, QStringLiteral("P01")}}));
 }
