@@ -12,18 +12,24 @@
 #include "platform/report/FileName.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/RtfExporter.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/report/XlsxExporter.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
+#include "testkit/PdfReader.h"
+#include "testkit/RichTextReader.h"
 #include "testkit/WorkbookReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -475,13 +481,13 @@ TEST_F(ReportFiles, EveryWorkbookSaysWhatItHoldsUnderTheReportsOwnHeadings)
             const QString& heading = doc.columns[c].caption;
             EXPECT_FALSE(heading.contains(identifier) && !heading.contains(word)) << "a field's name for a heading: " << heading.toStdString();
         }
-        QStringList said[4];
+        std::map<Describes, QStringList> said;
         for (const auto& line : doc.heading)
-            said[int(line.describes)] << line.text;
-        EXPECT_EQ(said[int(Describes::Hospital)], QStringList{kHospital});
-        EXPECT_EQ(said[int(Describes::Title)].size(), 1);
+            said[line.describes] << line.text;
+        EXPECT_EQ(said[Describes::Hospital], QStringList{kHospital});
+        EXPECT_EQ(said[Describes::Title].size(), 1);
         if (ofAPeriodOrAPatient(*probe))
-            EXPECT_FALSE(said[int(Describes::Subject)].isEmpty()) << "no period or patient said";
+            EXPECT_FALSE(said[Describes::Subject].isEmpty()) << "no period or patient said";
     }
 }
 
@@ -523,7 +529,7 @@ TEST_F(ReportFiles, EveryTotalUnderAColumnIsThatColumnsSumAndCountsStandApart)
         {"Report_PTModalities.RPT", "TREATMENTS IN THE PERIOD", "Count"},
         {"PTDiagnosis_Statistics.RPT", "TOTAL", "Patients (count)"},
         {"PT_WeeklyReport.RPT", "FOR THE PERIOD", "Patients (count)"},
-        {"Report_PTDiagnosis.RPT", "ALL PATIENTS", "Adm./Visit (count)"},
+        {"Report_PTDiagnosis.RPT", "ALL PATIENTS", "Patients (count)"},
         {"CensusAll.rpt", "PATIENTS ADMITTED", "Count"},
         {"IncomeReport_Summary.RPT", "GRAND TOTAL", nullptr},
     };
@@ -727,6 +733,33 @@ TEST_F(ReportFiles, EveryValueOfALongRangePrintsWholeAndApart)
 
 namespace {
 
+// The words of a text, in lower case: what a file's name must carry of a
+// line ("Posting department: PT" in "… posting department PT …").
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"));
+    QStringList out;
+    for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+
+bool carriesWords(const QString& name, const QString& line)
+{
+    const QStringList in = wordsOf(name);
+    const QStringList words = wordsOf(line);
+    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return in.contains(w); });
+}
+
+// The heading lines above the table of the "Totals" sheet.
+QStringList headingRows(const testkit::Workbook& totals)
+{
+    QStringList out;
+    for (int row = 0; row < totals.rowCount() && !totals.rowTexts(row).isEmpty(); ++row)
+        out << totals.rowTexts(row).join(u' ');
+    return out;
+}
+
 // Days after the test hospital's last: it holds nothing on them.
 const QDate kFixtureDay(2027, 1, 5);
 
@@ -823,25 +856,30 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
     const struct {
         const char* file;
         int day;  // of the fixture: 0 its procedure, 1 speech, 2 occupational therapy
-        QStringList totals;  // the lines that must be printed, as printed
+        QStringList totals;  // the lines that must be printed, as printed ("\n" between lines that follow each other)
         QVariantMap given = {};
     } cases[] = {
-        {"Statistics.RPT", 0, {"ULTRASOUND THERAPY 2 2 3 2 5 1,660.00", "TOTAL 2 2 3 2 5 1,660.00"}},
+        {"Statistics.RPT", 0, {"ULTRASOUND THERAPY 2 2 3 2 5 1,660.00", "TOTAL 3 2 5 1,660.00\nIn-patients (count): 2 Out-patients (count): 2"}},
         {"PTStatReport.RPT", 0, {"ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
         {"Summary_Procedures.RPT", 0, {"1001 ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
-        {"Treatment.RPT", 0, {"Total IN-PATIENTS 2 3 1,010.00", "Total OUT-PATIENTS 2 2 650.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"TreatmentIn.RPT", 0, {"GRAND TOTAL 2 3 1,010.00"}},
-        {"TreatmentOut.RPT", 0, {"GRAND TOTAL 2 2 650.00"}},
-        {"Report_DailyCensus.RPT", 0, {"Patients: 4 In: 2 Out: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"PT_DailyReport.RPT", 0, {"Patients: 4 In-patients: 2 Out-patients: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"PT_WeeklyReport.RPT", 0, {"Tue, 01/05/2027 2 2 4 5 1,660.00", "FOR THE PERIOD 2 2 4 5 1,660.00"}},
+        {"Treatment.RPT", 0,
+         {"Total IN-PATIENTS 3 1,010.00\nPatients (count): 2", "Total OUT-PATIENTS 2 650.00\nPatients (count): 2",
+          "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"TreatmentIn.RPT", 0, {"GRAND TOTAL 3 1,010.00\nPatients (count): 2"}},
+        {"TreatmentOut.RPT", 0, {"GRAND TOTAL 2 650.00\nPatients (count): 2"}},
+        {"Report_DailyCensus.RPT", 0, {"Patients: 4 In: 2 Out: 2 5 1,660.00", "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"PT_DailyReport.RPT", 0, {"Patients: 4 In-patients: 2 Out-patients: 2 5 1,660.00", "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"PT_WeeklyReport.RPT", 0,
+         {"Tue, 01/05/2027 2 2 4 5 1,660.00",
+          "FOR THE PERIOD 5 1,660.00\nIn-patients (count): 2 Out-patients (count): 2 Patients (count): 4"}},
         {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 3 1,010.00"}, {{"PatientType", "I"}}},
         {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 2 650.00"}, {{"PatientType", "O"}}},
         {"Report_PTPhysicalTherapist.RPT", 0,
-         {"Total JUANA DELA CRUZ, PTRP 2 2 610.00", "Total NO THERAPIST RECORDED 2 3 1,050.00", "GRAND TOTAL 4 5 1,660.00"}},
-        {"Report_PTDiagnosis.RPT", 0, {"ALL PATIENTS 4 5 1,660.00"}},
-        {"PTDiagnosis_Statistics.RPT", 0, {"TOTAL 2 2 4 5"}},
-        {"SpeechTherapy.RPT", 1, {"Total for the month 4 5 1,660.00", "GRAND TOTAL 5 1,660.00"}},
+         {"Total JUANA DELA CRUZ, PTRP 2 610.00\nPatients (count): 2", "Total NO THERAPIST RECORDED 3 1,050.00\nPatients (count): 2",
+          "GRAND TOTAL 5 1,660.00\nPatients (count): 4"}},
+        {"Report_PTDiagnosis.RPT", 0, {"ALL PATIENTS 5 1,660.00\nPatients (count): 4"}},
+        {"PTDiagnosis_Statistics.RPT", 0, {"TOTAL 5\nIn-patients (count): 2 Out-patients (count): 2 Patients (count): 4"}},
+        {"SpeechTherapy.RPT", 1, {"Total for the month 5 1,660.00\nPatients (count): 4", "GRAND TOTAL 5 1,660.00"}},
         {"PTSortedExam.RPT", 0, {"Total ULTRASOUND THERAPY 5 1,660.00"}},
         {"By_Doctor.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
         {"PTIncomeReport.RPT", 0, {"GRAND TOTAL 5 1,010.00 650.00 1,660.00"}},
@@ -850,11 +888,11 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
         {"IncomeReport_Newer.RPT", 0, {"GRAND TOTAL 3 1,010.00"}},
         {"IncomeReport_OPDNewer.RPT", 0, {"GRAND TOTAL 2 650.00"}},
         {"PTMISReport.RPT", 0, {"PT PHYSICAL THERAPY 4 4 5 1,660.00"}},
-        {"DepartmentalIncomeReport.rpt", 0, {"Total PHYSICAL THERAPY 5 4 1,660.00"}},
-        {"DepartmentalSummaryReport.rpt", 0, {"Total for the month 4 1,010.00 650.00 1,660.00"}},
-        {"ComparativeReport.rpt", 0, {"Total PHYSICAL THERAPY 4 5 4 1,660.00"}},
-        {"PTFinancial.RPT", 0, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
-        {"PTFinancial_OT.RPT", 2, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
+        {"DepartmentalIncomeReport.rpt", 0, {"Total PHYSICAL THERAPY 5 1,660.00\nPatients (count): 4"}},
+        {"DepartmentalSummaryReport.rpt", 0, {"Total for the month 1,010.00 650.00 1,660.00\nPatients (count): 4"}},
+        {"ComparativeReport.rpt", 0, {"Total PHYSICAL THERAPY 4 5 1,660.00\nPatients (count): 4"}},
+        {"PTFinancial.RPT", 0, {"GRAND TOTAL 1,010.00 650.00 1,660.00\nSlips (count): 4 Patients (count): 4"}},
+        {"PTFinancial_OT.RPT", 2, {"GRAND TOTAL 1,010.00 650.00 1,660.00\nSlips (count): 4 Patients (count): 4"}},
         {"PT_IncomeReport.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
         {"PT_IncomeReport_OT.RPT", 2, {"GRAND TOTAL 5 1,660.00"}},
         {"DoctorsCommision.RPT", 0, {"GRAND TOTAL 3 1,050.00"}},
@@ -866,8 +904,9 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
         QVariantMap values = c.given;
         values.insert({{"StartDate", day}, {"EndDate", day}});
         const QStringList lines = allLines(run(fileNamed(c.file), values));
+        const QString printed = u'\n' + lines.join(u'\n') + u'\n';
         for (const QString& total : c.totals)
-            EXPECT_TRUE(lines.contains(total)) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(printed.contains(u'\n' + total + u'\n')) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
     }
 }
 
@@ -917,5 +956,431 @@ TEST_F(ReportFiles, ACensusListsThePatientsItCountsAndTheReversedApart)
         const qsizetype at = lines.indexOf(c.lines.first());
         ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
         EXPECT_EQ(lines.mid(at, c.lines.size()), c.lines) << lines.join(u'\n').toStdString();
+    }
+}
+
+// The forms of one report (its in-patients, out-patients and all patients)
+// and the reports whose head says how it narrows or orders what they hold
+// are told apart once saved: the workbook's heading lines, its title and the
+// name its files are offered under carry the line the printed head carries,
+// and no two forms share a heading, a title or a name.
+TEST_F(ReportFiles, EveryFormIsToldApartByTheLineItsHeadPrints)
+{
+    const QVariantMap treatment = {{"Title", "REHABILITATION MEDICINE TREATMENT REPORT"}};
+    struct Form {
+        const char* file;
+        QVariantMap given;
+        const char* head;  // the line its head prints to say which form it is
+    };
+    const std::vector<std::vector<Form>> families = {
+        {{"DepartmentalIncomeReport.rpt", {{"PatientType", "O"}}, "OUT-PATIENTS"},
+         {"DepartmentalIncomeReport.rpt", {{"PatientType", "I"}}, "IN-PATIENTS"},
+         {"DepartmentalIncomeReport.rpt", {{"PatientType", "%"}}, "ALL PATIENTS"}},
+        {{"PT_MonthlyReport.RPT", {{"PatientType", "I"}}, "IN-PATIENT CENSUS"},
+         {"PT_MonthlyReport.RPT", {{"PatientType", "O"}}, "OUT-PATIENT CENSUS"}},
+        {{"TreatmentIn.RPT", treatment, "IN-PATIENTS"},
+         {"TreatmentOut.RPT", treatment, "OUT-PATIENTS"},
+         {"Treatment.RPT", treatment, "IN- AND OUT-PATIENTS"}},
+        {{"StatementOfAccountPatientsLedger.rpt", {}, "Patient's ledger"},
+         {"StatementOfAccountPatientsLedgerByDepartment.rpt", {}, "Patient's ledger by department"},
+         {"SOACompleteDetailed.rpt", {}, "Complete and detailed"}},
+        {{"IncomeReport_Detailed.RPT", {}, "Posting department: PT"}},
+        {{"IncomeReport_Summary.RPT", {}, "Posting department: PT"}},
+        {{"DoctorsCommisionPaid.RPT", {}, "Based on payment date"}},
+        {{"CensusAll.rpt", {}, "Arranged alphabetically"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& family : families) {
+        QSet<QString> headings, titles, names;
+        for (const Form& form : family) {
+            const QString head = QString::fromUtf8(form.head);
+            SCOPED_TRACE(std::string(form.file) + " " + form.head);
+            const platform::report::Document doc = run(fileNamed(form.file), form.given);
+            EXPECT_TRUE(doc.pageLines(0).join(u'\n').contains(head)) << "the printed head";
+            const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+            (void)platform::report::XlsxExporter::write(doc, path);
+            const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+            ASSERT_EQ(totals.error(), QString());
+            const QStringList heading = headingRows(totals);
+            EXPECT_TRUE(heading.contains(head)) << heading.join(QStringLiteral(" | ")).toStdString();
+            const QString title = totals.property(QStringLiteral("title"));
+            EXPECT_TRUE(title.contains(QString::fromUtf8(" \u2014 ") + head)) << title.toStdString();
+            // The PDF and the Rich Text file carry the same title.
+            const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+            platform::report::PdfExporter::write(doc, pdf);
+            EXPECT_EQ(testkit::pdfTitle(pdf), title);
+            EXPECT_EQ(testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc)).title, title);
+            const QString name = platform::report::suggestedFileName(doc);
+            EXPECT_TRUE(carriesWords(name, head)) << name.toStdString();
+            headings << heading.join(u'\n');
+            titles << title;
+            names << name;
+        }
+        EXPECT_EQ(headings.size(), qsizetype(family.size())) << "two forms under one heading";
+        EXPECT_EQ(titles.size(), qsizetype(family.size())) << "two forms under one title";
+        EXPECT_EQ(names.size(), qsizetype(family.size())) << "two forms offered under one name";
+    }
+
+    // Every report file: each line its head prints to narrow or order what
+    // it holds is in its files' title and in the name they are offered under.
+    for (const ReportFile& f : reportFiles()) {
+        SCOPED_TRACE(f.file);
+        const platform::report::Document doc = run(f);
+        for (const auto& line : doc.heading)
+            if (line.describes == platform::report::Describes::Qualifier) {
+                EXPECT_TRUE(doc.describedTitle().contains(line.text)) << doc.describedTitle().toStdString();
+                EXPECT_TRUE(carriesWords(platform::report::suggestedFileName(doc), line.text)) << line.text.toStdString();
+            }
+    }
+}
+
+namespace {
+
+// One text a device shows on a line: its text and where a value of its
+// column ends (a right-aligned value's right edge).
+struct Shown {
+    QString text;
+    double edge = 0;
+};
+struct ShownLine {
+    std::vector<Shown> items;
+    QString text() const
+    {
+        QStringList parts;
+        for (const Shown& s : items)
+            parts << s.text;
+        return parts.join(u' ');
+    }
+};
+
+std::optional<double> numberIn(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^(\\()?(-?[0-9][0-9,]*(?:\\.[0-9]+)?)\\)?$"));
+    const auto m = number.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double v = QString(m.captured(2)).remove(u',').toDouble();
+    return m.captured(1).isEmpty() ? v : -v;
+}
+
+// A PDF's lines as pdftotext reads its words, page by page, top to bottom.
+std::vector<ShownLine> pdfLines(const QString& path)
+{
+    std::vector<testkit::PdfWord> words = testkit::pdfWords(path);
+    std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
+    std::vector<ShownLine> lines;
+    int page = -1;
+    double top = -100;
+    for (const auto& w : words) {
+        if (w.page != page || w.box.top() - top > 2.0) {
+            lines.emplace_back();
+            page = w.page;
+            top = w.box.top();
+        }
+        lines.back().items.push_back({w.text, w.box.right()});
+    }
+    for (ShownLine& l : lines)
+        std::stable_sort(l.items.begin(), l.items.end(), [](const Shown& a, const Shown& b) { return a.edge < b.edge; });
+    return lines;
+}
+
+// A Rich Text file's lines as a word processor lays out its table rows.
+std::vector<ShownLine> richTextLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const testkit::RichTextDocument doc = testkit::RichTextDocument::parse(file.readAll());
+    EXPECT_EQ(doc.error, QString());
+    std::vector<ShownLine> lines;
+    for (const auto& row : doc.rows) {
+        lines.emplace_back();
+        for (const testkit::RichTextCell* cell : row.texts())
+            lines.back().items.push_back({cell->text.simplified(), double(cell->anchor())});
+    }
+    return lines;
+}
+
+// What a report's lines of totals show on one device. Below each header
+// line (the one that holds `header`), a line of numbers is a line of data,
+// a line led by "Total" a group's total and a line led by `grand` the
+// grand total; a number of a line of totals stands under a column where it
+// ends where that column's numbers end, and must then be their sum (the
+// group's, the report's). Returns the counts that stand on their own after
+// a label ("Patients:", "Slips (count):"), by what they count ("Patients
+// (count)"), which must stand under no column.
+std::map<QString, double> checkTotalLines(const std::vector<ShownLine>& lines, const QString& header, const QString& grand,
+                                          double tolerance, const char* device)
+{
+    SCOPED_TRACE(device);
+    std::map<int, double> group, all;  // per column (its edge, rounded): the sums
+    std::map<int, int> numbers;        // per column: how many numbers end there
+    // A column is where numbers of two lines or more end (a date in a
+    // day's heading is none).
+    const auto columnOf = [&](double edge) -> std::optional<int> {
+        for (const auto& [column, count] : numbers)
+            if (count >= 2 && std::abs(column - edge) <= tolerance)
+                return column;
+        return std::nullopt;
+    };
+    const auto edgeOf = [&](double edge) {
+        for (const auto& [column, count] : numbers)
+            if (std::abs(column - edge) <= tolerance)
+                return column;
+        return int(std::lround(edge));
+    };
+    std::map<QString, double> distinct;
+    std::vector<double> distinctEdges;
+    bool inTable = false;
+    bool read = false;  // below a header line
+    int totalsChecked = 0;
+    for (const ShownLine& line : lines) {
+        const QString text = line.text();
+        if (text.contains(header)) {
+            inTable = read = true;
+            continue;
+        }
+        if (!read || text.startsWith(QLatin1String("Printed ")))
+            continue;
+        QString label;
+        bool hasCount = false;
+        for (const Shown& s : line.items) {
+            if (const auto n = numberIn(s.text); n && label.endsWith(u':')) {
+                QString what = label.chopped(1).trimmed();
+                if (!what.endsWith(QLatin1String("(count)")))
+                    what += QLatin1String(" (count)");
+                distinct[what] = *n;
+                distinctEdges.push_back(s.edge);
+                hasCount = true;
+                label.clear();
+            } else if (!n) {
+                label = label.isEmpty() ? s.text : label + u' ' + s.text;
+            } else {
+                label.clear();
+            }
+        }
+        if (!inTable)
+            continue;  // below the grand total: its counts, notes and signatures
+        const bool isGrand = text.startsWith(grand);
+        const bool isGroup = text.startsWith(QLatin1String("Total "));
+        if (isGrand || isGroup) {
+            for (const Shown& s : line.items) {
+                const auto n = numberIn(s.text);
+                if (!n)
+                    continue;
+                const auto column = columnOf(s.edge);
+                if (!column)
+                    continue;  // a number beside its label, under no column
+                const double sum = isGrand ? all[*column] : group[*column];
+                EXPECT_NEAR(*n, sum, 0.005) << "\"" << text.toStdString() << "\": " << s.text.toStdString()
+                                            << " stands under a column that adds up to " << sum;
+                ++totalsChecked;
+            }
+            group.clear();
+            if (isGrand)
+                inTable = false;
+            continue;
+        }
+        if (hasCount)
+            continue;
+        for (const Shown& s : line.items)
+            if (const auto n = numberIn(s.text)) {
+                const int column = edgeOf(s.edge);
+                ++numbers[column];
+                all[column] += *n;
+                group[column] += *n;
+            }
+    }
+    EXPECT_GT(totalsChecked, 0) << "no line of totals read";
+    for (const double edge : distinctEdges)
+        EXPECT_FALSE(columnOf(edge)) << "a distinct count stands under a column";
+    return distinct;
+}
+
+} // namespace
+
+// On every device a number printed under a column on a line of totals is
+// that column's sum, and a count of distinct patients or slips stands on
+// its own after a label that says so, with the same value in the PDF, the
+// Rich Text file and the workbook (where it stands under that label on the
+// grand total's row, apart from the columns of the lines).
+TEST_F(ReportFiles, ANumberUnderAColumnOfATotalLineIsThatColumnsSumOnEveryDevice)
+{
+    const struct {
+        const char* file;
+        const char* header;  // a heading of the table's columns
+        const char* grand;   // what the grand total's line starts with
+        QStringList distinct;
+    } cases[] = {
+        {"PTFinancial.RPT", "PATIENTS", "GRAND TOTAL", {"Slips (count)", "Patients (count)"}},
+        {"PT_WeeklyReport.RPT", "TREATMENTS", "FOR THE PERIOD", {"In-patients (count)", "Out-patients (count)", "Patients (count)"}},
+        {"Statistics.RPT", "AMOUNT", "TOTAL", {"In-patients (count)", "Out-patients (count)"}},
+        {"Report_PTPhysicalTherapist.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"TreatmentIn.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"Treatment.RPT", "TREATMENTS", "GRAND TOTAL", {"Patients (count)"}},
+        {"DepartmentalIncomeReport.rpt", "AMOUNT", "GRAND TOTAL", {"Patients (count)"}},
+        {"PTDiagnosis_Statistics.RPT", "PROCEDURES", "TOTAL", {"In-patients (count)", "Out-patients (count)", "Patients (count)"}},
+        {"PTMISReport.RPT", "LINES", "GRAND TOTAL", {"Patients (count)"}},
+        {"PT_DailyReport.RPT", "AMOUNT", "GRAND TOTAL", {"Patients (count)", "In-patients (count)", "Out-patients (count)"}},
+        {"Report_DailyCensus.RPT", "AMOUNT", "GRAND TOTAL", {"Patients (count)", "In (count)", "Out (count)"}},
+        {"Report_PTDiagnosis.RPT", "AMOUNT", "ALL PATIENTS", {"Patients with this diagnosis (count)", "Patients (count)"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file), {{"Title", "REHABILITATION MEDICINE TREATMENT REPORT"}});
+        const QString base = dir.filePath(QString::fromLatin1(c.file));
+        platform::report::PdfExporter::write(doc, base + QStringLiteral(".pdf"));
+        platform::report::RtfExporter::write(doc, base + QStringLiteral(".rtf"));
+        (void)platform::report::XlsxExporter::write(doc, base + QStringLiteral(".xlsx"));
+        const QString header = QString::fromLatin1(c.header);
+        const QString grand = QString::fromLatin1(c.grand);
+        const auto pdf = checkTotalLines(pdfLines(base + QStringLiteral(".pdf")), header, grand, 1.5, "PDF");
+        const auto rtf = checkTotalLines(richTextLines(base + QStringLiteral(".rtf")), header, grand, 30, "Rich Text");
+        for (const QString& label : c.distinct) {
+            if (!pdf.count(label)) {
+                ADD_FAILURE() << label.toStdString() << " not printed on its own";
+                continue;
+            }
+            EXPECT_EQ(rtf.count(label) ? rtf.at(label) : -1, pdf.at(label)) << label.toStdString();
+        }
+
+        // The workbook: the grand total's values under the lines' columns
+        // are their sums; each distinct count under its label.
+        const auto lines = testkit::Workbook::read(base + QStringLiteral(".xlsx"));
+        const auto totals = testkit::Workbook::read(base + QStringLiteral(".xlsx"), QStringLiteral("Totals"));
+        const int table = totals.rowStarting(QStringLiteral("Label"));
+        int row = -1;
+        for (int r = table + 1; r < totals.rowCount(); ++r)
+            if (totals.cell(r, 0) && totals.cell(r, 0)->value.startsWith(grand))
+                row = r;
+        ASSERT_GT(row, table);
+        const QStringList headings = totals.rowTexts(table);
+        for (int t = 1; t < headings.size(); ++t) {
+            const testkit::WorkbookCell* value = totals.cell(row, t);
+            if (!value)
+                continue;
+            if (headings[t].endsWith(QLatin1String("(count)"))) {
+                EXPECT_TRUE(pdf.count(headings[t]) && pdf.at(headings[t]) == value->number()) << headings[t].toStdString();
+                continue;
+            }
+            const qsizetype column = lines.rowTexts(0).indexOf(headings[t]);
+            ASSERT_GE(column, 0) << headings[t].toStdString() << " is no column of the lines";
+            double sum = 0;
+            for (int r = 1; r < lines.rowCount(); ++r)
+                if (const testkit::WorkbookCell* cell = lines.cell(r, int(column)))
+                    sum += cell->number();
+            EXPECT_NEAR(sum, value->number(), 0.005) << headings[t].toStdString();
+        }
+        for (const QString& label : c.distinct)
+            EXPECT_TRUE(headings.contains(label)) << label.toStdString() << " in " << headings.join(u'|').toStdString();
+    }
+}
+
+// A group's line of totals says which group it totals: a patient's names
+// the patient and the admission or visit, so a patient's two visits give
+// two lines told apart.
+TEST_F(ReportFiles, APatientsLineOfTotalsNamesThePatientAndTheVisit)
+{
+    // A second visit of the first patient, with a charge in the range.
+    conn().exec(QStringLiteral(
+        "INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, ItemID, Description, Quantity, "
+        "Amount, TransType, ChargeSlip, TransDate, UserID, PostingDept, Source) "
+        "SELECT 990001, HospNum, '200099B', 'O', RevenueID, ItemID, Description, Quantity, Amount, TransType, 'C9901P', "
+        "TransDate, UserID, PostingDept, Source FROM billing.tbBillCharges WHERE IdNum = ? AND PostingDept = 'PT' "
+        "AND TransDate >= ? AND TransDate < ? AND ReversalOf IS NULL AND Amount > 0 ORDER BY ChargeID LIMIT 1"),
+                {QString::fromLatin1(cases::OpenWardA), QDate(2026, 12, 12), QDate(2026, 12, 15)});
+    const QString visit = QString::fromLatin1(cases::OpenWardA);
+    const QString hospNum = hospNumOf(visit);
+    const QString name = conn().scalar(QStringLiteral("SELECT LastName || ', ' || FirstName FROM patient_data.tbmaster WHERE HospNum = ?"),
+                                       {hospNum}).toString();
+    const struct {
+        const char* file;
+        QStringList carried;  // what a patient's line of totals names
+    } reports[] = {
+        {"PT_Trace.RPT", {name, hospNum, visit}},
+        {"ChargeAccountReport_Grouped.RPT", {}},
+    };
+    for (const auto& c : reports) {
+        SCOPED_TRACE(c.file);
+        const platform::report::Document doc = run(fileNamed(c.file));
+        QStringList labels;
+        for (const auto& t : doc.totals)
+            labels << t.label;
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << "two totals under one label:\n"
+                                                                                      << labels.join(u'\n').toStdString();
+        // Each patient's line names the patient as its group prints it.
+        const auto patientColumn = std::find_if(doc.columns.begin(), doc.columns.end(),
+                                                [](const auto& col) { return col.caption == QLatin1String("Patient"); });
+        ASSERT_NE(patientColumn, doc.columns.end());
+        for (const auto& line : doc.rows) {
+            const QString patient = line[size_t(patientColumn - doc.columns.begin())].text;
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QString& l) { return l.contains(patient); }))
+                << patient.toStdString() << " has no line of totals naming it";
+        }
+        if (!c.carried.isEmpty()) {
+            const auto named = std::find_if(labels.begin(), labels.end(), [&](const QString& l) {
+                return std::all_of(c.carried.begin(), c.carried.end(), [&](const QString& w) { return l.contains(w); });
+            });
+            EXPECT_NE(named, labels.end()) << labels.join(u'\n').toStdString();
+        }
+    }
+}
+
+// A ward's request form whose text runs over pages names the patient and
+// the request on every page a reader of the PDF turns to, and its workbook
+// says whose request it is.
+TEST_F(ReportFiles, EveryPageOfALongRequestFormNamesThePatientAndTheRequest)
+{
+    QString remarks;
+    for (int i = 1; i <= 900; ++i)
+        remarks += QStringLiteral("please%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    conn().exec(QStringLiteral("UPDATE station.tbNursePTRequestLink SET Remarks = ? WHERE RequestNum = 'MR1'"), {remarks});
+    const platform::report::Document doc = run(fileNamed("RequestForm.rpt"));
+    ASSERT_GE(doc.pageCount(), 2);
+    const QString patient = doc.rows.at(0).at(size_t(std::find_if(doc.columns.begin(), doc.columns.end(), [](const auto& c) {
+                                                         return c.caption == QLatin1String("Patient");
+                                                     }) - doc.columns.begin())).text;
+    ASSERT_FALSE(patient.isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("request.pdf"));
+    platform::report::PdfExporter::write(doc, pdf);
+    ASSERT_EQ(testkit::pdfPages(pdf).size(), doc.pageCount());
+    EXPECT_EQ(testkit::pagesLacking(pdf, {patient, QStringLiteral("Request No. MR1")}), QStringList());
+    EXPECT_TRUE(doc.describedTitle().contains(patient + QStringLiteral(" - Request No. MR1")))
+        << doc.describedTitle().toStdString();
+}
+
+// A statement's workbook names its parts as the page prints them ("HOSPITAL
+// CHARGES", "PROFESSIONAL FEES"), and a doctor's fee has its department and
+// its description as a hospital charge has.
+TEST_F(ReportFiles, EachStatementsWorkbookNamesItsPartsAsPrintedAndGivesEveryLineItsDepartment)
+{
+    QTemporaryDir dir;
+    for (const char* file : {"StatementOfAccountPatientsLedger.rpt", "StatementOfAccountPatientsLedgerByDepartment.rpt",
+                             "SOACompleteDetailed.rpt"}) {
+        SCOPED_TRACE(file);
+        const QString path = dir.filePath(QString::fromLatin1(file) + QStringLiteral(".xlsx"));
+        (void)platform::report::XlsxExporter::write(run(fileNamed(file)), path);
+        const auto book = testkit::Workbook::read(path);
+        ASSERT_EQ(book.error(), QString());
+        const QStringList headings = book.rowTexts(0);
+        const qsizetype department = headings.indexOf(QStringLiteral("Department"));
+        const qsizetype description = headings.indexOf(QStringLiteral("Description"));
+        ASSERT_EQ(headings.value(0), QStringLiteral("Section")) << headings.join(u'|').toStdString();
+        ASSERT_GT(department, 0) << headings.join(u'|').toStdString();
+        ASSERT_GT(description, 0) << headings.join(u'|').toStdString();
+        QMap<QString, int> sections;
+        for (int r = 1; r < book.rowCount(); ++r) {
+            const QStringList line = book.rowTexts(r);
+            if (line.value(0).isEmpty())
+                continue;  // the statement's own lines
+            SCOPED_TRACE(line.join(u'|').toStdString());
+            ++sections[line.value(0)];
+            EXPECT_FALSE(line.value(int(department)).isEmpty());
+            EXPECT_FALSE(line.value(int(description)).isEmpty());
+        }
+        EXPECT_EQ(sections.keys(), (QStringList{QStringLiteral("HOSPITAL CHARGES"), QStringLiteral("PROFESSIONAL FEES")}));
     }
 }

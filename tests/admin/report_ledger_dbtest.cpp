@@ -237,21 +237,26 @@ TEST_F(PatientLedger, TheLedgersWorkbookHoldsItsChargesAndFeesWithTheirTotals)
     const int charges = count("RevenueID <> 'MD'");
     const int fees = count("RevenueID = 'MD'");
     ASSERT_GT(charges, 0);
+    ASSERT_GT(fees, 0);
 
     const QStringList headings = book.rowTexts(0);
     const qsizetype section = headings.indexOf(QStringLiteral("Section"));
     const qsizetype department = headings.indexOf(QStringLiteral("Department"));
+    const qsizetype description = headings.indexOf(QStringLiteral("Description"));
     const qsizetype amount = headings.indexOf(QStringLiteral("Amount"));
     ASSERT_EQ(section, 0) << headings.join(u'|').toStdString();
     ASSERT_GT(department, 0) << headings.join(u'|').toStdString();
+    ASSERT_GT(description, 0) << headings.join(u'|').toStdString();
     ASSERT_GT(amount, 0) << headings.join(u'|').toStdString();
-    // The hospital's charges, each under its department, then the doctors' fees.
+    // The hospital's charges, each under its department, then the doctors'
+    // fees, each part named as the statement prints it; a fee has its
+    // department and description as a charge has.
     his::db::Money lines;
     for (int r = 1; r <= charges + fees; ++r) {
         SCOPED_TRACE(book.rowTexts(r).join(u'|').toStdString());
-        EXPECT_EQ(book.cell(r, 0)->value, r <= charges ? QStringLiteral("HospitalBill") : QStringLiteral("MedicalFee"));
-        if (r <= charges)
-            EXPECT_NE(book.cell(r, int(department)), nullptr);
+        EXPECT_EQ(book.cell(r, 0)->value, r <= charges ? QStringLiteral("HOSPITAL CHARGES") : QStringLiteral("PROFESSIONAL FEES"));
+        EXPECT_NE(book.cell(r, int(department)), nullptr);
+        EXPECT_NE(book.cell(r, int(description)), nullptr);
         ASSERT_NE(book.cell(r, int(amount)), nullptr);
         ASSERT_TRUE(book.cell(r, int(amount))->isNumber());
         lines += money(book.cell(r, int(amount))->value);

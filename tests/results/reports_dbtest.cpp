@@ -9,6 +9,9 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "shared/report/ReportService.h"
+#include "testkit/PdfReader.h"
+
+#include <QTemporaryDir>
 
 using namespace results_test;
 namespace cases = his::db::demo::cases;
@@ -56,6 +59,34 @@ TEST_F(ResultReports, TheCertificateShowsItsTextsPatientPhysiatristAndPreparer)
           QStringLiteral("Attending Physiatrist"), QStringLiteral("MA. THERESA O'BRIEN, PTRP"),
           QStringLiteral("Senior Physical Therapist")})
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
+}
+
+// A certificate whose texts run over pages names its patient and its
+// number on every page a reader of the PDF turns to.
+TEST_F(ResultReports, EveryPageOfALongCertificateNamesThePatientAndTheNumber)
+{
+    results::MedicalCertificate c;
+    c.HospNum = QString::fromLatin1(cases::ApostrophePatient);
+    c.ResultDate = QDateTime(QDate(2026, 12, 14), QTime(10, 30));
+    c.PhysiatristCode = QString::fromLatin1(cases::DefaultPhysiatrist);
+    for (int i = 1; i <= 500; ++i)
+        c.Certify += QStringLiteral("session%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    c.Followup = QStringLiteral("Follow-up after two weeks.");
+    c.Result = QStringLiteral("Continue the home exercise program.");
+    c.PreparedBy = QStringLiteral("MA. THERESA O'BRIEN, PTRP");
+    const QString number = results::SaveMedCert(conn(), c);
+    shared::LoadReport(shared::ReportPath(QStringLiteral("MedCert.rpt")),
+                       {number, QStringLiteral("Demo General Hospital"), QStringLiteral("1 Demo Avenue, Demo City")});
+    run();
+    ASSERT_GE(doc.pageCount(), 2);
+    const QString patient = conn().scalar(QStringLiteral("SELECT FirstName || ' ' || MiddleName || ' ' || LastName FROM patient_data.tbmaster WHERE HospNum = ?"),
+                                          {QString::fromLatin1(cases::ApostrophePatient)})
+                                .toString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("certificate.pdf"));
+    platform::report::PdfExporter::write(doc, pdf);
+    ASSERT_EQ(testkit::pdfPages(pdf).size(), doc.pageCount());
+    EXPECT_EQ(testkit::pagesLacking(pdf, {patient, QStringLiteral("No. ") + number}), QStringList());
 }
 
 TEST_F(ResultReports, TheNoticeReportListsTheNoticesBetweenItsDatesOrAllWithoutThem)

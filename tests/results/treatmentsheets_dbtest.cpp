@@ -8,17 +8,21 @@
 #include "his/db/procedures/patient_data/BirthDate.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/XlsxExporter.h"
 #include "results/ResultFlagString.h"
 #include "results/frmTreatmentByModalities.h"
 #include "results/frmTreatmentOption.h"
 #include "results/frmTreatmentSheet.h"
 #include "shared/report/ReportService.h"
+#include "testkit/PdfReader.h"
+#include "testkit/WorkbookReader.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace results;
@@ -395,4 +399,55 @@ TEST_F(TreatmentSheets, TheModalitiesReportCarriesThePhysiatristDiagnosisAndWhoP
                             [](const QString& l) { return l.startsWith(QStringLiteral("Prepared by: MARIA SANTOS")); }));
     ASSERT_EQ(doc.rows.size(), 21u);
     EXPECT_EQ(doc.rows[4][29].text, QStringLiteral("\u2713")) << "February 29th of a leap year";
+}
+
+// A sheet's workbook and PDF say whose sheet and which month it is: the
+// PDF's page names the patient, the visit and the month; the workbook's
+// lines stand under the sheet's own headings and its "Heading" sheet names
+// the patient, the visit and the month.
+TEST_F(TreatmentSheets, EachSheetsFilesSayWhoseSheetAndWhichMonth)
+{
+    ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2026, 6, 3), QDate(2026, 6, 1), QDate(2026, 6, 30),
+                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)));
+    ca::sp_Save_PT_Treatment_ByModalities(conn(), kHospNum, kPatient, QDate(2026, 6, 3), QDate(2026, 6, 1), QDate(2026, 6, 30),
+                                          QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(21, true)));
+    const QString hospital = QStringLiteral("ST. JUDE REHABILITATION HOSPITAL");
+    const QString address = QStringLiteral("123 Calle Real, Iloilo City");
+    const struct {
+        const char* file;
+        QVariantList values;
+    } sheets[] = {
+        {"treatmentsheet.RPT", {hospital, address, kPatient, QStringLiteral("06/01/2026")}},
+        {"TreatmentSheetByModalities.RPT", {hospital, address, QStringLiteral("MARIA SANTOS"), kPatient, QStringLiteral("06/01/2026")}},
+    };
+    const QString patient = scalar(QStringLiteral("SELECT FirstName || ' ' || MiddleName || ' ' || LastName FROM patient_data.tbmaster WHERE HospNum = ?"),
+                                   {kHospNum})
+                                .toString();
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days << QString::number(d);
+    QTemporaryDir dir;
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.file);
+        const auto doc = runReport(QString::fromLatin1(sheet.file), sheet.values, sheet.file);
+        const QString base = dir.filePath(QString::fromLatin1(sheet.file));
+        platform::report::PdfExporter::write(doc, base + QStringLiteral(".pdf"));
+        EXPECT_EQ(testkit::pagesLacking(base + QStringLiteral(".pdf"),
+                                        {patient, QStringLiteral("Adm./Visit #: ") + kPatient, QStringLiteral("Month: June 2026")}),
+                  QStringList());
+
+        (void)platform::report::XlsxExporter::write(doc, base + QStringLiteral(".xlsx"));
+        const auto lines = testkit::Workbook::read(base + QStringLiteral(".xlsx"));
+        ASSERT_EQ(lines.error(), QString());
+        EXPECT_EQ(lines.rowTexts(0), QStringList{QStringLiteral("Item")} + days);
+        const auto heading = testkit::Workbook::read(base + QStringLiteral(".xlsx"), QStringLiteral("Heading"));
+        ASSERT_EQ(heading.error(), QString());
+        QStringList said;
+        for (int row = 0; row < heading.rowCount(); ++row)
+            said << heading.rowTexts(row).join(u' ');
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const QString& l) { return l.startsWith(QStringLiteral("Patient: ") + patient); }))
+            << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Adm./Visit #: ") + kPatient)) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Month: June 2026"))) << said.join(u'|').toStdString();
+    }
 }

@@ -4,6 +4,22 @@
 
 namespace platform::report {
 
+QString Document::describedTitle() const
+{
+    QStringList parts;
+    for (const HeadingLine& line : heading)
+        if (line.describes == Describes::Title)
+            parts << line.text;
+    if (parts.isEmpty())
+        parts << title;
+    QString out = parts.join(u' ');
+    for (const Describes kind : {Describes::Qualifier, Describes::Subject})
+        for (const HeadingLine& line : heading)
+            if (line.describes == kind)
+                out += QStringLiteral(" \u2014 ") + line.text;
+    return out;
+}
+
 QStringList Document::pageLines(int pageIndex) const
 {
     QStringList out;

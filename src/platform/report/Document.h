@@ -106,6 +106,10 @@ public:
     std::vector<ExportTotal> totals;
 
     int pageCount() const { return int(pages.size()); }
+    // What its files' title says it holds: the heading's title with its
+    // qualifiers and subject ("DEPARTMENTAL INCOME REPORT — OUT-PATIENTS —
+    // For the period …"); without heading lines, the report's title.
+    QString describedTitle() const;
     // The texts of a page as printed lines, top to bottom, each line's
     // texts left to right joined by one blank.
     QStringList pageLines(int page) const;

@@ -217,6 +217,12 @@ struct Section {
     std::vector<ExportCell> prefixCells;
     std::vector<ElementDef> groupFields;
     std::vector<GroupBy> groupFieldBy;
+    // Per group field: the group whose note it is (a growing text its
+    // header or footer prints), else -1. A note stands on its group's first
+    // line alone.
+    std::vector<int> groupFieldNoteOf;
+    int linesExported = 0;
+    std::vector<int> linesAtGroupStart;  // per group: linesExported when it began
     std::vector<const ElementDef*> exportElements;
     std::vector<int> exportColumns;
 
@@ -434,6 +440,7 @@ struct Section {
             }
         }
         openRow.assign(levels, 0);
+        linesAtGroupStart.assign(levels, 0);
     }
 
     Range groupRange(size_t level, int row) const
@@ -501,6 +508,7 @@ public:
                 if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
                     item.text.replace(kPageCountMark, count);
         m_table.finish();
+        orderHeading();
         m_doc.fileName = fileNameText(main);
         return std::move(m_doc);
     }
@@ -631,6 +639,7 @@ private:
     {
         const GroupDef& gd = s.def->groups[g];
         s.openRow[g] = row;
+        s.linesAtGroupStart[g] = s.linesExported;
         if (s.isMain) {
             m_inGroups = true;
             m_openLevels = int(g); // open once its header is placed
@@ -685,6 +694,7 @@ private:
             ctx.kind = BandKind::GroupFooter;
             ctx.level = int(g);
             ctx.row = row;
+            exportLoneNotes(s, g, ctx);
             placeBand(s.def->groups[g].footer, ctx, rest);
         }
     }
@@ -1239,6 +1249,31 @@ private:
             m_doc.heading.push_back({e.describes, line});
     }
 
+    // The heading lines in the order a reader takes them, whatever the
+    // order of their elements on a line: the hospital, the title, the
+    // qualifiers ("OUT-PATIENTS", printed beside the period), then the
+    // period or patient; lines of one kind as first printed.
+    void orderHeading()
+    {
+        const auto rank = [](Describes d) {
+            switch (d) {
+            case Describes::Hospital:
+                return 0;
+            case Describes::Title:
+                return 1;
+            case Describes::Qualifier:
+                return 2;
+            case Describes::Subject:
+                return 3;
+            case Describes::Nothing:
+                break;
+            }
+            return 4;
+        };
+        std::stable_sort(m_doc.heading.begin(), m_doc.heading.end(),
+                         [&](const HeadingLine& a, const HeadingLine& b) { return rank(a.describes) < rank(b.describes); });
+    }
+
     // The name the report's files are offered under: its file name template
     // over the first line, else its title.
     QString fileNameText(Section& main)
@@ -1301,6 +1336,18 @@ private:
         return names;
     }
 
+    // Whether a column is a note of the group: a growing text its header or
+    // footer prints (an evaluation, a progress note), not a key to sort by.
+    static bool isNoteOf(const GroupDef& g, const QString& column)
+    {
+        for (const BandDef* b : {&g.header, &g.footer})
+            if (b->present && b->visible)
+                for (const ElementDef& e : b->elements)
+                    if (e.kind == ElementKind::Field && e.canGrow && e.column.compare(column, Qt::CaseInsensitive) == 0)
+                        return true;
+        return false;
+    }
+
     // Whether a group's footer names what it totals: a text of it prints a
     // column ("Total {Revenue}").
     static bool footerNamesItsGroup(const GroupDef& g)
@@ -1350,7 +1397,8 @@ private:
             if (e->kind == ElementKind::Field)
                 seen.insert(e->column.toLower());
         static const QString periodFormat[] = {QString(), QStringLiteral("MM/dd/yyyy"), QStringLiteral("MMMM yyyy"), QStringLiteral("yyyy")};
-        for (const GroupDef& g : d.groups) {
+        for (size_t level = 0; level < d.groups.size(); ++level) {
+            const GroupDef& g = d.groups[level];
             for (const QString& name : columnsShownBy(g)) {
                 if (s.column(name) < 0 || !seen.insert(name.toLower()).second)
                     continue;
@@ -1365,6 +1413,7 @@ private:
                 f.caption = captionOf(d, name, period ? g.name : name);
                 s.groupFields.push_back(f);
                 s.groupFieldBy.push_back(period ? g.by : GroupBy::Value);
+                s.groupFieldNoteOf.push_back(isNoteOf(g, name) ? int(level) : -1);
             }
         }
         if (shown.empty())
@@ -1376,12 +1425,14 @@ private:
             Section& p = *parent->section;
             columns.push_back({kSectionCaption, ValueKind::Text, {}});
             ExportCell name;
-            name.text = s.report->name();
+            name.text = d.title.isEmpty() ? s.report->name() : d.title;
             s.prefixCells.push_back(name);
             for (size_t i = 0; i < p.groupFields.size(); ++i) {
                 columns.push_back(exportColumnOf(p.groupFields[i]));
                 columns.back().ofGroup = true;
-                ExportCell cell = fieldCell(p.groupFields[i], *parent);
+                // The report's notes stand on its own lines, not again on
+                // every line of its subreports.
+                ExportCell cell = p.groupFieldNoteOf[i] >= 0 ? ExportCell() : fieldCell(p.groupFields[i], *parent);
                 toPeriodStart(cell, p.groupFieldBy[i]);
                 s.prefixCells.push_back(std::move(cell));
             }
@@ -1405,18 +1456,46 @@ private:
             exportTotals(band, ctx);
     }
 
-    void exportLine(Section& s, const Context& ctx)
+    // One line of the section: its groups' values, then its own. A note
+    // of a group stands on the group's first line only; `groupsOnly` leaves
+    // the line's own values out (a group's notes without a line under them).
+    void exportLine(Section& s, const Context& ctx, bool groupsOnly = false)
     {
         std::vector<ExportCell> cells = s.prefixCells;
         cells.reserve(s.exportColumns.size());
-        for (size_t i = 0; i < s.exportElements.size(); ++i) {
+        const size_t count = groupsOnly ? s.groupFields.size() : s.exportElements.size();
+        for (size_t i = 0; i < count; ++i) {
             const ElementDef& e = *s.exportElements[i];
+            const bool group = i < s.groupFields.size();
+            const int noteOf = group ? s.groupFieldNoteOf[i] : -1;
+            if (noteOf >= 0 && s.linesAtGroupStart[size_t(noteOf)] != s.linesExported) {
+                cells.emplace_back();
+                continue;
+            }
             ExportCell cell = e.kind == ElementKind::Total ? totalCell(e, ctx) : fieldCell(e, ctx);
-            if (i < s.groupFieldBy.size())
+            if (group)
                 toPeriodStart(cell, s.groupFieldBy[i]);
             cells.push_back(std::move(cell));
         }
         m_table.addLine(s.exportColumns, std::move(cells));
+        ++s.linesExported;
+    }
+
+    // A group whose notes no line carried (a rehab note without management
+    // codes under it) exports them on a line of their own as it ends, so
+    // that every text the page prints is in the workbook once.
+    void exportLoneNotes(Section& s, size_t level, const Context& ctx)
+    {
+        if (!s.exportBand || s.exportBand != &s.def->detail || s.linesAtGroupStart[level] != s.linesExported)
+            return;
+        for (size_t i = 0; i < s.groupFields.size(); ++i) {
+            const int noteOf = s.groupFieldNoteOf[i];
+            if (noteOf >= 0 && size_t(noteOf) <= level && s.linesAtGroupStart[size_t(noteOf)] == s.linesExported
+                && !fieldCell(s.groupFields[i], ctx).text.trimmed().isEmpty()) {
+                exportLine(s, ctx, true);
+                return;
+            }
+        }
     }
 
     static bool isCount(const ElementDef& e)
@@ -1430,7 +1509,7 @@ private:
     // count; a distinct count in none (a patient counts once in the whole
     // but on each of their lines). Such a count stands under a heading of
     // its own: "Count", or for a distinct count what it counts ("Patients
-    // (count)").
+    // (count)"), unless the footer labels it itself (exportTotals).
     ExportTotal::Value totalValue(const Section& s, const ElementDef& value, ExportCell cell) const
     {
         ExportTotal::Value v{-1, std::move(cell), value.format, isCount(value), {}};
@@ -1460,16 +1539,28 @@ private:
         // A count of lines is a count; a count of distinct values says of
         // what ("Patients (count)").
         const int named = value.function != TotalFunction::DistinctCount ? -1 : sameCount >= 0 ? sameCount : field;
-        v.heading = named >= 0 ? QStringLiteral("%1 (count)").arg(m_doc.columns[size_t(named)].caption) : QStringLiteral("Count");
+        v.heading = named >= 0 ? countHeading(m_doc.columns[size_t(named)].caption) : QStringLiteral("Count");
         return v;
+    }
+
+    // The heading of a count of distinct values: what it counts, said to be
+    // a count ("Patients" gives "Patients (count)").
+    static QString countHeading(const QString& what)
+    {
+        static const QString mark = QStringLiteral(" (count)");
+        return what.endsWith(mark.trimmed()) ? what : what + mark;
     }
 
     // A footer's numbers go below the lines: a line of totals per printed
     // line of them, labelled with the texts printed before them, after the
-    // group's name when the footer does not print it ("12/12/2026
-    // Patients:"). A value the lines have no column for and that has a text
-    // of its own before it ("In: 12  Out: 3") gets a line of its own under
-    // that text.
+    // group's name when the footer does not print it ("12/12/2026"). A
+    // distinct count that stands apart after a label of its own ("Patients
+    // (count): 497") stays on its line's row under that label, and a
+    // printed line of nothing but such counts joins the footer's line above
+    // it, so that the count is read with the total it belongs to. Any other
+    // value the lines have no column for and that has a text of its own
+    // before it ("Amount due: 12.00") gets a line of its own under that
+    // text.
     void exportTotals(const BandDef& band, const Context& ctx)
     {
         Section& s = *ctx.section;
@@ -1497,18 +1588,24 @@ private:
         const auto sameLine = [](const QRectF& a, const QRectF& b) {
             return a.top() < b.bottom() - 0.01 && b.top() < a.bottom() - 0.01;
         };
-        // The texts of the line whose left edge lies in [from, to).
+        // The texts of the line whose left edge lies in [from, to), left to
+        // right.
         const auto textsIn = [&](const QRectF& line, qreal from, qreal to) {
-            QStringList out;
+            std::vector<std::pair<qreal, QString>> found;
             for (const ElementDef& e : band.elements) {
                 if (e.kind != ElementKind::Text || !sameLine(e.rect, line) || e.rect.left() < from || e.rect.left() >= to)
                     continue;
                 const QString text = templateText(e, ctx).simplified();
                 if (!text.isEmpty())
-                    out << text;
+                    found.emplace_back(e.rect.left(), text);
             }
-            return out.join(u' ');
+            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            QStringList out;
+            for (const auto& [left, text] : found)
+                out << text;
+            return out;
         };
+        std::vector<std::pair<QString, std::vector<ExportTotal::Value>>> rows;
         for (size_t i = 0; i < values.size();) {
             QRectF line = values[i].element->rect;
             size_t j = i + 1;
@@ -1517,26 +1614,48 @@ private:
             std::stable_sort(values.begin() + long(i), values.begin() + long(j), [](const Found& a, const Found& b) {
                 return a.element->rect.left() < b.element->rect.left();
             });
-            QString label = textsIn(line, -1e9, values[i].element->rect.left());
-            if (label.isEmpty())
-                label = textsIn(line, -1e9, 1e9);
+            QStringList before = textsIn(line, -1e9, values[i].element->rect.left());
+            const bool textBefore = !before.isEmpty();
             std::vector<ExportTotal::Value> placed;
             std::vector<std::pair<QString, ExportTotal::Value>> apart;
+            bool onlyCounts = true;  // nothing but distinct counts that stand apart
             for (size_t k = i; k < j; ++k) {
                 const ElementDef& e = *values[k].element;
                 ExportTotal::Value v = totalValue(s, e, std::move(values[k].cell));
-                const QString own = k > i ? textsIn(line, values[k - 1].element->rect.right(), e.rect.left()) : QString();
-                if (v.column < 0 && !own.isEmpty())
-                    apart.emplace_back(own, std::move(v));
+                const QStringList own = k > i ? textsIn(line, values[k - 1].element->rect.right(), e.rect.left()) : before;
+                // A distinct count apart with a label of its own ("Patients:
+                // 4", "Patients (count): 497") stays on its line's row, under
+                // its label said to be a count ("Patients (count)").
+                if (e.kind == ElementKind::Total && e.function == TotalFunction::DistinctCount && v.column < 0 && !own.isEmpty()
+                    && own.back().endsWith(u':')) {
+                    v.heading = countHeading(own.back().chopped(1).trimmed());
+                    if (k == i)
+                        before.removeLast();
+                    placed.push_back(std::move(v));
+                    continue;
+                }
+                onlyCounts = false;
+                const QString ownText = k > i ? own.join(u' ') : QString();
+                if (v.column < 0 && !ownText.isEmpty())
+                    apart.emplace_back(ownText, std::move(v));
                 else
                     placed.push_back(std::move(v));
             }
-            if (!placed.empty())
-                m_table.addTotals(labelled(label), std::move(placed));
+            QString label = before.join(u' ');
+            if (!textBefore)
+                label = textsIn(line, -1e9, 1e9).join(u' ');
+            // A line of such counts alone belongs to the footer's line of
+            // totals above it.
+            if (onlyCounts && label.isEmpty() && !rows.empty())
+                std::move(placed.begin(), placed.end(), std::back_inserter(rows.back().second));
+            else if (!placed.empty())
+                rows.emplace_back(labelled(label), std::move(placed));
             for (auto& [own, v] : apart)
-                m_table.addTotals(labelled(own), {std::move(v)});
+                rows.push_back({labelled(own), {std::move(v)}});
             i = j;
         }
+        for (auto& [label, row] : rows)
+            m_table.addTotals(label, std::move(row));
     }
 
     Report& m_root;

@@ -38,7 +38,7 @@ QString suggestedPdf(const Document& doc)
 
 std::unique_ptr<QPrinter> ask(std::unique_ptr<QPrinter> printer, bool toFile, const Document& doc, QWidget* parent)
 {
-    printer->setDocName(doc.title);
+    printer->setDocName(doc.describedTitle());
     printer->setFromTo(1, doc.pageCount());
     QPrintDialog dialog(printer.get(), parent);
     dialog.setObjectName(QStringLiteral("dlgPrint"));

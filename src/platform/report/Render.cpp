@@ -193,7 +193,7 @@ void printDocument(const Document& doc, QPrinter& printer, const Progress& progr
     printer.setPageSize(pageSize(doc.page));
     printer.setPageOrientation(doc.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (printer.docName().isEmpty())
-        printer.setDocName(doc.title);
+        printer.setDocName(doc.describedTitle());
 
     int first = 0;
     int last = doc.pageCount() - 1;
@@ -228,7 +228,7 @@ void printDocument(const Document& doc, QPrinter& printer, const Progress& progr
 
 void PdfExporter::write(const Document& doc, const QString& path, const Progress& progress)
 {
-    writePdf(doc, path, {doc.title, QGuiApplication::applicationDisplayName()}, progress);
+    writePdf(doc, path, {doc.describedTitle(), QGuiApplication::applicationDisplayName()}, progress);
 }
 
 } // namespace platform::report

@@ -197,7 +197,10 @@ struct ParseContext {
 Describes readDescribes(const Node& n)
 {
     return n.choice<Describes>("describes", Describes::Nothing,
-                               {{"hospital", Describes::Hospital}, {"title", Describes::Title}, {"subject", Describes::Subject}});
+                               {{"hospital", Describes::Hospital},
+                                {"title", Describes::Title},
+                                {"qualifier", Describes::Qualifier},
+                                {"subject", Describes::Subject}});
 }
 
 QString defaultCaption(const ParseContext& ctx, const QString& column)
@@ -702,8 +705,9 @@ std::shared_ptr<const ReportDefinition> parseReportDefinition(const QByteArray& 
 
     QSet<QString> subNames;
     for (const Node& s : root.array("subreports")) {
-        s.allow({"name", "font", "parameters", "tables", "query", "groups", "bands", "captions"});
+        s.allow({"name", "title", "font", "parameters", "tables", "query", "groups", "bands", "captions"});
         SectionDef sub = readSection(s, def->main.font, ctx, false);
+        sub.title = s.text("title");
         if (sub.name.isEmpty())
             s.fail(QStringLiteral("a subreport needs \"name\""));
         if (subNames.contains(sub.name.toLower()))

@@ -25,9 +25,11 @@ enum class TotalFunction { Sum, Count, DistinctCount, Minimum, Maximum, Average 
 enum class GroupBy { Value, Day, Month, Year };
 enum class GroupOrder { Ascending, Descending, Query };
 // What a text of the report's heading says the report holds: the hospital,
-// the report's title, or its subject (the period, the patient). The
-// exports carry these lines (docs/reports.md, Exports).
-enum class Describes { Nothing, Hospital, Title, Subject };
+// the report's title, a qualifier that narrows or orders what it holds
+// ("OUT-PATIENTS", "Posting department: PT", "Arranged alphabetically"),
+// or its subject (the period, the patient). The exports carry these lines
+// (docs/reports.md, Exports).
+enum class Describes { Nothing, Hospital, Title, Subject, Qualifier };
 
 // Who a table is read as: recorded for the log, never a password.
 struct LogOnInfo {
@@ -126,6 +128,9 @@ struct PageSetup {
 // A report or one of its subreports.
 struct SectionDef {
     QString name;
+    // A subreport's heading as it prints it ("HOSPITAL CHARGES"): what its
+    // lines are called in the exports; empty: its name.
+    QString title;
     std::vector<ParameterDef> parameters;
     std::vector<TableDef> tables;
     QString query;

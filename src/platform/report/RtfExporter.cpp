@@ -609,7 +609,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
                    QByteArray::number(c.blue()) + ';';
         out += '}';
     }
-    out += "{\\info{\\title " + escape(doc.title) + "}}";
+    out += "{\\info{\\title " + escape(doc.describedTitle()) + "}}";
     out += "\\paperw" + QByteArray::number(twips(p.size.width())) + "\\paperh" + QByteArray::number(twips(p.size.height()));
     out += "\\margl" + QByteArray::number(twips(p.margins.left())) + "\\margr" + QByteArray::number(twips(p.margins.right()));
     // The rows fill a page's body as the layout does; the paragraph that

@@ -183,8 +183,8 @@ TotalsColumns totalsColumns(const Document& doc)
 }
 
 // What the workbook's properties say it holds, from the report's heading
-// lines: the title with its subject (the period, the patient), a subject of
-// every line but the title, and the hospital as the company.
+// lines: the title with its qualifiers and subject, a subject of every line
+// but the title, and the hospital as the company.
 struct Described {
     QString title;
     QString subject;
@@ -193,26 +193,15 @@ struct Described {
 
 Described describedBy(const Document& doc)
 {
-    QStringList titles, subjects, others;
+    QStringList others;
     QString company;
     for (const HeadingLine& line : doc.heading) {
-        if (line.describes == Describes::Title)
-            titles << line.text;
-        else
+        if (line.describes != Describes::Title)
             others << line.text;
-        if (line.describes == Describes::Subject)
-            subjects << line.text;
         if (line.describes == Describes::Hospital && company.isEmpty())
             company = line.text;
     }
-    const QString dash = QStringLiteral(" \u2014 ");
-    Described d;
-    d.title = (titles.isEmpty() ? QStringList{doc.title} : titles).join(u' ');
-    if (!subjects.isEmpty())
-        d.title += dash + subjects.join(dash);
-    d.subject = others.join(dash);
-    d.company = company;
-    return d;
+    return {doc.describedTitle(), others.join(QStringLiteral(" \u2014 ")), company};
 }
 
 // Why libxlsxwriter could not put the workbook together, in plain words.
@@ -271,9 +260,13 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
     if (!out.book)
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the computer ran out of memory.").arg(shown));
     lxw_workbook* wb = out.book;
-    const QString totalsName = QStringLiteral("Totals");
+    // The second sheet holds the report's heading lines, and its totals
+    // when it prints any; a report of no totals (a patient's form) still
+    // says whose it is there.
+    const bool hasTotals = !doc.totals.empty();
+    const QString secondName = hasTotals ? QStringLiteral("Totals") : QStringLiteral("Heading");
     QString linesName = sheetName(doc.title);
-    if (linesName.compare(totalsName, Qt::CaseInsensitive) == 0)
+    if (linesName.compare(secondName, Qt::CaseInsensitive) == 0)
         linesName = QStringLiteral("Report");
     const QByteArray sheet = linesName.toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
@@ -337,15 +330,20 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     worksheet_freeze_panes(ws, 1, 0);
 
-    // The totals on a sheet of their own, under the report's heading
-    // lines: each labelled line with its values under the headings of the
+    // The report's heading lines on a sheet of their own; under them the
+    // totals: each labelled line with its values under the headings of the
     // columns they add up, and a value no column of the lines shows under a
     // heading of its own.
-    if (!doc.totals.empty()) {
-        lxw_worksheet* ts = workbook_add_worksheet(wb, "Totals");
-        lxw_row_t tr = 0;
+    lxw_worksheet* ts = nullptr;
+    lxw_row_t tr = 0;
+    if (hasTotals || !doc.heading.empty()) {
+        const QByteArray second = secondName.toUtf8();
+        ts = workbook_add_worksheet(wb, second.constData());
         for (const HeadingLine& line : doc.heading)
-            out.text(ts, tr++, 0, line.text, line.describes == Describes::Subject ? nullptr : bold);
+            out.text(ts, tr++, 0, line.text,
+                     line.describes == Describes::Hospital || line.describes == Describes::Title ? bold : nullptr);
+    }
+    if (hasTotals) {
         if (tr > 0)
             ++tr; // a blank row before the table
         const TotalsColumns columns = totalsColumns(doc);

@@ -5,8 +5,10 @@
 // as numbers and dates as dates with the report's formats), so that a
 // column adds up to the report's total. The labelled totals stand on a
 // second sheet, "Totals", under the report's heading lines (hospital,
-// title, period or patient), which the workbook's title, subject and
-// company properties carry too. The file is saved whole or not at all.
+// title, qualifiers, period or patient), which the workbook's title, subject
+// and company properties carry too; a report without totals (a patient's
+// form) has its heading lines alone on the second sheet, "Heading". The
+// file is saved whole or not at all.
 #include "platform/report/Document.h"
 
 namespace platform::report {

@@ -337,7 +337,9 @@ void DateTyping::typeDigit(QChar digit)
 void DateTyping::endSection(bool dateSeparator)
 {
     const bool ends = dateSeparator ? m_at == Month || m_at == Day : m_at >= Hour && m_at <= Second;
-    if (ends && !m_sections[m_at].isEmpty())
+    // A separator ends a part typed into; one still holding the box's value
+    // (reached as the part before it filled) waits for its digits.
+    if (ends && !m_kept[m_at] && !m_sections[m_at].isEmpty())
         m_at = next(m_at);
     showTyped();
 }
@@ -348,6 +350,14 @@ void DateTyping::typeHalfDay(QChar letter)
         beginFromHeld(HalfDay);  // AM or PM of the time held
     else if (m_at < Hour)
         return;
+    else
+        // A or P ends the time typed: the parts it passes over that still
+        // hold the box's value hold none ("8:30 AM" is 08:30:00).
+        for (int p = m_at; p < HalfDay; ++p)
+            if (m_kept[p]) {
+                m_kept[p] = false;
+                m_sections[p].clear();
+            }
     m_sections[HalfDay] = letter + QStringLiteral("M");
     m_kept[HalfDay] = false;
     m_at = HalfDay;

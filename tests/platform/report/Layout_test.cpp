@@ -611,9 +611,11 @@ TEST(ReportLayout, EverySeparatorBreaksTheLineAsALineFeedAndAccentsAreComposed)
     EXPECT_EQ(accented.pages[0].items[0].text, QString::fromUtf8("Pe\u00F1afrancia, Jos\u00E9"));
 }
 
-// The texts that say what the report holds are taken as first printed, in
-// their order: once, however many pages repeat them; an empty one (a value
-// not given) says nothing.
+// The texts that say what the report holds are taken as first printed:
+// once, however many pages repeat them; an empty one (a value not given)
+// says nothing. They are read hospital, title, qualifiers, period or
+// patient, whatever the order of their elements on a line; lines of one
+// kind in the order printed.
 TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted)
 {
     const QString members = QStringLiteral(R"(
@@ -622,9 +624,11 @@ TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted
         "query": "SELECT 1",
         "bands": {
             "pageHeader": {"height": 15, "elements": [
-                {"type": "text", "text": "DAILY LIST", "describes": "title", "width": 90},
+                {"type": "text", "text": "DAILY LIST", "describes": "title", "width": 50},
                 {"type": "text", "text": "{?Ward}", "describes": "subject", "y": 5, "width": 90},
-                {"type": "text", "text": "For {?Day:MMMM d, yyyy}", "describes": "subject", "y": 10, "width": 90}]},
+                {"type": "text", "text": "For {?Day:MMMM d, yyyy}", "describes": "subject", "x": 30, "y": 10, "width": 60},
+                {"type": "text", "text": "OUT-PATIENTS", "describes": "qualifier", "y": 10, "width": 28},
+                {"type": "text", "text": "DEMO HOSPITAL", "describes": "hospital", "x": 55, "width": 35}]},
             "reportHeader": {"height": 5, "elements": [{"type": "field", "column": "Item", "describes": "subject", "width": 40}]},
             %1})")
                                 .arg(kDetail);
@@ -632,7 +636,66 @@ TEST(ReportLayout, TheReportsHeadingLinesAreItsDescribingTextsOnceAsFirstPrinted
     ASSERT_GT(doc.pageCount(), 1);
     using platform::report::Describes;
     using platform::report::HeadingLine;
-    EXPECT_EQ(doc.heading, (std::vector<HeadingLine>{{Describes::Title, QStringLiteral("DAILY LIST")},
+    EXPECT_EQ(doc.heading, (std::vector<HeadingLine>{{Describes::Hospital, QStringLiteral("DEMO HOSPITAL")},
+                                                    {Describes::Title, QStringLiteral("DAILY LIST")},
+                                                    {Describes::Qualifier, QStringLiteral("OUT-PATIENTS")},
                                                     {Describes::Subject, QStringLiteral("For December 1, 2026")},
                                                     {Describes::Subject, QStringLiteral("P01")}}));
+}
+
+// A note a group prints (a growing text: an evaluation, a progress note)
+// goes to the workbook once, on its group's first line, not on every line
+// under it; a group whose lines are all left out still gives its notes a
+// line of their own. A subreport's lines are named by its printed heading.
+TEST(ReportLayout, AGroupsNotesAreExportedOnceAndASubreportsLinesGoByItsTitle)
+{
+    const QString members = QStringLiteral(R"(
+        "query": "SELECT 1",
+        "captions": {"RequestNum": "Request No."},
+        "groups": [{"key": "RequestNum", "header": {"height": 10, "elements": [
+                        {"type": "text", "text": "INITIAL EVALUATION", "width": 90},
+                        {"type": "field", "column": "Evaluation", "caption": "Initial Evaluation", "y": 5, "width": 90, "canGrow": true}]}}],
+        "bands": {"detail": {"height": 5, "hideWhenEmpty": "Code", "elements": [
+                      {"type": "field", "column": "Code", "width": 20},
+                      {"type": "field", "column": "Management", "x": 25, "width": 60}]},
+                  "reportFooter": {"height": 5, "elements": [{"type": "subreport", "name": "Fees", "width": 90, "height": 1}]}},
+        "subreports": [{"name": "Fees", "title": "PROFESSIONAL FEES", "query": "SELECT 2",
+                        "bands": {"detail": {"height": 5, "elements": [
+                            {"type": "field", "column": "Doctor", "width": 60}]}}}])");
+    const QStringList columns = {QStringLiteral("RequestNum"), QStringLiteral("Evaluation"), QStringLiteral("Code"),
+                                 QStringLiteral("Management")};
+    const QString evaluation = QStringLiteral("Pain on elevation. ").repeated(40);
+    const auto run = [&](const std::vector<std::vector<QVariant>>& data) {
+        auto r = reportFrom(members);
+        reporttest::RecordingRunner fees;
+        fees.answer = [](const QString&, const QVariantList&) {
+            return rows({QStringLiteral("Doctor")}, {{QStringLiteral("DR. LEONORA MAGSAYSAY")}});
+        };
+        r->setQueryRunner(fees.runner());
+        const Document doc = r->layOut(rows(columns, data));
+        QStringList lines;
+        for (const auto& line : doc.rows) {
+            QStringList cells;
+            for (const auto& cell : line)
+                cells << cell.text;
+            lines << cells.join(u'|');
+        }
+        QStringList captions;
+        for (const auto& c : doc.columns)
+            captions << c.caption;
+        return std::make_pair(captions.join(u'|'), lines);
+    };
+
+    const auto [captions, lines] = run({{QStringLiteral("PT5015"), evaluation, QStringLiteral("M01"), QStringLiteral("HOT PACK")},
+                                        {QStringLiteral("PT5015"), evaluation, QStringLiteral("M04"), QStringLiteral("TENS")}});
+    EXPECT_EQ(captions, QStringLiteral("Section|Request No.|Initial Evaluation|Code|Management|Doctor"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("|PT5015|") + evaluation + QStringLiteral("|M01|HOT PACK|"),
+                                  QStringLiteral("|PT5015||M04|TENS|"),
+                                  QStringLiteral("PROFESSIONAL FEES|PT5015||||DR. LEONORA MAGSAYSAY")}));
+
+    // A note without a management code under it: its hidden line leaves
+    // the note a line of its own.
+    const QStringList alone = run({{QStringLiteral("PT5016"), evaluation, QVariant(), QVariant()}}).second;
+    EXPECT_EQ(alone, (QStringList{QStringLiteral("|PT5016|") + evaluation + QStringLiteral("|||"),
+                                  QStringLiteral("PROFESSIONAL FEES|PT5016||||DR. LEONORA MAGSAYSAY")}));
 }

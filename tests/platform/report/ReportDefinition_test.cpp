@@ -63,7 +63,7 @@ TEST(ReportFile, MalformedFilesAreRefusedWithThePlaceOfTheFault)
         {R"("bands": {"detail": {"height": 5, "elements": [{"type": "picture", "file": "nowhere.png", "width": 10}]}})",
          "cannot read the picture"},
         {R"("bands": {"pageHeader": {"height": 5, "elements": [{"type": "text", "text": "{?H}", "describes": "hospitals", "width": 10}]}})",
-         "\"describes\" is \"hospitals\"; expected one of hospital, title, subject"},
+         "\"describes\" is \"hospitals\"; expected one of hospital, title, qualifier, subject"},
         {R"("bands": {"detail": {"height": 5, "elements": [{"type": "line", "width": 10, "describes": "title"}]}})",
          "unknown key \"describes\""},
         {R"("fileName": "Income {?Start")", "top level: fileName: text \"Income {?Start\": a \"{\" without its \"}\""},

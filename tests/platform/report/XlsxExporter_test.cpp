@@ -3,8 +3,12 @@
 // of a grouped report on every line.
 #include "report_support.h"
 
+#include "platform/report/FileName.h"
+#include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/RtfExporter.h"
 #include "platform/report/XlsxExporter.h"
+#include "testkit/RichTextReader.h"
 #include "testkit/WorkbookReader.h"
 
 #include <QDir>
@@ -475,9 +479,10 @@ TEST(XlsxExporter, TheTotalsSheetSaysWhatTheWorkbookHoldsAndCountsStandApart)
     EXPECT_EQ(totals.rowTexts(2), QStringList{QStringLiteral("For the period December 1, 2026 to December 31, 2026")});
     EXPECT_TRUE(totals.rowTexts(3).isEmpty()) << "a blank row before the table";
     EXPECT_EQ(totals.rowTexts(4), (QStringList{QStringLiteral("Label"), QStringLiteral("Modalities"),
-                                               QStringLiteral("Adm./Visit (count)"), QStringLiteral("Count")}));
-    EXPECT_EQ(totals.rowTexts(5), (QStringList{QStringLiteral("HOT PACK Patients:"), QString(), QStringLiteral("2")}));
-    EXPECT_EQ(totals.rowTexts(6), (QStringList{QStringLiteral("TENS Patients:"), QString(), QStringLiteral("1")}));
+                                               QStringLiteral("Patients (count)"), QStringLiteral("Count")}))
+        << "a labelled count of distinct patients under its label, said to be a count";
+    EXPECT_EQ(totals.rowTexts(5), (QStringList{QStringLiteral("HOT PACK"), QString(), QStringLiteral("2")}));
+    EXPECT_EQ(totals.rowTexts(6), (QStringList{QStringLiteral("TENS"), QString(), QStringLiteral("1")}));
     EXPECT_EQ(totals.rowTexts(7), (QStringList{QStringLiteral("TREATMENTS IN THE PERIOD"), QString(), QString(), QStringLiteral("4")}));
     EXPECT_EQ(totals.rowTexts(8), (QStringList{QStringLiteral("MODALITIES GIVEN"), QStringLiteral("38")}));
     double modalities = 0;
@@ -512,4 +517,137 @@ TEST(XlsxExporter, WithoutHeadingLinesOrLinesTheTablesStayWhole)
     EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Item"), QStringLiteral("Amount")}));
     EXPECT_EQ(lines.property(QStringLiteral("title")), QStringLiteral("Charge List"));
     EXPECT_EQ(lines.property(QStringLiteral("subject")), QString());
+}
+
+namespace {
+
+// A monthly census of in- or out-patients: the line under the title that
+// says which is a qualifier of the report's heading.
+Document census(const char* qualifier)
+{
+    auto r = reporttest::reportFrom(R"(
+        "title": "Monthly Census Report",
+        "fileName": "Monthly Census Report {?Census} {?StartDate:yyyy-MM}",
+        "parameters": [{"name": "StartDate", "type": "date"}, {"name": "Census"}],
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 20, "elements": [
+                {"type": "text", "text": "Demo General Hospital", "describes": "hospital", "width": 180},
+                {"type": "text", "text": "MONTHLY CENSUS REPORT", "describes": "title", "y": 5, "width": 180},
+                {"type": "text", "text": "{?Census}", "describes": "qualifier", "y": 10, "width": 180},
+                {"type": "text", "text": "For {?StartDate:MMMM yyyy}", "describes": "subject", "y": 15, "width": 180}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "IdNum", "caption": "Adm./Visit", "width": 30},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 150, "width": 30}]},
+            "reportFooter": {"height": 5, "elements": [
+                {"type": "text", "text": "GRAND TOTAL", "width": 80},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 150, "width": 30}]}})");
+    r->setParameterValues({QStringLiteral("12/01/2026"), QString::fromLatin1(qualifier)});
+    return r->layOut(reporttest::rows({QStringLiteral("IdNum"), QStringLiteral("Amount")}, {{QStringLiteral("100001"), 450}}));
+}
+
+} // namespace
+
+// The forms of one report (in-patients, out-patients) are told apart in
+// every file they are saved to: the workbook's heading lines and title,
+// the Rich Text and PDF titles and the name offered all carry the line that
+// says which patients, between the title and the period.
+TEST(XlsxExporter, EveryFileOfAFormCarriesTheQualifierItsHeadPrints)
+{
+    const QString dash = QString::fromUtf8(" \u2014 ");
+    QTemporaryDir dir;
+    QStringList seen;
+    for (const char* qualifier : {"IN-PATIENT CENSUS", "OUT-PATIENT CENSUS"}) {
+        SCOPED_TRACE(qualifier);
+        const Document doc = census(qualifier);
+        const QString q = QString::fromLatin1(qualifier);
+        const QString base = dir.filePath(platform::report::suggestedFileName(doc));
+        EXPECT_EQ(platform::report::suggestedFileName(doc), QStringLiteral("Monthly Census Report %1 2026-12").arg(q));
+        (void)XlsxExporter::write(doc, base + QStringLiteral(".xlsx"));
+        platform::report::RtfExporter::write(doc, base + QStringLiteral(".rtf"));
+        platform::report::PdfExporter::write(doc, base + QStringLiteral(".pdf"));
+
+        const QString title = QStringLiteral("MONTHLY CENSUS REPORT") + dash + q + dash + QStringLiteral("For December 2026");
+        const auto totals = testkit::Workbook::read(base + QStringLiteral(".xlsx"), QStringLiteral("Totals"));
+        ASSERT_EQ(totals.error(), QString());
+        EXPECT_EQ(totals.rowTexts(2), QStringList{q}) << "between the title and the period";
+        EXPECT_EQ(totals.rowTexts(3), QStringList{QStringLiteral("For December 2026")});
+        EXPECT_EQ(totals.property(QStringLiteral("title")), title);
+        EXPECT_EQ(totals.property(QStringLiteral("subject")),
+                  QStringLiteral("Demo General Hospital") + dash + q + dash + QStringLiteral("For December 2026"));
+        QFile rtf(base + QStringLiteral(".rtf"));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+        EXPECT_EQ(testkit::RichTextDocument::parse(rtf.readAll()).title, title);
+        EXPECT_EQ(reporttest::pdfTitle(base + QStringLiteral(".pdf")), title);
+        seen << base;
+    }
+    EXPECT_NE(seen[0], seen[1]);
+}
+
+// A patient's form prints no totals: its workbook still says whose form it
+// is, on a sheet of the heading lines beside the lines.
+TEST(XlsxExporter, AFormWithoutTotalsKeepsItsHeadingOnASheetOfItsOwn)
+{
+    auto r = reporttest::reportFrom(R"(
+        "title": "PT Treatment Sheet",
+        "parameters": [{"name": "MonthStart", "type": "date"}],
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 15, "elements": [
+                {"type": "text", "text": "Demo General Hospital", "describes": "hospital", "width": 180},
+                {"type": "text", "text": "PATIENT TREATMENT SHEET", "describes": "title", "y": 5, "width": 180},
+                {"type": "text", "text": "Patient: {PatientName}", "describes": "subject", "y": 10, "width": 90},
+                {"type": "text", "text": "Month: {?MonthStart:MMMM yyyy}", "describes": "subject", "x": 90, "y": 10, "width": 90}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "Item", "caption": "Item", "width": 60},
+                {"type": "field", "column": "Day1", "caption": "1", "x": 70, "width": 8}]}})");
+    r->setParameterValues({QStringLiteral("06/01/2026")});
+    const Document doc = r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("Day1"), QStringLiteral("PatientName")},
+                                                    {{QStringLiteral("TREADMILL"), QStringLiteral("/"), QStringLiteral("LAUREL, PATRICIA CO")}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.xlsx"));
+    (void)XlsxExporter::write(doc, path);
+    const auto heading = testkit::Workbook::read(path, QStringLiteral("Heading"));
+    ASSERT_EQ(heading.error(), QString());
+    EXPECT_EQ(heading.sheets(), (QStringList{QStringLiteral("PT Treatment Sheet"), QStringLiteral("Heading")}));
+    EXPECT_EQ(heading.rowCount(), 4);
+    EXPECT_EQ(heading.rowTexts(2), QStringList{QStringLiteral("Patient: LAUREL, PATRICIA CO")});
+    EXPECT_EQ(heading.rowTexts(3), QStringList{QStringLiteral("Month: June 2026")});
+    EXPECT_EQ(testkit::Workbook::read(path).rowTexts(0), (QStringList{QStringLiteral("Item"), QStringLiteral("1")}));
+}
+
+// A count of distinct patients printed on a line of its own under the grand
+// total ("Patients (count): 2") stands on the grand total's row of the
+// "Totals" sheet, under its printed label, apart from the column of the
+// patients of each day, which adds up to more.
+TEST(XlsxExporter, ADistinctCountOnALineOfItsOwnStandsWithTheTotalAboveUnderItsLabel)
+{
+    auto r = reporttest::reportFrom(R"(
+        "title": "Weekly Census",
+        "query": "SELECT 1",
+        "groups": [{"key": "Day", "footer": {"height": 5, "elements": [
+            {"type": "field", "column": "Day", "width": 30},
+            {"type": "total", "function": "distinctCount", "column": "IdNum", "caption": "Patients", "format": "#,##0", "align": "right", "x": 40, "width": 20},
+            {"type": "total", "column": "Amount", "caption": "Amount", "format": "#,##0.00", "align": "right", "x": 100, "width": 30}]}}],
+        "bands": {
+            "detail": {"height": 5, "visible": false},
+            "reportFooter": {"height": 10, "elements": [
+                {"type": "text", "text": "FOR THE PERIOD", "width": 35},
+                {"type": "total", "column": "Amount", "scope": "report", "format": "#,##0.00", "align": "right", "x": 100, "width": 30},
+                {"type": "text", "text": "Patients (count):", "y": 5, "width": 35},
+                {"type": "total", "function": "distinctCount", "column": "IdNum", "scope": "report", "format": "#,##0", "x": 36, "y": 5, "width": 15}]}})");
+    const Document doc = r->layOut(reporttest::rows({QStringLiteral("Day"), QStringLiteral("IdNum"), QStringLiteral("Amount")},
+                                                    {{QStringLiteral("MON"), QStringLiteral("A1"), 100},
+                                                     {QStringLiteral("MON"), QStringLiteral("A2"), 200},
+                                                     {QStringLiteral("TUE"), QStringLiteral("A1"), 300}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("week.xlsx"));
+    (void)XlsxExporter::write(doc, path);
+    const auto lines = testkit::Workbook::read(path);
+    EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Day"), QStringLiteral("Patients"), QStringLiteral("Amount")}));
+    EXPECT_EQ(lines.cell(1, 1)->number() + lines.cell(2, 1)->number(), 3.0) << "a patient counts on each day";
+    const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+    EXPECT_EQ(totals.rowTexts(0), (QStringList{QStringLiteral("Label"), QStringLiteral("Amount"), QStringLiteral("Patients (count)")}));
+    EXPECT_EQ(totals.rowTexts(1), (QStringList{QStringLiteral("FOR THE PERIOD"), QStringLiteral("600"), QStringLiteral("2")}));
+    EXPECT_EQ(totals.rowCount(), 2);
 }

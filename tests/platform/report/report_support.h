@@ -3,6 +3,7 @@
 // of JSON, rows made by hand, and a query runner that records its calls.
 #include "platform/data/RowSet.h"
 #include "platform/report/Report.h"
+#include "testkit/PdfReader.h"
 
 #include <QImage>
 #include <QRect>
@@ -31,18 +32,11 @@ struct RecordingRunner {
     platform::report::QueryRunner runner();
 };
 
-// What a reader gets of a PDF file, through poppler's tools (the test fails
-// when they cannot read it): its text with the pages' layout kept (pages
-// end with a form feed), its words with their boxes in points from the
-// page's top left, and a page as an image.
-QString pdfText(const QString& path);
-struct PdfWord {
-    QString text;
-    QRectF box;
-};
-std::vector<PdfWord> pdfWords(const QString& path);
-// A page (1-based) as an image at `dpi`; with `part` (dots of that image),
-// only that part of it.
-QImage pdfPageImage(const QString& path, int page, int dpi, const QRect& part = {});
+// The PDF readers of the test kit.
+using testkit::pdfPageImage;
+using testkit::pdfText;
+using testkit::pdfTitle;
+using testkit::PdfWord;
+using testkit::pdfWords;
 
 } // namespace reporttest

@@ -342,6 +342,14 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {time, S::MinuteSection, "45", QDateTime(held.date(), QTime(8, 45, 7)), ""},
         {time, S::SecondSection, "59", QDateTime(held.date(), QTime(8, 5, 59)), ""},
         {time, S::AmPmSection, "P", QDateTime(held.date(), QTime(20, 5, 7)), ""},
+        // A/P typed after the hour or the minutes ends the time: the parts it
+        // passes over hold none (8:30 AM is 08:30:00, whatever seconds were held).
+        {time, S::HourSection, "9:30 P", QDateTime(held.date(), QTime(21, 30)), ""},
+        {time, S::HourSection, "11A", held, "\"11 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {date, S::MonthSection, "03/14", QDateTime(QDate(2024, 3, 14), held.time()), ""},
+        {both, S::HourSection, "9:30 A", QDateTime(held.date(), QTime(9, 30)), ""},
+        {both, S::MinuteSection, "45P", QDateTime(held.date(), QTime(20, 45)), ""},
+        {both, S::SecondSection, "30P", QDateTime(held.date(), QTime(20, 5, 30)), ""},
     };
     for (const auto& c : cases) {
         QWidget window;

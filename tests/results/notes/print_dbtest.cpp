@@ -7,12 +7,17 @@
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/XlsxExporter.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/report/frmReportViewer.h"
 
+#include "testkit/PdfReader.h"
+#include "testkit/WorkbookReader.h"
+
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 using namespace notes_test;
 
@@ -68,9 +73,9 @@ TEST_F(ResultPrint, ThePageOfAStoredNote)
     EXPECT_EQ(lines.first(), QStringLiteral("ST. JUDE REHABILITATION HOSPITAL"));
     const int title = at(QStringLiteral("Physical Therapy Result"));
     at(QStringLiteral("Tel. No. (033) 320-1234"));
-    const int patient = at(QStringLiteral("Patient: LAUREL, PATRICIA CO Hospital No.: 0000006"));
-    at(QStringLiteral("Adm./Visit No.: 100006 IN-PATIENT Room: 306 Request No.: PT5015"));
-    at(QStringLiteral("Exam: INFRARED THERAPY Ref. No.: C1005P"));
+    const int patient = at(QStringLiteral("Patient: LAUREL, PATRICIA CO Request No.: PT5015"));
+    at(QStringLiteral("Exam: INFRARED THERAPY Hospital No.: 0000006"));
+    at(QStringLiteral("Adm./Visit No.: 100006 IN-PATIENT Room: 306 Ref. No.: C1005P"));
     at(QStringLiteral("Doctor: DR. LEONORA MAGSAYSAY Sex: FEMALE"));
     at(QStringLiteral("Requested: 12/12/2026 04:00 PM Note date: 12/14/2026 02:30 PM Result date: 12/14/2026"));
     const int initial = at(QStringLiteral("INITIAL EVALUATION"));
@@ -134,6 +139,61 @@ TEST_F(ResultPrint, ALongInitialEvaluationRunsOnOverThePagesWhole)
     EXPECT_EQ(printed.size(), words.size());
     EXPECT_EQ(printed, words) << "every word once, in order";
     EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("DISCHARGE NOTE")));
+}
+
+// A note of several pages names its patient and its request on every page
+// a reader of the PDF turns to, the page of the signatures too; its workbook
+// says whose note it is, under the note's own headings, each text once, the
+// management codes one a line, and a note without codes keeps its texts.
+TEST_F(ResultPrint, EveryPageAndTheWorkbookOfALongNoteSayWhoseNoteItIs)
+{
+    QString evaluation;
+    for (int i = 1; i <= 700; ++i)
+        evaluation += QStringLiteral("observed%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList codes = {QStringLiteral("M01"), QStringLiteral("M04"), QStringLiteral("M10")};
+    for (const QStringList& withCodes : {codes, QStringList()}) {
+        SCOPED_TRACE(withCodes.size());
+        std::array<QString, 10> management;
+        std::copy(withCodes.begin(), withCodes.end(), management.begin());
+        his::db::clinical_area::sp_Save_PT_RehabNotes(
+            conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
+            QDateTime(QDate(2026, 12, 14), QTime(14, 30)), evaluation.trimmed(), management, QStringLiteral("Tolerated well."),
+            QStringLiteral("Continue the program."), employee(), QStringLiteral("Discharged improved."), kLaurelRequest);
+        const platform::report::Document doc = openResultPrint()->run();
+        ASSERT_GE(doc.pageCount(), 2);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+        platform::report::PdfExporter::write(doc, pdf);
+        ASSERT_EQ(testkit::pdfPages(pdf).size(), doc.pageCount());
+        EXPECT_EQ(testkit::pagesLacking(pdf, {QStringLiteral("Patient: LAUREL, PATRICIA CO"), QStringLiteral("Request No.: PT5015")}),
+                  QStringList());
+
+        const QString book = dir.filePath(QStringLiteral("note.xlsx"));
+        (void)platform::report::XlsxExporter::write(doc, book);
+        const auto lines = testkit::Workbook::read(book);
+        ASSERT_EQ(lines.error(), QString());
+        EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("Request No."), QStringLiteral("Initial Evaluation"),
+                                                  QStringLiteral("Progress Notes"), QStringLiteral("Endorsements"),
+                                                  QStringLiteral("Discharge Note"), QStringLiteral("Code"), QStringLiteral("Management")}));
+        EXPECT_EQ(lines.rowCount(), 1 + std::max<int>(1, int(withCodes.size())));
+        int evaluations = 0;
+        for (int row = 1; row < lines.rowCount(); ++row) {
+            EXPECT_EQ(lines.rowTexts(row).value(0), kLaurelRequest);
+            evaluations += lines.cell(row, 1) && lines.cell(row, 1)->value == evaluation.trimmed();
+            if (!withCodes.isEmpty())
+                EXPECT_EQ(lines.rowTexts(row).value(5), withCodes[row - 1]);
+        }
+        EXPECT_EQ(evaluations, 1) << "the evaluation once";
+        EXPECT_EQ(lines.rowTexts(1).value(4), QStringLiteral("Discharged improved."));
+        const auto heading = testkit::Workbook::read(book, QStringLiteral("Heading"));
+        ASSERT_EQ(heading.error(), QString());
+        QStringList said;
+        for (int row = 0; row < heading.rowCount(); ++row)
+            said << heading.rowTexts(row).join(u' ');
+        EXPECT_TRUE(said.contains(QStringLiteral("Patient: LAUREL, PATRICIA CO"))) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Request No.: PT5015"))) << said.join(u'|').toStdString();
+        shared::ReleaseReport();
+    }
 }
 
 TEST_F(ResultPrint, PrintShowsTheStoredNoteNotTheUnsavedTextAlsoWithDirectPrintOn)

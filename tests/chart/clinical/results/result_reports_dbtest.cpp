@@ -7,6 +7,9 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "shared/report/ReportService.h"
+#include "testkit/PdfReader.h"
+
+#include <QTemporaryDir>
 
 using namespace results_page_test;
 using namespace chart::clinical::results;
@@ -122,6 +125,46 @@ TEST_F(ResultReports, EveryHeartReportOpensWithItsValuesAndShowsItsResult)
         EXPECT_EQ(int(shared::OpenReport()->parameterFields().size()), int(report->values.size())) << code;
         expectLines(text, {QStringLiteral("Request No.: HS9001"), QStringLiteral("Name: D'ANGELO, MARIA LUZ"),
                            QStringLiteral("Normal sinus rhythm.")});
+    }
+}
+
+// A result whose interpretation runs over pages names its patient and its
+// request or transaction on every page a reader of the PDF turns to.
+TEST_F(ResultReports, EveryPageOfALongResultNamesThePatientAndTheRequest)
+{
+    QString reading;
+    for (int i = 1; i <= 900; ++i)
+        reading += QStringLiteral("finding%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    conn().exec(QStringLiteral("UPDATE radiology.tbRadioResult SET Interpretation = ? WHERE TransNum = 'XR9001'"), {reading});
+    conn().exec(QStringLiteral("UPDATE station.tbHeartStationResult SET Interpretation = ? WHERE RequestNum = 'HS9001'"), {reading});
+    const RadiologyPrintFacts facts{QStringLiteral("Demo General Hospital"), QStringLiteral("1 Demo Avenue, Demo City"),
+                                    QStringLiteral("0001"),                  QStringLiteral("XR9001"),
+                                    QStringLiteral("12/12/2026 11:40 AM"),    QStringLiteral("900001")};
+    HeartReportFacts heart;
+    heart.requestNum = QStringLiteral("HS9001");
+    heart.patientName = QStringLiteral("D'ANGELO, MARIA LUZ");
+    struct Form {
+        QString file;
+        QVariantList values;
+        QString number;  // the request or transaction each page names
+    };
+    std::vector<Form> forms = {{QStringLiteral("radioresult.rpt"), RadiologyPrintValues(RadiologyPrintCaptions(XrayPage), facts),
+                                QStringLiteral("XR9001")}};
+    for (const char* code : {"A", "B", "C", "D"}) {
+        const auto report = HeartReportFor(QString::fromLatin1(code), heart);
+        ASSERT_TRUE(report.has_value());
+        forms.push_back({report->reportFile, report->values, QStringLiteral("HS9001")});
+    }
+    QTemporaryDir dir;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.file.toStdString());
+        shared::LoadReport(shared::ReportPath(form.file), form.values);
+        const platform::report::Document doc = shared::OpenReport()->run();
+        ASSERT_GE(doc.pageCount(), 2);
+        const QString pdf = dir.filePath(form.file + QStringLiteral(".pdf"));
+        platform::report::PdfExporter::write(doc, pdf);
+        ASSERT_EQ(testkit::pdfPages(pdf).size(), doc.pageCount());
+        EXPECT_EQ(testkit::pagesLacking(pdf, {QStringLiteral("D'ANGELO, MARIA LUZ"), form.number}), QStringList());
     }
 }
 
