@@ -298,22 +298,34 @@ QString ConnectionSetting::connectOptions() const
     return out.join(u' ');
 }
 
+namespace {
+
+// A base folder of the user's files ($XDG_CONFIG_HOME, $XDG_DATA_HOME, or
+// the one under the home folder when that is not set). A relative one is not
+// taken, as the XDG rules ask: the files would change with the folder the
+// program is started in.
+QString userFolder(QStandardPaths::StandardLocation location, const QString& underHome)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QDir::isRelativePath(folder) ? QDir::homePath() + underHome : folder;
+}
+
+} // namespace
+
 QString ConnectionSetting::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/rehabmed/database");
+    return userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share"))
+           + QStringLiteral("/rehabmed/database");
 }
 
 QString ConnectionSetting::settingsFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/rehabmed/rehabmed.ini");
+    return userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config"))
+           + QStringLiteral("/rehabmed/rehabmed.ini");
 }
 
-ConnectionSetting ConnectionSetting::resolve()
+ConnectionSetting ConnectionSetting::resolve(const SettingsFile& file)
 {
-    // The settings file is read whole first, whichever gives the database:
-    // it holds the program's own values too, and a file the program cannot
-    // read whole ends the start here, before anything is made or written.
-    const SettingsFile file = SettingsFile::read(settingsFilePath());
     const QString env = qEnvironmentVariable("REHABMED_DATABASE");
     if (!env.trimmed().isEmpty())
         return parse(env, QStringLiteral("REHABMED_DATABASE"));
