@@ -12,6 +12,7 @@
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 #include "testkit/FileSystemState.h"
+#include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
 
 #include <QDialog>
@@ -91,28 +92,6 @@ Outcome runProgram(Expect expect)
 }
 
 using testkit::AsAnotherUser;
-
-// The warnings (qWarning, on stderr) given while it lives.
-class WarningsKept {
-public:
-    WarningsKept() { s_kept = &m_kept; m_previous = qInstallMessageHandler(keep); }
-    ~WarningsKept()
-    {
-        qInstallMessageHandler(m_previous);
-        s_kept = nullptr;
-    }
-    QString all() const { return m_kept.join(u'\n'); }
-
-private:
-    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg && s_kept)
-            *s_kept << message;
-    }
-    static inline QStringList* s_kept = nullptr;
-    QStringList m_kept;
-    QtMessageHandler m_previous = nullptr;
-};
 
 class StartupStates : public ::testing::Test {
 protected:
@@ -307,7 +286,7 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
         };
         EXPECT_EQ(mode(), 0700);
         ::chmod(QFile::encodeName(defaultFolder()).constData(), 0755);
-        const WarningsKept warnings;
+        const testkit::MessagesKept warnings;
         EXPECT_EQ(runProgram(Expect::Login).status, 0);
         EXPECT_EQ(mode(), 0755);
         EXPECT_TRUE(warnings.all().contains(defaultFolder() + QStringLiteral(", which holds the hospital database, is open to other users (mode 0755)")))
@@ -582,8 +561,9 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMa
         EXPECT_FALSE(waited) << "the start waited on the settings file";
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.modals, 0) << "no login dialog";
-        ASSERT_EQ(out.messages.size(), 1);
-        const QString& message = out.messages[0];
+        // Every case is judged to its end, whatever the one before did.
+        EXPECT_EQ(out.messages.size(), 1);
+        const QString message = out.messages.value(0);
         EXPECT_TRUE(message.startsWith(QStringLiteral("The settings file ") + file + u' ')) << message.toStdString();
         for (const QString& m : mentions)
             EXPECT_TRUE(message.contains(m)) << message.toStdString() << "\nlacks: " << m.toStdString();
@@ -629,7 +609,7 @@ TEST_F(StartupStates, ASettingsFolderTheProgramDidNotMakeKeepsItsModeAndIsReport
         ini.write(written);
     }
     {
-        const WarningsKept warnings;
+        const testkit::MessagesKept warnings;
         const Outcome out = runProgram(Expect::Login);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.modals, 1) << "the login dialog showed";
