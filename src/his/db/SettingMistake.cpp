@@ -130,7 +130,11 @@ QString PasswordFileProblem(const ConnectionSetting& setting)
             return {};
         return QStringLiteral("the password file %1 is ignored because other users can %2 it (mode %3); make it "
                               "yours alone: chmod 600 %1")
-            .arg(shown, (access.mode & 044) ? QStringLiteral("read") : QStringLiteral("change"), ModeText(access.mode));
+            .arg(shown,
+                 (access.mode & 044)   ? QStringLiteral("read")
+                 : (access.mode & 022) ? QStringLiteral("change")
+                                       : QStringLiteral("run"),
+                 ModeText(access.mode));
     default:
         return QStringLiteral("the password file %1 %2, so the client library passed it over").arg(shown, access.why);
     }
