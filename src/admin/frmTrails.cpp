@@ -6,6 +6,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListColumns.h"
 #include "platform/ui/twips.h"
+#include "shared/dates/DateWords.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -47,6 +48,7 @@ frmTrails::frmTrails(QWidget* parent)
       dptStart(Named(new platform::ui::DateBox(this), "dptStart")),
       dptEnd(Named(new platform::ui::DateBox(this), "dptEnd")),
       cmdPrint(Named(new QPushButton(QStringLiteral("&Search Logs"), this), "cmdPrint")),
+      lblPeriod(shared::MakePeriodNote(this)),
       fraDetails(Named(new QGroupBox(QStringLiteral("   User Log Details"), this), "fraDetails")),
       ListView1(Named(new QTreeWidget(fraDetails), "ListView1"))
 {
@@ -81,6 +83,7 @@ frmTrails::frmTrails(QWidget* parent)
     top->addWidget(dptStart, 2, 1);
     top->addWidget(dptEnd, 2, 2);
     top->addWidget(cmdPrint, 2, 3);
+    top->addWidget(lblPeriod, 3, 0, 1, 5);
     top->setColumnStretch(4, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -123,6 +126,7 @@ void frmTrails::cmdPrint_Click()
 
 void frmTrails::Load_UserTrails()
 {
+    shared::ShowPeriodNote(*lblPeriod, dptStart->date(), dptEnd->date(), QStringLiteral("log entries"));
     platform::RowSet rows;
     try {
         rows = his::db::clinical_area::LoadUserLogs(shared::ProgramConnection(), dptStart->date(), dptEnd->date(), kDepartment,

@@ -8,6 +8,7 @@
 
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -23,6 +24,7 @@ public:
     QDateEdit* dptStart;
     QDateEdit* dptEnd;
     QPushButton* cmdPrint;
+    QLabel* lblPeriod;  // why the list is empty when the period ends before it starts
     QGroupBox* fraDetails;
     QTreeWidget* ListView1;
 

@@ -6,7 +6,9 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -108,7 +110,7 @@ frmUserLogs::frmUserLogs(QWidget* parent)
       txtName(Named(new QLineEdit(this), "txtName")),
       txtLogin(Named(new QLineEdit(this), "txtLogin")),
       txtLogout(Named(new QLineEdit(this), "txtLogout")),
-      txtActivities(Named(new QPlainTextEdit(this), "txtActivities")),
+      txtActivities(platform::ui::multiLineBox(this, QStringLiteral("txtActivities"))),
       cmdClear(Named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdClear")),
       cmdPrint(Named(new QPushButton(QStringLiteral("PRINT"), this), "cmdPrint")),
       cmdClose(Named(new QPushButton(QStringLiteral("CANCEL"), this), "cmdClose")),
@@ -447,7 +449,8 @@ bool frmUserLogs::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtSearch && event->type() == QEvent::FocusIn)
         txtSearch_GotFocus();
-    if (watched == txtSearch && event->type() == QEvent::KeyPress) {
+    if (watched == txtSearch && event->type() == QEvent::KeyPress
+        && !platform::ui::MovesFocus(*static_cast<QKeyEvent*>(event))) {
         auto* key = static_cast<QKeyEvent*>(event);
         txtSearch_KeyDown();
         const QString text = key->text();

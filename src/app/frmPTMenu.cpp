@@ -650,11 +650,6 @@ void frmPTMenu::loadCharacters()
     wizard->setToolTip(QStringLiteral("Click to see the discharge notices"));
     Bonzi = Agent2->Load(QStringLiteral("Bonzi"), platform::agent::Look::Monkey);
     Bonzi->setToolTip(QStringLiteral("Click to see the pending requests"));
-    // The patient list, maximised in the window's area, is where the
-    // characters live: they keep clear of it where they can but never leave
-    // for it (Merlin is the one way to the discharge notices).
-    for (platform::agent::Character* c : {wizard, Bonzi})
-        c->setOwnView(QStringLiteral("frmSearch"));
 }
 
 void frmPTMenu::applySiteSwitches()

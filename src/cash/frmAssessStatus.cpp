@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
@@ -60,18 +61,20 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     layout->addWidget(txtStartDAte, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("to"), this), 2, 2);
     layout->addWidget(txtEndDate, 2, 3);
+    lblPeriod = shared::MakePeriodNote(this);
+    layout->addWidget(lblPeriod, 3, 0, 1, 6);
     MSHFlexAssess = new platform::ui::FlexGrid(this);
     MSHFlexAssess->setObjectName(QStringLiteral("MSHFlexAssess"));
     MSHFlexAssess->setMinimumSize(900, 320);
-    layout->addWidget(MSHFlexAssess, 3, 0, 1, 6);
+    layout->addWidget(MSHFlexAssess, 4, 0, 1, 6);
     auto* help = new QLabel(QStringLiteral("Choose any from the list and Press REVOKE/DOUBLE Click any from the list"), this);
-    layout->addWidget(help, 4, 0, 1, 3);
+    layout->addWidget(help, 5, 0, 1, 3);
     cmdRePrint = kit::Button(this, QStringLiteral("cmdRePrint"), QStringLiteral("Reprint Charge Slip"));
     cmdOption[0] = kit::Button(this, QStringLiteral("cmdOption(0)"), QStringLiteral("&Revoke"));
     cmdOption[1] = kit::Button(this, QStringLiteral("cmdOption(1)"), QStringLiteral("Exit"));
-    layout->addWidget(cmdRePrint, 4, 3);
-    layout->addWidget(cmdOption[0], 4, 4);
-    layout->addWidget(cmdOption[1], 4, 5);
+    layout->addWidget(cmdRePrint, 5, 3);
+    layout->addWidget(cmdOption[0], 5, 4);
+    layout->addWidget(cmdOption[1], 5, 5);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { searchTyped(); });
     connect(txtStartDAte, &QDateEdit::dateChanged, this, [this] { if (m_loaded) LoadAssessmentStatus(); });
@@ -129,6 +132,7 @@ void frmAssessStatus::searchTyped()
 
 void frmAssessStatus::LoadAssessmentStatus()
 {
+    shared::ShowPeriodNote(*lblPeriod, txtStartDAte->date(), txtEndDate->date(), QStringLiteral("assessments"));
     MSHFlexAssess->Clear();
     MSHFlexAssess->setFormatString(
         QStringLiteral(" |<TRANSNUM|^PATIENT NAME |<CODE|<DESCRIPTION|<ASSESS #|<AMOUNT|<STATUS|<HOSPNUM|<IDNUM|"));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace platform::ui { class FlexGrid; }
@@ -39,6 +40,7 @@ private:
     QPushButton* cmdSearch;
     QDateEdit* txtStartDAte;
     QDateEdit* txtEndDate;
+    QLabel* lblPeriod;  // why the list is empty when the period ends before it starts
     platform::ui::FlexGrid* MSHFlexAssess;
     QPushButton* cmdRePrint;
     QPushButton* cmdOption[2] = {};

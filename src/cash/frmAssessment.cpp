@@ -94,14 +94,17 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     m_panel = new charging::panel::ChargeEntryPanel(*this, this);
     m_panel->setObjectName(QStringLiteral("ChargeEntryPanel"));
     layout->addWidget(m_panel, 1, 0, 2, 2);
+    // The panel's frames join the window as they are placed, and Tab takes
+    // the controls in the order they joined: the remarks are made after
+    // them, so that Tab goes from the therapist to the remarks and on to Save.
     auto* side = new QVBoxLayout;
+    layout->addLayout(side, 1, 2);
     for (QWidget* f : m_panel->SideFrames())
         side->addWidget(f);
     txtRemarks = kit::Box(this, QStringLiteral("txtRemarks"));
     his::components::LimitToColumn(*txtRemarks, QStringLiteral("billing.tbcashassessment"), QStringLiteral("Remarks"));
     side->addWidget(frame(this, QStringLiteral("fraRemarks"), QStringLiteral("Remarks"), txtRemarks));
     side->addStretch(1);
-    layout->addLayout(side, 1, 2);
 
     fraTotal = new QGroupBox(QStringLiteral("Batch Total"), this);
     fraTotal->setObjectName(QStringLiteral("fraTotal"));

@@ -10,6 +10,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QComboBox>
@@ -168,21 +169,38 @@ void frmCashWalkInPatient::mskBirth_KeyPress(int& keyAscii)
     if (keyAscii != 13)
         return;
     keyAscii = 0;
-    computeAge();
-    focusNext(mskBirth);
+    if (computeAge())
+        focusNext(mskBirth);
 }
 
-void frmCashWalkInPatient::computeAge()
+bool frmCashWalkInPatient::computeAge()
 {
     const auto birth = BirthDateOf(mskBirth->text());
     if (!birth)
-        return;
+        return true;
     if (!birth->isValid()) {
         MsgBox(QStringLiteral("The date of birth is not a valid date (month/day/year)."), MsgBoxStyle::Exclamation,
                QStringLiteral("Message"));
-        return;
+        return true;
     }
+    if (!birthDateAccepted(*birth))
+        return false;
     txtInfo[3]->setText(QString::number(AgeInYears(*birth, QDate::currentDate())));
+    return true;
+}
+
+bool frmCashWalkInPatient::birthDateAccepted(const QDate& birth)
+{
+    try {
+        shared::PatientDateFacts facts(shared::ProgramConnection(), QString());
+        return shared::AcceptDate({shared::DateKind::BirthDate, QDateTime(birth, QTime(0, 0)),
+                                   QStringLiteral("The date of birth is"), QStringLiteral("MM/dd/yyyy"),
+                                   QStringLiteral("Enter the patient's date of birth, or clear it.")},
+                                  facts, *mskBirth);
+    } catch (const std::exception& e) {
+        kit::ShowError(QStringLiteral("Today's date could not be read"), e);
+        return false;
+    }
 }
 
 // The code search of `kind` for the typed text: true when a code was found
@@ -266,6 +284,8 @@ void frmCashWalkInPatient::save()
         mskBirth->setFocus();
         return;
     }
+    if (birth && !birthDateAccepted(*birth))
+        return;
     his::db::clinical_area::CashPatient p;
     p.LastName = txtInfo[0]->text();
     p.FirstName = txtInfo[1]->text();

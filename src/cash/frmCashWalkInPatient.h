@@ -49,7 +49,11 @@ protected:
 private:
     void townSearch(const QString& text);
     bool civilSearch(const QString& text);
-    void computeAge();
+    // The age from the birth date; false when a birth date that cannot be
+    // keeps the focus in its box.
+    bool computeAge();
+    // A birth date after today is refused in words, the focus on its box.
+    bool birthDateAccepted(const QDate& birth);
     void save();
     void focusNext(QWidget* from);
 

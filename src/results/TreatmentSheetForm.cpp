@@ -10,6 +10,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 
 #include <QCheckBox>
@@ -191,11 +192,24 @@ void TreatmentSheetForm::cmdSave_Click()
                MsgBoxStyle::Exclamation, kMessage);
         return;
     }
+    const QDate month = dtStart->date();
+    const QDate treatmentDate = dtTreatmentDate->date();
+    // A treatment is given in the sheet's month, not after today and not
+    // before the patient was born.
+    bool accepted = false;
+    if (!WithConnection([&](his::db::Connection& conn) {
+            shared::PatientDateFacts facts(conn, m_hospNum);
+            facts.month = month;
+            accepted = shared::AcceptDate({shared::DateKind::SheetDay, QDateTime(treatmentDate, QTime(0, 0)),
+                                           QStringLiteral("The treatment date is"), QStringLiteral("MM/dd/yyyy"),
+                                           QStringLiteral("Enter the date the treatment was given.")},
+                                          facts, *dtTreatmentDate, kMessage);
+        })
+        || !accepted)
+        return;
     const auto& v = Values();
     const QString employee = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
     const QString flags = ResultFlags();
-    const QDate month = dtStart->date();
-    const QDate treatmentDate = dtTreatmentDate->date();
     const QString idNum = txtIdnum->text();
     const bool saved = WithConnection(
         [&](his::db::Connection& conn) {

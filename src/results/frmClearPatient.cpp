@@ -4,6 +4,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/procedures/clinical_area/DischargeNotices.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -96,8 +97,7 @@ frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
     txtNoticeDate = shownBox(fraNotice, "txtNoticeDate");
     txtOrderDate = shownBox(fraNotice, "txtOrderDate");
     txtDischargeNurse = shownBox(fraNotice, "txtDischargeNurse");
-    txtRemarks = new QPlainTextEdit(fraNotice);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks = platform::ui::multiLineBox(fraNotice, QStringLiteral("txtRemarks"));
     txtRemarks->setReadOnly(true);
     auto* notice = new QGridLayout(fraNotice);
     place(notice, {{"Notice Date/Time", txtNoticeDate}, {"Order Date/Time", txtOrderDate},

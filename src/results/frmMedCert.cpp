@@ -11,7 +11,9 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -55,11 +57,9 @@ QLineEdit* readOnly(QLineEdit* box)
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = platform::ui::multiLineBox(parent, QString::fromLatin1(name));
     box->setFont(QFont(QStringLiteral("Times New Roman"), 11.25));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
     return box;
 }
 
@@ -317,7 +317,15 @@ bool frmMedCert::SaveMedCert()
     c.Certify = txtCertify->toPlainText();
     QString number;
     try {
-        number = results::SaveMedCert(shared::ProgramConnection(), c);
+        auto& conn = shared::ProgramConnection();
+        // A result is dated neither after the present moment nor before the
+        // patient was born.
+        shared::PatientDateFacts facts(conn, c.HospNum);
+        if (!shared::AcceptDate({shared::DateKind::DoneAt, c.ResultDate, QStringLiteral("The result date is"),
+                                 QStringLiteral("MM/dd/yyyy hh:mm AP"), QStringLiteral("Enter the date of the result.")},
+                                facts, *txtResultDate))
+            return false;
+        number = results::SaveMedCert(conn, c);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The certificate was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
                QStringLiteral("Message"));

@@ -7,6 +7,7 @@
 
 #include "admin/ReportExports.h"
 #include "his/db/Decimal.h"
+#include "his/db/demo/DemoCases.h"
 #include "platform/report/Document.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/frmReportViewer.h"
@@ -22,6 +23,7 @@ using platform::ui::DialogKind;
 using platform::ui::MsgBoxIcon;
 using platform::ui::MsgBoxResult;
 using shared::Values;
+namespace cases = his::db::demo::cases;
 
 namespace {
 
@@ -56,14 +58,11 @@ protected:
             return int(QDialog::Accepted);
         };
     }
-    his::db::Money ledgerSum(const QString& where)
+    // The net sum of the department's PT procedures in the demo's range
+    // that the reports count (charges, reversals, paid assessments).
+    his::db::Money countedSum(const QString& where)
     {
-        return his::db::Money::fromUnits(
-            conn().scalar(QStringLiteral("SELECT %1 FROM billing.tbBillCharges WHERE PostingDept = 'PT' AND RevenueID = 'PT' "
-                                         "AND TransDate >= ? AND TransDate < ? AND %2")
-                              .arg(conn().dialect().sumCents(QStringLiteral("Amount")), where),
-                          {demoFrom(), demoTo().addDays(1)})
-                .toLongLong());
+        return CountedSum(conn(), demoFrom(), demoTo(), QStringLiteral("RevenueID = 'PT' AND ") + where);
     }
 
     QTemporaryDir home;
@@ -130,11 +129,11 @@ TEST_F(ReportExports, YesWritesTheWorkbookSaysWhereAndThenPreviews)
     platform::report::Exact sum;
     for (const auto& line : shown.rows)
         sum += *line.back().number;
-    const his::db::Money ledger = ledgerSum(QStringLiteral("1 = 1"));
-    EXPECT_EQ(sum.toString(), platform::report::Exact::parse(ledger.toString())->toString());
+    const his::db::Money counted = countedSum(QStringLiteral("1 = 1"));
+    EXPECT_EQ(sum.toString(), platform::report::Exact::parse(counted.toString())->toString());
     const QStringList last = shown.pageLines(shown.pageCount() - 1);
     EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const QString& l) {
-        return l.startsWith(QStringLiteral("GRAND TOTAL")) && l.endsWith(ledger.toGroupedString());
+        return l.startsWith(QStringLiteral("GRAND TOTAL")) && l.endsWith(counted.toGroupedString());
     }))
         << last.join(u'\n').toStdString();
 }
@@ -248,8 +247,8 @@ TEST_F(ReportExports, TreatmentReportsCarryTheExactIncomeAndExportOnlyAtDOV)
 {
     const QString title = QStringLiteral("REHABILITATION MEDICINE TREATMENT REPORT");
     const QString preparer = user->employeename().trimmed() + QStringLiteral(" ,PTRP");
-    const his::db::Money in = ledgerSum(QStringLiteral("PatientType = 'I'"));
-    const his::db::Money out = ledgerSum(QStringLiteral("PatientType <> 'I'"));
+    const his::db::Money in = countedSum(QStringLiteral("PatientType = 'I'"));
+    const his::db::Money out = countedSum(QStringLiteral("PatientType <> 'I'"));
     ASSERT_FALSE(in.isZero());
     ASSERT_FALSE(out.isZero());
     struct Case {
@@ -298,4 +297,36 @@ TEST_F(ReportExports, TreatmentReportsCarryTheExactIncomeAndExportOnlyAtDOV)
     run(QStringLiteral("mnuTreatInOut"));
     EXPECT_TRUE(recorded.calls.empty());
     EXPECT_TRUE(script->shown(DialogKind::Message).empty());
+}
+
+// The treatment income a range hands its report is what the report counts:
+// a range whose only treatments are cash assessments prints nothing while
+// they are open or revoked, and prints the walk-in's once it is paid, as
+// out-patient income.
+TEST_F(ReportExports, TheTreatmentIncomeOfARangeTakesItsPaidAssessments)
+{
+    const QDate day(2026, 10, 3);
+    const auto add = [&](const char* row, const char* idNum, const QVariant& revokedAt) {
+        conn().exec(QStringLiteral("INSERT INTO billing.tbcashassessment (assessnum, AssessmentNum, IdNum, HospNum, RevenueID, "
+                                   "ItemID, Description, Quantity, Amount, DeptCode, UserID, TransDate, RevokedAt) "
+                                   "VALUES (?, 'PT900', ?, '0000041', 'PT', '1001', 'ULTRASOUND THERAPY', 1, 300, 'PT', "
+                                   "'0003', ?, ?)"),
+                    {QString::fromLatin1(row), QString::fromLatin1(idNum), QDateTime(day, QTime(9, 0)), revokedAt});
+    };
+    add("AS9001", cases::WalkIn, QVariant(QMetaType(QMetaType::QDateTime)));
+    add("AS9002", cases::SecondWalkIn, QDateTime(day, QTime(9, 30)));
+    const auto print = [&] {
+        RecordingCalls recorded;
+        script->answerModal(PickDates(day, day));
+        run(QStringLiteral("mnuTreatInOut"));
+        return recorded.calls;
+    };
+    EXPECT_TRUE(print().empty()) << "open and revoked: no income";
+
+    conn().exec(QStringLiteral("UPDATE billing.tbcashassessment SET ORNumber = '7000009' WHERE assessnum IN ('AS9001', 'AS9002')"));
+    const std::vector<Call> calls = print();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].file, QStringLiteral("Treatment.RPT"));
+    EXPECT_EQ(calls[0].values[6].value<his::db::Money>(), his::db::Money());
+    EXPECT_EQ(calls[0].values[7].value<his::db::Money>(), his::db::Money::fromWhole(300)) << "the revoked one stays out";
 }

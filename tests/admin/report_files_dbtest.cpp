@@ -4,7 +4,10 @@
 // report's title and at least one line of data.
 #include "testkit/TestDatabase.h"
 
+#include "report_support.h"
+
 #include "his/db/Decimal.h"
+#include "his/db/PatientKeys.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/report/FileName.h"
 #include "platform/report/Render.h"
@@ -235,6 +238,12 @@ protected:
                               .arg(conn().dialect().sumCents(QStringLiteral("Amount")), condition),
                           {QDate(2026, 12, 12), QDate(2026, 12, 15)})
                 .toLongLong());
+    }
+    // The same for every line the department's reports count: charges and
+    // reversals, and the paid assessments.
+    his::db::Money countedSum(const QString& condition)
+    {
+        return reports_test::CountedSum(conn(), QDate(2026, 12, 12), QDate(2026, 12, 14), condition);
     }
 };
 
@@ -551,25 +560,29 @@ TEST_F(ReportFiles, EveryTotalUnderAColumnIsThatColumnsSumAndCountsStandApart)
     }
 }
 
-// The test range holds a charge and, a day later, its reversal. Every money
-// report's total is the ledger's net sum for its lines, so the pair adds
-// nothing, and the reversed procedure nets to zero where it is listed.
-TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
+// The test range holds a charge and, a day later, its reversal, and paid
+// cash assessments. Every money report's total is the net sum of the lines
+// it counts (charges, reversals and paid assessments), so the pair adds
+// nothing, and the reversed procedure nets to zero where it is listed; the
+// commission report of the charges holds the ledger's net sum alone.
+TEST_F(ReportFiles, MoneyTotalsAreTheNetSumOfTheLinesTheRangeCounts)
 {
     const his::db::Money reversed = ledgerSum(QStringLiteral("ReversalOf IS NOT NULL"));
     ASSERT_LT(reversed, his::db::Money()) << "the test range holds a reversal";
+    ASSERT_GT(countedSum(QStringLiteral("1 = 1")), ledgerSum(QStringLiteral("1 = 1"))) << "and a paid assessment";
 
     const QString ptRevenue = QStringLiteral("RevenueID = 'PT'");
     const struct {
         const char* file;
-        QString lines;  // which ledger lines it adds up
+        QString lines;  // which counted lines it adds up
         const char* label = "TOTAL";  // a text of its grand total's line
+        bool chargesOnly = false;  // the ledger's lines alone
     } cases[] = {
         {"PTIncomeReport.RPT", "1 = 1"}, {"IncomeReport_Detailed.RPT", "1 = 1"}, {"IncomeReport_Summary.RPT", "1 = 1"},
         {"IncomeReport_Newer.RPT", "PatientType = 'I'"}, {"IncomeReport_OPDNewer.RPT", "PatientType = 'O'"},
         {"DepartmentalIncomeReport.rpt", "1 = 1"}, {"DepartmentalSummaryReport.rpt", "1 = 1"},
         {"ComparativeReport.rpt", "1 = 1"}, {"PTMISReport.RPT", "1 = 1"},
-        {"By_Doctor.RPT", ptRevenue}, {"DoctorsCommision.RPT", ptRevenue}, {"PTStatReport.RPT", ptRevenue},
+        {"By_Doctor.RPT", ptRevenue}, {"DoctorsCommision.RPT", ptRevenue, "TOTAL", true}, {"PTStatReport.RPT", ptRevenue},
         {"Statistics.RPT", ptRevenue}, {"Summary_Procedures.RPT", ptRevenue}, {"PT_WeeklyReport.RPT", ptRevenue, "FOR THE PERIOD"},
         {"Report_PTDiagnosis.RPT", ptRevenue, "ALL PATIENTS"}, {"PTSortedExam.RPT", ptRevenue},
         {"TreatmentIn.RPT", ptRevenue + " AND PatientType = 'I'"}, {"TreatmentOut.RPT", ptRevenue + " AND PatientType = 'O'"},
@@ -579,7 +592,7 @@ TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
         SCOPED_TRACE(c.file);
         const platform::report::Document doc = run(fileNamed(c.file));
         ASSERT_GT(doc.pageCount(), 0);
-        const QString total = ledgerSum(c.lines).toGroupedString();
+        const QString total = (c.chargesOnly ? ledgerSum(c.lines) : countedSum(c.lines)).toGroupedString();
         QStringList lines;
         for (int p = 0; p < doc.pageCount(); ++p)
             lines += doc.pageLines(p);
@@ -588,7 +601,7 @@ TEST_F(ReportFiles, MoneyTotalsAreTheLedgersNetSumForTheRange)
         for (const QString& line : lines)
             if (line.contains(QLatin1String(c.label)))
                 last = line;
-        EXPECT_TRUE(last.endsWith(u' ' + total)) << "ledger " << total.toStdString() << "\n" << last.toStdString();
+        EXPECT_TRUE(last.endsWith(u' ' + total)) << "counted " << total.toStdString() << "\n" << last.toStdString();
     }
 
     // The reversed procedure, listed on its own, adds up to nothing.
@@ -709,5 +722,200 @@ TEST_F(ReportFiles, EveryValueOfALongRangePrintsWholeAndApart)
             const QStringList faults = layoutFaults(doc, p);
             EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
         }
+    }
+}
+
+namespace {
+
+// Days after the test hospital's last: it holds nothing on them.
+const QDate kFixtureDay(2027, 1, 5);
+
+QDateTime fixtureTime(int day, int hour) { return QDateTime(kFixtureDay.addDays(day), QTime(hour, 0)); }
+
+QString hospNumOf(his::db::Connection& conn, const char* idNum)
+{
+    const QString id = QString::fromLatin1(idNum);
+    return conn.scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ? "
+                                      "UNION ALL SELECT HospNum FROM patient_data.tbOutPatient WHERE IdNum = ?"),
+                       {id, id})
+        .toString();
+}
+
+// A ledger line of procedure `item`: a charge, or with `reversalOf` its reversal.
+void postLine(his::db::Connection& conn, long long id, const QDateTime& at, const char* idNum, const char* item,
+              const char* quantity, const char* amount, const QVariant& reversalOf = QVariant(QMetaType(QMetaType::LongLong)))
+{
+    const bool admission = his::db::IsAdmissionNumber(QString::fromLatin1(idNum));
+    conn.exec(QStringLiteral("INSERT INTO billing.tbBillCharges (ChargeID, HospNum, IdNum, PatientType, RevenueID, ItemID, "
+                             "Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, DoctorID, PostingDept, "
+                             "Source, ReversalOf) SELECT ?, ?, ?, ?, 'PT', PTExamID, PTExam, ?, ?, ?, ?, ?, '0004', ?, 'PT', "
+                             "'D', ? FROM build_file.tbcoPTExam WHERE PTExamID = ?"),
+              {id, hospNumOf(conn, idNum), QString::fromLatin1(idNum), admission ? QStringLiteral("I") : QStringLiteral("O"),
+               QString::fromLatin1(quantity), QString::fromLatin1(amount),
+               reversalOf.isNull() ? QStringLiteral("D") : QStringLiteral("C"), QStringLiteral("C%1P").arg(id), at,
+               QString::fromLatin1(cases::DefaultPhysiatrist), reversalOf, QString::fromLatin1(item)});
+}
+
+// On the fixture's day `day`, procedure `item` for six patients: charged to
+// an in-patient (twice, 700.00) and to an out-patient (350.00); assessed and
+// paid by a cash-basis in-patient (310.00) and by a walk-in (300.00);
+// assessed and not paid by an out-patient (41.00); assessed and revoked for
+// a second walk-in (43.00).
+void addChargedAndCashPatients(his::db::Connection& conn, int day, const char* item)
+{
+    const QDateTime at = fixtureTime(day, 10);
+    const long long first = 900001 + 10 * day;
+    postLine(conn, first, at, cases::OpenWardA, item, "2", "700.00");
+    postLine(conn, first + 1, at, cases::CompanyVisit, item, "1", "350.00");
+    const QVariant open(QMetaType(QMetaType::QString));
+    const QVariant notRevoked(QMetaType(QMetaType::QDateTime));
+    const auto assess = [&](int n, const char* idNum, const char* amount, const QVariant& receipt, const QVariant& revoked) {
+        conn.exec(QStringLiteral("INSERT INTO billing.tbcashassessment (assessnum, AssessmentNum, IdNum, HospNum, PatientName, "
+                                 "RevenueID, ItemID, Description, Quantity, Amount, DoctorID, DeptCode, Therapist, UserID, "
+                                 "TransDate, ORNumber, RevokedBy, RevokedAt) SELECT ?, ?, ?, ?, 'CASH PATIENT', 'PT', PTExamID, "
+                                 "PTExam, 1, ?, ?, 'PT', 'JUANA DELA CRUZ, PTRP', '0003', ?, ?, ?, ? "
+                                 "FROM build_file.tbcoPTExam WHERE PTExamID = ?"),
+                  {QStringLiteral("AS%1").arg(first + n), QStringLiteral("PT%1").arg(first + n), QString::fromLatin1(idNum),
+                   hospNumOf(conn, idNum), QString::fromLatin1(amount), QString::fromLatin1(cases::DefaultPhysiatrist), at,
+                   receipt, revoked.isNull() ? open : QVariant(QStringLiteral("0001")), revoked, QString::fromLatin1(item)});
+    };
+    assess(1, cases::CashBasis, "310.00", QStringLiteral("7000001"), notRevoked);
+    assess(2, cases::WalkIn, "300.00", QStringLiteral("7000002"), notRevoked);
+    assess(3, cases::PersonalVisit, "41.00", open, notRevoked);
+    assess(4, cases::SecondWalkIn, "43.00", open, at.addSecs(600));
+}
+
+// The fixture three times: procedure 1001 on its first day, a speech
+// therapy (1013) on the second, an occupational therapy (1012) on the third.
+void addChargedAndCashPatients(his::db::Connection& conn)
+{
+    ASSERT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM billing.tbBillCharges WHERE TransDate >= ?) + "
+                                         "(SELECT COUNT(*) FROM billing.tbcashassessment WHERE TransDate >= ?)"),
+                          {kFixtureDay, kFixtureDay})
+                  .toInt(),
+              0);
+    addChargedAndCashPatients(conn, 0, "1001");
+    addChargedAndCashPatients(conn, 1, "1013");
+    addChargedAndCashPatients(conn, 2, "1012");
+}
+
+QStringList allLines(const platform::report::Document& doc)
+{
+    QStringList lines;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        lines += doc.pageLines(p);
+    return lines;
+}
+
+} // namespace
+
+// Every report that counts patients, treatments or the department's income
+// counts a paid cash assessment as a treatment of its patient on its day,
+// an admission's under In and an out-patient's or walk-in's under Out, as
+// it counts a charge; an unpaid or a revoked assessment counts nowhere. The
+// fixture's day: in-patients 2 (3 treatments, 1,010.00), out-patients 2
+// (2 treatments, 650.00), 4 patients, 5 treatments, 1,660.00 on 4 slips.
+// The commission report and its paid form keep to the charges and to the
+// paid assessments.
+TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
+{
+    addChargedAndCashPatients(conn());
+    const struct {
+        const char* file;
+        int day;  // of the fixture: 0 its procedure, 1 speech, 2 occupational therapy
+        QStringList totals;  // the lines that must be printed, as printed
+        QVariantMap given = {};
+    } cases[] = {
+        {"Statistics.RPT", 0, {"ULTRASOUND THERAPY 2 2 3 2 5 1,660.00", "TOTAL 2 2 3 2 5 1,660.00"}},
+        {"PTStatReport.RPT", 0, {"ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
+        {"Summary_Procedures.RPT", 0, {"1001 ULTRASOUND THERAPY 3 2 5 1,660.00", "GRAND TOTAL 3 2 5 1,660.00"}},
+        {"Treatment.RPT", 0, {"Total IN-PATIENTS 2 3 1,010.00", "Total OUT-PATIENTS 2 2 650.00", "GRAND TOTAL 4 5 1,660.00"}},
+        {"TreatmentIn.RPT", 0, {"GRAND TOTAL 2 3 1,010.00"}},
+        {"TreatmentOut.RPT", 0, {"GRAND TOTAL 2 2 650.00"}},
+        {"Report_DailyCensus.RPT", 0, {"Patients: 4 In: 2 Out: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
+        {"PT_DailyReport.RPT", 0, {"Patients: 4 In-patients: 2 Out-patients: 2 5 1,660.00", "GRAND TOTAL 4 5 1,660.00"}},
+        {"PT_WeeklyReport.RPT", 0, {"Tue, 01/05/2027 2 2 4 5 1,660.00", "FOR THE PERIOD 2 2 4 5 1,660.00"}},
+        {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 3 1,010.00"}, {{"PatientType", "I"}}},
+        {"PT_MonthlyReport.RPT", 0, {"Patients of the month: 2 2 650.00"}, {{"PatientType", "O"}}},
+        {"Report_PTPhysicalTherapist.RPT", 0,
+         {"Total JUANA DELA CRUZ, PTRP 2 2 610.00", "Total NO THERAPIST RECORDED 2 3 1,050.00", "GRAND TOTAL 4 5 1,660.00"}},
+        {"Report_PTDiagnosis.RPT", 0, {"ALL PATIENTS 4 5 1,660.00"}},
+        {"PTDiagnosis_Statistics.RPT", 0, {"TOTAL 2 2 4 5"}},
+        {"SpeechTherapy.RPT", 1, {"Total for the month 4 5 1,660.00", "GRAND TOTAL 5 1,660.00"}},
+        {"PTSortedExam.RPT", 0, {"Total ULTRASOUND THERAPY 5 1,660.00"}},
+        {"By_Doctor.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
+        {"PTIncomeReport.RPT", 0, {"GRAND TOTAL 5 1,010.00 650.00 1,660.00"}},
+        {"IncomeReport_Detailed.RPT", 0, {"Total PHYSICAL THERAPY 5 1,660.00"}},
+        {"IncomeReport_Summary.RPT", 0, {"GRAND TOTAL 4 1,010.00 650.00 1,660.00"}},
+        {"IncomeReport_Newer.RPT", 0, {"GRAND TOTAL 3 1,010.00"}},
+        {"IncomeReport_OPDNewer.RPT", 0, {"GRAND TOTAL 2 650.00"}},
+        {"PTMISReport.RPT", 0, {"PT PHYSICAL THERAPY 4 4 5 1,660.00"}},
+        {"DepartmentalIncomeReport.rpt", 0, {"Total PHYSICAL THERAPY 5 4 1,660.00"}},
+        {"DepartmentalSummaryReport.rpt", 0, {"Total for the month 4 1,010.00 650.00 1,660.00"}},
+        {"ComparativeReport.rpt", 0, {"Total PHYSICAL THERAPY 4 5 4 1,660.00"}},
+        {"PTFinancial.RPT", 0, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
+        {"PTFinancial_OT.RPT", 2, {"GRAND TOTAL 4 4 1,010.00 650.00 1,660.00"}},
+        {"PT_IncomeReport.RPT", 0, {"GRAND TOTAL 5 1,660.00"}},
+        {"PT_IncomeReport_OT.RPT", 2, {"GRAND TOTAL 5 1,660.00"}},
+        {"DoctorsCommision.RPT", 0, {"GRAND TOTAL 3 1,050.00"}},
+        {"DoctorsCommisionPaid.RPT", 0, {"GRAND TOTAL 610.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.given.value(QStringLiteral("PatientType")).toString().toStdString());
+        const QString day = kFixtureDay.addDays(c.day).toString(QStringLiteral("MM/dd/yyyy"));
+        QVariantMap values = c.given;
+        values.insert({{"StartDate", day}, {"EndDate", day}});
+        const QStringList lines = allLines(run(fileNamed(c.file), values));
+        for (const QString& total : c.totals)
+            EXPECT_TRUE(lines.contains(total)) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    }
+}
+
+// A census lists as the patients of a day (of a month, of the period) those
+// it counts. On the fixture's next day the out-patient is charged again, the
+// in-patient is charged once and that charge reversed, and a second
+// in-patient's earlier charge is reversed: one patient of the day, and two
+// listed apart.
+TEST_F(ReportFiles, ACensusListsThePatientsItCountsAndTheReversedApart)
+{
+    addChargedAndCashPatients(conn(), 0, "1001");
+    const QDateTime next = fixtureTime(1, 9);
+    postLine(conn(), 900101, next, cases::CompanyVisit, "1001", "1", "350.00");
+    postLine(conn(), 900102, next, cases::OpenWardA, "1001", "1", "350.00");
+    postLine(conn(), 900103, next.addSecs(1800), cases::OpenWardA, "1001", "-1", "-350.00", 900102LL);
+    postLine(conn(), 900104, next, cases::OpenWardB, "1001", "-1", "-350.00", 1LL);
+    const QString day = QStringLiteral("NOT COUNTED: PROCEDURES OF THE DAY REVERSED");
+    const struct {
+        const char* file;
+        QVariantMap given;
+        QStringList lines;  // printed one after the other
+    } cases[] = {
+        {"Report_DailyCensus.RPT", {{"StartDate", "01/06/2027"}},
+         {"Wednesday, January 6, 2027", "CAYETANO, MARIBEL SY 200001B OPD OUT-PATIENTS 1 350.00", day,
+          "SANTIAGO, ROBERTO MANALO 100001 201 IN-PATIENTS 0 0.00", "DELOS REYES, CARMEN SISON 100002 203 IN-PATIENTS -1 (350.00)",
+          "Patients: 1 In: 0 Out: 1 0 0.00"}},
+        {"PT_DailyReport.RPT", {{"StartDate", "01/06/2027"}},
+         {"Wednesday, January 6, 2027", "CAYETANO, MARIBEL SY 200001B OUT-PATIENTS ULTRASOUND THERAPY 1 350.00", day,
+          "SANTIAGO, ROBERTO MANALO 100001 IN-PATIENTS ULTRASOUND THERAPY 1 350.00",
+          "DELOS REYES, CARMEN SISON 100002 IN-PATIENTS ULTRASOUND THERAPY -1 (350.00)",
+          "SANTIAGO, ROBERTO MANALO 100001 IN-PATIENTS ULTRASOUND THERAPY -1 (350.00)",
+          "Patients: 1 In-patients: 0 Out-patients: 1 0 0.00"}},
+        {"PT_MonthlyReport.RPT", {{"PatientType", "I"}},
+         {"January 2027", "SANTIAGO, ROBERTO MANALO 0000001 100001 201 2 700.00", "SERRANO, NIDA BERNAL 0000013 100013 202 1 310.00",
+          "NOT COUNTED: PROCEDURES OF THE MONTH REVERSED", "DELOS REYES, CARMEN SISON 0000002 100002 203 -1 (350.00)",
+          "Patients of the month: 2 2 660.00"}},
+        {"Report_PTDiagnosis.RPT", {},
+         {"GLOBAL DEVELOPMENTAL DELAY", "CAYETANO, MARIBEL SY 0000026 200001B OUT-PATIENTS 2 700.00",
+          "NOT COUNTED: PROCEDURES OF THE PERIOD REVERSED", "DELOS REYES, CARMEN SISON 0000002 100002 IN-PATIENTS -1 (350.00)",
+          "Patients with this diagnosis: 1 1 350.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QVariantMap values = {{"StartDate", "01/05/2027"}, {"EndDate", "01/06/2027"}};
+        values.insert(c.given);
+        const QStringList lines = allLines(run(fileNamed(c.file), values));
+        const qsizetype at = lines.indexOf(c.lines.first());
+        ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.mid(at, c.lines.size()), c.lines) << lines.join(u'\n').toStdString();
     }
 }

@@ -12,6 +12,19 @@
 
 namespace reports_test {
 
+his::db::Money CountedSum(his::db::Connection& conn, const QDate& from, const QDate& to, const QString& condition)
+{
+    return his::db::Money::fromUnits(
+        conn.scalar(QStringLiteral("SELECT %1 FROM (SELECT PostingDept, RevenueID, PatientType, TransDate, Amount, ReversalOf "
+                                   "FROM billing.tbBillCharges UNION ALL SELECT DeptCode, RevenueID, CASE WHEN IdNum IN "
+                                   "(SELECT IdNum FROM patient_data.tbPatient) THEN 'I' ELSE 'O' END, TransDate, Amount, NULL "
+                                   "FROM billing.tbcashassessment WHERE COALESCE(ORNumber, '') <> '' AND RevokedAt IS NULL) S "
+                                   "WHERE PostingDept = 'PT' AND TransDate >= ? AND TransDate < ? AND %2")
+                        .arg(conn.dialect().sumCents(QStringLiteral("Amount")), condition),
+                    {from, to.addDays(1)})
+            .toLongLong());
+}
+
 void RecordingCalls::Load(admin::Loader loader, const QString& path, const QString& database,
                           const shared::ReportParams& values)
 {

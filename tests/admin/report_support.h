@@ -5,6 +5,7 @@
 // recorded instead of previewed.
 #include "admin/ReportCalls.h"
 #include "his/components/CurrentUser.h"
+#include "his/db/Decimal.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/report/ReportHandlers.h"
 #include "testkit/TestDatabase.h"
@@ -51,6 +52,14 @@ public:
 private:
     admin::ReportCalls* m_previous = nullptr;
 };
+
+// The net sum of the lines the department's reports count that were posted
+// from..to (whole days) by the department and meet `condition`, told from
+// the tables themselves: every ledger line, and every line of a cash
+// assessment paid (it has its receipt) and not revoked, of PatientType "I"
+// when its patient is an admission. `condition` may name PostingDept,
+// RevenueID, PatientType and ReversalOf.
+his::db::Money CountedSum(his::db::Connection& conn, const QDate& from, const QDate& to, const QString& condition);
 
 // The prompt's answers: OK with these dates, or CANCEL.
 platform::ui::DialogScript::ModalAnswer PickDates(const QDate& from, const QDate& to);

@@ -9,6 +9,7 @@
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
+#include "testkit/DateBoxClicks.h"
 #include "testkit/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,9 @@ namespace {
 
 using platform::ui::DialogScript;
 using platform::ui::MsgBoxResult;
+using testkit::ClickAt;
+using testkit::EditOf;
+using testkit::PartsOf;
 
 class DateBoxes : public testkit::DbTest {
 protected:
@@ -57,8 +61,6 @@ QString shown(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy"));
 
 // The kinds of box a date or a time is typed into.
 enum class Kind { Date, Month, DateTime, Time, Masked };
-
-QLineEdit& editOf(QDateTimeEdit& box) { return *box.findChild<QLineEdit*>(); }
 
 Kind kindOf(const QDateTimeEdit& box)
 {
@@ -159,10 +161,16 @@ TEST_F(DateBoxes, EveryBoxWithATimeHoldsWhatIsTypedOrRefusesItPlainly)
         {Kind::Time, "14:30", QDateTime(timeOnly, QTime(14, 30)), ""},
         {Kind::Time, "10", {}, "\"10:\" is not a whole time: type the hour and the minutes (hh:mm)."},
         {Kind::Time, "3", {}, "\"3\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {Kind::Time, "9:4", {}, "\"9:4\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {Kind::Time, "230", {}, "\"23:0\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {Kind::DateTime, "12/16/2025 9:5", {}, "\"12/16/2025 9:5\" is not a whole time: type the hour and the minutes (hh:mm)."},
         {Kind::Time, "13:30 PM", {}, "13:30:00 PM is not a time of day."},
         {Kind::Time, "10:75", {}, "10:75:00 is not a time of day."},
     };
+    // What a box holds, as the workstation's clock shows it (a box of a time
+    // alone keeps its time of day in UTC).
     const auto text = [](const QDateTime& at) { return at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")).toStdString(); };
+    const auto held = [](const QDateTimeEdit& box) { return QDateTime(box.date(), box.time()); };
     std::map<Kind, int> boxes;
     forEveryBox<QDateTimeEdit>([&](QDateTimeEdit* box) {
         const Kind kind = kindOf(*box);
@@ -180,10 +188,11 @@ TEST_F(DateBoxes, EveryBoxWithATimeHoldsWhatIsTypedOrRefusesItPlainly)
             const bool refused = !t.expected.isValid();
             if (refused)
                 script.answer(MsgBoxResult::OK);
-            box->setDateTime(before);
+            box->setDate(before.date());
+            box->setTime(before.time());
             QTest::keyClicks(box, QString::fromLatin1(t.typed));
             QTest::keyClick(box, Qt::Key_Tab);
-            EXPECT_EQ(text(box->dateTime()), text(refused ? before : t.expected));
+            EXPECT_EQ(text(held(*box)), text(refused ? before : t.expected));
             EXPECT_EQ(script.shown().size(), refused ? 1u : 0u);
             if (refused) {
                 EXPECT_TRUE(script.lastText().contains(QString::fromLatin1(t.refusal))) << script.lastText().toStdString();
@@ -410,33 +419,59 @@ QStringList refusals(const DialogScript& script)
     return told;
 }
 
-// The character positions of the sections of a box's text (runs of letters
-// and digits), with the section each stands for.
-std::vector<std::pair<int, QDateTimeEdit::Section>> sectionsOf(QDateTimeEdit& box)
+// What is typed into each part of a box after a click on it.
+const char* typedInto(QDateTimeEdit::Section part)
 {
-    std::vector<std::pair<int, QDateTimeEdit::Section>> sections;
-    const QString text = editOf(box).text();
-    int index = 0;
-    for (int i = 0; i < text.size(); ++i)
-        if (text[i].isLetterOrNumber() && (i == 0 || !text[i - 1].isLetterOrNumber()))
-            sections.emplace_back(i, box.sectionAt(index++));
-    return sections;
+    switch (part) {
+    case QDateTimeEdit::MonthSection:
+        return "03";
+    case QDateTimeEdit::DaySection:
+        return "15";
+    case QDateTimeEdit::YearSection:
+        return "2025";
+    case QDateTimeEdit::HourSection:
+        return "10";
+    case QDateTimeEdit::MinuteSection:
+        return "45";
+    case QDateTimeEdit::SecondSection:
+        return "30";
+    default:
+        return "P";
+    }
 }
 
-// A click on the text of a box at character `at`.
-void clickAt(QLineEdit& edit, int at)
+// What a box holding `at` holds once `part` is typed into it: that part
+// replaced, every other kept (a month box holds the first of its month).
+QDateTime withPartTyped(const QDateTime& at, QDateTimeEdit::Section part, Kind kind)
 {
-    const int y = edit.height() / 2;
-    int x = 0;
-    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) <= at)
-        ++x;
-    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(x - 1, y));
-}
-
-bool inTime(QDateTimeEdit::Section s)
-{
-    return s == QDateTimeEdit::HourSection || s == QDateTimeEdit::MinuteSection || s == QDateTimeEdit::SecondSection
-        || s == QDateTimeEdit::AmPmSection;
+    QDate d = at.date();
+    QTime t = at.time();
+    switch (part) {
+    case QDateTimeEdit::MonthSection:
+        d = QDate(d.year(), 3, d.day());
+        break;
+    case QDateTimeEdit::DaySection:
+        d = QDate(d.year(), d.month(), 15);
+        break;
+    case QDateTimeEdit::YearSection:
+        d = QDate(2025, d.month(), d.day());
+        break;
+    case QDateTimeEdit::HourSection:
+        t = QTime(10, t.minute(), t.second());
+        break;
+    case QDateTimeEdit::MinuteSection:
+        t = QTime(t.hour(), 45, t.second());
+        break;
+    case QDateTimeEdit::SecondSection:
+        t = QTime(t.hour(), t.minute(), 30);
+        break;
+    default:
+        t = QTime(t.hour() % 12 + 12, t.minute(), t.second());
+        break;
+    }
+    if (kind == Kind::Month)
+        d = QDate(d.year(), d.month(), 1);
+    return QDateTime(d, t);
 }
 
 // Each habit works on one freshly opened window.
@@ -449,15 +484,17 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
     const QDate before(2024, 6, 20);
     const QTime beforeTime(8, 5, 0);
     const auto setBefore = [&](Opened& o) {
-        if (QDateTimeEdit* e = o.edit())
-            e->setDateTime(QDateTime(kindOf(*e) == Kind::Time ? e->date() : before, beforeTime));
-        else
+        if (QDateTimeEdit* e = o.edit()) {
+            if (kindOf(*e) != Kind::Time)
+                e->setDate(before);
+            e->setTime(beforeTime);
+        } else
             static_cast<QLineEdit*>(o.box)->clear();
         o.box->setFocus(Qt::OtherFocusReason);
     };
     const auto shownText = [](Opened& o) {
         if (QDateTimeEdit* e = o.edit())
-            return editOf(*e).text();
+            return EditOf(*e).text();
         return static_cast<QLineEdit*>(o.box)->text();
     };
 
@@ -465,7 +502,7 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
         const char* name;
         Habit run;
     } habits[] = {
-        {"a click on any section, then the date or the time typed whole",
+        {"a click on any part, then that part typed: the part replaced, the others kept",
          [&](Opened& o, const Found& f, DialogScript& script) {
              QDateTimeEdit* e = o.edit();
              if (!e) {
@@ -473,29 +510,21 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
                  auto* line = static_cast<QLineEdit*>(o.box);
                  for (int at : {0, 4, 8}) {
                      line->clear();
-                     clickAt(*line, at);
+                     ClickAt(*line, at);
                      QTest::keyClicks(line, typingFor(f.kind).whole);
                      EXPECT_EQ(line->text(), typingFor(f.kind).held) << "clicked at " << at;
                  }
                  return;
              }
              setBefore(o);
-             for (const auto& [at, section] : sectionsOf(*e)) {
-                 SCOPED_TRACE(e->sectionText(section).toStdString() + " clicked");
+             for (const auto& [at, part] : PartsOf(*e)) {
+                 SCOPED_TRACE(e->sectionText(part).toStdString() + " clicked");
                  setBefore(o);
-                 clickAt(editOf(*e), at);
-                 // The time typed after a click in it, the date typed after a click in it.
-                 const bool time = f.kind == Kind::Time || (f.kind == Kind::DateTime && inTime(section));
-                 const QString typed = time ? typingFor(Kind::Time).whole : f.kind == Kind::DateTime ? typingFor(Kind::Date).whole
-                                                                                                   : typingFor(f.kind).whole;
-                 QTest::keyClicks(e, typed);
+                 const QDateTime held(e->date(), e->time());
+                 testkit::ClickOn(*e, part);
+                 QTest::keyClicks(e, QString::fromLatin1(typedInto(part)));
                  QTest::keyClick(e, Qt::Key_Tab);
-                 const QDateTime expected = f.kind == Kind::DateTime
-                     ? (time ? QDateTime(before, QTime(10, 15)) : QDateTime(QDate(2025, 3, 15), beforeTime))
-                     : f.kind == Kind::Time ? QDateTime(e->date(), QTime(10, 15))
-                     : f.kind == Kind::Month ? QDateTime(QDate(2025, 3, 1), e->time())
-                                             : QDateTime(QDate(2025, 3, 15), e->time());
-                 EXPECT_EQ(e->dateTime(), expected);
+                 EXPECT_EQ(QDateTime(e->date(), e->time()), withPartTyped(held, part, f.kind));
              }
              EXPECT_EQ(refusals(script), QStringList());
          }},
@@ -565,11 +594,11 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
              if (!box || !box->latestDate().isValid())
                  return;
              const QDate latest = box->latestDate();
-             for (const auto& [at, section] : sectionsOf(*box)) {
+             for (const auto& [at, section] : PartsOf(*box)) {
                  SCOPED_TRACE(box->sectionText(section).toStdString());
                  for (const QDate& from : {latest, latest.addDays(-10), latest.addMonths(-1)}) {
                      box->setDate(from);
-                     clickAt(editOf(*box), at);
+                     ClickAt(EditOf(*box), at);
                      QTest::keyClick(box, Qt::Key_Up);
                      // A day or a month at the end of its range does not step over into the next.
                      const QDate up = section == QDateTimeEdit::DaySection

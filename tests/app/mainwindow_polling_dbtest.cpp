@@ -5,13 +5,21 @@
 // shown once and polling goes on. Timers are driven by calling their ticks.
 #include "app/MenuPolling.h"
 #include "app/ToolbarButton.h"
+#include "app/WindowList.h"
 #include "his/db/procedures/polling_support.h"
 #include "mainwindow_support.h"
 #include "platform/agent/Character.h"
 #include "shared/ProgramValues.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QMdiArea>
 #include <QTableView>
@@ -250,6 +258,15 @@ TEST_F(MainWindowPolling, GymAlertsCycleTheGymButtonThroughItsTwelveColours)
     EXPECT_EQ(faces[12], faces[0]) << "a cycle of twelve ticks";
 }
 
+// A character's window found over something it must leave in sight, for a
+// failure message.
+QString overWhat(const QWidget& w, const QRect& r)
+{
+    return QStringLiteral("%1 at %2,%3 %4x%5 over %6,%7 %8x%9")
+        .arg(w.objectName()).arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())
+        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The patient list filling the window's area is where the characters stand,
 // clear of its rows, its headings and the tool bar's buttons; a list opened
 // over it that leaves no room sends them out of sight until it closes.
@@ -298,9 +315,7 @@ TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListClearOfItsRowsButN
             if (onScreen)
                 for (const QRect& r : shown())
                     if (c->frameGeometry().intersects(r)) {
-                        whereBlocked = QStringLiteral("%1 at %2,%3 %4x%5 meets %6,%7 %8x%9")
-                                           .arg(c->objectName()).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
-                                           .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                        whereBlocked = overWhat(*c, r);
                         return false;
                     }
         }
@@ -311,14 +326,156 @@ TEST_F(MainWindowPolling, TheCharactersStandOverThePatientListClearOfItsRowsButN
             ASSERT_TRUE(c->advance());
     EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000)) << whereBlocked.toStdString();
 
-    // Bonzi opens the request list; filling the area, it leaves no room.
+    // Bonzi opens the request list over it; when it closes they stand clear
+    // of the patient list's rows again.
     window->Agent2_Click(QStringLiteral("Bonzi"));
     QMdiSubWindow* list = maximise(QStringLiteral("frmListRequest"));
     ASSERT_TRUE(list);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standing(false); }, 2000));
-
     list->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return standing(true); }, 2000)) << whereBlocked.toStdString();
+}
+
+// What a character must leave in sight: the main window's menus, tool-bar
+// buttons and status bar, and in the child window in front its buttons,
+// texts, boxes, and each list's headings, filled rows and scroll bars.
+QList<QRect> mustStayInSight(const app::frmPTMenu& window)
+{
+    const auto onScreen = [](const QWidget* w, QRect r) { return r.translated(w->mapToGlobal(QPoint())); };
+    QList<QRect> rects;
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->window() == &window)
+            rects << onScreen(b, b->rect());
+    const QMenuBar* menus = window.menuBar();
+    for (QAction* a : menus->actions())
+        if (a->isVisible())
+            rects << onScreen(menus, menus->actionGeometry(a));
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (const QWidget* w = menus->cornerWidget(corner); w && w->isVisible())
+            rects << onScreen(w, w->rect());
+    rects << onScreen(window.StbEr, window.StbEr->rect());
+    const QMdiSubWindow* front = window.mdiArea->activeSubWindow();
+    if (!front)
+        return rects;
+    for (const QWidget* w : front->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+            || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QScrollBar*>(w))
+            rects << onScreen(w, w->rect());
+        if (const auto* list = qobject_cast<const QTableView*>(w)) {
+            for (const QHeaderView* h : {list->horizontalHeader(), list->verticalHeader()})
+                if (h->isVisible())
+                    rects << onScreen(h, h->rect());
+            rects << onScreen(list->viewport(), QRect(0, 0, list->horizontalHeader()->length(),
+                                                      list->verticalHeader()->length()))
+                         .intersected(onScreen(list->viewport(), list->viewport()->rect()));
+        }
+    }
+    rects.removeIf([](const QRect& r) { return r.isEmpty(); });
+    return rects;
+}
+
+// The lists opened from the main window fill its area as the patient list
+// does. Over each, with a discharge notice and a request waiting, both
+// characters stay within reach and hide nothing the list shows: the figure
+// stands on the list's empty space, or, where it leaves none, the words show
+// alone; a click on either opens what the character opens.
+TEST_F(MainWindowPolling, OverEveryListFillingTheAreaTheCharactersStayWithinReach)
+{
+    using Menu = app::frmPTMenu;
+    Values().blnIsAllowBonzi = true;
+    Values().blnAllowToProcessFreeTypingRequest = true;
+    int requests = 0;
+    addFreeTypedRequest(conn(), QStringLiteral("MR0001"), QStringLiteral("900001"), QStringLiteral("P"));
+    addAdmission(conn(), QStringLiteral("990041"), QStringLiteral("T990041"));
+    addNotice(conn(), 1, QStringLiteral("990041"), QStringLiteral("T990041"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)),
+              false);
+    // The program's own lists in place of the stand-ins.
+    shared::WindowRegistry program;
+    app::RegisterWindows(program);
+    const struct {
+        const char* what;
+        void (Menu::*open)();
+        const char* list;
+        int requests;  // waiting from the wards
+    } cases[] = {
+        {"a few requests from nursing", &Menu::cmdpending_Click, "frmListRequest", 3},
+        {"requests from nursing filling the list", &Menu::cmdpending_Click, "frmListRequest", 40},
+        {"the free-typed requests", &Menu::cmdRequest_Click, "frmNurseManualRequest", 40},
+        {"the referrals", &Menu::cmdViewReferral_Click, "frmViewReferral", 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (; requests < c.requests; ++requests)
+            addCommunication(conn(), requests + 1, QStringLiteral("PTC%1").arg(requests + 1, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("T9%1").arg(requests + 1, 5, 10, QLatin1Char('0')));
+        const QString name = QString::fromLatin1(c.list);
+        windows.registry.add(name, program.caption(name), [&program, name](QWidget* p) { return program.create(name, p); });
+        newScript();
+        load();
+        window->show();
+        for (const QString& child : {QStringLiteral("frmSearch"), name}) {
+            if (child != QLatin1String("frmSearch"))
+                (window.get()->*c.open)();
+            for (QMdiSubWindow* sub : window->mdiArea->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == child) {
+                    sub->showMaximized();
+                    window->mdiArea->setActiveSubWindow(sub);
+                }
+        }
+        ASSERT_EQ(window->mdiArea->activeSubWindow()->widget()->objectName(), name);
+        window->Timer1_Timer();
+        QTest::qWait(50);  // the list laid out, the characters looked around
+
+        platform::agent::Character* merlin = window->merlin();
+        for (platform::agent::Character* character : {merlin, window->Bonzi}) {
+            SCOPED_TRACE(character->name().toStdString());
+            // The announcement runs until the character speaks, and it goes
+            // on speaking while the case lasts.
+            character->setPace(100000);
+            while (character->balloonText().isEmpty())
+                ASSERT_TRUE(character->advance());
+            const QWidget* balloon = character->findChild<QWidget*>(QStringLiteral("SpeechBalloon"));
+            ASSERT_TRUE(balloon);
+            QString hidden;
+            const auto clearOfWhatShows = [&](const QWidget* w) {
+                for (const QRect& r : mustStayInSight(*window))
+                    if (w->frameGeometry().intersects(r)) {
+                        hidden = overWhat(*w, r);
+                        return false;
+                    }
+                return true;
+            };
+            // The figure clear of what shows, its words too, or the words
+            // alone clear of it: what the user clicks.
+            QWidget* within = nullptr;
+            const auto reachable = [&] {
+                within = nullptr;
+                if (character->isVisible()) {
+                    if (clearOfWhatShows(character) && (!balloon->isVisible() || clearOfWhatShows(balloon)))
+                        within = character;
+                } else if (balloon->isVisible() && clearOfWhatShows(balloon)) {
+                    within = const_cast<QWidget*>(balloon);
+                }
+                return within != nullptr;
+            };
+            const bool withinReach = QTest::qWaitFor(reachable, 2000);
+            EXPECT_TRUE(withinReach) << (hidden.isEmpty() ? "out of sight, words unseen" : hidden.toStdString());
+            if (!withinReach)
+                continue;
+
+            script->clearShown();
+            if (character == merlin)
+                script->answerModal(QDialog::Rejected);
+            QTest::mouseClick(within, Qt::LeftButton, {}, within->rect().center());
+            if (character == merlin) {
+                EXPECT_EQ(modals(*script), QStringList{QStringLiteral("frmDischargeNotice")});
+            } else {
+                EXPECT_EQ(window->mdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmListRequest"));
+                EXPECT_TRUE(modals(*script).isEmpty());
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowPolling, MerlinAnnouncesDischargeNoticesUntilTheyAreCleared)

@@ -34,23 +34,28 @@ TEST_F(Registration, RefusesWhatCannotBeStoredAndRegistersTheRest)
 {
     frmCashWalkInPatient w(frmCashWalkInPatient::Copy::WalkIn);
     const long long before = walkIns();
+    const QDate today = QDate::currentDate();
+    const QString afterToday = QDate(today.year() + 1, 12, 31).toString(QStringLiteral("MM/dd/yyyy"));
     struct Case {
         const char* last;
         const char* first;
-        const char* birth;
-        const char* message;
+        QString birth;
+        QString message;
     } const refusals[] = {
         {"DELA CRUZ", "  ", "", "Please enter the Patient`s lastname and firstname!"},
         {"  ", "JUAN", "", "Please enter the Patient`s lastname and firstname!"},
         {"DELA CRUZ", "JUAN", "13/45/1980", "The date of birth is not a valid date (month/day/year). Correct it or clear it."},
+        {"DELA CRUZ", "JUAN", afterToday,
+         QStringLiteral("The date of birth is %1, after today (%2). Enter the patient's date of birth, or clear it.")
+             .arg(afterToday, today.toString(QStringLiteral("MM/dd/yyyy")))},
     };
     for (const Case& c : refusals) {
         box(w, QStringLiteral("txtInfo(0)"))->setText(QString::fromLatin1(c.last));
         box(w, QStringLiteral("txtInfo(1)"))->setText(QString::fromLatin1(c.first));
-        box(w, QStringLiteral("mskBirth"))->setText(QString::fromLatin1(c.birth));
+        box(w, QStringLiteral("mskBirth"))->setText(c.birth);
         script->answer(MsgBoxResult::OK);
         w.cmdOption_Click(0);
-        EXPECT_EQ(script->lastText(), QString::fromLatin1(c.message));
+        EXPECT_EQ(script->lastText(), c.message);
         EXPECT_FALSE(w.RegisteredLastName().has_value());
     }
     EXPECT_EQ(walkIns(), before);
@@ -72,6 +77,32 @@ TEST_F(Registration, RefusesWhatCannotBeStoredAndRegistersTheRest)
     EXPECT_TRUE(m.isNull(0, QStringLiteral("TownID")));
     EXPECT_EQ(m.integer(0, QStringLiteral("IsWalkIn")), 1);
     EXPECT_TRUE(w.IdNum().startsWith(u'W'));
+}
+
+TEST_F(Registration, EnterOnABirthDateAfterTodayTellsItGivesNoAgeAndStaysInTheBox)
+{
+    frmCashWalkInPatient w(frmCashWalkInPatient::Copy::WalkIn);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* birth = box(w, QStringLiteral("mskBirth"));
+    QLineEdit* age = box(w, QStringLiteral("txtInfo(3)"));
+    birth->setText(QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy")));
+    birth->setFocus();
+    script->answer(MsgBoxResult::OK);
+    QTest::keyClick(birth, Qt::Key_Return);
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The date of birth is "))) << script->lastText().toStdString();
+    EXPECT_TRUE(age->text().isEmpty());
+    EXPECT_EQ(w.focusWidget(), birth);
+
+    // Today is a birth date that can be: age 0, and on to the age box.
+    birth->setText(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    QTest::keyClick(birth, Qt::Key_Return);
+    EXPECT_EQ(script->texts().size(), 1);
+    EXPECT_EQ(age->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.focusWidget(), age);
+    w.hide();
 }
 
 TEST_F(Registration, CancelAsksAndKeepsTheEntriesOnCancel)

@@ -429,6 +429,40 @@ TEST_F(ChecklistForms, GymWindowsOpenOnTheServersDateAndTheInquiryShowsTheStored
     EXPECT_EQ(sheet.text(0, QStringLiteral("UserID")), QStringLiteral("0001"));
 }
 
+TEST_F(ChecklistForms, AGymDueDateBeforeItsAlertDateIsRefusedBeforeAnyoneValidatesAndNothingIsStored)
+{
+    const QString request = requestOf(kToRecord, kGymExam);
+    const QDate alert = conn().serverNow().date().addDays(10);
+    frmGym w;
+    w.Form_Load();
+    search(w, kToRecord);
+    ASSERT_TRUE(pick(w, request));
+    w.chkPT[0]->setChecked(true);
+    w.txtAlertDate->setDate(alert);
+    w.txtDueDate->setDate(alert.addDays(-1));
+    script->answer(MsgBoxResult::OK);
+    w.cmdSave_Click();
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("The due date is %1, before the alert date (%2). Enter a due date "
+                                                          "on or after the alert date.")
+                                               .arg(alert.addDays(-1).toString(QStringLiteral("MM/dd/yyyy")),
+                                                    alert.toString(QStringLiteral("MM/dd/yyyy")))});
+    EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
+    EXPECT_TRUE(script->shown(DialogKind::Modal).empty()) << "no access code is asked for a refused sheet";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {request}).toInt(), 0);
+    EXPECT_TRUE(w.picked());
+    EXPECT_TRUE(w.chkPT[0]->isChecked());
+
+    // Due on the alert date itself is saved.
+    w.txtDueDate->setDate(alert);
+    validates(QStringLiteral("0002"));
+    script->answer(MsgBoxResult::OK);
+    w.cmdSave_Click();
+    EXPECT_EQ(script->lastText(), QStringLiteral("Data Successfully Saved!"));
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT DueDate FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {request})
+                  .date(0, QStringLiteral("DueDate")),
+              alert);
+}
+
 TEST_F(ChecklistForms, F12OpensTheAccessSettingsInTheWindowsPlaceAndStoresNothing)
 {
     shared::WindowRegistry registry;

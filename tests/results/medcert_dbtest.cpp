@@ -5,6 +5,7 @@
 #include "results_support.h"
 
 #include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/patient_data/BirthDate.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/frmMedCert.h"
@@ -235,7 +236,7 @@ TEST_F(MedicalCertificate, TheCertificateIsStoredAsTypedForThePatientPicked)
     EXPECT_TRUE(w->txtPatientName->text().startsWith(QStringLiteral("O'NEILL, ")));
     EXPECT_FALSE(w->txtSex->text().isEmpty());
 
-    const QDateTime resultDate(QDate(2026, 12, 14), QTime(10, 30));
+    const QDateTime resultDate(QDate(2025, 12, 14), QTime(10, 30));
     w->txtResultDate->setDateTime(resultDate);
     typeInto(w->txtFileNum, QStringLiteral("F-0022"));
     findPhysiatrist(*w);
@@ -373,6 +374,44 @@ TEST_F(MedicalCertificate, AFailedSaveKeepsTheWindowAndItsTexts)
     EXPECT_EQ(w->txtCertify->toPlainText(), QStringLiteral("Fit to return to work."));
     EXPECT_EQ(certificates(), before);
     w->cmdCancel_Click();
+}
+
+TEST_F(MedicalCertificate, AResultDatedAfterThePresentMomentOrBeforeBirthIsRefusedAndNothingIsStored)
+{
+    const QDate born = his::db::patient_data::PatientBirthDate(conn(), QString::fromLatin1(cases::ApostrophePatient));
+    ASSERT_TRUE(born.isValid());
+    const struct {
+        const char* why;
+        QDateTime resultDate;
+        QString says;
+    } cases[] = {
+        {"tomorrow", QDateTime::currentDateTime().addDays(1), QStringLiteral(", after the present moment (")},
+        {"the day before the patient was born", QDateTime(born.addDays(-1), QTime(9, 0)),
+         QStringLiteral(", before the patient was born (%1)").arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
+    };
+    setCounter(41);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto w = open();
+        pickPatient(*w);
+        findPhysiatrist(*w);
+        w->txtResultDate->setDateTime(c.resultDate);
+        const int before = certificates();
+        for (QPushButton* button : {w->cmdSave, w->cmdPrint}) {
+            script->clearShown();
+            script->answer(MsgBoxResult::OK);
+            button->click();
+            ASSERT_EQ(script->texts().size(), 1);
+            EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("The result date is ") +
+                                                      w->txtResultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) +
+                                                      c.says))
+                << script->lastText().toStdString();
+            EXPECT_TRUE(w->isVisible());
+        }
+        EXPECT_EQ(certificates(), before);
+        EXPECT_EQ(counter(), 41);
+        w->cmdCancel_Click();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/TreatmentSheets.h"
+#include "his/db/procedures/patient_data/BirthDate.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "results/ResultFlagString.h"
@@ -174,6 +175,56 @@ TEST_F(TreatmentSheets, ASheetWhosePatientWasNotFoundRefusesToSave)
               0);
     EXPECT_EQ(w.result(), 0);
     EXPECT_TRUE(w.chkResult[1]->isChecked());
+}
+
+TEST_F(TreatmentSheets, ATreatmentDateThatCannotBeIsRefusedInWordsAndNothingIsWritten)
+{
+    const QDate today = QDate::currentDate();
+    const QDate born = his::db::patient_data::PatientBirthDate(conn(), kHospNum);
+    ASSERT_TRUE(born.isValid());
+    const struct {
+        const char* why;
+        QDate month;
+        QDate date;
+        QString says;
+    } cases[] = {
+        {"a date of the month after the sheet's", today.addMonths(-1), today,
+         QStringLiteral(", outside the sheet's month (%1)").arg(today.addMonths(-1).toString(QStringLiteral("MM/yyyy")))},
+        {"tomorrow", today.addDays(1), today.addDays(1), QStringLiteral(", after today (")},
+        {"the day before the patient was born", born.addDays(-1), born.addDays(-1),
+         QStringLiteral(", before the patient was born (%1)").arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
+    };
+    const auto rowsOn = [&](const char* table, const QDate& date) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TreatmentDate = ?").arg(QLatin1String(table)), {date}).toInt();
+    };
+    const QString details = QStringLiteral("SELECT Doctor || '|' || Diagnosis FROM clinical_area.tbPTByModDetails WHERE Idnum = ?");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString expected = QStringLiteral("The treatment date is ") + c.date.toString(QStringLiteral("MM/dd/yyyy")) + c.says;
+        frmTreatmentSheet equipment;
+        enter(equipment, kPatient, c.month, c.date, {0});
+        script->clearShown();
+        script->answer(MsgBoxResult::OK);
+        equipment.cmdSave_Click();
+        ASSERT_EQ(script->texts().size(), 1);
+        EXPECT_TRUE(script->lastText().startsWith(expected)) << script->lastText().toStdString();
+        EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
+        EXPECT_EQ(equipment.result(), 0);
+        EXPECT_EQ(rowsOn("clinical_area.tbPTTreatment", c.date), 0);
+
+        // The modalities sheet stores neither its ticks nor its physiatrist.
+        frmTreatmentByModalities modalities;
+        enter(modalities, kPatient, c.month, c.date, {1});
+        const QVariant before = scalar(details, {kPatient});
+        modalities.txtDiagnosis->setText(QStringLiteral("NOT TO BE STORED"));
+        script->clearShown();
+        script->answer(MsgBoxResult::OK);
+        modalities.cmdSave_Click();
+        EXPECT_TRUE(script->lastText().startsWith(expected)) << script->lastText().toStdString();
+        EXPECT_EQ(modalities.result(), 0);
+        EXPECT_EQ(rowsOn("clinical_area.tbPTTreatmentByMod", c.date), 0);
+        EXPECT_EQ(scalar(details, {kPatient}), before);
+    }
 }
 
 TEST_F(TreatmentSheets, OnlyTheEquipmentSheetsCloseForgetsThePatientListsPatient)

@@ -49,7 +49,9 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
     struct Frame {
         QString sides;
         int width = 0;
+        int shade = 0;
     };
+    int rowHeight = 0;
     Frame frame;
     std::vector<Frame> frames;
     int indentLeft = 0;
@@ -87,6 +89,11 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             frame = {};
             keep = false;
             rowLeft = 0;
+            rowHeight = 0;
+        } else if (w == "trrh") {
+            rowHeight = param;
+        } else if (w == "clcbpat") {
+            frame.shade = param;
         } else if (w == "trleft") {
             rowLeft = param;
         } else if (w == "trkeep") {
@@ -143,12 +150,14 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
                 RichTextRow row;
                 row.page = page;
                 row.keptTogether = keep;
+                row.height = rowHeight;
                 int left = rowLeft;
                 for (size_t i = 0; i < cells.size(); ++i) {
                     cells[i].left = left;
                     cells[i].right = borders[i];
                     cells[i].borders = frames[i].sides;
                     cells[i].borderWidth = frames[i].width;
+                    cells[i].shade = frames[i].shade;
                     if (borders[i] <= left)
                         doc.error = QStringLiteral("a cell that ends before it starts");
                     left = borders[i];

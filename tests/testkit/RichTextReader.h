@@ -22,6 +22,7 @@ struct RichTextCell {
     QString borders;
     int borderWidth = 0;
     int indentLeft = 0; // of its text's paragraph, twips (\li)
+    int shade = 0;      // its fill: an index of the colour table (\clcbpat), 0 for none
     // Where the text stands: its left edge, right edge or centre, by its
     // alignment.
     int anchor() const { return align == 'r' ? right : align == 'c' ? (left + right) / 2 : left; }
@@ -30,6 +31,7 @@ struct RichTextCell {
 struct RichTextRow {
     int page = 0; // from 0
     bool keptTogether = false; // never parted over two pages (\trkeep)
+    int height = 0;            // twips, as \trrh gives it (negative: exactly)
     std::vector<RichTextCell> cells;
     // The cells that hold text, left to right.
     std::vector<const RichTextCell*> texts() const;

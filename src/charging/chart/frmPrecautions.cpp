@@ -1,6 +1,7 @@
 #include "charging/chart/frmPrecautions.h"
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/clsGlobal.h"
 #include "shared/userlog/clsPatient.h"
@@ -43,8 +44,7 @@ frmPrecautions::frmPrecautions(QWidget* parent) : QDialog(parent)
     lblHeading->setWordWrap(true);
     lblDetails = new QLabel(QStringLiteral("Precaution details:"), this);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
-    txtPrecautions = new QPlainTextEdit(this);
-    txtPrecautions->setObjectName(QStringLiteral("txtPrecautions"));
+    txtPrecautions = platform::ui::multiLineBox(this, QStringLiteral("txtPrecautions"));
     txtPrecautions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtPrecautions->setReadOnly(true);
 

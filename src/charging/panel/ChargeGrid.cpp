@@ -5,6 +5,7 @@
 #include "charging/panel/ChargePricing.h"
 #include "his/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/twips.h"
 #include "shared/codes/clsRevenueCode.h"
 
@@ -495,6 +496,8 @@ bool ChargeGrid::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (platform::ui::MovesFocus(*key))
+            return false;  // the editor hands the focus on; it types nothing
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
             if (Show({QStringLiteral("Remove this row from the charges?"),
                       MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2, QStringLiteral("Message")})

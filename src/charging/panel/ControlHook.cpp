@@ -1,4 +1,5 @@
 #include "charging/panel/ControlHook.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -19,6 +20,10 @@ bool ControlHook::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress && m_onKey) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Tab and Shift+Tab move on from the control, whatever its handler
+        // would do with a key.
+        if (platform::ui::MovesFocus(*key))
+            return false;
         const QString text = key->text();
         int ascii = text.size() == 1 ? int(text.front().unicode()) : 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)

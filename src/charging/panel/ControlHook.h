@@ -11,7 +11,8 @@ namespace charging::panel {
 
 class ControlHook : public QObject {
 public:
-    // onKey gets the typed character's code (13 for Enter, 0 for a key
+    // onKey gets every key but Tab and Shift+Tab, which always move the
+    // focus on. It gets the typed character's code (13 for Enter, 0 for a key
     // without a character) and the Qt key; it may change the code, set it to
     // 0 to drop a typed character, or to -1 to drop any key.
     using KeyFn = std::function<void(int& keyAscii, int key)>;

@@ -96,13 +96,16 @@ void FeeFrame::txtPFID_KeyPress(int& keyAscii)
 
 bool FeeFrame::txtPFID_Validate()
 {
-    if (m_kind == ChargeHostKind::Final)
+    if (m_kind == ChargeHostKind::Final || m_code->text().trimmed().isEmpty())
         return true;
     return search(m_code->text()) || search(QString());
 }
 
 bool FeeFrame::txtProfFee_Validate()
 {
+    // An empty box charges no fee: it is left freely, untold.
+    if (txtProfFee->text().trimmed().isEmpty())
+        return true;
     const std::optional<Money> fee = Money::parse(txtProfFee->text());
     switch (m_kind) {
     case ChargeHostKind::Final:

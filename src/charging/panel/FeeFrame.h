@@ -29,7 +29,9 @@ public:
     // Enter in the fee doctor's code box runs the search.
     void txtPFID_KeyPress(int& keyAscii);
     // Focus leaving the fee doctor's code box (frmAssessment,
-    // frmReceivableEntry): False keeps the focus there.
+    // frmReceivableEntry): a typed code must name a doctor, found by it or
+    // picked from the whole list, else False keeps the focus there to mend
+    // it. An empty box names no fee doctor and is left freely.
     bool txtPFID_Validate();
     // Focus leaving the fee box (frmAssessment, frmReceivableEntry).
     bool txtProfFee_Validate();

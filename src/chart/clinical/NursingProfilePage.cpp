@@ -2,6 +2,7 @@
 #include "his/db/procedures/patient_data/Allergies.h"
 #include "his/db/procedures/station/NurseProfile.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,10 +28,8 @@ QLineEdit* readOnlyLine(QWidget* parent, const QString& name)
 
 QPlainTextEdit* readOnlyText(QWidget* parent, const QString& name)
 {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
+    auto* box = platform::ui::multiLineBox(parent, name);
     box->setReadOnly(true);
-    box->setTabChangesFocus(true);
     return box;
 }
 

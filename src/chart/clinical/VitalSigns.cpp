@@ -5,7 +5,6 @@
 
 #include <QLocale>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace chart::clinical {
@@ -70,20 +69,22 @@ std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& e, bool 
     return std::nullopt;
 }
 
-std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now)
+std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts)
 {
-    if (takenAt <= now)
+    if (!takenAt.isValid())
+        // A date and a time of day the workstation's clock never shows together.
+        return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, a time this workstation's clock skips as "
+                                                "daylight saving time begins. Enter the date and time they were taken.")
+                                     .arg(takenAt.date().toString(QStringLiteral("MM/dd/yyyy")) + u' '
+                                          + takenAt.time().toString(QStringLiteral("hh:mm:ss AP"))),
+                                 MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
+    const shared::EnteredDate taken{shared::DateKind::DoneAt, takenAt, QStringLiteral("These vital signs are dated"),
+                                    QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),
+                                    QStringLiteral("Enter the date and time they were taken.")};
+    const auto refusal = shared::CheckDate(taken, facts);
+    if (!refusal)
         return std::nullopt;
-    const QString format = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, after the present moment (%2). Enter the date "
-                                            "and time they were taken.")
-                                 .arg(takenAt.toString(format), now.toString(format)),
-                             MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
-}
-
-QDateTime PresentMoment(his::db::Connection& conn)
-{
-    return std::max(conn.serverNow(), QDateTime::currentDateTime());
+    return VitalSignsRefusal{refusal->text, MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
 }
 
 VitalSignsSet VitalSignsSetOf(const QString& idNum, const VitalSignsEntry& e, const QDateTime& takenAt)
@@ -115,7 +116,8 @@ void SaveVitalSigns(his::db::Connection& conn, const VitalSignsSet& s)
 {
     const QString done = QStringLiteral("DONE");
     conn.transaction([&] {
-        if (const auto refusal = CheckTakenAt(s.TakenAt, PresentMoment(conn)))
+        shared::PatientDateFacts facts(conn, s.HospNum);
+        if (const auto refusal = CheckTakenAt(s.TakenAt, facts))
             throw std::runtime_error(refusal->Text.toStdString());
         his::db::station::Nurse_UpdateVitalSigns(conn, s.IdNum, s.TakenAt, s.BloodPressure, s.Temperature, s.PulseRate,
                                                  s.RespiratoryRate, s.ValidatedUser, s.O2Sat, s.Protocol,

@@ -4,6 +4,7 @@
 // save itself: the set, the patient's monitoring marker and the audit entry
 // in one transaction.
 #include "platform/ui/MsgBox.h"
+#include "shared/dates/DateRule.h"
 
 #include <QDateTime>
 #include <QString>
@@ -54,16 +55,14 @@ struct VitalSignsRefusal {
 // (these two skip a box that is blank once trimmed). nullopt: it passes.
 std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& entry, bool patientKnown);
 
-// A set taken after `now` is refused (nullopt: it passes).
-std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, const QDateTime& now);
-
-// The present moment a set's time is held to: the later of the database
-// server's clock and the workstation's, so that neither clock running a
-// little behind the other refuses a set taken just now.
-QDateTime PresentMoment(his::db::Connection& conn);
+// A set taken after the present moment, before the day the patient was born,
+// or at a time the workstation's clock skips (an invalid date and time), is
+// refused (nullopt: it passes).
+std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts);
 
 // One set of vital signs as it is stored.
 struct VitalSignsSet {
+    QString HospNum;        // whose birth the set may not precede
     QString IdNum;
     QDateTime TakenAt;
     QString BloodPressure;  // trimmed systolic "/" trimmed diastolic
@@ -86,8 +85,8 @@ VitalSignsSet VitalSignsSetOf(const QString& idNum, const VitalSignsEntry& entry
 QString VitalSignsAuditRemarks(const QString& patientName, const QDateTime& serverDate);
 
 // Saves the set: the vital signs, the monitoring marker and the audit entry
-// land together or not at all. A set taken after the present moment is
-// refused inside the save as well. Throws what failed; nothing is then
+// land together or not at all. A set taken after the present moment or
+// before the patient was born is refused inside the save as well. Throws what failed; nothing is then
 // written.
 void SaveVitalSigns(his::db::Connection& conn, const VitalSignsSet& set);
 

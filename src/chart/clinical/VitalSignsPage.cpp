@@ -243,14 +243,17 @@ void VitalSignsPage::cmdSaveVitalSign_Click()
     VitalSignsSet set;
     try {
         auto refusal = CheckVitalSigns(entry, patientKnown());
-        if (!refusal)
-            refusal = CheckTakenAt(TakenAt(), PresentMoment(conn()));
+        if (!refusal) {
+            shared::PatientDateFacts facts(conn(), context().HospNum);
+            refusal = CheckTakenAt(TakenAt(), facts);
+        }
         if (refusal) {
             MsgBox(refusal->Text, refusal->Icon, kNotification);
             focusOn(refusal->Focus);
             return;
         }
         set = VitalSignsSetOf(context().IdNum, entry, TakenAt());
+        set.HospNum = context().HospNum;
         set.PatientName = context().PatientName;
         // The time of the audit entry: when the save began, before anyone validates it.
         set.ServerDate = conn().serverNow();

@@ -1,6 +1,7 @@
 #include "chart/orders/frmRemarks.h"
 #include "chart/orders/OrderRules.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QDateEdit>
@@ -56,9 +57,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     layout->addLayout(schedule);
 
     layout->addWidget(new QLabel(QStringLiteral("Remarks"), this));
-    txtRemarks = named(new QPlainTextEdit(this), QStringLiteral("txtRemarks"));
+    txtRemarks = platform::ui::multiLineBox(this, QStringLiteral("txtRemarks"));
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtRemarks->setTabChangesFocus(true);
     txtRemarks->installEventFilter(this);
     layout->addWidget(txtRemarks);
 

@@ -4,6 +4,7 @@
 #include "his/db/DbError.h"
 #include "his/db/procedures/build_file/UltraExams.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "shared/ProgramValues.h"
 
 #include <QCheckBox>
@@ -198,7 +199,7 @@ bool frmSearcher::eventFilter(QObject* watched, QEvent* event)
             txtSearchStr_GotFocus();
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->text().isEmpty() && key->key() != Qt::Key_Escape) {
+            if (!key->text().isEmpty() && key->key() != Qt::Key_Escape && !platform::ui::MovesFocus(*key)) {
                 const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
                 txtSearchStr_KeyPress();
                 if (enter) {

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimeZone>
 #include <QUuid>
 #include <QRandomGenerator>
 
@@ -89,6 +90,21 @@ void ReadTheLocalTimeZoneOnce()
             ::tzset();
         }
     });
+}
+
+// The workstation's time zone as PostgreSQL names it: its IANA name (or the
+// POSIX rule TZ gives), or, for a server that knows no such name, the offset
+// the workstation's clock keeps now, as a POSIX rule ("<+0800>-08:00").
+QString WorkstationZone() { return QString::fromUtf8(QTimeZone::systemTimeZoneId()); }
+QString WorkstationOffsetNow()
+{
+    const int east = QDateTime::currentDateTime().offsetFromUtc();
+    const int minutes = std::abs(east) / 60;
+    const QString hh = QString::number(minutes / 60).rightJustified(2, u'0');
+    const QString mm = QString::number(minutes % 60).rightJustified(2, u'0');
+    // POSIX counts west of Greenwich as positive: "<+0530>-05:30" is five
+    // and a half hours east.
+    return (east < 0 ? QStringLiteral("<-%1%2>+%1:%2") : QStringLiteral("<+%1%2>-%1:%2")).arg(hh, mm);
 }
 
 // The engine's own handle under the Qt driver of an open database, when the
@@ -218,8 +234,24 @@ void Connection::connectToServer(const QString& where)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
     exec(QStringLiteral("SET search_path TO clinical_area, public"));
     exec(QStringLiteral("SET client_min_messages TO warning"));
+    keepTheWorkstationsClock();
     if (m_commandTimeout > 0)
         setCommandTimeout(m_commandTimeout);
+}
+
+void Connection::keepTheWorkstationsClock()
+{
+    const QString setZone = QStringLiteral("SELECT set_config('TimeZone', ?, false)");
+    const QString zone = WorkstationZone();
+    try {
+        if (!zone.isEmpty()) {
+            query(setZone, {zone});
+            return;
+        }
+    } catch (const DbError&) {
+        // A server without the zone's name: the offset of the moment.
+    }
+    query(setZone, {WorkstationOffsetNow()});
 }
 
 void Connection::setCommandTimeout(int seconds)

@@ -234,8 +234,12 @@ private:
     bool onPgClient(const QString& sql) const;
     // PostgreSQL: opens the Qt driver's connection with the setting's
     // parameters and sets up the session (search path, messages, the command
-    // timeout); `where` names the setting in a refusal.
+    // timeout, the time zone); `where` names the setting in a refusal.
     void connectToServer(const QString& where);
+    // PostgreSQL: the session keeps the workstation's time zone, so that the
+    // server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
+    // workstation's wherever the server stands.
+    void keepTheWorkstationsClock();
     // PostgreSQL: whether the failure ended the session: the client library
     // knows the connection is gone, or the server said it is ending it.
     bool connectionEnded(const DbError& e) const;

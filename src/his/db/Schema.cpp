@@ -78,6 +78,11 @@ QStringList ddlStatements(const QString& text, Engine engine)
     // "(keys) INCLUDE (carried)": SQLite has no carried columns; they close the key instead.
     static const QRegularExpression carried(QStringLiteral("\\)\\s*INCLUDE\\s*\\("),
                                             QRegularExpression::CaseInsensitiveOption);
+    // "CREATE VIEW schema.name AS …": a view of a SQLite file names its tables
+    // without the file's name, which the file does not know when it is opened
+    // on its own (and then refuses every statement).
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\.\\w+\\s+AS\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (QString stmt : lines.join(u'\n').split(u';')) {
         stmt = stmt.trimmed();
@@ -87,6 +92,11 @@ QStringList ddlStatements(const QString& text, Engine engine)
             stmt.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
             stmt.replace(byteOrder, QString());  // SQLite's own order is byte order
             stmt.replace(carried, QStringLiteral(", "));
+            if (const auto v = view.match(stmt); v.hasMatch()) {
+                const QRegularExpression own(QStringLiteral("\\b%1\\.").arg(v.captured(1)),
+                                             QRegularExpression::CaseInsensitiveOption);
+                stmt = v.captured(0) + stmt.mid(v.capturedEnd(0)).replace(own, QString());
+            }
         }
         out << stmt;
     }

@@ -17,7 +17,8 @@ int upgradeSchema(Connection& conn);
 QStringList schemaFiles();
 // The text of one of those files (compiled into the program).
 QString readSchemaFile(const QString& path);
-// Splits a DDL file into statements and rewrites the index form for SQLite.
+// Splits a DDL file into statements and rewrites for SQLite the index form and
+// the tables a view names (a view of a SQLite file names them without schema).
 QStringList ddlStatements(const QString& text, Engine engine);
 // Every table that exists, as "schema.table" in lower case.
 QStringList existingTables(Connection& conn);

@@ -25,6 +25,9 @@ bool windowingSystem()
 }
 
 constexpr int kBlinkEvery = 30;  // frames
+// A list's rows come and go without a window event: the figure looks around
+// about once a second as well.
+constexpr int kLookEvery = 8;  // frames
 constexpr QSize kFigureSize(110, 132);
 // The room a balloon of a few lines takes above the figure.
 constexpr QSize kBalloonRoom(230, 72);
@@ -53,7 +56,11 @@ Character::Character(const QString& name, Look look, QWidget* parent)
     m_frameTimer->setInterval(kFrameMs);
     connect(m_frameTimer, &QTimer::timeout, this, &Character::tick);
     connect(m_balloon, &SpeechBalloon::clicked, this, [this] {
-        if (m_current && m_current->kind == Request::Speak)
+        // Alone, the words stand for the figure out of sight: a click on
+        // them is a click on it. Beside it, a click ends the speech.
+        if (m_outOfSight)
+            emit Click(m_name);
+        else if (m_current && m_current->kind == Request::Speak)
             advance();
     });
     updateMask();
@@ -211,6 +218,8 @@ void Character::finishAll()
 
 void Character::tick()
 {
+    if (++m_lookTicks % kLookEvery == 0 && !m_pressed)
+        keepClear();
     ++m_frame;
     const bool speaking = m_current && m_current->kind == Request::Speak;
     m_mouthOpen = speaking && (m_frame % 2 == 0);
@@ -278,21 +287,30 @@ void Character::updateBalloon(bool figureOnScreen)
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (speaking && figureOnScreen) {
         const Surroundings around = lookAround();
-        m_balloon->placeNear(frameGeometry(), around.windows + around.frameButtons + around.ownViewShown);
+        m_balloon->placeNear(frameGeometry(), around.windows + around.frameButtons + around.childrenShown);
+        m_balloon->setToolTip({});
+        m_balloon->unsetCursor();
     } else if (speaking && m_outOfSight && (!owner || (owner->isVisible() && !owner->isMinimized()))) {
         // Out of sight for the windows open: the words alone, where they
-        // hide nothing of them, while the owner's window is on screen.
+        // hide nothing of them, while the owner's window is on screen. They
+        // take the figure's clicks.
         const QRect figure(m_place, size());
         const QSize box = m_balloon->aloneSize();
         const QRect wanted(QPoint(figure.center().x() - box.width() / 3, figure.top() - box.height()), box);
+        // Apart from the other characters, whose words may be alone too.
         Surroundings around = lookAround();
-        around.windows += around.frameControls;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w != m_balloon && w->isVisible()
+                && (qobject_cast<const Character*>(w) || qobject_cast<const SpeechBalloon*>(w)))
+                around.windows << w->frameGeometry();
         const std::optional<QPoint> corner = StandingPlace(wanted, around);
         if (!corner) {
             m_balloon->hide();
             return;
         }
         m_balloon->placeAlone(*corner);
+        m_balloon->setToolTip(toolTip());
+        m_balloon->setCursor(cursor());
     } else {
         // Not speaking, or hidden any other way (its Hide request, a close,
         // minimised with the main window): the balloon goes with the figure.
@@ -305,12 +323,6 @@ void Character::updateBalloon(bool figureOnScreen)
 }
 
 // --- clear of the windows open ---------------------------------------------
-
-void Character::setOwnView(const QString& objectName)
-{
-    m_ownView = objectName;
-    m_clearTimer->start();
-}
 
 bool Character::eventFilter(QObject* watched, QEvent* event)
 {
@@ -352,16 +364,12 @@ QRect Character::footprintAt(const QPoint& at) const
     return figure.united(balloon);
 }
 
-Surroundings Character::lookAround() const { return LookAround(m_ownView, m_place); }
+Surroundings Character::lookAround() const { return LookAround(m_place); }
 
 void Character::keepClear()
 {
     const QRect wanted = footprintAt(m_place);
-    // Neither the figure nor its words stand over the main window's menus
-    // and buttons.
-    Surroundings around = lookAround();
-    around.windows += around.frameButtons;
-    const std::optional<QPoint> corner = StandingPlace(wanted, around);
+    const std::optional<QPoint> corner = StandingPlace(wanted, lookAround());
     if (corner) {
         const QPoint at = m_place + (*corner - wanted.topLeft());
         if (pos() != at)

@@ -8,9 +8,11 @@
 //
 // A character never hides what the program's windows show (Surroundings.h):
 // while a window is in the way the figure (with room for its balloon) goes to
-// the free place of the screen nearest the place it was sent to; where none
-// is left it steps out of sight, its words shown in a balloon alone where one
-// fits. It comes back to its place when the windows in the way close.
+// the free place of the screen nearest the place it was sent to, or stands
+// on the empty space of the main window's child windows; where none is left
+// it steps out of sight, its words shown in a balloon alone where one fits,
+// and a click on them is a click on the figure. It comes back to its place
+// when the windows in the way close.
 //
 // The figures are drawn by this unit (no picture files).
 #include "platform/agent/Surroundings.h"
@@ -93,11 +95,6 @@ public:
     // How long requests take; 0 makes every request finish at once.
     void setPace(int percent) { m_pace = percent; }
 
-    // The owner's own view: the child window of that object name (the main
-    // window's patient list), which the character keeps clear of where it
-    // can but never steps out of sight for.
-    void setOwnView(const QString& objectName);
-
 signals:
     void Click(const QString& characterName);
     void DblClick(const QString& characterName);
@@ -151,10 +148,10 @@ private:
     bool m_shown = false;
     bool m_idleOn = false;
     int m_idleTicks = 0;
+    int m_lookTicks = 0;
     int m_pace = 100;
     QPoint m_place;  // where the figure was sent; it stands there unless a window is in the way
     bool m_outOfSight = false;  // hidden by keepClear, to come back when there is room
-    QString m_ownView;
     QTimer* m_clearTimer;
     QPoint m_pressPos;
     QPoint m_pressWindowPos;

@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QRegion>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -93,8 +98,8 @@ QRect shownPart(const QMdiSubWindow* sub, const QMdiArea* area)
 
 QRect onScreen(const QWidget* w, const QRect& r) { return r.translated(w->mapToGlobal(QPoint())); }
 
-// What a list shows: its headings and the part of its rows and columns
-// that are filled, cut to the list's own rectangle.
+// What a list shows: its headings, the part of its rows and columns that
+// are filled, and its scroll bars, cut to the list's own rectangle.
 QList<QRect> listShown(const QTableView* list)
 {
     QList<QRect> shown;
@@ -106,12 +111,34 @@ QList<QRect> listShown(const QTableView* list)
     for (const QHeaderView* header : {list->horizontalHeader(), list->verticalHeader()})
         if (header->isVisible())
             shown << onScreen(header, QRect(QPoint(), header->size()));
+    for (const QScrollBar* bar : {list->horizontalScrollBar(), list->verticalScrollBar()})
+        if (bar->isVisible())
+            shown << onScreen(bar, bar->rect());
     return shown;
 }
 
+// The title a frame draws on its border (with its check box).
+QRect frameTitle(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QStyle* style = box->style();
+    QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    if (box->isCheckable())
+        title |= style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    return onScreen(box, title);
+}
+
 // What a view shows: every control in it that holds no other (a label, a
-// box, a button), every list's headings and filled rows, and the title bar
-// of its child window when it has one.
+// box, a button), every list's headings, filled rows and scroll bars, every
+// frame's title, and the title bar of its child window when it has one.
 QList<QRect> viewShown(const QMdiSubWindow* sub, const QMdiArea* area)
 {
     QList<QRect> shown;
@@ -133,6 +160,8 @@ QList<QRect> viewShown(const QMdiSubWindow* sub, const QMdiArea* area)
                 shown << (r & part);
             continue;
         }
+        if (const auto* box = qobject_cast<const QGroupBox*>(w); box && !box->title().isEmpty())
+            shown << (frameTitle(box) & part);
         const bool holdsOthers = std::any_of(w->children().cbegin(), w->children().cend(), [](const QObject* o) {
             return o->isWidgetType() && static_cast<const QWidget*>(o)->isVisible();
         });
@@ -143,7 +172,8 @@ QList<QRect> viewShown(const QMdiSubWindow* sub, const QMdiArea* area)
     return shown;
 }
 
-// The menus of a menu bar, the buttons of a tool bar (not the empty bar).
+// The menus of a menu bar with the buttons of a maximised child window in
+// its corners, the buttons of a tool bar (not the empty bar).
 QList<QRect> barButtons(const QWidget* bar)
 {
     QList<QRect> buttons;
@@ -151,6 +181,9 @@ QList<QRect> barButtons(const QWidget* bar)
         for (QAction* a : menus->actions())
             if (a->isVisible())
                 buttons << onScreen(menus, menus->actionGeometry(a));
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (const QWidget* w = menus->cornerWidget(corner); w && w->isVisible())
+                buttons << onScreen(w, w->rect());
     } else {
         for (const QAbstractButton* b : bar->findChildren<QAbstractButton*>())
             if (b->isVisible())
@@ -160,18 +193,38 @@ QList<QRect> barButtons(const QWidget* bar)
     return buttons;
 }
 
+// What the child windows of an area show in sight: what each shows (all of
+// it when minimised, its title bar and buttons) where no child above it
+// stands.
+QList<QRect> childrenShown(const QMdiArea* area)
+{
+    QList<QRect> shown;
+    QRegion above;
+    const QList<QMdiSubWindow*> bottomUp = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = bottomUp.crbegin(); sub != bottomUp.crend(); ++sub) {
+        if (!(*sub)->isVisible())
+            continue;
+        const QRect part = shownPart(*sub, area);
+        for (const QRect& r : (*sub)->isMinimized() ? QList<QRect>{part} : viewShown(*sub, area)) {
+            const QRegion inSight = QRegion(r) - above;
+            shown.append(QList<QRect>(inSight.begin(), inSight.end()));
+        }
+        above += part;
+    }
+    return shown;
+}
+
 } // namespace
 
 std::optional<QPoint> StandingPlace(const QRect& wanted, const Surroundings& around)
 {
-    if (std::optional<QPoint> corner = clearPlace(wanted, around.windows + around.ownView, around.screen))
+    const QList<QRect> apart = around.windows + around.frameButtons;
+    if (std::optional<QPoint> corner = clearPlace(wanted, apart + around.children, around.screen))
         return corner;
-    if (std::optional<QPoint> corner = clearPlace(wanted, around.windows + around.ownViewShown, around.screen))
-        return corner;
-    return clearPlace(wanted, around.windows, around.screen);
+    return clearPlace(wanted, apart + around.childrenShown, around.screen);
 }
 
-Surroundings LookAround(const QString& ownView, const QPoint& place)
+Surroundings LookAround(const QPoint& place)
 {
     Surroundings s;
     const QScreen* screen = QGuiApplication::screenAt(place);
@@ -179,7 +232,6 @@ Surroundings LookAround(const QString& ownView, const QPoint& place)
         screen = QGuiApplication::primaryScreen();
     s.screen = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 
-    const bool modalOpen = QApplication::activeModalWidget() != nullptr;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (!counts(w))
             continue;
@@ -193,20 +245,14 @@ Surroundings LookAround(const QString& ownView, const QPoint& place)
             if (bar->isVisible())
                 s.windows << QRect(bar->mapToGlobal(QPoint()), bar->size());
         for (const QWidget* bar : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar))) {
-                if (!modalOpen)
-                    s.frameControls << QRect(bar->mapToGlobal(QPoint()), bar->size());
+            if (bar->isVisible() && (qobject_cast<const QMenuBar*>(bar) || qobject_cast<const QToolBar*>(bar)))
                 s.frameButtons << barButtons(bar);
-            }
-        // The frame of the main window is the ground; its child windows show.
-        for (const QMdiSubWindow* sub : area->subWindowList()) {
-            if (!sub->isVisible() || sub->isMinimized())
-                continue;
-            const bool own = !ownView.isEmpty() && sub->widget() && sub->widget()->objectName() == ownView;
-            (own ? s.ownView : s.windows) << shownPart(sub, area);
-            if (own)
-                s.ownViewShown << viewShown(sub, area);
-        }
+        // The frame of the main window is the ground, its child windows too
+        // where they show nothing.
+        for (const QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible())
+                s.children << shownPart(sub, area);
+        s.childrenShown << childrenShown(area);
     }
     return s;
 }

@@ -604,23 +604,20 @@ private:
                     }
                 }
             }
-            if (r > 0 && change < levels) {
-                for (size_t g = levels; g-- > change;)
-                    placeGroupFooter(s, g, r - 1);
-            }
+            if (r > 0 && change < levels)
+                placeGroupFooters(s, change, r - 1);
             for (size_t g = change; g < levels; ++g)
                 placeGroupHeader(s, g, r);
 
             ctx.kind = BandKind::Detail;
             ctx.row = r;
             ctx.level = -1;
-            placeBand(s.def->detail, ctx);
+            // A group's total stays on the page of its last line.
+            placeBand(s.def->detail, ctx, footersAfter(s, r));
             s.cursor = r + 1;
         }
-        if (n > 0) {
-            for (size_t g = levels; g-- > 0;)
-                placeGroupFooter(s, g, n - 1);
-        }
+        if (n > 0)
+            placeGroupFooters(s, 0, n - 1);
         if (s.isMain)
             m_inGroups = false;
 
@@ -652,35 +649,79 @@ private:
             }
             return;
         }
-        // Keep a heading with what follows it.
+        // A heading stays with what follows it: the headings of the groups
+        // within it and their first line (with the totals that close after
+        // that line), or where the lines are hidden the first group's
+        // summary line.
         qreal follow = 0;
-        if (g + 1 < s.def->groups.size() && s.def->groups[g + 1].header.present && s.def->groups[g + 1].header.visible)
-            follow = s.def->groups[g + 1].header.height;
-        else if (s.def->detail.present && s.def->detail.visible)
-            follow = s.def->detail.height;
-        else if (!s.def->groups.empty() && s.def->groups.back().footer.present)
-            follow = s.def->groups.back().footer.height;
-        ensure(gd.header.height + follow);
+        for (size_t inner = g + 1; inner < s.def->groups.size(); ++inner)
+            follow += shownHeight(s.def->groups[inner].header, s, row);
+        if (s.def->detail.present && s.def->detail.visible)
+            follow += shownHeight(s.def->detail, s, row) + footersAfter(s, row);
+        else
+            follow += footersAfter(s, s.groupRange(s.def->groups.size() - 1, row).end - 1);
         if (s.isMain)
             addOutline(s, g, row);
-        placeBand(gd.header, ctx);
+        placeBand(gd.header, ctx, follow);
         if (s.isMain)
             m_openLevels = int(g) + 1;
     }
 
-    void placeGroupFooter(Section& s, size_t g, int row)
+    // The footers of the groups from `outer` in that close at `row`,
+    // innermost first, kept on one page: an outer total never stands alone
+    // at the top of a page without the inner one above it.
+    void placeGroupFooters(Section& s, size_t outer, int row)
     {
-        const GroupDef& gd = s.def->groups[g];
-        if (s.isMain)
-            m_openLevels = int(g);
-        if (s.isMain)
-            s.cursor = row + 1;
-        Context ctx;
-        ctx.section = &s;
-        ctx.kind = BandKind::GroupFooter;
-        ctx.level = int(g);
-        ctx.row = row;
-        placeBand(gd.footer, ctx);
+        for (size_t g = s.def->groups.size(); g-- > outer;) {
+            qreal rest = 0;
+            for (size_t o = outer; o < g; ++o)
+                rest += shownHeight(s.def->groups[o].footer, s, row);
+            if (s.isMain) {
+                m_openLevels = int(g);
+                s.cursor = row + 1;
+            }
+            Context ctx;
+            ctx.section = &s;
+            ctx.kind = BandKind::GroupFooter;
+            ctx.level = int(g);
+            ctx.row = row;
+            placeBand(s.def->groups[g].footer, ctx, rest);
+        }
+    }
+
+    // The height a band takes for a row where it prints, 0 where it does not.
+    static qreal shownHeight(const BandDef& band, Section& s, int row)
+    {
+        if (!band.present || !band.visible)
+            return 0;
+        if (!band.hideWhenEmpty.isEmpty()) {
+            const int col = s.requireColumn(band.hideWhenEmpty, QStringLiteral("hideWhenEmpty"));
+            if (row < 0 || platform::RowSet::toText(s.rows.value(row, col)).trimmed().isEmpty())
+                return 0;
+        }
+        return band.height;
+    }
+
+    // The height of the footers that follow the line of `row`: those of the
+    // groups that end at it.
+    static qreal footersAfter(Section& s, int row)
+    {
+        const size_t levels = s.def->groups.size();
+        size_t first = levels;
+        if (row + 1 >= s.rowCount()) {
+            first = 0;
+        } else {
+            for (size_t g = 0; g < levels; ++g) {
+                if (s.groupOf[g][size_t(row)] != s.groupOf[g][size_t(row + 1)]) {
+                    first = g;
+                    break;
+                }
+            }
+        }
+        qreal height = 0;
+        for (size_t g = first; g < levels; ++g)
+            height += shownHeight(s.def->groups[g].footer, s, row);
+        return height;
     }
 
     void addOutline(Section& s, size_t g, int row)
@@ -704,7 +745,10 @@ private:
 
     // ---- bands ---------------------------------------------------------------
 
-    void placeBand(const BandDef& band, const Context& ctx)
+    // `keep`: the height of what must stand on the same page after the band
+    // (a heading's first line, a last line's totals), as far as a page holds
+    // both.
+    void placeBand(const BandDef& band, const Context& ctx, qreal keep = 0)
     {
         if (!band.present || !band.visible)
             return;
@@ -723,10 +767,11 @@ private:
         }
         std::vector<PageItem> items;
         const qreal h = evaluateBand(band, ctx, items);
-        if (h > m_bodyBottom - m_bodyTop + 0.01) {
+        const qreal body = m_bodyBottom - m_bodyTop;
+        if (h > body + 0.01) {
             placeOverPages(items, h, s);
         } else {
-            ensure(h);
+            ensure(h + keep <= body + 0.01 ? h + keep : h);
             put(items, s, m_y);
             m_y += h;
         }

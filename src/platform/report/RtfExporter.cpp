@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -46,7 +47,46 @@ struct Cell {
     const PageItem* frame = nullptr;
     int padLeft = 0;
     int padRight = 0;
+    // The page's rules along the cell's sides (top, left, bottom, right:
+    // the pen in points, 0 for none) and the fill behind it (an index of the
+    // colour table, 0 for none).
+    std::array<qreal, 4> rule{};
+    int shade = 0;
 };
+
+// The rules of a page: its lines and the sides of its boxes (those that
+// frame a text of their own excepted, whose text's cell draws them), and
+// the fills of its boxes. A slanting line has no place in a table.
+struct Rule {
+    qreal at = 0;       // y of a level rule, x of an upright one (mm)
+    qreal from = 0;     // its extent along the other axis
+    qreal to = 0;
+    qreal pen = 0.5;
+};
+struct Fill {
+    QRectF rect;
+    int colour = 0;     // an index of the colour table
+};
+struct Rules {
+    std::vector<Rule> level;
+    std::vector<Rule> upright;
+    std::vector<Fill> fills;
+};
+
+// The least height of a rule's own row (twips): a rule that meets the line
+// above is drawn along that line's bottom instead.
+constexpr int kLeastRule = 12;
+
+// A paragraph outside the tables (the one that breaks a page, the last):
+// of the smallest size, its line exactly one point high, as a word
+// processor would otherwise give an empty line its default height.
+const QByteArray kSmallestParagraph = QByteArrayLiteral("\\pard\\plain\\f0\\fs2\\sl-20\\slmult0");
+// The height such a paragraph takes below the rows, with room to spare (mm).
+constexpr qreal kPageBreakLine = 2.0;
+
+// Lengths this close (mm) are one place: a line drawn along a text's box,
+// two lines of one rule.
+constexpr qreal kSamePlace = 0.15;
 
 // The boxes of a page that each frame one text of it: a drawn box that
 // holds the text's box, holds no other text, and is not much taller than
@@ -176,13 +216,26 @@ QByteArray fontOf(const FontStyle& f)
     return out;
 }
 
-// A framed cell's borders, each as wide as the box's pen.
+// A pen as the width of a Rich Text border, in twips.
+QByteArray penOf(qreal points) { return "\\brdrs\\brdrw" + QByteArray::number(std::clamp(qRound(points * 20), 1, 75)); }
+
+// A cell's borders: a framed cell's box on every side, else the page's
+// rules along its sides; then its fill.
 QByteArray bordersOf(const Cell& c)
 {
-    if (!c.frame)
-        return {};
-    const QByteArray pen = "\\brdrs\\brdrw" + QByteArray::number(std::clamp(qRound(c.frame->pen * 20), 1, 75));
-    return "\\clbrdrt" + pen + "\\clbrdrl" + pen + "\\clbrdrb" + pen + "\\clbrdrr" + pen;
+    QByteArray out;
+    if (c.frame) {
+        const QByteArray pen = penOf(c.frame->pen);
+        out = "\\clbrdrt" + pen + "\\clbrdrl" + pen + "\\clbrdrb" + pen + "\\clbrdrr" + pen;
+    } else {
+        static const char* const sides[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
+        for (size_t i = 0; i < 4; ++i)
+            if (c.rule[i] > 0)
+                out += sides[i] + penOf(c.rule[i]);
+    }
+    if (c.shade > 0)
+        out += "\\clcbpat" + QByteArray::number(c.shade);
+    return out;
 }
 
 // A framed text's distance from its box's sides, as the indents of its
@@ -202,14 +255,14 @@ QByteArray indentsOf(const Cell& c)
 // cell and every later text keeps its place; kept whole on one page, so
 // that a word processor never carries a wrapped text's later lines over to
 // the next.
-QByteArray rowOf(const std::vector<const PageItem*>& line, const std::map<const PageItem*, const PageItem*>& frames, qreal margin,
-                 qreal width, int spaceBefore)
+QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cell>& cells, int spaceBefore, int height)
 {
-    const std::vector<Cell> cells = cellsOf(line, frames, margin, width);
     qreal smallest = line.front()->font.size;
     for (const PageItem* item : line)
         smallest = std::min(smallest, item->font.size);
-    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep";
+    // At least as tall as on the page, so that the lines below stand where
+    // they print.
+    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh" + QByteArray::number(height);
     for (const Cell& c : cells)
         out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
     out += '\n';
@@ -226,6 +279,243 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, const std::map<const 
     }
     out += "\\row\n";
     return out;
+}
+
+// A rule between printed lines as a row of its own, as tall as the space
+// from the line above down to the rule, which its cells draw along their
+// bottoms.
+QByteArray ruleRowOf(const std::vector<Cell>& cells, int height)
+{
+    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trkeep\\trrh-" + QByteArray::number(height);
+    for (const Cell& c : cells)
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
+    out += '\n';
+    for (size_t i = 0; i < cells.size(); ++i)
+        out += "\\pard\\intbl\\plain\\f0\\fs2\\cell\n";
+    out += "\\row\n";
+    return out;
+}
+
+int colourIndex(std::vector<QColor>& colours, const QColor& colour)
+{
+    const QColor opaque = colour.toRgb();
+    for (size_t i = 0; i < colours.size(); ++i)
+        if (colours[i].rgb() == opaque.rgb())
+            return int(i) + 1;
+    colours.push_back(opaque);
+    return int(colours.size());
+}
+
+Rules rulesOf(const Page& page, const std::map<const PageItem*, const PageItem*>& frames, std::vector<QColor>& colours)
+{
+    std::vector<const PageItem*> framing;
+    for (const auto& [text, box] : frames)
+        framing.push_back(box);
+    Rules out;
+    for (const PageItem& item : page.items) {
+        if (item.kind == PageItem::Line) {
+            const QLineF& l = item.line;
+            if (std::abs(l.y1() - l.y2()) < kSamePlace)
+                out.level.push_back({(l.y1() + l.y2()) / 2, std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2()), item.pen});
+            else if (std::abs(l.x1() - l.x2()) < kSamePlace)
+                out.upright.push_back({(l.x1() + l.x2()) / 2, std::min(l.y1(), l.y2()), std::max(l.y1(), l.y2()), item.pen});
+        } else if (item.kind == PageItem::Box && std::find(framing.begin(), framing.end(), &item) == framing.end()) {
+            const QRectF& r = item.rect;
+            if (item.fill.isValid() && item.fill.alpha() > 0)
+                out.fills.push_back({r, colourIndex(colours, item.fill)});
+            if (item.pen > 0) {
+                out.level.push_back({r.top(), r.left(), r.right(), item.pen});
+                out.level.push_back({r.bottom(), r.left(), r.right(), item.pen});
+                out.upright.push_back({r.left(), r.top(), r.bottom(), item.pen});
+                out.upright.push_back({r.right(), r.top(), r.bottom(), item.pen});
+            }
+        }
+    }
+    std::stable_sort(out.level.begin(), out.level.end(), [](const Rule& a, const Rule& b) { return a.at < b.at; });
+    return out;
+}
+
+// A line that starts before the one above it ends, beside its texts and
+// clear of them (a heading centred beside a heading of two lines), is set
+// in the row of that line: as rows one under the other they would run
+// below the page.
+void joinOverlappingLines(std::vector<std::vector<const PageItem*>>& lines)
+{
+    constexpr qreal kOverlap = 0.5; // mm
+    const auto bottomOf = [](const std::vector<const PageItem*>& line) {
+        qreal bottom = line.front()->rect.bottom();
+        for (const PageItem* t : line)
+            bottom = std::max(bottom, t->rect.bottom());
+        return bottom;
+    };
+    const auto clear = [](const std::vector<const PageItem*>& a, const std::vector<const PageItem*>& b) {
+        for (const PageItem* x : a)
+            for (const PageItem* y : b)
+                if (x->rect.left() < y->rect.right() - kSamePlace && y->rect.left() < x->rect.right() - kSamePlace)
+                    return false;
+        return true;
+    };
+    std::vector<std::vector<const PageItem*>> joined;
+    for (auto& line : lines) {
+        if (!joined.empty() && line.front()->rect.top() < bottomOf(joined.back()) - kOverlap && clear(joined.back(), line)) {
+            joined.back().insert(joined.back().end(), line.begin(), line.end());
+            continue;
+        }
+        joined.push_back(std::move(line));
+    }
+    lines = std::move(joined);
+}
+
+// One row of a page as exported: a printed line, or a rule between lines.
+// It spans from where the row above ended down to its bottom.
+struct FlowRow {
+    qreal top = 0;
+    qreal bottom = 0;
+    std::vector<const PageItem*> texts; // none: a rule's own row
+    std::vector<Rule> above;            // level rules along its top
+    std::vector<Rule> below;            // and along its bottom
+};
+
+// The rows of a page: its printed lines, each level rule along the top or
+// bottom of the line it crosses, and the other rules as rows of their own
+// between the lines (a rule that meets the line above is drawn along its
+// bottom).
+std::vector<FlowRow> flowOf(const std::vector<std::vector<const PageItem*>>& lines, const Rules& rules, qreal pageTop)
+{
+    std::vector<FlowRow> rows;
+    for (const auto& line : lines) {
+        FlowRow row;
+        row.top = line.front()->rect.top();
+        row.bottom = row.top;
+        for (const PageItem* t : line)
+            row.bottom = std::max(row.bottom, t->rect.bottom());
+        row.texts = line;
+        rows.push_back(std::move(row));
+    }
+    std::vector<FlowRow> ruled;
+    for (size_t i = 0; i < rules.level.size();) {
+        size_t j = i;
+        std::vector<Rule> together;
+        while (j < rules.level.size() && rules.level[j].at - rules.level[i].at < kSamePlace)
+            together.push_back(rules.level[j++]);
+        const qreal y = rules.level[i].at;
+        i = j;
+        const auto crossed = std::find_if(rows.begin(), rows.end(), [&](const FlowRow& r) {
+            return r.top + kSamePlace < y && y < r.bottom - kSamePlace;
+        });
+        if (crossed != rows.end()) {
+            auto& side = y - crossed->top < crossed->bottom - y ? crossed->above : crossed->below;
+            side.insert(side.end(), together.begin(), together.end());
+            continue;
+        }
+        FlowRow rule;
+        rule.top = y;
+        rule.bottom = y;
+        rule.below = std::move(together);
+        ruled.push_back(std::move(rule));
+    }
+    // In the order of their tops, a rule before a line that starts where it
+    // lies; each row then spans from the bottom of the one before.
+    rows.insert(rows.end(), std::make_move_iterator(ruled.begin()), std::make_move_iterator(ruled.end()));
+    std::stable_sort(rows.begin(), rows.end(), [](const FlowRow& a, const FlowRow& b) {
+        return a.top < b.top || (a.top == b.top && a.texts.empty() && !b.texts.empty());
+    });
+    std::vector<FlowRow> flow;
+    qreal previous = pageTop;
+    for (FlowRow& row : rows) {
+        if (row.texts.empty() && !flow.empty() && row.bottom - previous < kSamePlace) {
+            flow.back().below.insert(flow.back().below.end(), row.below.begin(), row.below.end());
+            continue;
+        }
+        row.top = std::min(row.top, previous);
+        previous = std::max(previous, row.bottom);
+        flow.push_back(std::move(row));
+    }
+    return flow;
+}
+
+// Parts the empty cells of a row where a rule or a fill begins or ends, so
+// that each can be drawn along a cell's side; a text's cell is not parted.
+void partAt(std::vector<Cell>& cells, std::vector<int> cuts)
+{
+    constexpr int kNear = 10; // twips
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<Cell> out;
+    int left = 0;
+    for (const Cell& c : cells) {
+        if (!c.item || c.item->text.trimmed().isEmpty()) {
+            for (const int cut : cuts) {
+                if (cut > left + kNear && cut < c.right - kNear) {
+                    Cell part = c;
+                    part.right = cut;
+                    out.push_back(part);
+                    left = cut;
+                }
+            }
+        }
+        out.push_back(c);
+        left = c.right;
+    }
+    cells = std::move(out);
+}
+
+// Draws a row's rules and fills on its cells: a level rule along the top or
+// bottom of the cells it runs over, an upright rule that crosses the row
+// along the cell side where it stands, a fill behind the cells it covers.
+void ruleCells(std::vector<Cell>& cells, const FlowRow& row, const Rules& rules, qreal margin)
+{
+    constexpr qreal kNear = 0.3; // mm
+    const qreal middle = (row.top + row.bottom) / 2;
+    const auto mm = [&](int twipsFromMargin) { return margin + twipsFromMargin * 25.4 / 1440.0; };
+    int left = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Cell& c = cells[i];
+        const qreal x0 = mm(left);
+        const qreal x1 = mm(c.right);
+        const qreal centre = (x0 + x1) / 2;
+        for (const auto& [side, along] : {std::pair(0, &row.above), std::pair(2, &row.below)})
+            for (const Rule& r : *along)
+                if (r.from - kNear <= centre && centre <= r.to + kNear)
+                    c.rule[size_t(side)] = std::max(c.rule[size_t(side)], r.pen);
+        for (const Rule& r : rules.upright) {
+            if (middle < r.from || middle > r.to)
+                continue;
+            if (std::abs(r.at - x0) <= kNear)
+                c.rule[1] = std::max(c.rule[1], r.pen);
+            else if (i + 1 == cells.size() && std::abs(r.at - x1) <= kNear)
+                c.rule[3] = std::max(c.rule[3], r.pen);
+        }
+        for (const Fill& f : rules.fills)
+            if (f.rect.left() <= centre && centre <= f.rect.right() && f.rect.top() <= middle && middle <= f.rect.bottom())
+                c.shade = f.colour;
+        left = c.right;
+    }
+}
+
+// Where a row's cells must part for its rules and fills, in twips from the
+// left margin.
+std::vector<int> cutsOf(const FlowRow& row, const Rules& rules, qreal margin, qreal width)
+{
+    const qreal middle = (row.top + row.bottom) / 2;
+    std::vector<qreal> at;
+    for (const auto* along : {&row.above, &row.below})
+        for (const Rule& r : *along) {
+            at.push_back(r.from);
+            at.push_back(r.to);
+        }
+    for (const Rule& r : rules.upright)
+        if (r.from <= middle && middle <= r.to)
+            at.push_back(r.at);
+    for (const Fill& f : rules.fills)
+        if (f.rect.top() <= middle && middle <= f.rect.bottom()) {
+            at.push_back(f.rect.left());
+            at.push_back(f.rect.right());
+        }
+    std::vector<int> cuts;
+    for (const qreal x : at)
+        if (x - margin > 0 && x - margin < width)
+            cuts.push_back(twips(x - margin));
+    return cuts;
 }
 
 } // namespace
@@ -255,51 +545,84 @@ QByteArray RtfExporter::escape(const QString& text)
 QByteArray RtfExporter::toRtf(const Document& doc)
 {
     const PageSetup& p = doc.page;
-    QByteArray out;
-    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
-    out += "{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}";
-    out += "{\\info{\\title " + escape(doc.title) + "}}";
-    out += "\\paperw" + QByteArray::number(twips(p.size.width())) + "\\paperh" + QByteArray::number(twips(p.size.height()));
-    out += "\\margl" + QByteArray::number(twips(p.margins.left())) + "\\margr" + QByteArray::number(twips(p.margins.right()));
-    out += "\\margt" + QByteArray::number(twips(p.margins.top())) + "\\margb" + QByteArray::number(twips(p.margins.bottom()));
-    if (p.landscape)
-        out += "\\landscape";
-    out += '\n';
-
     // Every row ends at the right margin.
     const qreal width = p.size.width() - p.margins.left() - p.margins.right();
+    std::vector<QColor> colours;
+    QByteArray body;
     for (int pageIndex = 0; pageIndex < doc.pageCount(); ++pageIndex) {
+        const Page& page = doc.pages[size_t(pageIndex)];
         if (pageIndex > 0)
-            out += "\\pard\\plain\\f0\\fs2\\page\\par\n";
+            body += kSmallestParagraph + "\\page\\par\n";
         // Empty values too: each keeps its cell where a line shows a text.
         std::vector<const PageItem*> texts;
-        for (const PageItem& item : doc.pages[size_t(pageIndex)].items)
+        for (const PageItem& item : page.items)
             if (item.kind == PageItem::Text)
                 texts.push_back(&item);
         std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
-        const auto frames = framesOf(texts, doc.pages[size_t(pageIndex)]);
-        qreal previousBottom = p.margins.top();
-        size_t i = 0;
-        while (i < texts.size()) {
+        const auto frames = framesOf(texts, page);
+        std::vector<std::vector<const PageItem*>> lines;
+        for (size_t i = 0; i < texts.size();) {
             const qreal top = texts[i]->rect.top();
             size_t j = i;
-            qreal bottom = top;
             bool shown = false;
             while (j < texts.size() && texts[j]->rect.top() - top < 1.0) {
-                bottom = std::max(bottom, texts[j]->rect.bottom());
                 shown = shown || !texts[j]->text.trimmed().isEmpty();
                 ++j;
             }
-            if (shown) {
-                out += rowOf({texts.begin() + long(i), texts.begin() + long(j)}, frames, p.margins.left(), width,
-                             std::max(0, twips(top - previousBottom)));
-                previousBottom = bottom;
-            }
+            if (shown)
+                lines.emplace_back(texts.begin() + long(i), texts.begin() + long(j));
             i = j;
         }
+        joinOverlappingLines(lines);
+        const Rules rules = rulesOf(page, frames, colours);
+        // Where the rows have come to down the page. Lines that overlap on
+        // the page (a heading over two lines beside one of one) stand one
+        // under the other here and run below the page; the space before
+        // the next line takes it back.
+        qreal at = p.margins.top();
+        for (const FlowRow& row : flowOf(lines, rules, p.margins.top())) {
+            std::vector<Cell> cells =
+                row.texts.empty() ? std::vector<Cell>{Cell{nullptr, twips(width)}} : cellsOf(row.texts, frames, p.margins.left(), width);
+            partAt(cells, cutsOf(row, rules, p.margins.left(), width));
+            ruleCells(cells, row, rules, p.margins.left());
+            if (row.texts.empty()) {
+                const int height = std::max(kLeastRule, twips(row.bottom - at));
+                body += ruleRowOf(cells, height);
+                at += height * 25.4 / 1440.0;
+                continue;
+            }
+            const qreal top = row.texts.front()->rect.top();
+            const qreal before = std::max<qreal>(0, top - at);
+            const qreal bottom = std::max(row.bottom, at + before + (row.bottom - top));
+            body += rowOf(row.texts, cells, twips(before), twips(bottom - at));
+            at = bottom;
+        }
     }
+
+    QByteArray out;
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    out += "{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}";
+    if (!colours.empty()) {
+        out += "{\\colortbl;";
+        for (const QColor& c : colours)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                   QByteArray::number(c.blue()) + ';';
+        out += '}';
+    }
+    out += "{\\info{\\title " + escape(doc.title) + "}}";
+    out += "\\paperw" + QByteArray::number(twips(p.size.width())) + "\\paperh" + QByteArray::number(twips(p.size.height()));
+    out += "\\margl" + QByteArray::number(twips(p.margins.left())) + "\\margr" + QByteArray::number(twips(p.margins.right()));
+    // The rows fill a page's body as the layout does; the paragraph that
+    // breaks the page needs a line of its own below them, which the bottom
+    // margin gives it, so that a full page does not run on to an empty one.
+    out += "\\margt" + QByteArray::number(twips(p.margins.top())) + "\\margb" +
+           QByteArray::number(twips(std::max<qreal>(0, p.margins.bottom() - kPageBreakLine)));
+    if (p.landscape)
+        out += "\\landscape";
+    out += '\n';
+    out += body;
     // A document ends with a paragraph outside its tables.
-    out += "\\pard\\plain\\f0\\fs2\\par}\n";
+    out += kSmallestParagraph + "\\par}\n";
     return out;
 }
 

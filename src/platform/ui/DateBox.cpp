@@ -65,27 +65,48 @@ int DateTyping::next(int part) const
     return kParts;
 }
 
-QString DateTyping::typedText() const
+int DateTyping::previous(int part) const
 {
-    if (!m_typing)
-        return {};
+    for (int p = part - 1; p >= 0; --p)
+        if (m_has[p])
+            return p;
+    return part;
+}
+
+QString DateTyping::composed(int* cursor) const
+{
+    // The part being typed and every other that holds something: those
+    // before it as typed or held, those after it as the box holds them.
     QString text;
-    for (int p = Month; p <= m_at; ++p) {
-        if (!m_has[p])
+    for (int p = Month; p < kParts; ++p) {
+        if (!m_has[p] || (p != m_at && m_sections[p].isEmpty()))
             continue;
         if (p != next(-1))
             text += p == Day || p == Year ? u'/' : p == Minute || p == Second ? u':' : u' ';
+        if (p == m_at && m_kept[p])
+            *cursor = int(text.size());
         text += m_sections[p];
+        if (p == m_at && !m_kept[p])
+            *cursor = int(text.size());
     }
     return text;
+}
+
+QString DateTyping::typedText() const
+{
+    int cursor = 0;
+    return m_typing ? composed(&cursor) : QString();
 }
 
 bool DateTyping::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_edit) {
-        // A click ends the typing; the next digit begins anew.
-        if (event->type() == QEvent::MouseButtonPress && m_typing)
-            commit();
+        // A click ends the typing; the next digit goes into the part clicked.
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (m_typing)
+                commit();
+            m_atCursor = true;
+        }
         return false;
     }
     if (watched != &m_box)
@@ -94,6 +115,9 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
+        // A box just entered is typed anew from its first part (a click
+        // that gave the focus says otherwise as it arrives).
+        m_atCursor = false;
         // The spin box writes its value over the text as it takes the
         // focus; a typing that waited is shown again.
         if (m_typing)
@@ -166,6 +190,17 @@ bool DateTyping::key(QKeyEvent* event)
             return true;
         }
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The cursor moves to a part, as a click puts it there.
+        if (!commit()) {
+            event->accept();
+            return true;
+        }
+        m_atCursor = true;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
@@ -190,24 +225,41 @@ bool DateTyping::key(QKeyEvent* event)
     return false;
 }
 
-bool DateTyping::cursorInTime() const
+int DateTyping::partAtCursor() const
 {
     switch (m_box.currentSection()) {
+    case QDateTimeEdit::MonthSection:
+        return Month;
+    case QDateTimeEdit::DaySection:
+        return Day;
+    case QDateTimeEdit::YearSection:
+        return Year;
     case QDateTimeEdit::HourSection:
+        return Hour;
     case QDateTimeEdit::MinuteSection:
+        return Minute;
     case QDateTimeEdit::SecondSection:
     case QDateTimeEdit::MSecSection:
+        return Second;
     case QDateTimeEdit::AmPmSection:
-        return true;
+        return HalfDay;
     default:
-        return false;
+        return next(-1);
     }
 }
 
+bool DateTyping::cursorInTime() const { return partAtCursor() >= Hour; }
+
 void DateTyping::begin()
 {
-    // The time is typed from its hour when the cursor stood in it, the date
-    // held staying; else the box is typed from its first part.
+    if (m_atCursor) {
+        // Into the part at the cursor; the others keep what the box holds.
+        beginFromHeld(kParts);
+        m_at = m_has[partAtCursor()] ? partAtCursor() : next(-1);
+        return;
+    }
+    // Anew: the time from its hour when the cursor stood in it, the date
+    // held staying; else the box from its first part.
     beginFromHeld(hasDate() && hasTime() && cursorInTime() ? Hour : next(-1));
 }
 
@@ -223,9 +275,32 @@ void DateTyping::beginFromHeld(int from)
     m_sections[Minute] = twoDigits(held.time().minute());
     m_sections[Second] = twoDigits(held.time().second());
     m_sections[HalfDay] = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    for (int p = from; p < kParts; ++p)
-        m_sections[p].clear();
+    for (int p = 0; p < kParts; ++p) {
+        m_kept[p] = p < from;
+        if (!m_kept[p])
+            m_sections[p].clear();
+    }
     m_at = std::min(from, int(HalfDay));
+}
+
+bool DateTyping::whole(int part) const
+{
+    if (!m_has[part] || m_kept[part])
+        return true;
+    const QString& typed = m_sections[part];
+    switch (part) {
+    case Month:
+    case Day:
+    case Hour:
+        // Fewer digits when a separator ended the part (the typing went on past it).
+        return typed.size() == kDigits[part] || (!typed.isEmpty() && m_at > part);
+    case Second:
+        return typed.isEmpty() || typed.size() == kDigits[part];  // no seconds: none
+    case HalfDay:
+        return true;
+    default:
+        return typed.size() == kDigits[part];
+    }
 }
 
 bool DateTyping::timeTyped() const
@@ -239,6 +314,10 @@ void DateTyping::typeDigit(QChar digit)
         begin();
     if (m_at >= HalfDay)
         return;  // only A or P is left to type
+    if (m_kept[m_at]) {
+        m_kept[m_at] = false;  // the part held is replaced
+        m_sections[m_at].clear();
+    }
     m_sections[m_at] += digit;
     if (m_sections[m_at].size() >= kDigits[m_at]) {
         // The typing is taken at its last digit; a date that cannot be taken
@@ -270,6 +349,7 @@ void DateTyping::typeHalfDay(QChar letter)
     else if (m_at < Hour)
         return;
     m_sections[HalfDay] = letter + QStringLiteral("M");
+    m_kept[HalfDay] = false;
     m_at = HalfDay;
     showTyped();
     commit();
@@ -280,28 +360,21 @@ void DateTyping::eraseLast()
     if (!m_typing) {
         // Backspace begins typing from what the box holds, less its last character.
         beginFromHeld(kParts);
-        for (int p = kParts - 1; p >= 0; --p)
-            if (m_has[p]) {
-                m_at = p;
-                break;
-            }
+        m_at = previous(kParts);
     }
-    const auto previous = [this](int part) {
-        for (int p = part - 1; p >= 0; --p)
-            if (m_has[p])
-                return p;
-        return part;
-    };
     if (m_at == HalfDay) {
         if (!m_sections[HalfDay].isEmpty()) {
             m_sections[HalfDay].clear();
+            m_kept[HalfDay] = false;
             showTyped();
             return;
         }
         m_at = previous(HalfDay);
     }
-    if (m_sections[m_at].isEmpty())
+    // Back to the part typed last when nothing is typed into this one yet.
+    if (m_sections[m_at].isEmpty() || (m_kept[m_at] && m_at != previous(kParts)))
         m_at = previous(m_at);
+    m_kept[m_at] = false;
     m_sections[m_at].chop(1);
     showTyped();
 }
@@ -314,8 +387,9 @@ void DateTyping::showTyped()
         m_validator = own;
     const QSignalBlocker quiet(&m_edit);
     m_edit.setValidator(nullptr);
-    m_edit.setText(typedText());
-    m_edit.setCursorPosition(int(m_edit.text().size()));
+    int cursor = 0;
+    m_edit.setText(composed(&cursor));
+    m_edit.setCursorPosition(cursor);
 }
 
 void DateTyping::showPending()
@@ -327,6 +401,7 @@ void DateTyping::showPending()
 void DateTyping::cancel()
 {
     m_typing = false;
+    m_atCursor = false;
     const QSignalBlocker quiet(&m_edit);
     m_edit.setText(m_box.locale().toString(m_box.dateTime(), m_box.displayFormat()));
     if (m_validator)
@@ -372,7 +447,7 @@ bool DateTyping::commit()
     m_typing = false;
     QDate date = m_box.date();
     if (hasDate()) {
-        if (m_sections[Month].isEmpty() || (m_has[Day] && m_sections[Day].isEmpty()) || m_sections[Year].size() != 4) {
+        if (!whole(Month) || !whole(Day) || !whole(Year)) {
             refuse(m_has[Day] ? QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed)
                               : QStringLiteral("\"%1\" is not a whole month: type the month and the year (MM/YYYY).").arg(typed));
             return false;
@@ -388,7 +463,7 @@ bool DateTyping::commit()
             return true;
         }
     }
-    if (m_sections[Hour].isEmpty() || m_sections[Minute].isEmpty()) {
+    if (!whole(Hour) || !whole(Minute) || !whole(Second)) {
         refuse(QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed));
         return false;
     }
@@ -404,7 +479,14 @@ bool DateTyping::commit()
         refuse(QStringLiteral("%1 is not a time of day.").arg(shown));
         return false;
     }
-    const QDateTime at(date, QTime(hour, minute, second));
+    // The box's own clock: a box of a time alone keeps UTC, which skips no
+    // time of day; the others keep the workstation's.
+    const QDateTime at(date, QTime(hour, minute, second), m_box.timeSpec());
+    if (!at.isValid()) {
+        refuse(QStringLiteral("%1 is not on this workstation's clock: the clocks skip that hour as daylight saving time begins.")
+                   .arg(shown));
+        return false;
+    }
     if (at < m_box.minimumDateTime() || at > m_box.maximumDateTime()) {
         refuse(QStringLiteral("%1 is outside the times this box takes.").arg(shown));
         return false;

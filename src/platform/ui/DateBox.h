@@ -4,23 +4,34 @@
 // typed into it, or refuses it in words; never another date or time in its
 // place.
 //
-// Typing is read as a whole by one reader, DateTyping: digits fill the month,
-// the day and the year in turn (two, two and four digits; a "/", "-" or "."
-// ends a shorter month or day early, so 1/5/2025 is taken as well as
-// 01052025), then the hour, the minutes and the seconds (two digits each; ":"
-// or a space ends a shorter one), then "A" or "P". A click, then digits,
-// types the part clicked anew: the date from its month wherever the cursor
-// stood in it, the time from its hour (the date held stays).
+// Typing is read by one reader, DateTyping: digits fill the month, the day
+// and the year in turn (two, two and four digits; a "/", "-" or "." ends a
+// shorter month or day early, so 1/5/2025 is taken as well as 01052025), then
+// the hour, the minutes and the seconds (two digits each; ":" or a space ends
+// a shorter hour), then "A" or "P". Typing that begins in a box just entered
+// types it anew from its first part (in a box of a date and its time, from the
+// hour when the cursor stands in the time, the date held staying). After a
+// click (or an arrow, Home or End) typing goes into the part where the cursor
+// stands: it replaces that part and, as each part is filled, the next one,
+// and every part it does not reach keeps what the box held.
 //
 // The typing is taken at its last digit (at the "A" or "P" where the box
 // shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
 // field, and when a save calls FinishTyping. An impossible date (02/30/2025),
-// a date or time not whole, or one outside the box's dates is told by a
-// message and the box goes back to what it held. Esc, closing the window and
-// a date picked in the calendar drop the typing without a word; so does a
-// Cancel, which the typing waits for: leaving the box for a button by the
-// mouse leaves the typing to the button. A date typed alone keeps the time
-// held; a time typed without AM/PM is read on the 24-hour clock.
+// a part begun and not finished (a month, day or hour of one digit not ended
+// by its separator, a year of fewer than four digits, minutes or seconds of
+// one digit), a time the workstation's clock skips (the hour daylight saving
+// begins), or a date or time outside the box's range is told by a message and
+// the box goes back to what it held. Esc, closing the window and a date picked
+// in the calendar drop the typing without a word; so does a Cancel, which the
+// typing waits for: leaving the box for a button by the mouse leaves the
+// typing to the button. A date typed alone keeps the time held; a time typed
+// without AM/PM is read on the 24-hour clock.
+//
+// What is typed is the workstation's wall-clock time, kept as typed in every
+// time zone: a box of a time alone holds a time of day (QTimeEdit keeps it in
+// UTC, so that every time of day exists on its date); read it with time() and
+// set it with setTime(), never through a QDateTime of the local clock.
 //
 // Tab and Shift+Tab leave the box for the next or the previous control, as in
 // every other box. The latest date (setLatestDate) is the box's own limit,
@@ -64,11 +75,23 @@ private:
     bool key(QKeyEvent* event);
     void readFormat();
     void begin();
+    // Typing begins with every part as the box holds it; the parts from
+    // `from` on are typed anew (cleared), the others are replaced only when
+    // typing reaches them.
     void beginFromHeld(int from);
     int next(int part) const;
+    int previous(int part) const;
     bool hasDate() const { return m_has[Month]; }
     bool hasTime() const { return m_has[Hour]; }
     bool cursorInTime() const;
+    // The part of the box where the cursor stands.
+    int partAtCursor() const;
+    // Whether a part holds a whole value: what the box held, or as many
+    // digits as the part takes (a month, day or hour also fewer, ended by
+    // its separator).
+    bool whole(int part) const;
+    // The text typed, every part shown as it stands, and where the cursor goes in it.
+    QString composed(int* cursor) const;
     void typeDigit(QChar digit);
     void endSection(bool dateSeparator);
     void typeHalfDay(QChar letter);
@@ -95,7 +118,9 @@ private:
     bool m_refusing = false;
     bool m_has[kParts] = {};  // the parts the box shows
     QString m_sections[kParts];
+    bool m_kept[kParts] = {};  // the part still holds the box's value: the first digit typed replaces it
     int m_at = Month;  // the part being typed
+    bool m_atCursor = false;  // the next typing goes into the part at the cursor (after a click)
 };
 
 // Ends the typing under way in every box of a date or time within `within`:

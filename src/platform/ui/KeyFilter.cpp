@@ -22,6 +22,12 @@ int IsNumber(int keyAscii)
     return digit || keyAscii == '\b' ? keyAscii : 0;
 }
 
+bool MovesFocus(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 KeyAsciiFilter::KeyAsciiFilter(Rule rule, QObject* parent) : QObject(parent), m_rule(std::move(rule)) {}
 
 KeyAsciiFilter* KeyAsciiFilter::install(QWidget* target, Rule rule)

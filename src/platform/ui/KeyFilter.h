@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace platform::ui {
@@ -19,6 +20,12 @@ QChar AllUppers(QChar c);
 
 // Digits and Backspace pass; any other code gives 0.
 int IsNumber(int keyAscii);
+
+// Tab or Shift+Tab, without Ctrl or Alt: the keys that move the focus on
+// from every control. No key handler of a control takes them (they carry a
+// character, but nobody types it): each lets them pass to the control, which
+// moves the focus.
+bool MovesFocus(const QKeyEvent& key);
 
 // Applies a rule to each printable character typed into the widgets it
 // watches; Backspace, Enter, Esc and other control keys pass untouched.

@@ -1,5 +1,7 @@
 #include "platform/ui/TextBox.h"
 
+#include <QPlainTextEdit>
+
 namespace platform::ui {
 
 QLineEdit* textBox(QWidget* parent, const QString& name, bool editable)
@@ -12,6 +14,14 @@ QLineEdit* textBox(QWidget* parent, const QString& name, bool editable)
         pal.setColor(QPalette::Base, pal.color(QPalette::Window));
         b->setPalette(pal);
     }
+    return b;
+}
+
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name)
+{
+    auto* b = new QPlainTextEdit(parent);
+    b->setObjectName(name);
+    b->setTabChangesFocus(true);
     return b;
 }
 

@@ -3,8 +3,15 @@
 // read-only and painted in the window's colour, as a label would be.
 #include <QLineEdit>
 
+class QPlainTextEdit;
+
 namespace platform::ui {
 
 QLineEdit* textBox(QWidget* parent, const QString& name, bool editable);
+
+// A multi-line box (a note, remarks, a result's text) named as its control.
+// Tab and Shift+Tab move on from it as from any other control, also while it
+// is editable: no tab character is typed into it.
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name);
 
 } // namespace platform::ui

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform::ui {
 
@@ -22,6 +21,27 @@ constexpr size_t kMostShaped = 500;
 
 bool widerGuess(const std::pair<qreal, QString>& a, const std::pair<qreal, QString>& b) { return a.first > b.first; }
 
+// Whether a character takes its own advance inside a text: not a mark, a
+// format or control character or half of a surrogate pair, and of a script
+// whose letters do not change shape with their neighbours.
+bool takesItsOwnAdvance(QChar c)
+{
+    if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        return false;
+    switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 WidestText::WidestText(const QFont& font) : m_font(font)
@@ -34,11 +54,24 @@ qreal WidestText::estimate(const QString& text)
     qreal sum = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x100 || u < 0x20)
-            return std::numeric_limits<qreal>::infinity();
-        if (m_advance[u] < 0)
-            m_advance[u] = QFontMetricsF(m_font).horizontalAdvance(c);
-        sum += m_advance[u];
+        if (u < 0x100) {
+            if (u < 0x20)
+                return -1;
+            if (m_advance[u] < 0)
+                m_advance[u] = QFontMetricsF(m_font).horizontalAdvance(c);
+            sum += m_advance[u];
+            continue;
+        }
+        auto known = m_wideAdvance.find(u);
+        if (known == m_wideAdvance.end()) {
+            // Measured as a text of its own, so that a character the font
+            // lacks is measured in the font that draws it.
+            const qreal advance = takesItsOwnAdvance(c) ? QFontMetricsF(m_font).horizontalAdvance(QString(c)) : -1;
+            known = m_wideAdvance.emplace(u, advance).first;
+        }
+        if (known->second < 0)
+            return -1;
+        sum += known->second;
     }
     return sum;
 }
@@ -48,6 +81,11 @@ void WidestText::add(const QString& text)
     if (text.isEmpty())
         return;
     const qreal guess = estimate(text);
+    if (guess < 0) {
+        // No guess holds for it: it is shaped now.
+        m_widest = std::max(m_widest, QFontMetrics(m_font).horizontalAdvance(text));
+        return;
+    }
     if (guess + slack(guess) < m_widest)
         return;  // narrower than a text measured already
     if (guess > m_leading) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,12 +26,14 @@ public:
 
 private:
     // The sum of the characters' own advances, which differs from the
-    // shaped advance only by kerning and rounding; a text with a character
-    // outside Latin-1 or a control character is always measured.
+    // shaped advance only by kerning and rounding; -1 for a text with a
+    // character whose advance depends on its neighbours (a mark, a control
+    // character, a script shaped in context), which is always measured.
     qreal estimate(const QString& text);
 
     QFont m_font;
     std::array<qreal, 256> m_advance;
+    std::unordered_map<char16_t, qreal> m_wideAdvance;  // -1: shaped in context
     // The widest advance shaped, the widest guess seen, the texts whose
     // guesses could still make them wider (a heap), and the widest guess of
     // those let go for want of room.

@@ -5,6 +5,7 @@
 #include "his/db/procedures/clinical_area/NoteTemplates.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/twips.h"
 
 #include <QGridLayout>
@@ -57,8 +58,7 @@ InterpretationPicker::InterpretationPicker(QWidget* parent) : QFrame(parent)
     grdInterpretations = new platform::ui::FlexGrid(this);
     grdInterpretations->setObjectName(QStringLiteral("grdInterpretations"));
     grdInterpretations->setSelectionByRow(true);
-    txtInterpretPreview = new QPlainTextEdit(this);
-    txtInterpretPreview->setObjectName(QStringLiteral("txtInterpretPreview"));
+    txtInterpretPreview = platform::ui::multiLineBox(this, QStringLiteral("txtInterpretPreview"));
     txtInterpretPreview->setReadOnly(true);
     txtInterpretPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInterpretPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "results/notes/RehabNote.h"
 #include "shared/ProgramValues.h"
+#include "shared/dates/DateWords.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 
@@ -35,10 +36,8 @@ namespace {
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name)
 {
-    auto* t = new QPlainTextEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
+    auto* t = platform::ui::multiLineBox(parent, QString::fromLatin1(name));
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(true);
     return t;
 }
 
@@ -96,7 +95,7 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
                                               QStringLiteral("N"));
     });
 
-    cmdSave = pictureButton("cmdSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    cmdSave = pictureButton("cmdSave", QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
     cmdIgnore = pictureButton("cmdIgnore", QStringLiteral("Ignore Entries"), QStyle::SP_DialogResetButton);
     cmdOptions = pictureButton("cmdOptions", QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
 
@@ -247,7 +246,17 @@ void RehabNotesForm::cmdSave_Click()
     if (!platform::ui::FinishTyping(*this) || !m_editable || !SaveAllowed())
         return;
     try {
-        SaveRehabNote(shared::ProgramConnection(), Entry());
+        auto& conn = shared::ProgramConnection();
+        const RehabNoteEntry entry = Entry();
+        // A note is dated neither after the present moment nor before the
+        // patient was born.
+        shared::PatientDateFacts facts(conn, entry.hospNum);
+        if (!shared::AcceptDate({shared::DateKind::DoneAt, entry.date, QStringLiteral("The rehab note is dated"),
+                                 QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),
+                                 QStringLiteral("Enter the date and time of the request.")},
+                                facts, *dtpDate[0]))
+            return;
+        SaveRehabNote(conn, entry);
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
         TellFailure(QStringLiteral("The rehab note was not saved."), e);

@@ -6,6 +6,7 @@
 #include "his/db/procedures/clinical_area/NoteTemplates.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace results {
@@ -74,9 +75,7 @@ frmBuildPTNotes::frmBuildPTNotes(QWidget* parent) : QDialog(parent)
     his::components::LimitToColumn(*txtDescription, QStringLiteral("clinical_area.tbPTNotes"), QStringLiteral("Description"));
     chkStatus = new QCheckBox(QStringLiteral("Active"), edit);
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
-    txtInterpretation = new QTextEdit(edit);
-    txtInterpretation->setObjectName(QStringLiteral("txtInterpretation"));
-    txtInterpretation->setAcceptRichText(false);
+    txtInterpretation = platform::ui::multiLineBox(edit, QStringLiteral("txtInterpretation"));
     cmdSave = new QPushButton(QStringLiteral("&Save"), edit);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdCancel = new QPushButton(QStringLiteral("Ca&ncel"), edit);

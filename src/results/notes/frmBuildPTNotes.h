@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace platform::ui { class FlexGrid; }
 
@@ -31,7 +31,7 @@ public:
     QLineEdit* txtCode;
     QLineEdit* txtDescription;
     QCheckBox* chkStatus;
-    QTextEdit* txtInterpretation;
+    QPlainTextEdit* txtInterpretation;
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
 

@@ -1,5 +1,6 @@
 #include "shared/codes/CodePickerDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
@@ -235,7 +236,7 @@ bool CodePickerDialog::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        if (key->key() == Qt::Key_Escape)
+        if (key->key() == Qt::Key_Escape || platform::ui::MovesFocus(*key))
             return QDialog::eventFilter(watched, event);
         m_typed = true;
         const QString text = key->text();

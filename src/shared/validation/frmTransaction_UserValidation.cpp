@@ -2,6 +2,7 @@
 #include "his/components/ColumnLimit.h"
 #include "his/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 #include "shared/validation/ValidateUser.h"
@@ -95,11 +96,9 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent)
     txtAccessCode->setGeometry(twipsRect(120, 1650, 3255, 405));
     txtAccessCode->setEchoMode(QLineEdit::Password);
 
-    txtReasonOfCancellation = new QPlainTextEdit(this);
-    txtReasonOfCancellation->setObjectName(QStringLiteral("txtReasonOfCancellation"));
+    txtReasonOfCancellation = platform::ui::multiLineBox(this, QStringLiteral("txtReasonOfCancellation"));
     txtReasonOfCancellation->setGeometry(twipsRect(120, 2565, 3255, 900));
     txtReasonOfCancellation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtReasonOfCancellation->setTabChangesFocus(true);
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

@@ -284,4 +284,20 @@ TEST_F(FeeEntry, ReceivableRefusesANonNumericFeeOnLeaving)
     EXPECT_EQ(box("txtProfFee")->text(), QStringLiteral("0"));
 }
 
+TEST_F(FeeEntry, EmptyFeeBoxesAreLeftFreelyAndUntold)
+{
+    // Tab through the frame of a host that checks its boxes on leaving: no
+    // doctor list opens for the empty code box and no message for the empty
+    // fee, and neither keeps the focus.
+    for (const ChargeHostKind kind : {ChargeHostKind::Assessment, ChargeHostKind::ReceivableEntry}) {
+        SCOPED_TRACE(int(kind));
+        open(kind, kWard, kWardPatient);
+        panel().fee().feeCodeBox()->clear();
+        box("txtProfFee")->clear();
+        EXPECT_TRUE(panel().fee().txtPFID_Validate());
+        EXPECT_TRUE(panel().fee().txtProfFee_Validate());
+        EXPECT_EQ(script->texts(), QStringList());
+    }
+}
+
 } // namespace

@@ -10,12 +10,14 @@
 #include "his/components/PatientSearch.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/patient_data/BirthDate.h"
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/ProgramValues.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,6 +247,68 @@ TEST_F(ClinicalDb, ASavedSetIsValidatedAuditedAndListed)
     EXPECT_TRUE(script->texts().isEmpty()) << "no message confirms the save";
 }
 
+// The time typed is the time stored and listed, in every zone the
+// workstation keeps, on either side of a change of the clocks; a time the
+// clocks skip is refused and nothing is written.
+TEST_F(ClinicalDb, TheTimeTypedIsTheTimeStoredInEveryZone)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardB);
+    const QString sets = QStringLiteral("SELECT COUNT(*) FROM station.tbNurseVitalSigns WHERE IdNum = ?");
+    const struct {
+        const char* zone;
+        QDate taken;
+        const char* typed;
+        const char* stored;  // "": refused
+    } typings[] = {
+        {"UTC", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "6:00 AM", "2025-03-08 06:00:00"},
+        {"Asia/Manila", QDate(2025, 3, 8), "2:15 PM", "2025-03-08 14:15:00"},
+        // New York's clocks go forward at 2:00 AM on 03/09/2025.
+        {"America/New_York", QDate(2025, 3, 8), "8:30 AM", "2025-03-08 08:30:00"},
+        {"America/New_York", QDate(2025, 3, 10), "8:30 AM", "2025-03-10 08:30:00"},
+        {"America/New_York", QDate(2025, 3, 9), "3:15 AM", "2025-03-09 03:15:00"},
+        {"America/New_York", QDate(2025, 3, 9), "2:15 AM", ""},
+        {"Asia/Manila", QDate(2025, 3, 9), "2:15 AM", "2025-03-09 02:15:00"},
+    };
+    for (const auto& t : typings) {
+        SCOPED_TRACE(std::string(t.zone) + " " + t.typed);
+        const testkit::InTimeZone in(t.zone);
+        const long long before = count(sets, {id});
+        VitalSignsPage page;
+        page.setContext(contextOf(QStringLiteral("0000002"), id));
+        page.show();
+        fill(page, "120", "80", "37", "18", "80", "98", 0);
+        page.dtpVitalSignsDate->setDate(t.taken);
+        page.dtpVitalSignsTime->setFocus();
+        QTest::keyClicks(page.dtpVitalSignsTime, QString::fromLatin1(t.typed));
+        QTest::keyClick(page.dtpVitalSignsTime, Qt::Key_Tab);
+        const QString shown = QLocale().toString(QTime::fromString(QString::fromLatin1(t.typed), QStringLiteral("h:mm AP")),
+                                                 QStringLiteral("hh:mm:ss AP"));
+        EXPECT_EQ(page.dtpVitalSignsTime->text(), shown);
+        script->clearShown();
+        if (*t.stored)
+            validateAs(QString::fromLatin1(cases::StaffTherapist));
+        else
+            script->answer(MsgBoxResult::OK);
+        page.cmdSaveVitalSign->click();
+        if (!*t.stored) {
+            EXPECT_TRUE(script->lastText().contains(QStringLiteral("a time this workstation's clock skips"))) << script->lastText().toStdString();
+            EXPECT_EQ(count(sets, {id}), before);
+            continue;
+        }
+        EXPECT_EQ(count(sets, {id}), before + 1);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(TRANSDATE AS TEXT) FROM station.tbNurseVitalSigns WHERE IdNum = ? "
+                                               "ORDER BY VitalID DESC"),
+                                {id}).toString(),
+                  QLatin1String(t.stored));
+        QStringList listed;
+        for (int row = 1; row < page.mshflexProcessed->Rows(); ++row)
+            listed << page.mshflexProcessed->TextMatrix(row, 1);
+        EXPECT_TRUE(listed.contains(t.taken.toString(QStringLiteral("MM/dd/yyyy ")) + shown)) << listed.join(u'|').toStdString();
+    }
+}
+
 TEST_F(ClinicalDb, ARefusedCheckOrAGivenUpValidationWritesNothingAndKeepsTheEntries)
 {
     const QString id = QString::fromLatin1(cases::OpenWardB);
@@ -278,7 +342,7 @@ TEST_F(ClinicalDb, ARefusedCheckOrAGivenUpValidationWritesNothingAndKeepsTheEntr
     EXPECT_EQ(script->lastText(), QStringLiteral("Invalid patient information. Please notify your IT department."));
 }
 
-TEST_F(ClinicalDb, ADateNotWholeOrAfterThePresentMomentIsRefusedAndNothingIsWritten)
+TEST_F(ClinicalDb, ADateNotWholeAfterThePresentMomentOrBeforeBirthIsRefusedAndNothingIsWritten)
 {
     const QString id = QString::fromLatin1(cases::OpenWardB);
     const QString sets = QStringLiteral("SELECT COUNT(*) FROM station.tbNurseVitalSigns WHERE IdNum = ?");
@@ -312,10 +376,29 @@ TEST_F(ClinicalDb, ADateNotWholeOrAfterThePresentMomentIsRefusedAndNothingIsWrit
     EXPECT_EQ(count(sets, {id}), before);
     EXPECT_EQ(entries(page), (QStringList{"120", "80", "37", "18", "80", "98"}));
 
-    // The save itself refuses such a set, whoever calls it.
+    // So is a set dated before the patient was born.
+    const QDate born = his::db::patient_data::PatientBirthDate(conn(), QStringLiteral("0000002"));
+    ASSERT_TRUE(born.isValid());
+    QTest::keyClicks(page.dtpVitalSignsDate, QStringLiteral("01011900"));
+    ASSERT_EQ(page.dtpVitalSignsDate->date(), QDate(1900, 1, 1));
+    script->clearShown();
+    script->answer(MsgBoxResult::OK);
+    page.cmdSaveVitalSign->click();
+    ASSERT_EQ(script->texts().size(), 1);
+    EXPECT_TRUE(script->lastText().startsWith(QStringLiteral("These vital signs are dated 01/01/1900 ")))
+        << script->lastText().toStdString();
+    EXPECT_TRUE(script->lastText().contains(
+        QStringLiteral(", before the patient was born (%1).").arg(born.toString(QStringLiteral("MM/dd/yyyy")))));
+    EXPECT_EQ(count(sets, {id}), before);
+
+    // The save itself refuses such sets, whoever calls it.
     VitalSignsSet set = VitalSignsSetOf(id, page.Entry(), QDateTime(ahead.date(), QTime(8, 0)));
+    set.HospNum = QStringLiteral("0000002");
     set.ValidatedUser = QString::fromLatin1(cases::StaffTherapist);
     set.ServerDate = conn().serverNow();
+    EXPECT_THROW(SaveVitalSigns(conn(), set), std::exception);
+    EXPECT_FALSE(conn().inTransaction());
+    set.TakenAt = QDateTime(born.addDays(-1), QTime(23, 59));
     EXPECT_THROW(SaveVitalSigns(conn(), set), std::exception);
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_EQ(count(sets, {id}), before);

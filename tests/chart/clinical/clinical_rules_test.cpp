@@ -6,6 +6,7 @@
 #include "chart/clinical/NursingProfilePage.h"
 #include "chart/clinical/VitalSigns.h"
 #include "platform/ui/DialogScript.h"
+#include "testkit/TimeZone.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -212,9 +213,11 @@ TEST(VitalSignsChecks, ASetTakenAfterThePresentMomentIsRefusedInWords)
         {"earlier today", QDateTime(QDate(2026, 12, 15), QTime(8, 0)), false},
         {"last year", QDateTime(QDate(2025, 12, 20), QTime(8, 0)), false},
     };
+    shared::KnownDateFacts facts;
+    facts.now = now;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto refusal = CheckTakenAt(c.takenAt, now);
+        const auto refusal = CheckTakenAt(c.takenAt, facts);
         ASSERT_EQ(refusal.has_value(), c.refused);
         if (refusal) {
             EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
@@ -223,6 +226,21 @@ TEST(VitalSignsChecks, ASetTakenAfterThePresentMomentIsRefusedInWords)
                 << refusal->Text.toStdString();
         }
     }
+}
+
+TEST(VitalSignsChecks, ASetAtATimeTheClockSkipsIsRefusedInWords)
+{
+    // New York's clocks go from 2:00 to 3:00 AM on 03/09/2025.
+    const testkit::InTimeZone newYork("America/New_York");
+    shared::KnownDateFacts facts;
+    facts.now = QDateTime(QDate(2026, 12, 15), QTime(13, 49, 14));
+    const auto refusal = CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(2, 30)), facts);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
+    EXPECT_EQ(refusal->Text, QStringLiteral("These vital signs are dated 03/09/2025 02:30:00 AM, a time this workstation's "
+                                            "clock skips as daylight saving time begins. Enter the date and time they were "
+                                            "taken."));
+    EXPECT_FALSE(CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(3, 30)), facts).has_value());
 }
 
 // ---- clinical summary -------------------------------------------------------

@@ -2,11 +2,13 @@
 // and the four values it leaves.
 #include "chart/orders/frmRemarks.h"
 #include "shared/ProgramValues.h"
+#include "testkit/TimeZone.h"
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,5 +57,31 @@ TEST(RemarksTest, RemarkKeysAndLimit)
     r.Command1_Click();
     EXPECT_EQ(Values().strOrderStat, QStringLiteral("Y"));
     EXPECT_TRUE(Values().strOrderRemarks.startsWith(QStringLiteral("12/15/2026 ")));
+    shared::ResetValues();
+}
+
+// The schedule's time is the time typed, whatever the workstation's zone.
+TEST(RemarksTest, TheScheduleTypedIsTheRemarkInEveryZone)
+{
+    const struct {
+        const char* typed;
+        const char* remark;
+    } cases[] = {{"8:30 AM", "12/14/2026 08:30:00 AM"}, {"6:00 AM", "12/14/2026 06:00:00 AM"}, {"2:15 PM", "12/14/2026 02:15:00 PM"}};
+    for (const char* zone : {"UTC", "Asia/Manila", "America/New_York"}) {
+        const testkit::InTimeZone in(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.typed);
+            shared::ResetValues();
+            frmRemarks r;
+            r.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)); });
+            r.show();
+            r.DTPicker2->setFocus();
+            QTest::keyClicks(r.DTPicker2, QString::fromLatin1(c.typed));
+            QTest::keyClick(r.DTPicker2, Qt::Key_Tab);
+            EXPECT_EQ(r.txtRemarks->toPlainText(), QLatin1String(c.remark));
+            r.Command1_Click();
+            EXPECT_EQ(Values().strOrderRemarks, QLatin1String(c.remark));
+        }
+    }
     shared::ResetValues();
 }

@@ -2,8 +2,11 @@
 #include "his/db/Decimal.h"
 #include "his/db/Schema.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -85,6 +88,37 @@ TEST(Schema, EveryCatalogueTableExists)
     EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
     // Upgrading an up-to-date database changes nothing.
     EXPECT_EQ(upgradeSchema(db.conn()), latestSchemaVersion());
+}
+
+// Each file of an embedded database is a database of its own that a copy,
+// a check or the sqlite3 tool opens alone: its views read its own tables.
+TEST(Schema, EachFileOfAnEmbeddedDatabaseOpensOnItsOwn)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("hospital"));
+    upgradeSchema(*Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + folder, QStringLiteral("test"))));
+    int views = 0;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        const QString connection = QStringLiteral("alone-") + name;
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            file.setDatabaseName(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open());
+            QSqlQuery q(file);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+                << q.lastError().text().toStdString();
+            QStringList names;
+            while (q.next())
+                names << q.value(0).toString();
+            for (const QString& view : names) {
+                ++views;
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + view)) << q.lastError().text().toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    EXPECT_GT(views, 0);
 }
 
 class ConnectionTest : public ::testing::Test {
@@ -181,15 +215,8 @@ TEST_F(ConnectionTest, ReadsGiveTheValuesTheDriverGives)
     const auto compare = [&] { expectTheDriversValues(conn(), sql, params, 1); };
     compare();
 
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Asia/Manila");
-    tzset();
+    const testkit::InTimeZone manila("Asia/Manila");
     compare();
-    if (zone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zone);
-    tzset();
 }
 
 // Texts that repeat down a column, texts that never do, and a column that
@@ -278,6 +305,29 @@ TEST_F(ConnectionTest, TheServerTimeIsReadOncePerTransaction)
     conn().serverNow();
     EXPECT_EQ(reads, 4) << "outside a transaction every call reads the clock";
     conn().setStatementObserver({});
+}
+
+// The server's clock reads as the workstation's, whatever zone the server
+// keeps (./dev runs it at UTC): the time a save stamps, and the present
+// moment a date is held to. A zone named by a file the server cannot know
+// falls back to the workstation's offset of the moment.
+TEST_F(ConnectionTest, TheServersClockIsTheWorkstationsInEveryZone)
+{
+    long long login = 90;
+    for (const char* zone : {"Asia/Manila", "America/New_York", ":/usr/share/zoneinfo/Asia/Kolkata"}) {
+        SCOPED_TRACE(zone);
+        const testkit::InTimeZone in(zone);
+        const auto opened = Connection::open(conn().setting());
+        const QDateTime now = QDateTime::currentDateTime();
+        EXPECT_LE(qAbs(opened->serverNow().secsTo(now)), 120) << opened->serverNow().toString(Qt::ISODate).toStdString();
+        opened->exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, Remarks) "
+                                    "VALUES (?, '0001', ") + opened->dialect().now() + QStringLiteral(", ?)"),
+                     {++login, QString::fromLatin1(zone)});
+        const QDateTime stamped = opened->scalar(QStringLiteral("SELECT LoginDate FROM clinical_area.tbPT_UserLogin WHERE Remarks = ?"),
+                                                 {QString::fromLatin1(zone)}).toDateTime();
+        EXPECT_LE(qAbs(stamped.secsTo(now)), 120) << stamped.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(opened->scalar(QStringLiteral("SELECT ") + opened->dialect().today()).toDate(), now.date());
+    }
 }
 
 TEST_F(ConnectionTest, TenThousandDimesSumToExactlyOneThousand)

@@ -4,6 +4,7 @@
 // window in use.
 #include "platform/agent/Character.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -175,10 +176,10 @@ TEST(Character, ClickReportsTheNameButADragDoesNot)
 }
 
 // Where a character stands, from the windows around it: its place when
-// nothing is in the way, else the nearest place clear of every window and of
-// its owner's view, else clear of the windows; out of sight only where no
-// place is clear of the windows.
-TEST(StandingPlace, KeepsClearOfTheWindowsAndOfItsOwnersViewWhereItCan)
+// nothing is in the way, else the nearest place clear of every window and
+// child window, else clear of the windows and of what the child windows show;
+// out of sight where neither is left. Never over the frame's buttons.
+TEST(StandingPlace, KeepsClearOfTheWindowsAndStandsOnTheEmptySpaceOfChildWindows)
 {
     const QRect screen(0, 0, 800, 600);
     const QRect wanted(500, 50, 230, 200);
@@ -186,34 +187,38 @@ TEST(StandingPlace, KeepsClearOfTheWindowsAndOfItsOwnersViewWhereItCan)
     const QRect rows(0, 0, 600, 120);
     const struct {
         const char* what;
-        QList<QRect> windows, ownView, ownViewShown;
+        QList<QRect> windows, children, childrenShown, frameButtons;
         std::optional<QPoint> expected;
     } cases[] = {
-        {"nothing open", {}, {}, {}, QPoint(500, 50)},
-        {"a window away from its place", {QRect(0, 300, 400, 300)}, {}, {}, QPoint(500, 50)},
-        {"a dialog over its place: the nearest room, below it", {dialog}, {}, {}, QPoint(500, 300 + 8)},
-        {"another window in the way below: the room at the left", {dialog, QRect(400, 300, 400, 300)}, {}, {},
+        {"nothing open", {}, {}, {}, {}, QPoint(500, 50)},
+        {"a window away from its place", {QRect(0, 300, 400, 300)}, {}, {}, {}, QPoint(500, 50)},
+        {"a dialog over its place: the nearest room, below it", {dialog}, {}, {}, {}, QPoint(500, 300 + 8)},
+        {"another window in the way below: the room at the left", {dialog, QRect(400, 300, 400, 300)}, {}, {}, {},
          QPoint(450 - 8 - 230, 50)},
-        {"a small dialog over a window filling the screen", {dialog, screen}, {}, {}, std::nullopt},
-        {"a window leaving only a strip too small", {QRect(0, 0, 800, 450)}, {}, {}, std::nullopt},
-        {"the owner's view over the whole screen", {}, {screen}, {}, QPoint(500, 50)},
-        {"the owner's view under a dialog", {dialog}, {screen}, {}, QPoint(500, 300 + 8)},
-        {"the owner's view leaving room beside it", {dialog}, {QRect(0, 0, 400, 600)}, {}, QPoint(500, 300 + 8)},
-        {"the owner's view over the whole screen, its rows under the place: below them", {}, {screen}, {rows},
+        {"a small dialog over a window filling the screen", {dialog, screen}, {}, {}, {}, std::nullopt},
+        {"a window leaving only a strip too small", {QRect(0, 0, 800, 450)}, {}, {}, {}, std::nullopt},
+        {"a tool-bar button over its place: below it", {}, {}, {}, {QRect(600, 0, 80, 60)}, QPoint(500, 60 + 8)},
+        {"a child window over the whole screen, showing nothing there", {}, {screen}, {}, {}, QPoint(500, 50)},
+        {"a child window under a dialog", {dialog}, {screen}, {}, {}, QPoint(500, 300 + 8)},
+        {"a child window leaving room beside it", {dialog}, {QRect(0, 0, 400, 600)}, {}, {}, QPoint(500, 300 + 8)},
+        {"a child window over the whole screen, its rows under the place: below them", {}, {screen}, {rows}, {},
          QPoint(500, 120 + 8)},
-        {"the owner's view shown all over: over it", {}, {screen}, {screen}, QPoint(500, 50)},
-        {"many rows and a dialog: below both", {dialog}, {screen}, {QRect(0, 0, 800, 400)}, QPoint(500, 400)},
+        {"a child window shown all over: nowhere", {}, {screen}, {screen}, {}, std::nullopt},
+        {"many rows and a dialog: below both", {dialog}, {screen}, {QRect(0, 0, 800, 400)}, {}, QPoint(500, 400)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(StandingPlace(wanted, Surroundings{screen, c.windows, c.ownView, c.ownViewShown, {}}), c.expected);
+        EXPECT_EQ(StandingPlace(wanted, Surroundings{screen, c.windows, c.children, c.childrenShown, c.frameButtons}),
+                  c.expected);
     }
 }
 
-// A character among real windows: a main window with child windows (its own
-// view among them), modal dialogs, a window of its own. After each window
-// opens, moves or closes, the figure and its balloon meet none of the windows
-// open, and the figure is at its place, aside, or out of sight.
+// A character among real windows: a main window with child windows, modal
+// dialogs, a window of its own. After each window opens, moves or closes, the
+// figure and its balloon meet none of the windows open, nor what a child
+// window filling the main window's area shows, nor the frame's buttons; the
+// figure is at its place, aside, or out of sight, and a click on its words
+// alone is a click on it.
 TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
 {
     // The screen of the tests (at least 800 x 600), the main window over it.
@@ -224,12 +229,13 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
     const QRect large = screen.adjusted(100, 20, -100, -20);
     const QRect strip = screen.adjusted(0, 0, 0, -60);
     enum Where { AtPlace, Aside, OutOfSight };
-    enum Kind { Modal, Child, MaximisedChild, OwnView, OwnViewWithRows, OwnWindow, Close, MoveTo };
+    enum Kind { Modal, Child, MaximisedChild, MaximisedChildWithRows, MaximisedChildFull, FillRows, OwnWindow, Close, MoveTo };
     struct Step {
         Kind kind;
         QRect rect;    // where the window opens or moves to
         Where where;   // where the figure then stands
         bool words;    // its words show (beside it, or alone)
+        bool clickWords = false;  // the user then clicks on the words
     };
     const struct {
         const char* what;
@@ -239,17 +245,23 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
          {{Modal, {450, 80, 300, 250}, Aside, true},
           {MoveTo, {100, 20, 600, 260}, Aside, true},
           {Close, {}, AtPlace, true}}},
-        {"a large child window filling the main window's area: no words over its tool bar",
-         {{MaximisedChild, {}, OutOfSight, false}, {Close, {}, AtPlace, true}}},
+        {"a child window filling the main window's area, showing nothing there: over it",
+         {{MaximisedChild, {}, AtPlace, true}, {Close, {}, AtPlace, true}}},
+        {"a child window filling the area with its rows: the words alone, which take the figure's click",
+         {{MaximisedChildFull, {}, OutOfSight, true, true}, {Close, {}, AtPlace, true}}},
         {"a large modal leaving the blocked tool bar free: the words alone there",
          {{Modal, screen.adjusted(0, 70, 0, 0), OutOfSight, true}, {Close, {}, AtPlace, true}}},
         {"child windows leaving room beside them",
          {{Child, {0, 0, 420, 400}, AtPlace, true}, {Child, {300, 0, 300, 300}, Aside, true},
           {Close, {}, AtPlace, true}}},
-        {"the owner's own view filling the area, its rows under the place: beside or below them",
-         {{OwnViewWithRows, {}, Aside, true}, {Close, {}, AtPlace, true}}},
-        {"the owner's own view filling the area, a dialog over it",
-         {{OwnView, {}, AtPlace, true}, {Modal, {450, 80, 300, 250}, Aside, true}, {Close, {}, AtPlace, true}}},
+        {"a child window filling the area, its rows under the place: beside or below them",
+         {{MaximisedChildWithRows, {}, Aside, true}, {Close, {}, AtPlace, true}}},
+        {"a child window filling the area, a dialog over it",
+         {{MaximisedChild, {}, AtPlace, true}, {Modal, {450, 80, 300, 250}, Aside, true}, {Close, {}, AtPlace, true}}},
+        {"the rows of a child window filling the area grow under the figure: it looks again",
+         {{MaximisedChildWithRows, {}, Aside, true}, {FillRows, {}, OutOfSight, true}, {Close, {}, AtPlace, true}}},
+        {"child windows filling the area, one with rows over one without",
+         {{MaximisedChild, {}, AtPlace, true}, {MaximisedChildWithRows, {}, Aside, true}, {Close, {}, AtPlace, true}}},
         {"a small question over a large modal, the question closed first",
          {{Modal, large, OutOfSight, false},
           {Modal, {300, 300, 250, 100}, OutOfSight, false},
@@ -280,7 +292,7 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
         main.activateWindow();
 
         Character figure(QStringLiteral("Bonzi"), Look::Monkey, &main);
-        figure.setOwnView(QStringLiteral("frmSearch"));
+        QSignalSpy clicks(&figure, &Character::Click);
         figure.setPace(100000);  // it speaks as long as the case lasts
         figure.Show();
         figure.MoveTo(place.x(), place.y());
@@ -296,12 +308,22 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
         struct Opened {
             std::unique_ptr<QWidget> window;  // a window of its own
             QMdiSubWindow* child = nullptr;   // or a child window of the main window
-            bool ownView = false;
+            bool filling = false;             // a child filling the area, to stand on
         };
         std::vector<Opened> opened;
+        // The frame's menus and buttons.
+        QList<QRect> buttons;
+        for (QAction* a : main.menuBar()->actions())
+            buttons << main.menuBar()->actionGeometry(a).translated(main.menuBar()->mapToGlobal(QPoint()));
+        for (const QWidget* b : tools->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                buttons << QRect(b->mapToGlobal(QPoint()), b->size());
         const auto meetsAWindow = [&](const QWidget& w) {
+            for (const QRect& b : buttons)
+                if (w.frameGeometry().intersects(b))
+                    return true;
             for (const Opened& o : opened) {
-                if (o.ownView)
+                if (o.filling)
                     continue;
                 const QWidget* port = area->viewport();
                 const QRect r = o.window ? o.window->frameGeometry()
@@ -312,7 +334,18 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             }
             return false;
         };
-        QTableWidget* rows = nullptr;  // the own view's list, when it has one
+        QTableWidget* rows = nullptr;  // the list of the child window in front, when it has one
+        // The list's headings and filled rows, cut to what shows of it.
+        const auto overTheRows = [&](const QWidget& w) {
+            if (!rows || !rows->isVisible())
+                return false;
+            const QWidget* port = rows->viewport();
+            const QRect filled = QRect(port->mapToGlobal(QPoint(0, -rows->horizontalHeader()->height())),
+                                       QSize(rows->horizontalHeader()->length(),
+                                             rows->horizontalHeader()->height() + rows->verticalHeader()->length()))
+                                 & QRect(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+            return w.frameGeometry().intersects(filled);
+        };
         int stepNumber = 0;
         for (const Step& step : c.steps) {
             SCOPED_TRACE(++stepNumber);
@@ -330,14 +363,16 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             }
             case Child:
             case MaximisedChild:
-            case OwnView:
-            case OwnViewWithRows: {
-                const bool own = step.kind == OwnView || step.kind == OwnViewWithRows;
+            case MaximisedChildWithRows:
+            case MaximisedChildFull: {
                 auto* content = new QWidget;
-                content->setObjectName(own ? QStringLiteral("frmSearch") : QStringLiteral("child"));
-                if (step.kind == OwnViewWithRows) {
-                    // Eight rows of three wide columns under the place.
-                    rows = new QTableWidget(8, 3, content);
+                content->setObjectName(QStringLiteral("child"));
+                rows = nullptr;
+                if (step.kind != Child && step.kind != MaximisedChild) {
+                    // Eight rows of three wide columns under the place, or
+                    // rows and columns enough to fill it.
+                    const bool full = step.kind == MaximisedChildFull;
+                    rows = new QTableWidget(full ? 200 : 8, full ? 20 : 3, content);
                     rows->horizontalHeader()->setDefaultSectionSize(220);
                     rows->setGeometry(0, 0, 2000, 2000);
                 }
@@ -349,20 +384,28 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
                     sub->showMaximized();
                 }
                 area->setActiveSubWindow(sub);
-                opened.push_back({nullptr, sub, own});
+                opened.push_back({nullptr, sub, step.kind != Child});
                 break;
             }
             case MoveTo:
                 opened.back().window->setGeometry(step.rect);
                 break;
+            case FillRows:
+                // Rows and columns come without any window event.
+                rows->setRowCount(200);
+                rows->setColumnCount(20);
+                break;
             case Close:
-                if (opened.back().ownView)
+                if (opened.back().child)
                     rows = nullptr;
                 delete opened.back().child;
                 opened.pop_back();
                 main.activateWindow();
                 break;
             }
+            // The figure looks around once the windows' events are handled
+            // (a figure still at its place has not looked yet).
+            QTest::qWait(20);
             const auto standing = [&] {
                 switch (step.where) {
                 case AtPlace: return figure.isVisible() && figure.pos() == place;
@@ -377,19 +420,66 @@ TEST(Character, NeverHidesAWindowOpenAndStepsOutOfSightWhereThereIsNoRoom)
             if (figure.isVisible()) {
                 EXPECT_TRUE(screen.contains(figure.frameGeometry()) || step.where == AtPlace);
                 EXPECT_FALSE(meetsAWindow(figure));
-                if (rows && rows->isVisible()) {
-                    const QRect filled(rows->viewport()->mapToGlobal(QPoint()),
-                                       QSize(rows->horizontalHeader()->length(), rows->verticalHeader()->length()));
-                    EXPECT_FALSE(figure.frameGeometry().intersects(filled)) << "over the list's rows";
-                }
+                EXPECT_FALSE(overTheRows(figure)) << "over the list's rows";
             }
             EXPECT_EQ(figure.balloonShown(), step.words);
             if (figure.balloonShown()) {
                 EXPECT_FALSE(meetsAWindow(*balloon));
+                EXPECT_FALSE(overTheRows(*balloon)) << "over the list's rows";
+            }
+            if (step.clickWords) {
+                const qsizetype before = clicks.count();
+                QTest::mouseClick(const_cast<QWidget*>(balloon), Qt::LeftButton, {}, balloon->rect().center());
+                ASSERT_EQ(clicks.count(), before + 1);
+                EXPECT_EQ(clicks.last().at(0).toString(), QStringLiteral("Bonzi"));
             }
             // Its words and their timing are its own: nothing was dropped or added.
             EXPECT_EQ(figure.requests(), speaking);
         }
+    }
+}
+
+// Two characters out of sight at once, both speaking: each one's words alone
+// stand apart from the other's, so each takes its own clicks.
+TEST(Character, TheWordsAloneOfTwoCharactersStandApart)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.addToolBar(QStringLiteral("Tools"))->setFixedHeight(60);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    // A child window whose rows fill the area.
+    auto* content = new QWidget;
+    auto* rows = new QTableWidget(200, 20, content);
+    rows->setGeometry(0, 0, 5000, 5000);
+    area->addSubWindow(content)->showMaximized();
+
+    Agent agent(&main);
+    QSignalSpy clicks(&agent, &Agent::Click);
+    QList<Character*> figures{agent.Load(QStringLiteral("merlin"), Look::Wizard),
+                              agent.Load(QStringLiteral("Bonzi"), Look::Monkey)};
+    for (Character* c : figures) {
+        // Both sent to one place: their words would meet at one spot.
+        c->setPace(100000);
+        c->Show();
+        c->MoveTo(300, 400);
+        c->Speak(QStringLiteral("You have discharge notice."));
+        while (c->balloonText().isEmpty())
+            ASSERT_TRUE(c->advance());
+    }
+    QList<QWidget*> words;
+    for (Character* c : figures)
+        words << c->findChild<QWidget*>(QStringLiteral("SpeechBalloon"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return words[0]->isVisible() && words[1]->isVisible(); }, 2000));
+    QTest::qWait(1500);  // each has looked around again
+    EXPECT_FALSE(figures[0]->isVisible() || figures[1]->isVisible());
+    ASSERT_TRUE(words[0]->isVisible() && words[1]->isVisible());
+    EXPECT_FALSE(words[0]->frameGeometry().intersects(words[1]->frameGeometry()));
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(words[i], Qt::LeftButton, {}, words[i]->rect().center());
+        ASSERT_EQ(clicks.count(), i + 1);
+        EXPECT_EQ(clicks.last().at(0).toString(), figures[i]->name());
     }
 }
 

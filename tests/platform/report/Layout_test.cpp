@@ -362,6 +362,65 @@ TEST(ReportLayout, RepeatedGroupHeadersFollowAGroupOntoTheNextPage)
     EXPECT_EQ(doc.pageLines(1).last(), QStringLiteral("Page 2 of 2 4.00"));
 }
 
+TEST(ReportLayout, AGroupsTotalStaysWithItsLastLineAndAHeadingWithItsFirst)
+{
+    // The small page holds 54 mm under its header: nine lines of 6 mm. Each
+    // case fills it so that, placed as it comes, a band would stand alone:
+    // a total at the top of the next page, or a heading at the foot of one.
+    const QString pageBands = QStringLiteral(R"("pageHeader": {"height": 10, "elements": [{"type": "text", "text": "CENSUS", "width": 40}]},
+        "pageFooter": {"height": 6, "elements": [{"type": "text", "text": "Page {PageNumber}", "width": 40}]})");
+    const QString detail = QStringLiteral(R"("detail": {"height": 6, "visible": %1, "elements": [{"type": "field", "column": "Item", "width": 30}]})");
+    const QString dayHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "DAY {Day}", "width": 40}]})");
+    const QString wardHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "WARD {Ward}", "width": 40}]})");
+    const QString dayFooter = QStringLiteral(
+        R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Patients of {Day}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
+    const QString wardFooter = QStringLiteral(
+        R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Ward {Ward}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
+    struct Case {
+        const char* what;
+        QString groups;
+        bool detailShown;
+        std::vector<std::pair<const char*, int>> days; // ward and day, and their lines, in order
+        QStringList page2Starts;                       // the first lines of page 2 under its header
+    };
+    const std::vector<Case> cases{
+        {"a total after a full page keeps the last line with it",
+         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(dayHeader, dayFooter), true, {{"WA", 8}},
+         {QStringLiteral("A8"), QStringLiteral("Patients of A: 8")}},
+        {"an outer total keeps the inner total and its last line",
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(wardFooter, dayHeader, dayFooter), true, {{"WA", 7}},
+         {QStringLiteral("A7"), QStringLiteral("Patients of A: 7"), QStringLiteral("Ward W: 7")}},
+        {"summary lines: the outer total keeps the last of them",
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2}])").arg(wardFooter, dayFooter), false,
+         {{"WA", 1}, {"WB", 1}, {"WC", 1}, {"WD", 1}, {"WE", 1}, {"WF", 1}, {"WG", 1}, {"WH", 1}, {"WI", 1}},
+         {QStringLiteral("Patients of I: 1"), QStringLiteral("Ward W: 9")}},
+        {"two headings at the foot of a page go on with their first line",
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(wardHeader, dayHeader, dayFooter), true,
+         {{"XA", 4}, {"YB", 1}},
+         {QStringLiteral("WARD Y"), QStringLiteral("DAY B"), QStringLiteral("B1"), QStringLiteral("Patients of B: 1")}},
+        {"a heading whose one line closes its group goes on with the line and its total",
+         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(dayHeader, dayFooter), true, {{"WA", 5}, {"WB", 1}},
+         {QStringLiteral("DAY B"), QStringLiteral("B1"), QStringLiteral("Patients of B: 1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString members = kSmallPage + QStringLiteral(R"(, "groups": %1, "bands": {%2, %3})")
+                                                 .arg(c.groups, pageBands,
+                                                      detail.arg(c.detailShown ? QStringLiteral("true") : QStringLiteral("false")));
+        std::vector<std::vector<QVariant>> v;
+        for (const auto& [key, lines] : c.days) {
+            const QString ward = QString::fromLatin1(key).left(1);
+            const QString day = QString::fromLatin1(key).mid(1);
+            for (int i = 1; i <= lines; ++i)
+                v.push_back({ward, day, QStringLiteral("%1%2").arg(day).arg(i)});
+        }
+        const Document doc = layOut(members, rows({QStringLiteral("Ward"), QStringLiteral("Day"), QStringLiteral("Item")}, v));
+        ASSERT_EQ(doc.pageCount(), 2) << doc.pageLines(0).join(u'|').toStdString();
+        EXPECT_EQ(doc.pageLines(1).mid(1, c.page2Starts.size()).join(QStringLiteral(" | ")).toStdString(),
+                  c.page2Starts.join(QStringLiteral(" | ")).toStdString());
+    }
+}
+
 TEST(ReportLayout, GroupsByDayOfADateTimeColumn)
 {
     const QString members = QStringLiteral(R"(

@@ -287,8 +287,9 @@ TEST(RtfExporter, AValueInABoxOfItsOwnIsACellFramedAsTheBox)
     for (const char* block : {"Patient: FERDINAND HIZON", "Month: February 2025"}) {
         const testkit::RichTextRow* row = read.rowWith(QString::fromLatin1(block));
         ASSERT_NE(row, nullptr) << block;
-        for (const testkit::RichTextCell& c : row->cells)
-            EXPECT_EQ(c.borders, QString()) << block << ": the box around the block frames no cell";
+        for (const testkit::RichTextCell* c : row->texts())
+            EXPECT_NE(c->borders, QStringLiteral("tlbr")) << block << ": the box around the block frames no text of it";
+        EXPECT_EQ(row->cells.front().borders, QStringLiteral("l")) << block << ": the box's side runs along the block";
     }
     // The grid's heading and its lines: the item's box (0..54 mm) and the
     // four days' (6.45 mm each), every side drawn.
@@ -321,5 +322,117 @@ TEST(RtfExporter, AValueInABoxOfItsOwnIsACellFramedAsTheBox)
             EXPECT_EQ(day->text, l.days[d]) << "day " << d + 1;
             EXPECT_EQ(day->borders, QStringLiteral("tlbr")) << "day " << d + 1;
         }
+    }
+}
+
+TEST(RtfExporter, RulesBoxesAndFillsAreDrawnAsThePageDrawsThem)
+{
+    // A slip's parts that are drawn, not written: the shaded heading band,
+    // the boxed patient panel, the double rule above the total, and the
+    // signature lines with the names under them.
+    auto r = reporttest::reportFrom(R"(
+        "page": {"size": "Custom", "width": 120, "height": 150, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "DejaVu Sans", "size": 8},
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 32, "elements": [
+                {"type": "text", "text": "CHARGE SLIP", "width": 100, "height": 5, "align": "center"},
+                {"type": "box", "y": 7, "width": 100, "height": 12, "pen": 0.5},
+                {"type": "text", "text": "Patient: DELA CRUZ, MARIA", "x": 2, "y": 8, "width": 60, "height": 4.5},
+                {"type": "text", "text": "Request: 12345", "x": 2, "y": 13, "width": 60, "height": 4.5},
+                {"type": "box", "y": 22, "width": 100, "height": 8, "pen": 0.6, "fill": "#e8edf3"},
+                {"type": "text", "text": "PARTICULARS", "x": 2, "y": 23.5, "width": 60, "height": 5},
+                {"type": "text", "text": "AMOUNT", "x": 70, "y": 23.5, "width": 28, "height": 5, "align": "right"}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "Item", "x": 2, "width": 60},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 70, "width": 28, "align": "right"}]},
+            "reportFooter": {"height": 40, "elements": [
+                {"type": "line", "x": 60, "y": 1, "width": 40, "pen": 0.8},
+                {"type": "line", "x": 60, "y": 1.8, "width": 40, "pen": 0.8},
+                {"type": "text", "text": "TOTAL", "x": 2, "y": 3, "width": 30, "height": 5},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 70, "y": 3, "width": 28, "height": 5, "align": "right"},
+                {"type": "text", "text": "Prepared by:", "y": 12, "width": 30, "height": 5},
+                {"type": "line", "y": 25, "width": 40, "pen": 0.5},
+                {"type": "text", "text": "Signature over printed name", "y": 25.5, "width": 40, "height": 4, "align": "center"},
+                {"type": "line", "x": 60, "y": 25, "width": 40, "pen": 0.5},
+                {"type": "text", "text": "Head, Rehabilitation Medicine", "x": 60, "y": 25.5, "width": 40, "height": 4, "align": "center"}]}})");
+    const auto doc = r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("Amount")},
+                                                {{QStringLiteral("HOT PACK"), QStringLiteral("300.00")},
+                                                 {QStringLiteral("ULTRASOUND"), QStringLiteral("450.00")}}));
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+
+    const auto indexOf = [&](const char* text) {
+        for (size_t i = 0; i < read.rows.size(); ++i)
+            if (read.rows[i].line().contains(QString::fromLatin1(text)))
+                return int(i);
+        ADD_FAILURE() << "no row holds " << text;
+        return -1;
+    };
+    // The stretches (mm from the left margin, rounded) along which a row
+    // draws a side of its cells.
+    const auto drawn = [&](int row, QChar side) {
+        QStringList out;
+        int from = -1;
+        int to = -1;
+        for (const testkit::RichTextCell& c : read.rows[size_t(row)].cells) {
+            if (!c.borders.contains(side))
+                continue;
+            if (from >= 0 && c.left == to) {
+                to = c.right;
+                continue;
+            }
+            if (from >= 0)
+                out << QStringLiteral("%1-%2").arg(qRound(from * 25.4 / 1440)).arg(qRound(to * 25.4 / 1440));
+            from = c.left;
+            to = c.right;
+        }
+        if (from >= 0)
+            out << QStringLiteral("%1-%2").arg(qRound(from * 25.4 / 1440)).arg(qRound(to * 25.4 / 1440));
+        return out.join(u' ');
+    };
+    const auto isRule = [&](int row) { return row >= 0 && read.rows[size_t(row)].texts().empty(); };
+
+    // The signature lines: a row of their own above the names, drawing both.
+    const int names = indexOf("Signature over printed name");
+    ASSERT_TRUE(isRule(names - 1));
+    EXPECT_EQ(drawn(names - 1, u'b'), QStringLiteral("0-40 60-100"));
+    EXPECT_LT(read.rows[size_t(names - 1)].height, 0) << "exactly as tall as the space above the lines";
+
+    // The double rule above the total: two rules over the amounts. The
+    // total's row is at least as tall as from the rule to its text's foot.
+    const int total = indexOf("TOTAL");
+    ASSERT_TRUE(isRule(total - 1) && isRule(total - 2));
+    EXPECT_NEAR(read.rows[size_t(total)].height, twipsOf(8 - 1.8), 1);
+    EXPECT_EQ(drawn(total - 1, u'b'), QStringLiteral("60-100"));
+    EXPECT_EQ(drawn(total - 2, u'b'), QStringLiteral("60-100"));
+
+    // The patient panel: its top and bottom sides as rules, its upright
+    // sides along both of its lines.
+    const int patient = indexOf("Patient: DELA CRUZ");
+    const int request = indexOf("Request: 12345");
+    ASSERT_EQ(request, patient + 1);
+    EXPECT_TRUE(isRule(patient - 1));
+    EXPECT_EQ(drawn(patient - 1, u'b'), QStringLiteral("0-100"));
+    for (const int row : {patient, request}) {
+        EXPECT_EQ(drawn(row, u'l'), QStringLiteral("0-2")) << "the panel's left side";
+        EXPECT_EQ(read.rows[size_t(row)].cells.back().right, twipsOf(100));
+        EXPECT_TRUE(read.rows[size_t(row)].cells.back().borders.contains(u'r')) << "the panel's right side";
+    }
+    EXPECT_TRUE(isRule(request + 1));
+    EXPECT_EQ(drawn(request + 1, u'b'), QStringLiteral("0-100"));
+
+    // The heading band: shaded across its width, framed.
+    const int headings = indexOf("PARTICULARS");
+    for (const testkit::RichTextCell& c : read.rows[size_t(headings)].cells)
+        EXPECT_GT(c.shade, 0) << "cell " << c.left << "-" << c.right;
+    EXPECT_EQ(drawn(headings - 1, u'b'), QStringLiteral("0-100"));
+    EXPECT_EQ(drawn(headings + 1, u'b'), QStringLiteral("0-100"));
+
+    // The lines of the slip are drawn nowhere else: the texts' own rows
+    // draw no level side.
+    for (const int row : {names, total, headings, indexOf("HOT PACK")}) {
+        EXPECT_EQ(drawn(row, u't'), QString()) << row;
+        EXPECT_EQ(drawn(row, u'b'), QString()) << row;
     }
 }

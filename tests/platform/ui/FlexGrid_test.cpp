@@ -586,6 +586,31 @@ TEST(FlexGridLayout, FittingToTextWidensCutColumnsFromTheRoomTheGridHas)
     EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
 }
 
+TEST(FlexGridLayout, ALongListOfNamesOutsideLatin1IsFittedWhole)
+{
+    // Six hundred names with a typographic apostrophe: more than are shaped
+    // one by one, each still shown whole.
+    FlexGrid grid;
+    grid.setObjectName(QStringLiteral("grdPatients"));
+    std::vector<std::vector<QVariant>> rows;
+    for (int n = 1; n <= 600; ++n)
+        rows.push_back({QString::number(n), QStringLiteral("O\u2019BRIEN, PATIENT %1").arg(n)});
+    grid.bindRows({QStringLiteral("No."), QStringLiteral("Patient")}, std::move(rows));
+    grid.setColWidth(0, 15);
+    grid.setColWidth(1, 600);
+    grid.setColWidth(2, 1500);
+    grid.resize(platform::ui::twipsToPixels(6000), 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.FitColumnsToText();
+    QApplication::processEvents();
+    const int widest = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("O\u2019BRIEN, PATIENT 600"));
+    EXPECT_GE(platform::ui::twipsToPixels(grid.TextWidth(2)), widest);
+    EXPECT_GE(grid.ColWidth(2), grid.TextWidth(2));
+    const QStringList cut = testkit::CutCells(grid);
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells cut, the first " << cut.value(0).toStdString();
+}
+
 TEST(FlexGridLayout, AFittedGridFitsItsColumnsAgainWhenResizedFromTheWidthsItWasGiven)
 {
     // Fitted while narrow (a grid on a page not shown yet): the spare

@@ -78,6 +78,30 @@ TEST(WidestText, ATextOutsideLatin1OrWithAControlCharacterIsMeasured)
     }
 }
 
+TEST(WidestText, ManyTextsOutsideLatin1AreTheWidestAsMeasured)
+{
+    // Past the few hundred texts shaped for one answer, names with an
+    // apostrophe, letters of other scripts and marks typed apart are still
+    // the width that measuring each gives.
+    const QStringList kinds{QStringLiteral("O\u2019BRIEN, PATIENT %1"), QStringLiteral("\u041F\u0415\u0422\u0420\u041E\u0412, %1"),
+                            QStringLiteral("\u5C71\u7530 \u592A\u90CE %1"), QStringLiteral("\u0645\u062D\u0645\u062F %1"),
+                            QStringLiteral("PEN\u0303A, JOSE\u0301 %1")};
+    const QFontMetrics metrics(QApplication::font());
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        WidestText widest(QApplication::font());
+        int expected = 0;
+        for (int n = 1; n <= 600; ++n) {
+            const QString text = kind.arg(n);
+            widest.add(text);
+            expected = std::max(expected, metrics.horizontalAdvance(text));
+        }
+        const int found = widest.pixels();
+        EXPECT_GE(found, expected);
+        EXPECT_LE(found, expected + 2 + expected / 50 + 1);
+    }
+}
+
 TEST(WidestText, NoTextIsNoWidth)
 {
     WidestText widest(QApplication::font());

@@ -6,13 +6,19 @@
 #include "notes_support.h"
 
 #include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "his/db/procedures/patient_data/BirthDate.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/notes/ManagementLists.h"
+#include "results/notes/RehabNotesForm.h"
 #include "results/notes/frmRehabNotes.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
 
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
 
 using namespace notes_test;
 using namespace results;
@@ -128,6 +134,82 @@ TEST_F(NoteSave, AFailureAtTheLogbookStepStoresNothingAndKeepsTheWindowAsTyped)
               0);
     EXPECT_EQ(status(), QString());
     EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Open Rehab Notes Entry Form; Click Save; ")));
+}
+
+TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedAndNothingIsStored)
+{
+    const QDate born = his::db::patient_data::PatientBirthDate(conn(), kLaurelHosp);
+    ASSERT_TRUE(born.isValid());
+    const struct {
+        const char* why;
+        QDateTime date;
+        QString says;
+    } cases[] = {
+        {"tomorrow", QDateTime::currentDateTime().addDays(1), QStringLiteral(", after the present moment (")},
+        {"the day before the patient was born", QDateTime(born.addDays(-1), QTime(10, 0)),
+         QStringLiteral(", before the patient was born (%1).").arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
+    };
+    const int notesBefore = notes();
+    const int progressBefore = progress();
+    const QString statusBefore = status();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frmRehabNotes_Qorin form;
+        form.setNote(laurel());
+        form.show();
+        form.txtInitial->setPlainText(kInitial);
+        form.dtpDate[0]->setDateTime(c.date);
+        script().clearShown();
+        script().answer(MsgBoxResult::OK);
+        form.cmdSave_Click();
+        ASSERT_EQ(script().texts().size(), 1);
+        EXPECT_TRUE(script().lastText().startsWith(
+            QStringLiteral("The rehab note is dated ") +
+            form.dtpDate[0]->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) + c.says))
+            << script().lastText().toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.saved());
+        EXPECT_EQ(form.txtInitial->toPlainText(), kInitial);
+    }
+    EXPECT_EQ(notes(), notesBefore);
+    EXPECT_EQ(progress(), progressBefore);
+    EXPECT_EQ(status(), statusBefore);
+}
+
+TEST_F(NoteSave, AltSSavesTheNoteBeingTypedInEitherWindow)
+{
+    // The newer window stores the note and closes; the older one first asks
+    // for a management code, as its Save does.
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<RehabNotesForm>()> open;
+        QStringList told;
+        bool saved;
+    } cases[] = {
+        {"newer", [] { return std::make_unique<frmRehabNotes_Qorin>(); }, {}, true},
+        {"older", [] { return std::make_unique<frmRehabNotes>(); }, {QStringLiteral("Can't Save Blank Management!.")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString storedBefore = stored("InitialEvaluation");
+        const std::unique_ptr<RehabNotesForm> form = c.open();
+        form->setNote(laurel());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->txtInitial->setFocus();
+        QTest::keyClicks(form->txtInitial, QStringLiteral("Gait training."));
+        script().clearShown();
+        if (!c.told.isEmpty())
+            script().answer(MsgBoxResult::OK);
+        QTest::keyClick(form->txtInitial, Qt::Key_S, Qt::AltModifier);
+        // The shortcut clicks the button a moment later.
+        QTest::qWaitFor([&] { return form->saved() || !script().texts().isEmpty(); }, 1000);
+        EXPECT_EQ(script().texts(), c.told);
+        EXPECT_EQ(form->saved(), c.saved);
+        EXPECT_EQ(stored("InitialEvaluation"), c.saved ? QStringLiteral("Gait training.") : storedBefore);
+    }
 }
 
 TEST_F(NoteSave, TheOlderWindowRefusesANoteWithoutManagement)

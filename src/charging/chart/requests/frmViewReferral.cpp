@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
+#include "shared/dates/DateWords.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -63,8 +64,10 @@ frmViewReferral::frmViewReferral(WardRequestContext context, QWidget* parent)
     search->addWidget(txtStartDAte);
     search->addWidget(Label6);
     search->addWidget(txtEndDate);
+    lblPeriod = shared::MakePeriodNote(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
+    layout->addWidget(lblPeriod);
     layout->addWidget(Frame2, 1);
     layout->addWidget(Label2);
 
@@ -105,6 +108,7 @@ void frmViewReferral::LoadAcceptedReferrals()
 {
     if (!m_context.Connection)
         return;
+    shared::ShowPeriodNote(*lblPeriod, txtStartDAte->date(), txtEndDate->date(), QStringLiteral("referrals"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         ShowRows(*grdReferral, his::db::clinical_area::spPT_AcceptedReferralfromNurse(

@@ -27,6 +27,7 @@ public:
     QDateEdit* txtStartDAte;
     QLabel* Label6;
     QDateEdit* txtEndDate;
+    QLabel* lblPeriod;  // why the list is empty when the period ends before it starts
     QGroupBox* Frame2;
     platform::ui::FlexGrid* grdReferral;
     QLabel* Label2;

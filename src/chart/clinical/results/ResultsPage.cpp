@@ -10,6 +10,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 
@@ -69,8 +70,7 @@ QLabel* valueLabel(const QString& name, int index, QWidget* parent)
 
 QPlainTextEdit* textBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
+    auto* box = platform::ui::multiLineBox(parent, name);
     box->setReadOnly(true);
     return box;
 }

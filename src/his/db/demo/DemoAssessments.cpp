@@ -83,6 +83,7 @@ void buildFixed(Assessments& a)
     const Encounter& cash = enc(cases::CashBasis);
     const Encounter& personal = enc(cases::PersonalVisit);
     const Encounter& walkIn = enc(cases::WalkIn);
+    const Encounter& secondWalkIn = enc(cases::SecondWalkIn);
 
     a.assess(walkIn, {a.exam(walkIn, QStringLiteral("1001")), a.exam(walkIn, QStringLiteral("1010"))},
              at(t.addDays(-1), 9, 30), clerk, State::Open, QStringLiteral("Walk-in; will pay after the first session."));
@@ -94,6 +95,9 @@ void buildFixed(Assessments& a)
     // The restricted exam may be charged here, and only here.
     a.assess(cash, {a.exam(cash, QStringLiteral("1001")), a.exam(cash, QString::fromLatin1(cases::RestrictedExam))},
              at(t, 10, 30), clerk, State::Open);
+    // A walk-in assessed this morning and paid at the cashier: the reports count the visit.
+    a.assess(secondWalkIn, {a.exam(secondWalkIn, QStringLiteral("1002")), a.exam(secondWalkIn, QStringLiteral("1010"))},
+             at(t, 11, 15), clerk, State::Paid);
 }
 
 void buildGenerated(Assessments& a)

@@ -66,7 +66,7 @@ void BuildLogs(Demo& d)
     log.finish();
 
     // The busy history of a large hospital: reprints top the trail up to two thousand rows per unit.
-    const long long wanted = 26 + 2000LL * d.scale;
+    const long long wanted = 27 + 2000LL * d.scale;  // the fixed cases hold 27
     const int firstGenerated = d.fixedSlips;
     const int generatedSlips = int(d.slips.size()) - firstGenerated;
     while ((long long)d.audit.size() < wanted && generatedSlips > 0) {

@@ -318,12 +318,15 @@ std::vector<Fact> testHospitalFacts()
         {"two medical certificates", "SELECT COUNT(*) FROM clinical_area.tbPTMedCert", {}, 2},
 
         // ---- cash assessments ----
-        {"four assessments", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment", {}, 4},
+        {"five assessments", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment", {}, 5},
         {"each of at least two lines",
          "SELECT COUNT(*) FROM (SELECT AssessmentNum FROM billing.tbcashassessment GROUP BY AssessmentNum "
          "HAVING COUNT(*) < 2) x",
          {}, 0},
-        {"one paid", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment WHERE ORNumber IS NOT NULL", {}, 1},
+        {"two paid", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment WHERE ORNumber IS NOT NULL", {}, 2},
+        {"one paid by a walk-in",
+         "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment WHERE ORNumber IS NOT NULL AND IdNum = ?",
+         {cases::SecondWalkIn}, 1},
         {"one revoked", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment WHERE RevokedAt IS NOT NULL", {}, 1},
         {"one of a walk-in", "SELECT COUNT(DISTINCT AssessmentNum) FROM billing.tbcashassessment WHERE IdNum = ?",
          {cases::WalkIn}, 1},
@@ -405,10 +408,10 @@ std::vector<Fact> testHospitalFacts()
         {"nobody else is", "SELECT COUNT(*) FROM clinical_area.tbPT_UserLogin WHERE LogOutDate IS NULL", {}, 1},
         {"logins on four days",
          "SELECT COUNT(DISTINCT SUBSTR(CAST(LoginDate AS VARCHAR(30)), 1, 10)) FROM clinical_area.tbPT_UserLogin", {}, 4},
-        {"26 audit rows of the last three days",
+        {"27 audit rows of the last three days",
          "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE DeptCode = 'PT' AND TRANSDATE >= ? AND TRANSDATE < ?",
-         {t.addDays(-2), t.addDays(1)}, 26},
-        {"the audit trail holds nothing else", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", {}, 26},
+         {t.addDays(-2), t.addDays(1)}, 27},
+        {"the audit trail holds nothing else", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", {}, 27},
     };
 }
 
@@ -740,8 +743,8 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
         long long atLeast;
     } minimum[] = {
         {"PT lines", "SELECT COUNT(*) FROM clinical_area.tbptlogbook", 37 + 3000},
-        {"assessment lines", "SELECT COUNT(*) FROM billing.tbcashassessment", 8 + 300},
-        {"audit rows", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", 26 + 2000},
+        {"assessment lines", "SELECT COUNT(*) FROM billing.tbcashassessment", 10 + 300},
+        {"audit rows", "SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail", 27 + 2000},
         {"ward-request lines", "SELECT COUNT(*) FROM station.tbNurseCommunicationFile", 20 + 50},
     };
     for (const auto& m : minimum)

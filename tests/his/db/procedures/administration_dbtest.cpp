@@ -133,7 +133,7 @@ TEST_F(Administration, TheAuditTrailIsReadByWholeDaysAndEmployee)
         return LoadUserLogs(conn(), from, to, QStringLiteral("PT"), QString::fromLatin1(employee)).rowCount();
     };
     const int everyone = count(today.addDays(-2), today, "");
-    EXPECT_EQ(everyone, 26);  // the demo's audit rows of the last three days
+    EXPECT_EQ(everyone, 27);  // the demo's audit rows of the last three days
     EXPECT_EQ(count(today.addDays(-2), today.addDays(-2), "") + count(today.addDays(-1), today, ""), everyone);
     EXPECT_EQ(count(today, today.addDays(-2), ""), 0);  // a last date before the first
     // An employee code never typed reads as the empty text.

@@ -15,7 +15,7 @@ RowSet Get_SummaryTreatmentReports(Connection& conn, const QDate& from, const QD
 {
     const Dialect& d = conn.dialect();
     const RowSet sums = conn.query(
-        QStringLiteral("SELECT COUNT(*) AS Lines, %1 AS InCents, %2 AS OutCents FROM billing.tbBillCharges "
+        QStringLiteral("SELECT COUNT(*) AS Lines, %1 AS InCents, %2 AS OutCents FROM billing.vwServices "
                        "WHERE PostingDept = 'PT' AND RevenueID = 'PT' AND TransDate >= ? AND TransDate < ?")
             .arg(d.sumCents(QStringLiteral("CASE WHEN PatientType = 'I' THEN Amount ELSE 0 END")),
                  d.sumCents(QStringLiteral("CASE WHEN PatientType = 'I' THEN 0 ELSE Amount END"))),

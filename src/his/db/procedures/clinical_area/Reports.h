@@ -12,10 +12,12 @@ namespace his::db::clinical_area {
 // when the range has none.
 RowSet sp_PTSoftGoodsExam(Connection& conn, const QDate& from, const QDate& to);
 
-// The net amounts of the PT procedures the department posted in the range,
-// charges and reversals together: one row, INAmount (admitted patients) and
-// OutAmount (out-patients and walk-ins), each a Money, 0 when that side has
-// none; no row when the range has no such line at all.
+// The net amounts of the PT procedures the department rendered in the range,
+// as its reports count them (billing.vwServices: charges and reversals, and
+// paid cash assessments on their assessment date): one row, INAmount
+// (admitted patients) and OutAmount (out-patients and walk-ins), each a
+// Money, 0 when that side has none; no row when the range has no such line
+// at all.
 RowSet Get_SummaryTreatmentReports(Connection& conn, const QDate& from, const QDate& to);
 
 } // namespace his::db::clinical_area
