@@ -52,11 +52,11 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
             makeDemo = true;
         } else if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty()) {
             throw DbError(refusal);
-        } else if (setting.isDefault()) {
-            // The program's own folder, made readable by others by an earlier
-            // version: this user's only from now on.
-            MakePrivateFolder(setting.folder);
         }
+        // The program's own folder, made open to others by an earlier version
+        // or by a person: said, and left as it is.
+        if (setting.isDefault())
+            ReportFolderOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
     }
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;

@@ -1,35 +1,29 @@
 #include "app/ProgramSettings.h"
-#include "his/db/DatabaseFolder.h"
-#include "his/db/SettingsFile.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace app {
 
 using his::db::clinical_area::AccessCodeCipher;
 
-void InstallAccessCodeCipher(const QString& settingsFile)
+void InstallAccessCodeCipher(his::db::SettingsFile& settings)
 {
-    // Read whole or refused: the cipher is added only to a file whose every
-    // line the program read, and every line stays as written.
-    his::db::SettingsFile settings = his::db::SettingsFile::read(settingsFile);
+    // The cipher is added only to a file whose every line the program read,
+    // and every line stays as written.
     std::optional<AccessCodeCipher> cipher = AccessCodeCipher::read(settings);
     if (!cipher) {
         cipher = AccessCodeCipher::generate();
         cipher->write(settings);
-        // The settings folder is this user's alone, as the file is.
-        his::db::MakePrivateFolder(QFileInfo(settingsFile).absolutePath());
         // A file that cannot be written still leaves this run a usable cipher.
         if (QString why; !settings.save(&why))
             std::fprintf(stderr, "The access-code cipher could not be saved in %s (%s); this run uses one of its own.\n",
-                         qPrintable(QDir::toNativeSeparators(settingsFile)), qPrintable(why));
+                         qPrintable(QDir::toNativeSeparators(settings.path())), qPrintable(why));
     }
     if (!cipher->isValid())
         throw his::db::DbError(QStringLiteral("The access-code cipher in %1 ([AccessCodeCipher]) cannot be used: %2.")
-                                   .arg(settingsFile, cipher->problem()));
+                                   .arg(QDir::toNativeSeparators(settings.path()), cipher->problem()));
     his::db::clinical_area::SetAccessCodeCipher(*cipher);
 }
 

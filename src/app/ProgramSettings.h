@@ -2,16 +2,17 @@
 // The settings of an installation that live in the program's settings file
 // (his::db::ConnectionSetting::settingsFilePath(), an INI file) rather than
 // in the hospital database.
-#include <QString>
+#include "his/db/SettingsFile.h"
 
 namespace app {
 
 // Installs this installation's access-code cipher ([AccessCodeCipher] Key,
-// InitialByte, Modulus). On the first start the file has none: a fresh
-// random set is made, added to the file after its last line (a new file is
-// readable by the user only) and installed. Throws his::db::DbError naming
-// the file when the file cannot be read whole (his::db::SettingsFile; it is
-// then left as it is) or the saved set is unusable.
-void InstallAccessCodeCipher(const QString& settingsFile);
+// InitialByte, Modulus) from the settings file as start-up read it. On the
+// first start the file has none: a fresh random set is made, added to the
+// file after its last line (a new file is readable by the user only) and
+// installed; a file that cannot be written, or that is no longer what was
+// read, is left as it is and the run keeps its set (said on stderr). Throws
+// his::db::DbError naming the file when the saved set is unusable.
+void InstallAccessCodeCipher(his::db::SettingsFile& settings);
 
 } // namespace app

@@ -22,6 +22,8 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
+#include "his/db/DatabaseFolder.h"
+#include "his/db/SettingsFile.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
@@ -31,6 +33,7 @@
 #include "shared/userlog/LogRemark.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
 
@@ -249,8 +252,14 @@ int Run()
     // file's cipher included).
     OpenedDatabase opened;
     try {
-        opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve());
-        InstallAccessCodeCipher(his::db::ConnectionSetting::settingsFilePath());
+        // The settings file is read once, whole, whichever gives the
+        // database: it holds the program's own values too, and a file the
+        // program cannot reach or read whole ends the start here.
+        his::db::SettingsFile settings = his::db::SettingsFile::read(his::db::ConnectionSetting::settingsFilePath());
+        his::db::ReportFolderOpenToOthers(QFileInfo(settings.path()).absolutePath(),
+                                          QStringLiteral("the program's settings file"));
+        opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve(settings));
+        InstallAccessCodeCipher(settings);
     } catch (const his::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, kProgramTitle);

@@ -1,5 +1,6 @@
 // The installation's access-code cipher lives in the program's settings file.
 #include "app/ProgramSettings.h"
+#include "his/db/SettingsFile.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 
 #include <QFile>
@@ -10,11 +11,18 @@ using namespace his::db::clinical_area;
 
 namespace {
 
+// As start-up does: the file read whole, then the cipher installed from it.
+void install(const QString& file)
+{
+    his::db::SettingsFile settings = his::db::SettingsFile::read(file);
+    app::InstallAccessCodeCipher(settings);
+}
+
 TEST(ProgramSettings, TheFirstStartMakesAndKeepsACipherOfItsOwn)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("config/rehabmed.ini"));
-    app::InstallAccessCodeCipher(file);
+    install(file);
     const AccessCodeCipher first = InstalledAccessCodeCipher();
     EXPECT_TRUE(first.isValid());
     EXPECT_TRUE(QFile::exists(file));
@@ -22,7 +30,7 @@ TEST(ProgramSettings, TheFirstStartMakesAndKeepsACipherOfItsOwn)
 
     // The next start reads the same cipher back.
     SetAccessCodeCipher({QStringLiteral("QWERTYUIOPASD"), 0x5A, 200});
-    app::InstallAccessCodeCipher(file);
+    install(file);
     EXPECT_EQ(InstalledAccessCodeCipher().key, first.key);
     EXPECT_EQ(InstalledAccessCodeCipher().initialByte, first.initialByte);
     EXPECT_EQ(InstalledAccessCodeCipher().modulus, first.modulus);
@@ -31,9 +39,9 @@ TEST(ProgramSettings, TheFirstStartMakesAndKeepsACipherOfItsOwn)
 TEST(ProgramSettings, TwoInstallationsGetDifferentKeys)
 {
     QTemporaryDir a, b;
-    app::InstallAccessCodeCipher(a.filePath(QStringLiteral("rehabmed.ini")));
+    install(a.filePath(QStringLiteral("rehabmed.ini")));
     const QString first = InstalledAccessCodeCipher().key;
-    app::InstallAccessCodeCipher(b.filePath(QStringLiteral("rehabmed.ini")));
+    install(b.filePath(QStringLiteral("rehabmed.ini")));
     EXPECT_NE(InstalledAccessCodeCipher().key, first);
 }
 
@@ -59,7 +67,7 @@ TEST(ProgramSettings, AFileThatCannotBeUsedStopsWithTheFilesNameAndIsLeftAsWritt
         f.write(c.written);
         f.close();
         try {
-            app::InstallAccessCodeCipher(file);
+            install(file);
             ADD_FAILURE() << "a cipher was installed";
         } catch (const his::db::DbError& e) {
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
@@ -68,6 +76,30 @@ TEST(ProgramSettings, AFileThatCannotBeUsedStopsWithTheFilesNameAndIsLeftAsWritt
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.written);
     }
+}
+
+// The file is read once, at start: one replaced after that (while the demo
+// hospital is built) is not written, and the run keeps a cipher of its own.
+TEST(ProgramSettings, AFileReplacedAfterItWasReadIsLeftAsItIsAndTheRunKeepsItsCipher)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write("[database]\nconnection=sqlite:/srv/rehab\n");
+    his::db::SettingsFile settings = his::db::SettingsFile::read(file);
+    const QByteArray replaced = "# the new server\n[database]\nconnection=sqlite:/srv/rehab-2\n";
+    write(replaced);
+    SetAccessCodeCipher({QStringLiteral("QWERTYUIOPASD"), 0x5A, 200});
+    app::InstallAccessCodeCipher(settings);
+    EXPECT_TRUE(InstalledAccessCodeCipher().isValid());
+    EXPECT_NE(InstalledAccessCodeCipher().key, QStringLiteral("QWERTYUIOPASD")) << "a cipher of the run's own";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), replaced);
 }
 
 } // namespace

@@ -11,11 +11,12 @@
 #include "his/db/Schema.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
+#include "testkit/FileSystemState.h"
+#include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
 
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace his::db;
@@ -57,24 +59,6 @@ private:
     bool m_had;
 };
 
-// Every file under a folder with its bytes; a folder maps to "<folder>".
-using Snapshot = std::map<QString, QByteArray>;
-Snapshot snapshot(const QString& root)
-{
-    Snapshot out;
-    if (!QFileInfo::exists(root))
-        return out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        out[QDir(root).relativeFilePath(path)] =
-            it.fileInfo().isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
-    }
-    return out;
-}
-
 // A hospital database of the program's schema in `folder`.
 void makeHospital(const QString& folder)
 {
@@ -107,27 +91,7 @@ Outcome runProgram(Expect expect)
     return out;
 }
 
-// Runs with the effective user "nobody" while it lives (when the test runs
-// as root, for whom every folder is writable).
-class AsAnotherUser {
-public:
-    AsAnotherUser()
-    {
-        if (geteuid() == 0) {
-            m_switched = setegid(65534) == 0 && seteuid(65534) == 0;
-        }
-    }
-    ~AsAnotherUser()
-    {
-        if (m_switched) {
-            if (seteuid(0) != 0 || setegid(0) != 0)
-                std::abort();
-        }
-    }
-
-private:
-    bool m_switched = false;
-};
+using testkit::AsAnotherUser;
 
 class StartupStates : public ::testing::Test {
 protected:
@@ -280,7 +244,7 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
             ini.write("[database]\nconnection=" + setting.toUtf8() + "\n");
         }
         EnvValue env("REHABMED_DATABASE", c.inSettingsFile ? QString() : setting);
-        const Snapshot before = snapshot(m_home.path());
+        const testkit::Listing before = testkit::ListFiles(m_home.path());
         Outcome out;
         {
             std::optional<AsAnotherUser> user;
@@ -294,7 +258,7 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
         for (const QString& m : c.mentions)
             EXPECT_TRUE(out.messages[0].contains(m)) << out.messages[0].toStdString() << "\nlacks: " << m.toStdString();
         EXPECT_FALSE(out.messages[0].contains(QStringLiteral("CREATE"))) << out.messages[0].toStdString();
-        const Snapshot after = snapshot(m_home.path());
+        const testkit::Listing after = testkit::ListFiles(m_home.path());
         EXPECT_TRUE(before == after) << "a file changed";
         EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
     }
@@ -313,16 +277,20 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
         auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("test")));
         EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0) << "demo users";
         EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0) << "demo patients";
-        // Patient data for this user alone; a folder an earlier version left
-        // open to others is closed at the next start.
+        // Patient data for this user alone; a folder open to others (an
+        // earlier version, or a person, left it so) is reported and keeps
+        // its mode.
         const auto mode = [&] {
             struct stat st {};
             return ::stat(QFile::encodeName(defaultFolder()).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
         };
         EXPECT_EQ(mode(), 0700);
         ::chmod(QFile::encodeName(defaultFolder()).constData(), 0755);
+        const testkit::MessagesKept warnings;
         EXPECT_EQ(runProgram(Expect::Login).status, 0);
-        EXPECT_EQ(mode(), 0700);
+        EXPECT_EQ(mode(), 0755);
+        EXPECT_TRUE(warnings.all().contains(defaultFolder() + QStringLiteral(", which holds the hospital database, is open to other users (mode 0755)")))
+            << warnings.all().toStdString();
     }
     // An existing empty folder named by the setting: the schema, no data.
     const QString empty = path(QStringLiteral("new-hospital"));
@@ -392,7 +360,7 @@ TEST_F(StartupStates, ASettingsFileIsTakenWholeOrRefusedNeverPassedOverForTheDem
         ini.write(c.contents);
         ini.close();
         EnvValue env("REHABMED_DATABASE", c.environment ? QStringLiteral("sqlite:") + commaFolder : QString());
-        const Snapshot before = snapshot(commaFolder);
+        const testkit::Listing before = testkit::ListFiles(commaFolder);
         const Outcome out = runProgram(c.refusal ? Expect::Refusal : Expect::Login);
         QFile after(settingsFile());
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -404,7 +372,7 @@ TEST_F(StartupStates, ASettingsFileIsTakenWholeOrRefusedNeverPassedOverForTheDem
             EXPECT_TRUE(out.messages[0].contains(settingsFile())) << out.messages[0].toStdString();
             EXPECT_TRUE(out.messages[0].contains(QString::fromLatin1(c.refusal))) << out.messages[0].toStdString();
             EXPECT_EQ(written, c.contents) << "the settings file was changed";
-            EXPECT_TRUE(snapshot(commaFolder) == before) << "the database was changed";
+            EXPECT_TRUE(testkit::ListFiles(commaFolder) == before) << "the database was changed";
         } else {
             EXPECT_EQ(out.status, 0);
             EXPECT_EQ(out.modals, 1) << "the login dialog showed";
@@ -473,4 +441,193 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
     EXPECT_EQ(out.modals, 1);
     EXPECT_EQ(schemaVersion(conn), latestSchemaVersion());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0);
+}
+
+// A settings file the program cannot reach or read, or that is not a regular
+// file, ends the run before the login with a message naming it and why: it
+// is never taken for a missing file (which would start the demo hospital),
+// nothing is made or changed (no folder, no mode, no file replaced), and
+// nothing waits on it. The cases of permission run as an ordinary user, for
+// whom the bits count.
+TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMade)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the settings file is tried in the SQLite pass";
+    const QString file = settingsFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    const auto writeFile = [&] {
+        QDir().mkpath(folder);
+        QFile ini(file);
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[database]\nconnection=sqlite:/srv/rehab-hospital\n");
+    };
+    const auto chmodTo = [](const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); };
+    // A device node of the test's own where it may make one (as root), so
+    // that a program writing to it could replace only that one.
+    const auto linkTo = [&](const QString& target, const QString& link) {
+        QDir().mkpath(QFileInfo(link).absolutePath());
+        QFile::link(target, link);
+    };
+    // The settings file a link to a character device: one of the test's own
+    // where it may make one (as root), so that a program writing to it could
+    // replace only that one.
+    const auto linkToDevice = [&](const char* name, unsigned minor) {
+        QDir().mkpath(path(QStringLiteral("devices")));
+        QString node = path(QStringLiteral("devices/")) + QLatin1String(name);
+        if (::geteuid() != 0 || ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+            node = QStringLiteral("/dev/") + QLatin1String(name);
+        linkTo(node, file);
+        return QStringList{QStringLiteral("is a character device (through a link to ") + node + u')'};
+    };
+    const auto closedFolder = [&](mode_t mode) {
+        writeFile();
+        chmodTo(folder, mode);
+        return QStringList{QStringLiteral("may not open the folder %1 (mode 0%2)").arg(folder).arg(mode, 3, 8, QLatin1Char('0'))};
+    };
+    const struct {
+        const char* name;
+        // Makes the state; returns what the message must mention besides the file.
+        std::function<QStringList()> prepare;
+        bool asAnotherUser;
+    } cases[] = {
+        {"the settings folder at 0600", [&] { return closedFolder(0600); }, true},
+        {"the settings folder at 0000", [&] { return closedFolder(0000); }, true},
+        {"the file at 0000",
+         [&] {
+             writeFile();
+             chmodTo(file, 0000);
+             return QStringList{QStringLiteral("cannot be read by this user (mode 0000)")};
+         },
+         true},
+        {"a link to a character device", [&] { return linkToDevice("null", 3); }, false},
+        {"a link to the zero device", [&] { return linkToDevice("zero", 5); }, false},
+        {"a named pipe",
+         [&] {
+             QDir().mkpath(folder);
+             ::mkfifo(QFile::encodeName(file).constData(), 0600);
+             return QStringList{QStringLiteral("is a named pipe (FIFO), not a file")};
+         },
+         false},
+        {"a folder",
+         [&] {
+             QDir().mkpath(file);
+             return QStringList{QStringLiteral("is a folder, not a file")};
+         },
+         false},
+        {"a link to nothing",
+         [&] {
+             linkTo(path(QStringLiteral("gone.ini")), file);
+             return QStringList{QStringLiteral("is a link to ") + path(QStringLiteral("gone.ini")) + QStringLiteral(", which does not exist")};
+         },
+         false},
+        {"the settings folder a link to nothing",
+         [&] {
+             linkTo(path(QStringLiteral("unmounted/rehabmed")), folder);
+             return QStringList{QStringLiteral("the folder ") + folder + QStringLiteral(" is a link to ")
+                                + path(QStringLiteral("unmounted/rehabmed")) + QStringLiteral(", which does not exist")};
+         },
+         false},
+        {"a file in the settings folder's place",
+         [&] {
+             QDir().mkpath(QFileInfo(folder).absolutePath());
+             QFile f(folder);
+             f.open(QIODevice::WriteOnly);
+             return QStringList{QStringLiteral("cannot be reached: ") + folder + QStringLiteral(" is a file, not a folder")};
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the case before left, taken away.
+        chmodTo(folder, 0700);
+        QDir(path(QStringLiteral(".qttest"))).removeRecursively();
+        QDir(path(QStringLiteral("devices"))).removeRecursively();
+
+        const QStringList mentions = c.prepare();
+        if (c.asAnotherUser)
+            testkit::GiveToAnotherUser(m_home.path());
+        EnvValue env("REHABMED_DATABASE", QString());
+        const testkit::Listing before = testkit::ListFiles(m_home.path());
+        Outcome out;
+        bool waited = false;
+        {
+            const testkit::PipeWatch watch({file}, 10);
+            std::optional<AsAnotherUser> user;
+            if (c.asAnotherUser)
+                user.emplace();
+            out = runProgram(Expect::Refusal);
+            waited = watch.fired();
+        }
+        EXPECT_FALSE(waited) << "the start waited on the settings file";
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.modals, 0) << "no login dialog";
+        // Every case is judged to its end, whatever the one before did.
+        EXPECT_EQ(out.messages.size(), 1);
+        const QString message = out.messages.value(0);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The settings file ") + file + u' ')) << message.toStdString();
+        for (const QString& m : mentions)
+            EXPECT_TRUE(message.contains(m)) << message.toStdString() << "\nlacks: " << m.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("nothing was made or changed"))) << message.toStdString();
+        const testkit::Listing after = testkit::ListFiles(m_home.path());
+        EXPECT_TRUE(before == after) << "before:\n" << testkit::Shown(before) << "after:\n" << testkit::Shown(after);
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
+    }
+    chmodTo(folder, 0700);
+}
+
+// The program sets a mode only on what it makes. A settings folder shared
+// through a link, or one of the user's own, open to other users, and the
+// default database folder open to others (above) keep their modes and are
+// reported; the cipher is still added to a settings file that lacks it.
+TEST_F(StartupStates, ASettingsFolderTheProgramDidNotMakeKeepsItsModeAndIsReported)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the settings file is tried in the SQLite pass";
+    const QString hospital = path(QStringLiteral("hospital"));
+    QDir().mkpath(hospital);
+    const QByteArray written = "[database]\nconnection=sqlite:" + hospital.toUtf8() + "\n";
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    const auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto contents = [&] {
+        QFile f(settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EnvValue env("REHABMED_DATABASE", QString());
+
+    // Through a link to a folder shared with other users.
+    const QString shared = path(QStringLiteral("shared"));
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ASSERT_TRUE(QFile::link(shared, folder));
+    {
+        QFile ini(shared + QStringLiteral("/rehabmed.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(written);
+    }
+    {
+        const testkit::MessagesKept warnings;
+        const Outcome out = runProgram(Expect::Login);
+        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.modals, 1) << "the login dialog showed";
+        EXPECT_EQ(modeOf(shared), 0755);
+        EXPECT_TRUE(QFileInfo(folder).isSymLink());
+        EXPECT_TRUE(contents().startsWith(written) && contents().contains("[AccessCodeCipher]")) << contents().toStdString();
+        EXPECT_TRUE(warnings.all().contains(folder + QStringLiteral(", which holds the program's settings file, is open to other users (mode 0755)")))
+            << warnings.all().toStdString();
+    }
+
+    // The user's own folder, open to others, with nothing to write.
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_TRUE(QFile::copy(shared + QStringLiteral("/rehabmed.ini"), settingsFile()));
+    const QByteArray complete = contents();
+    const Outcome out = runProgram(Expect::Login);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(modeOf(folder), 0755);
+    EXPECT_EQ(contents(), complete);
 }

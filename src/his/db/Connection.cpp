@@ -2,6 +2,7 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
+#include "his/db/SettingMistake.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
@@ -215,7 +216,12 @@ void Connection::connectToServer(const QString& where)
         QString said = db.lastError().databaseText().simplified();
         if (said.isEmpty())
             said = db.lastError().text().simplified();
-        const QString refusal = ConnectionRefusal(said);
+        // A mistake of the setting, which the client library found before
+        // any server answered, is told as the setting's.
+        if (const QString mistake = SettingMistake(said); !mistake.isEmpty())
+            throw DbError(QStringLiteral("The database setting %1 (%2) %3.").arg(m_setting.source, m_setting.text, mistake),
+                          QStringLiteral("08001"));
+        const QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
         if (refusal.isEmpty())
             throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3").arg(where, m_setting.text, said),
                           QStringLiteral("08001"));
@@ -284,7 +290,9 @@ void Connection::reconnect()
     } catch (const DbError&) {
         const QString reason = firstLine(database().lastError().text());
         database().close();
-        if (const QString refusal = ConnectionRefusal(reason); !refusal.isEmpty())
+        if (!SettingMistake(reason).isEmpty())
+            throw;  // told as the setting's mistake already
+        if (const QString refusal = ConnectionRefusal(reason, PasswordFileProblem(m_setting)); !refusal.isEmpty())
             throw DbError(QStringLiteral("The database server (%1) %2. The client library said: %3")
                               .arg(describe(), refusal, reason),
                           QStringLiteral("08001"));

@@ -51,7 +51,7 @@ struct SecretMask {
     bool holdsSecret = false;  // a password is given, even an empty one
 };
 
-SecretMask findSecrets(const QString& text, bool everyValue = false)
+SecretMask findSecretsAsWritten(const QString& text, bool everyValue)
 {
     SecretMask out;
     out.masked = QList<bool>(text.size(), false);
@@ -146,6 +146,54 @@ SecretMask findSecrets(const QString& text, bool everyValue = false)
             from = end;
         }
     }
+    return out;
+}
+
+// The text with each percent-encoded ASCII character decoded, as the client
+// library decodes a user, a host, a key or a value, and where each of its
+// characters stands in the text as written.
+struct Decoded {
+    QString text;
+    QList<qsizetype> from;  // per character of `text`, and one past its end
+};
+
+Decoded percentDecoded(const QString& written)
+{
+    Decoded out;
+    const auto hex = [](QChar c) {
+        return c.isDigit() ? c.unicode() - u'0'
+               : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
+               : (c >= u'A' && c <= u'F') ? c.unicode() - u'A' + 10
+                                          : -1;
+    };
+    for (qsizetype i = 0; i < written.size();) {
+        out.from << i;
+        if (written[i] == u'%' && i + 2 < written.size() && hex(written[i + 1]) >= 0 && hex(written[i + 2]) >= 0
+            && hex(written[i + 1]) < 8) {
+            out.text += QChar(hex(written[i + 1]) * 16 + hex(written[i + 2]));
+            i += 3;
+        } else {
+            out.text += written[i++];
+        }
+    }
+    out.from << written.size();
+    return out;
+}
+
+// The secrets of the text as written and of the text decoded: an encoded
+// colon, "@" or key hides nothing that the same text written plainly shows.
+SecretMask findSecrets(const QString& text, bool everyValue = false)
+{
+    SecretMask out = findSecretsAsWritten(text, everyValue);
+    const Decoded decoded = percentDecoded(text);
+    if (decoded.text == text)
+        return out;
+    const SecretMask inner = findSecretsAsWritten(decoded.text, everyValue);
+    out.holdsSecret = out.holdsSecret || inner.holdsSecret;
+    for (qsizetype i = 0; i < decoded.text.size(); ++i)
+        if (inner.masked[i])
+            for (qsizetype w = decoded.from[i]; w < decoded.from[i + 1]; ++w)
+                out.masked[w] = true;
     return out;
 }
 
@@ -298,22 +346,34 @@ QString ConnectionSetting::connectOptions() const
     return out.join(u' ');
 }
 
+namespace {
+
+// A base folder of the user's files ($XDG_CONFIG_HOME, $XDG_DATA_HOME, or
+// the one under the home folder when that is not set). A relative one is not
+// taken, as the XDG rules ask: the files would change with the folder the
+// program is started in.
+QString userFolder(QStandardPaths::StandardLocation location, const QString& underHome)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QDir::isRelativePath(folder) ? QDir::homePath() + underHome : folder;
+}
+
+} // namespace
+
 QString ConnectionSetting::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/rehabmed/database");
+    return userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share"))
+           + QStringLiteral("/rehabmed/database");
 }
 
 QString ConnectionSetting::settingsFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/rehabmed/rehabmed.ini");
+    return userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config"))
+           + QStringLiteral("/rehabmed/rehabmed.ini");
 }
 
-ConnectionSetting ConnectionSetting::resolve()
+ConnectionSetting ConnectionSetting::resolve(const SettingsFile& file)
 {
-    // The settings file is read whole first, whichever gives the database:
-    // it holds the program's own values too, and a file the program cannot
-    // read whole ends the start here, before anything is made or written.
-    const SettingsFile file = SettingsFile::read(settingsFilePath());
     const QString env = qEnvironmentVariable("REHABMED_DATABASE");
     if (!env.trimmed().isEmpty())
         return parse(env, QStringLiteral("REHABMED_DATABASE"));

@@ -7,6 +7,8 @@
 
 namespace his::db {
 
+class SettingsFile;
+
 enum class Engine { SQLite, PostgreSQL };
 
 struct ConnectionSetting {
@@ -37,9 +39,14 @@ struct ConnectionSetting {
     // masked, and of what the library says only a parameter's name is quoted.
     static ConnectionSetting parse(const QString& text, const QString& source);
     // REHABMED_DATABASE, else the settings file's, else the default folder.
-    // The settings file is read whole first in any case (SettingsFile).
-    static ConnectionSetting resolve();
+    // The settings file is read whole before, once, whichever gives the
+    // database (SettingsFile).
+    static ConnectionSetting resolve(const SettingsFile& settings);
+    // $XDG_DATA_HOME/rehabmed/database, ~/.local/share/rehabmed/database
+    // when that is not set, empty or relative.
     static QString defaultFolder();
+    // $XDG_CONFIG_HOME/rehabmed/rehabmed.ini, ~/.config/rehabmed/rehabmed.ini
+    // when that is not set, empty or relative.
     static QString settingsFilePath();
 
     // PostgreSQL: the parameters the connection opens with, as the client

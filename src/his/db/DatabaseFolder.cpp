@@ -1,5 +1,6 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Connection.h"
+#include "his/db/FileAccess.h"
 
 #include <QDebug>
 #include <QDir>
@@ -96,20 +97,34 @@ bool MakePrivateFolder(const QString& folder)
 {
     // Each missing folder of the path, from the outermost in, is made 0700
     // (set again after mkdir, whatever the umask took away); a folder that
-    // is there already keeps its mode, but for the one named.
+    // is there already keeps its mode: the program sets a mode only on what
+    // it makes.
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     QStringList missing;
     for (QString at = path; !QFileInfo::exists(at) && at != QDir::rootPath(); at = QFileInfo(at).absolutePath())
         missing.prepend(at);
     for (const QString& made : missing) {
         const QByteArray name = QFile::encodeName(made);
-        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;  // made by another meanwhile: not ours to set
             return false;
+        }
         if (::chmod(name.constData(), 0700) != 0)
             return false;
     }
-    return QFileInfo(path).isDir()
-           && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(path).isDir();
+}
+
+bool ReportFolderOpenToOthers(const QString& folder, const QString& holding)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0)
+        return false;
+    qWarning().noquote() << QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The program "
+                                           "leaves it as it is; unless others are meant to get in, close it: chmod 700 %1")
+                                .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777)));
+    return true;
 }
 
 QStringList FilesNotYetMade(const QString& folder)

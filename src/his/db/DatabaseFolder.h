@@ -49,11 +49,16 @@ FolderCheck CheckDatabaseFolder(const QString& folder);
 // Patient data is for this user only: a folder the program makes is
 // readable by this user alone (0700), and so is every file it makes in it
 // (0600; SQLite gives a file's journal the file's own mode).
-// Makes the folder and each missing parent 0700, whatever the umask (a
-// parent that exists keeps its mode); the folder itself ends 0700 even when
-// it was there. False when it cannot. Every folder the program makes for
-// itself is made by this.
+// Makes the folder and each missing parent 0700, whatever the umask; a
+// folder that exists, the named one included, keeps its mode (the program
+// sets a mode only on what it makes). False when it cannot. Every folder the
+// program makes for itself is made by this.
 bool MakePrivateFolder(const QString& folder);
+// Says so in a warning (on stderr) when the folder is there and users other
+// than its owner may enter or read it (any bit of group or others set), and
+// returns whether it did. The folder is left as it is: the program reports
+// such a folder and does not change it.
+bool ReportFolderOpenToOthers(const QString& folder, const QString& holding);
 // The connection's files that are not in the folder yet: those that opening
 // it will make.
 QStringList FilesNotYetMade(const QString& folder);

@@ -127,14 +127,15 @@ QString ShortCause(const QString& nativeCode, const QString& engineText, bool po
     return line.size() > 160 ? line.left(157) + QStringLiteral("...") : line;
 }
 
-QString ConnectionRefusal(const QString& said)
+QString ConnectionRefusal(const QString& said, const QString& passwordFileProblem)
 {
     const auto has = [&](const char* words) { return said.contains(QLatin1String(words), Qt::CaseInsensitive); };
     const QString passwordPlace = QStringLiteral("the PostgreSQL password file (~/.pgpass) or PGPASSWORD");
     if (has("password authentication failed"))
         return QStringLiteral("refused the password of the user (authentication failed): correct it in ") + passwordPlace;
     if (has("no password supplied"))
-        return QStringLiteral("asks for the user's password, and none was found: give it in ") + passwordPlace;
+        return QStringLiteral("asks for the user's password, and none was found: ")
+               + (passwordFileProblem.isEmpty() ? QStringLiteral("give it in ") + passwordPlace : passwordFileProblem);
     if (has("authentication failed"))
         return QStringLiteral("refused the log-in of the user (authentication failed)");
     if (has("no pg_hba.conf entry"))

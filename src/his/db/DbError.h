@@ -40,7 +40,10 @@ QString ShortCause(const QString& nativeCode, const QString& engineText, bool po
 // that follow "The PostgreSQL server named by …": "refused the password of
 // the user (authentication failed): …", "answered with a certificate that
 // does not name the host …". Read from the client library's message; empty
-// when it tells of none of these (the server was not reached).
-QString ConnectionRefusal(const QString& clientLibraryText);
+// when it tells of none of these (the server was not reached). When the
+// server asked for a password and none was found, `passwordFileProblem`
+// (PasswordFileProblem) says why the password file was passed over, where
+// it was.
+QString ConnectionRefusal(const QString& clientLibraryText, const QString& passwordFileProblem = {});
 
 } // namespace his::db

@@ -1,5 +1,7 @@
 #include "his/db/SettingsFile.h"
+#include "his/db/DatabaseFolder.h"
 #include "his/db/DbError.h"
+#include "his/db/FileAccess.h"
 #include "his/db/Quoting.h"
 
 #include <QDir>
@@ -9,7 +11,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace his::db {
 
@@ -118,26 +124,81 @@ QString iniValue(const QString& value)
     return BackslashQuoted(value, u'"');
 }
 
+// A settings file that cannot be reached or read: the file is left as it
+// is, and nothing else is made or changed either.
+DbError unreachable(const QString& file, const QString& why)
+{
+    return DbError(QStringLiteral("The settings file %1 %2. The program reads only a regular file it may read, and "
+                                  "stops here: nothing was made or changed. Correct this and start the program again.")
+                       .arg(QDir::toNativeSeparators(file), why));
+}
+
+// What a hand-written settings file can hold; a longer one is not read.
+constexpr qint64 kLargestFile = 1 << 20;
+
+// The file's bytes as the program reads them. A regular file only, opened
+// without waiting (a named pipe put there meanwhile cannot hold the program
+// up), never a device; a missing file reads as no file.
+struct Reading {
+    bool exists = false;
+    QByteArray bytes;
+    QString problem;  // why it cannot be read, in words that follow its name
+};
+
+Reading readWhole(const QString& path)
+{
+    Reading out;
+    const FileAccess access = JudgeFileAccess(path);
+    if (access.state == FileAccess::State::Missing)
+        return out;
+    if (access.state != FileAccess::State::Readable) {
+        out.problem = access.why;
+        return out;
+    }
+    out.exists = true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.problem = QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        out.problem = QStringLiteral("was replaced by something other than a file as it was read");
+        return out;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            out.problem = QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
+        if (n == 0)
+            break;
+        out.bytes.append(buffer, n);
+        if (out.bytes.size() > kLargestFile) {
+            out.problem = QStringLiteral("is longer than a settings file can be (%1 bytes at most)").arg(kLargestFile);
+            break;
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
 } // namespace
 
 SettingsFile SettingsFile::read(const QString& path)
 {
     SettingsFile file;
     file.m_path = path;
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.exists())
-        throw refusal(path, QStringLiteral("is a link to %1, which does not exist")
-                                .arg(QDir::toNativeSeparators(info.symLinkTarget())));
-    if (!info.exists())
-        return file;
-    if (info.isDir())
-        throw refusal(path, QStringLiteral("is a folder"));
-    QFile raw(path);
-    if (!raw.open(QIODevice::ReadOnly))
-        throw refusal(path, QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
-    file.m_bytes = raw.readAll();
-    if (raw.error() != QFileDevice::NoError)
-        throw refusal(path, QStringLiteral("cannot be read (%1)").arg(raw.errorString()));
+    const Reading reading = readWhole(path);
+    if (!reading.problem.isEmpty())
+        throw unreachable(path, reading.problem);
+    file.m_existed = reading.exists;
+    file.m_bytes = reading.bytes;
     if (const QString why = notText(file.m_bytes); !why.isEmpty())
         throw refusal(path, why);
 
@@ -241,15 +302,21 @@ bool SettingsFile::save(QString* why) const
     };
     if (m_added.isEmpty())
         return true;
-    // What a person wrote meanwhile is never written over.
-    QFile now(m_path);
-    const QByteArray current = now.open(QIODevice::ReadOnly) ? now.readAll() : QByteArray();
-    if (current != m_bytes)
+    // What a person wrote meanwhile is never written over, nor anything
+    // put in the file's place that is not a file.
+    const Reading now = readWhole(m_path);
+    if (!now.problem.isEmpty())
+        return failed(QStringLiteral("it %1").arg(now.problem));
+    if (now.exists != m_existed || now.bytes != m_bytes)
         return failed(QStringLiteral("it changed after it was read"));
     // Through a symbolic link the file written is the link's target.
     const QFileInfo info(m_path);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : m_path;
-    const bool isNew = !QFileInfo::exists(target);
+    const bool isNew = !m_existed;
+    // A new file's missing folders are made this user's alone; a folder
+    // that is there keeps its mode.
+    if (isNew && !MakePrivateFolder(QFileInfo(target).absolutePath()))
+        return failed(QStringLiteral("its folder could not be made"));
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());

@@ -24,7 +24,12 @@ public:
         int line = 0;  // 1 for the first line
     };
 
-    // Reads `path`; a missing file reads as empty. Blank lines and lines
+    // Reads `path`; a missing file reads as empty (a missing folder on the
+    // way included). A file this user cannot reach or read (a folder on the
+    // way it may not open, a file it may not read, a link to nothing) or
+    // anything but a regular file (a folder, a device, a named pipe) is
+    // refused with a DbError naming it and why, without opening it; so is a
+    // file longer than a settings file can be. Blank lines and lines
     // beginning with "#" or ";" are comments. A value in double quotes may
     // be followed by a remark ("; …" or "# …"); outside quotes a comma
     // separates parts, which are joined again with "," (a list of hosts is
@@ -46,12 +51,16 @@ public:
     void addGroup(const QString& group, const QList<QPair<QString, QString>>& values);
     // Writes what was added: beside the file and renamed over it (through a
     // symbolic link, onto its target), so a failure leaves the file as it
-    // was; a file replaced keeps its mode, a new one is this user's only.
-    // False, with the reason in `why`, when it cannot be written.
+    // was; a file replaced keeps its mode, a new one is this user's only
+    // (and so is each folder made for it). Nothing is written when the file
+    // is no longer what was read: changed, made or removed since, or no
+    // longer a file. False, with the reason in `why`, when it cannot be
+    // written.
     bool save(QString* why = nullptr) const;
 
 private:
     QString m_path;
+    bool m_existed = false;  // there was a file when it was read
     QByteArray m_bytes;      // the file as read
     QByteArray m_lineEnd = "\n";
     QList<Entry> m_entries;

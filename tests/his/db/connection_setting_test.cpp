@@ -19,6 +19,15 @@ QString refusalOf(const QString& text)
     return {};
 }
 
+// A setting that holds no password: shown as written, taken, its user as given.
+void expectTakenAsWritten(const char* setting, const char* user)
+{
+    const QString text = QString::fromLatin1(setting);
+    EXPECT_EQ(MaskedSetting(text), text);
+    EXPECT_TRUE(refusalOf(text).isEmpty()) << setting << ": " << refusalOf(text).toStdString();
+    EXPECT_EQ(ConnectionSetting::parse(text, QStringLiteral("test")).user, QString::fromLatin1(user)) << setting;
+}
+
 TEST(PostgresSetting, APasswordIsRefusedAndNeverShown)
 {
     const char* settings[] = {
@@ -164,6 +173,59 @@ TEST(PostgresSetting, ASettingTheLibraryRefusesShowsNoValue)
                     .contains(QStringLiteral("\"pasword\"")));
 }
 
+// The client library decodes the user, the host, the keys and the values of
+// an address before it uses them: every form of a password is judged as the
+// library will read it, so an encoded colon, "@" or key hides nothing that
+// the same text written plainly would show.
+TEST(PostgresSetting, AnEncodedPasswordIsJudgedAsTheLibraryDecodesIt)
+{
+    const char* settings[] = {
+        // The user part's password after an encoded colon, in either case.
+        "postgresql://rehab%3ATopSecret123@dbserver:55475/hospital",
+        "postgresql://rehab%3aTopSecret123@dbserver/hospital?sslmode=require",
+        // An encoded "@" inside the password, after a plain or encoded colon.
+        "postgresql://rehab:Top%40Secret123@dbserver/hospital",
+        "postgresql://rehab%3ATop%40Secret123@dbserver/hospital",
+        // The whole user part encoded, its "@" too: the library reads a host.
+        "postgresql://rehab%3ATopSecret123%40dbserver/hospital",
+        // A user with a colon in the query, its value or its key encoded.
+        "postgresql://dbserver/hospital?user=rehab%3ATopSecret123",
+        "postgresql://dbserver/hospital?%75ser=rehab:TopSecret123",
+        "postgresql://dbserver/hospital?us%65r=rehab%3ATopSecret123&sslmode=require",
+        // The password keys encoded, and an encoded "&" or "?" before them.
+        "postgresql://rehab@dbserver/hospital?%70assword=TopSecret123",
+        "postgresql://rehab@dbserver/hospital?sslpass%77ord=TopSecret123",
+        "postgresql://rehab@dbserver/hospital?sslmode=require%26password%3DTopSecret123",
+        "postgresql://rehab@dbserver/hospital%3Fpassword%3DTopSecret123",
+        // With a parameter the library does not know beside it.
+        "postgresql://rehab%3ATopSecret123@dbserver/hospital?sslmod=require",
+    };
+    for (const char* text : settings) {
+        const QString setting = QString::fromLatin1(text);
+        const QString message = refusalOf(setting);
+        EXPECT_TRUE(message.contains(QStringLiteral("holds a password"))) << text << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("TopSecret123"))) << text << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Secret"))) << text << ": " << message.toStdString();
+        const QString shown = MaskedSetting(setting);
+        EXPECT_FALSE(shown.contains(QStringLiteral("Secret"))) << text << " shown as " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("*****"))) << text << " shown as " << shown.toStdString();
+    }
+    EXPECT_EQ(MaskedSetting(QStringLiteral("postgresql://rehab%3ATopSecret123@dbserver:55475/hospital")),
+              QStringLiteral("postgresql://rehab%3A*****@dbserver:55475/hospital"));
+    // What decodes to no password is taken as written.
+    const struct {
+        const char* setting;
+        const char* user;
+    } taken[] = {
+        {"postgresql://rehab%40ward@dbserver/hospital", "rehab@ward"},
+        {"postgresql://rehab@dbserver/hospital?application_name=ward%3A3", "rehab"},
+        {"postgresql://rehab@dbserver/hospital?sslrootcert=/etc/ca%20files/root.crt", "rehab"},
+        {"postgresql://db1:5432/hospital?user=rehab%40ward", "rehab@ward"},
+    };
+    for (const auto& c : taken)
+        expectTakenAsWritten(c.setting, c.user);
+}
+
 // An '@' in a parameter's value after a host with its port is not the end of
 // a user part: nothing there is a password.
 TEST(PostgresSetting, AnAtSignInAParameterAfterAPortHoldsNoPassword)
@@ -177,12 +239,8 @@ TEST(PostgresSetting, AnAtSignInAParameterAfterAPortHoldsNoPassword)
         {"postgresql://[::1]:5432/hospital?user=rehab@ward", "rehab@ward"},
         {"postgresql://rehab@db1:5432/hospital?application_name=ward@3", "rehab"},
     };
-    for (const auto& c : taken) {
-        const QString text = QString::fromLatin1(c.setting);
-        EXPECT_EQ(MaskedSetting(text), text);
-        EXPECT_TRUE(refusalOf(text).isEmpty()) << c.setting << ": " << refusalOf(text).toStdString();
-        EXPECT_EQ(ConnectionSetting::parse(text, QStringLiteral("test")).user, QString::fromLatin1(c.user));
-    }
+    for (const auto& c : taken)
+        expectTakenAsWritten(c.setting, c.user);
     // A password that only looks like a port stays masked.
     for (const char* secret : {"postgresql://rehab:5432/x?y@db1/hospital", "postgresql://rehab:pa?ss@db1/hospital"})
         EXPECT_TRUE(MaskedSetting(QString::fromLatin1(secret)).startsWith(QStringLiteral("postgresql://rehab:*****@db1")))

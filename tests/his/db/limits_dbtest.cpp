@@ -7,9 +7,9 @@
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/Posting.h"
+#include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
 
-#include <QtGlobal>
 #include <gtest/gtest.h>
 
 // Failures print texts as texts.
@@ -226,11 +226,6 @@ TEST_F(Limits, AmountsAndQuantitiesHaveOneRange)
     }
 }
 
-namespace {
-QStringList g_log;
-void keepLog(QtMsgType, const QMessageLogContext&, const QString& text) { g_log << text; }
-} // namespace
-
 TEST_F(Limits, ADatabaseErrorSaysWhatFailedAndWhyAndLogsTheStatement)
 {
     conn().exec(QStringLiteral("INSERT INTO clinical_area.tbCounter (CounterName, NextValue) VALUES ('AUDIT', 1) "
@@ -246,16 +241,18 @@ TEST_F(Limits, ADatabaseErrorSaysWhatFailedAndWhyAndLogsTheStatement)
          QStringLiteral("Could not read clinical_area.tbNoSuchTable: a table of the hospital database is missing.")},
     };
     for (const Case& c : cases_) {
-        g_log.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepLog);
-        try {
-            conn().exec(c.sql);
-            ADD_FAILURE() << "ran";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), c.message) << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(QStringLiteral("VALUES"))) << "no statement in the message";
+        QString log;
+        {
+            const testkit::MessagesKept kept;
+            try {
+                conn().exec(c.sql);
+                ADD_FAILURE() << "ran";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), c.message) << e.message().toStdString();
+                EXPECT_FALSE(e.message().contains(QStringLiteral("VALUES"))) << "no statement in the message";
+            }
+            log = kept.all();
         }
-        qInstallMessageHandler(previous);
-        EXPECT_TRUE(g_log.join(u'\n').contains(c.sql)) << g_log.join(u'\n').toStdString();
+        EXPECT_TRUE(log.contains(c.sql)) << log.toStdString();
     }
 }

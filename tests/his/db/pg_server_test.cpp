@@ -3,6 +3,7 @@
 // the other test programs): TLS as the setting asks, TCP keepalives, and a
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
+#include "testkit/FileSystemState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <arpa/inet.h>
+#include <sys/stat.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -113,6 +117,24 @@ public:
         hba.close();
         return server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("reload")});
     }
+    // A throw-away certificate of its own authority, for `name` and 127.0.0.1.
+    bool makeCertificate(const QString& key, const QString& cert, const QString& name)
+    {
+        return run(QStringLiteral("openssl"),
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
+                    QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:%1,IP:127.0.0.1").arg(name)},
+                   false);
+    }
+    // The server again, offering TLS with this key and certificate.
+    bool restartWithTls(const QString& key, const QString& cert)
+    {
+        return QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner) && giveToServer({key, cert})
+               && stop()
+               && start({QStringLiteral("ssl=on"), QStringLiteral("ssl_cert_file=") + cert,
+                         QStringLiteral("ssl_key_file=") + key});
+    }
     // Makes files of the test's own the server's (a key it reads).
     bool giveToServer(const QStringList& paths)
     {
@@ -202,20 +224,9 @@ TEST_F(PgServer, TlsIsHadExactlyAsTheSettingAsks)
     const QString cert = server.file(QStringLiteral("server.crt"));
     const QString otherKey = server.file(QStringLiteral("other.key"));
     const QString otherCert = server.file(QStringLiteral("other.crt"));
-    for (const auto& [k, c, name] : {std::tuple{key, cert, QStringLiteral("localhost")},
-                                     std::tuple{otherKey, otherCert, QStringLiteral("elsewhere")}})
-        ASSERT_TRUE(server.run(QStringLiteral("openssl"),
-                               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), k,
-                                QStringLiteral("-out"), c, QStringLiteral("-days"), QStringLiteral("2"),
-                                QStringLiteral("-subj"), QStringLiteral("/CN=") + name, QStringLiteral("-addext"),
-                                QStringLiteral("subjectAltName=DNS:%1,IP:127.0.0.1").arg(name)},
-                               false));
-    ASSERT_TRUE(QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ASSERT_TRUE(server.giveToServer({key, cert}));
-    ASSERT_TRUE(server.stop());
-    ASSERT_TRUE(server.start({QStringLiteral("ssl=on"), QStringLiteral("ssl_cert_file=") + cert,
-                              QStringLiteral("ssl_key_file=") + key}));
+    ASSERT_TRUE(server.makeCertificate(key, cert, QStringLiteral("localhost")));
+    ASSERT_TRUE(server.makeCertificate(otherKey, otherCert, QStringLiteral("elsewhere")));
+    ASSERT_TRUE(server.restartWithTls(key, cert));
 
     EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=require")))));
     // verify-full checks the server's certificate against the root given
@@ -260,6 +271,25 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
         EXPECT_TRUE(m.contains(QStringLiteral("REHABMED_DATABASE"))) << m.toStdString();
         EXPECT_FALSE(m.contains(QStringLiteral("Wrong-pass-1"))) << m.toStdString();
     }
+    // A password file other users can read is passed over by the client
+    // library (which says so on stderr alone); the message says why.
+    const QString passwords = server.file(QStringLiteral("pgpass"));
+    {
+        QFile f(passwords);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("*:*:*:rehab:Right-pass-1\n");
+    }
+    ::chmod(QFile::encodeName(passwords).constData(), 0644);
+    qputenv("PGPASSFILE", passwords.toUtf8());
+    const QString ignored = refusalOf(setting);
+    EXPECT_TRUE(ignored.contains(QStringLiteral("none was found: the password file %1 is ignored because other users "
+                                                "can read it (mode 0644)").arg(passwords)))
+        << ignored.toStdString();
+    EXPECT_FALSE(ignored.contains(QStringLiteral("Cannot reach"))) << ignored.toStdString();
+    ::chmod(QFile::encodeName(passwords).constData(), 0600);
+    EXPECT_TRUE(refusalOf(setting).isEmpty()) << refusalOf(setting).toStdString();
+    qputenv("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")).toUtf8());
+
     qputenv("PGPASSWORD", "Right-pass-1");
     EXPECT_TRUE(refusalOf(setting).isEmpty()) << refusalOf(setting).toStdString();
     if (hadPassword)
@@ -270,6 +300,89 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
         qputenv("PGPASSFILE", oldFile);
     else
         qunsetenv("PGPASSFILE");
+}
+
+// A value the client library does not take, or a file of the TLS connection
+// that cannot be used, is told as a mistake of the setting, naming the
+// parameter and what is wrong with it, never as a server that cannot be
+// reached.
+TEST_F(PgServer, ASettingMistakeIsToldAsTheSettingsNotAsAnUnreachableServer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "no openssl command to make a certificate with";
+    const QString key = server.file(QStringLiteral("server.key"));
+    const QString cert = server.file(QStringLiteral("server.crt"));
+    ASSERT_TRUE(server.makeCertificate(key, cert, QStringLiteral("localhost")));
+    ASSERT_TRUE(server.restartWithTls(key, cert));
+
+    // The workstation's files, in a folder every user may open.
+    QTemporaryDir files;
+    ASSERT_TRUE(QFile::setPermissions(files.path(), QFile::permissions(files.path()) | QFileDevice::ExeOther
+                                                        | QFileDevice::ReadOther));
+    const auto place = [&](const QString& name, const QByteArray& bytes, mode_t mode) {
+        const QString path = files.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    };
+    QFile certificate(cert);
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    const QByteArray pem = certificate.readAll();
+    const QString root = place(QStringLiteral("root.crt"), pem, 0644);
+    const QString notes = place(QStringLiteral("notes.txt"), "the department's certificate\n", 0644);
+    // Closed to the user the program runs as: as root the case runs as
+    // another user, for whom the owner's bits are closed.
+    const bool asRoot = ::geteuid() == 0;
+    const QString closed = place(QStringLiteral("closed-root.crt"), pem, asRoot ? 0600 : 0000);
+
+    const struct {
+        QString parameters;
+        QStringList mentions;
+        bool asAnotherUser = false;
+    } cases[] = {
+        {QStringLiteral("sslmode=verify-ful"),
+         {QStringLiteral("gives sslmode the value \"verify-ful\", which is not one the client library takes"),
+          QStringLiteral("verify-full")}},
+        {QStringLiteral("connect_timeout=abc"),
+         {QStringLiteral("gives connect_timeout the value \"abc\", which is not a whole number")}},
+        {QStringLiteral("keepalives_idle=soon"),
+         {QStringLiteral("gives keepalives_idle the value \"soon\", which is not a whole number")}},
+        {QStringLiteral("target_session_attrs=writable"),
+         {QStringLiteral("gives target_session_attrs the value \"writable\", which is not one")}},
+        {QStringLiteral("port=99999"), {QStringLiteral("gives the port \"99999\", which is not a port number")}},
+        {QStringLiteral("hostaddr=dbserver"), {QStringLiteral("gives hostaddr the value \"dbserver\", which is not a network address")}},
+        {QStringLiteral("sslmode=verify-full&sslrootcert=") + notes,
+         {QStringLiteral("the authority's certificate %1 (sslrootcert) is not a certificate").arg(notes)}},
+        {QStringLiteral("sslmode=verify-full&sslrootcert=") + closed,
+         {QStringLiteral("the authority's certificate %1 (sslrootcert) cannot be read by this user (mode %2)")
+              .arg(closed, asRoot ? QStringLiteral("0600") : QStringLiteral("0000"))},
+         true},
+        {QStringLiteral("sslmode=require&sslcert=%1&sslkey=%1").arg(notes),
+         {QStringLiteral("the workstation's certificate %1 (sslcert) is not a certificate").arg(notes)}},
+        {QStringLiteral("sslmode=require&sslcert=%1&sslkey=%2").arg(root, notes),
+         {QStringLiteral("the workstation's private key %1 (sslkey) can be read by other users (mode 0644)").arg(notes)}},
+        {QStringLiteral("sslmode=require&sslcert=%1&sslkey=%2").arg(root, files.filePath(QStringLiteral("none.key"))),
+         {QStringLiteral("the workstation's private key %1 (sslkey) does not exist").arg(files.filePath(QStringLiteral("none.key")))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters.toStdString());
+        QString message;
+        {
+            std::optional<testkit::AsAnotherUser> user;
+            if (c.asAnotherUser)
+                user.emplace();
+            message = refusalOf(server.setting(c.parameters));
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The database setting REHABMED_DATABASE ("))) << message.toStdString();
+        for (const QString& m : c.mentions)
+            EXPECT_TRUE(message.contains(m)) << message.toStdString() << "\nlacks: " << m.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Cannot reach"))) << message.toStdString();
+    }
+    // The same files, usable, connect.
+    EXPECT_TRUE(refusalOf(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + root)).isEmpty());
 }
 
 TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)

@@ -62,6 +62,9 @@ TEST(PrivateFiles, EveryFolderMadeOnTheWayIsTheUsersOnlyUnderAnOpenUmask)
     for (const char* made : {"share", "share/rehabmed", "share/rehabmed/database"})
         EXPECT_EQ(modeOf(parent.filePath(QString::fromLatin1(made))), 0700) << made;
     EXPECT_EQ(modeOf(parent.path()), 0750) << "a parent that was there keeps its mode";
+    // So does the folder named, when it is there: a mode is set only on what is made.
+    ASSERT_TRUE(MakePrivateFolder(parent.path()));
+    EXPECT_EQ(modeOf(parent.path()), 0750) << "the folder named was there";
 }
 
 TEST(PrivateFiles, AnExistingFolderKeepsItsModeAndTheFilesMadeInItArePrivate)

@@ -4,12 +4,19 @@
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
 #include "his/db/SettingsFile.h"
+#include "testkit/FileSystemState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace his::db;
 
@@ -250,6 +257,93 @@ TEST(SettingsFile, SavingKeepsTheModeFollowsALinkAndNeverOverwritesAChange)
     EXPECT_FALSE(stale.save(&why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(contents(edited), QByteArray("[database]\nconnection=sqlite:/srv/other\n"));
+}
+
+// What the program adds is written only over the file it read: a file made,
+// removed or put in its place since is left as it is, and a named pipe or a
+// device there is neither waited on nor written.
+TEST(SettingsFile, NothingIsWrittenOverWhatIsNoLongerTheFileThatWasRead)
+{
+    const QByteArray written = "[database]\nconnection=sqlite:/srv/rehab\n";
+    const struct {
+        const char* why;
+        bool thereWhenRead;
+        // Changes the file after it was read.
+        std::function<void(const QString& file, const QString& folder)> change;
+    } cases[] = {
+        {"made since", false, [&](const QString& file, const QString&) { write(file, written); }},
+        {"removed since", true, [](const QString& file, const QString&) { QFile::remove(file); }},
+        {"a named pipe put there", true,
+         [](const QString& file, const QString&) {
+             QFile::remove(file);
+             ::mkfifo(QFile::encodeName(file).constData(), 0600);
+         }},
+        {"a link to a device put there", true,
+         [](const QString& file, const QString& folder) {
+             // A device node of the test's own where it may make one, so a
+             // write could replace only that.
+             QString node = QStringLiteral("/dev/null");
+             const QString own = folder + QStringLiteral("/null");
+             if (::geteuid() == 0 && ::mknod(QFile::encodeName(own).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                 node = own;
+             QFile::remove(file);
+             QFile::link(node, file);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
+        if (c.thereWhenRead)
+            write(file, written);
+        SettingsFile settings = SettingsFile::read(file);
+        settings.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}});
+        c.change(file, dir.path());
+        const testkit::Listing before = testkit::ListFiles(dir.path());
+        QString why;
+        {
+            const testkit::PipeWatch watch({file}, 10);
+            EXPECT_FALSE(settings.save(&why));
+            EXPECT_FALSE(watch.fired()) << "the save waited on the named pipe";
+        }
+        EXPECT_FALSE(why.isEmpty());
+        const testkit::Listing after = testkit::ListFiles(dir.path());
+        EXPECT_TRUE(before == after) << "before:\n" << testkit::Shown(before) << "after:\n" << testkit::Shown(after);
+    }
+}
+
+// The settings file and the default database folder are where the user's
+// base folders put them: XDG_CONFIG_HOME and XDG_DATA_HOME when they name a
+// folder, the home folder's .config and .local/share otherwise (a relative
+// value is not taken, so the files never depend on where the program starts).
+TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
+{
+    const struct {
+        const char* value;  // nullptr: not set
+        const char* settings;
+        const char* data;
+    } cases[] = {
+        {nullptr, "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
+        {"/srv/ward3", "/srv/ward3/rehabmed/rehabmed.ini", "/srv/ward3/rehabmed/database"},
+        {"", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
+        {"ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
+    };
+    QStandardPaths::setTestModeEnabled(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "not set");
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            if (c.value)
+                qputenv(name, c.value);
+            else
+                qunsetenv(name);
+        }
+        const auto expected = [](const char* p) { return QString::fromLatin1(p).replace(QStringLiteral("HOME"), QDir::homePath()); };
+        EXPECT_EQ(ConnectionSetting::settingsFilePath(), expected(c.settings));
+        EXPECT_EQ(ConnectionSetting::defaultFolder(), expected(c.data));
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+#include "his/db/SettingMistake.h"
+#include "his/db/ConnectionSetting.h"
+#include "his/db/FileAccess.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace his::db {
+
+namespace {
+
+QString libraryWords(const QString& said) { return QStringLiteral(". The client library said: ") + said; }
+
+// A value the client library does not take.
+QString valueMistake(const QString& said)
+{
+    static const QRegularExpression choice(QStringLiteral("invalid (\\w+) value: \"([^\"]*)\""));
+    static const QRegularExpression integer(
+        QStringLiteral("invalid integer value \"([^\"]*)\" for connection option \"(\\w+)\""));
+    static const QRegularExpression port(QStringLiteral("invalid port number: \"([^\"]*)\""));
+    static const QRegularExpression address(QStringLiteral("could not parse network address \"([^\"]*)\""));
+    static const QRegularExpression count(
+        QStringLiteral("could not match (\\d+) (host names|port numbers) to (\\d+) (hostaddr values|hosts)"));
+    if (const auto m = choice.match(said); m.hasMatch()) {
+        const QString takes = m.captured(1) == QLatin1String("sslmode")
+                                  ? QStringLiteral(" (disable, allow, prefer, require, verify-ca or verify-full)")
+                                  : QString();
+        return QStringLiteral("gives %1 the value \"%2\", which is not one the client library takes%3")
+            .arg(m.captured(1), m.captured(2), takes);
+    }
+    if (const auto m = integer.match(said); m.hasMatch())
+        return QStringLiteral("gives %1 the value \"%2\", which is not a whole number").arg(m.captured(2), m.captured(1));
+    if (const auto m = port.match(said); m.hasMatch())
+        return QStringLiteral("gives the port \"%1\", which is not a port number (1 to 65535)").arg(m.captured(1));
+    if (const auto m = address.match(said); m.hasMatch())
+        return QStringLiteral("gives hostaddr the value \"%1\", which is not a network address").arg(m.captured(1));
+    if (const auto m = count.match(said); m.hasMatch())
+        return m.captured(2) == QLatin1String("host names")
+                   ? QStringLiteral("gives %1 hosts but %2 hostaddr values").arg(m.captured(1), m.captured(3))
+                   : QStringLiteral("gives %1 ports for %2 hosts").arg(m.captured(1), m.captured(3));
+    if (said.contains(QLatin1String("invalid SSL protocol version range")))
+        return QStringLiteral("gives ssl_min_protocol_version above ssl_max_protocol_version");
+    return {};
+}
+
+// A file of the TLS connection that the client library could not use.
+QString fileMistake(const QString& said)
+{
+    static const struct {
+        QRegularExpression pattern;  // the file's name, then the library's reason where it gives one
+        const char* what;
+        const char* parameter;
+        const char* notOfItsKind;
+    } files[] = {
+        {QRegularExpression(QStringLiteral("could not read root certificate file \"([^\"]*)\": ?(.*)")),
+         "the authority's certificate", "sslrootcert", "is not a certificate"},
+        {QRegularExpression(QStringLiteral("could not (?:open|read) certificate file \"([^\"]*)\": ?(.*)")),
+         "the workstation's certificate", "sslcert", "is not a certificate"},
+        {QRegularExpression(QStringLiteral("could not (?:load|open|stat) private key file \"([^\"]*)\": ?(.*)")),
+         "the workstation's private key", "sslkey", "is not a private key"},
+        {QRegularExpression(QStringLiteral("private key file \"([^\"]*)\" is not a regular file()")),
+         "the workstation's private key", "sslkey", "is not a file"},
+        {QRegularExpression(QStringLiteral("certificate present, but not private key file \"([^\"]*)\"()")),
+         "the workstation's private key", "sslkey", "is not a private key"},
+    };
+    for (const auto& f : files) {
+        const QRegularExpressionMatch m = f.pattern.match(said);
+        if (!m.hasMatch())
+            continue;
+        const QString path = m.captured(1);
+        const FileAccess access = JudgeFileAccess(path);
+        const QString named = QStringLiteral("cannot be used: %1 %2 (%3) ")
+                                  .arg(QLatin1String(f.what), QDir::toNativeSeparators(path), QLatin1String(f.parameter));
+        // Where the file itself is the trouble, the library's reason is
+        // empty or worse; the file's own state says it.
+        if (access.state != FileAccess::State::Readable && access.state != FileAccess::State::Missing)
+            return named + access.why;
+        if (access.state == FileAccess::State::Missing)
+            return named + QStringLiteral("does not exist");
+        return named + QLatin1String(f.notOfItsKind) + libraryWords(said);
+    }
+    static const QRegularExpression openKey(QStringLiteral("private key file \"([^\"]*)\" has group or world access"));
+    if (const auto m = openKey.match(said); m.hasMatch()) {
+        const QString path = QDir::toNativeSeparators(m.captured(1));
+        return QStringLiteral("cannot be used: the workstation's private key %1 (sslkey) can be read by other users "
+                              "(mode %2), and the client library takes only a key that is its owner's alone: chmod 600 %1")
+            .arg(path, ModeText(JudgeFileAccess(m.captured(1)).mode));
+    }
+    return {};
+}
+
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_dir ? QString::fromLocal8Bit(pw->pw_dir) : QString();
+}
+
+} // namespace
+
+QString SettingMistake(const QString& said)
+{
+    if (const QString value = valueMistake(said); !value.isEmpty())
+        return value + libraryWords(said);
+    return fileMistake(said);
+}
+
+QString PasswordFileProblem(const ConnectionSetting& setting)
+{
+    if (!qEnvironmentVariable("PGPASSWORD").isEmpty())
+        return {};
+    QString path = qEnvironmentVariable("PGPASSFILE");
+    for (const auto& [key, value] : setting.parameters)
+        if (key == QLatin1String("passfile"))
+            path = value;
+    if (path.isEmpty())
+        path = homeFolder() + QStringLiteral("/.pgpass");
+    const FileAccess access = JudgeFileAccess(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (access.state) {
+    case FileAccess::State::Missing:
+        return {};
+    case FileAccess::State::Readable:
+        if ((access.mode & 077) == 0)
+            return {};
+        return QStringLiteral("the password file %1 is ignored because other users can %2 it (mode %3); make it "
+                              "yours alone: chmod 600 %1")
+            .arg(shown,
+                 (access.mode & 044)   ? QStringLiteral("read")
+                 : (access.mode & 022) ? QStringLiteral("change")
+                                       : QStringLiteral("run"),
+                 ModeText(access.mode));
+    default:
+        return QStringLiteral("the password file %1 %2, so the client library passed it over").arg(shown, access.why);
+    }
+}
+
+} // namespace his::db

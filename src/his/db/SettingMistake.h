@@ -1,0 +1,29 @@
+#pragma once
+// What the PostgreSQL client library refused on the workstation's side of a
+// connection, before any server answered: a value of the setting it does not
+// take, a file it was to read that cannot be used, the password file it
+// passed over. Told as a mistake of the setting, never as a server that
+// cannot be reached.
+#include <QString>
+
+namespace his::db {
+
+struct ConnectionSetting;
+
+// What is wrong, from the client library's message, in words that follow
+// "The database setting SOURCE (TEXT) ": "gives sslmode the value
+// "verify-ful", which is not one the client library takes (…)", "gives
+// connect_timeout the value "abc", which is not a whole number", "cannot be
+// used: the authority's certificate /etc/rehabmed/root.crt (sslrootcert)
+// cannot be read by this user (mode 0600)". A file is judged as this user
+// reads it; the library's own words follow where they add to that. Empty
+// when the message tells of none of these.
+QString SettingMistake(const QString& clientLibraryText);
+
+// Why the client library passed over the password file the connection would
+// read (the setting's passfile, else PGPASSFILE, else ~/.pgpass) when no
+// PGPASSWORD is set: other users may read or change it, it is not a file,
+// this user cannot read it. Empty when it is not there or was read.
+QString PasswordFileProblem(const ConnectionSetting& setting);
+
+} // namespace his::db
