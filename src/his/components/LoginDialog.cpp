@@ -3,6 +3,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoSecrets.h"
+#include "his/db/procedures/password/UserIds.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDebug>
@@ -90,6 +91,8 @@ LoginDialog::LoginDialog(CurrentUser& user, QWidget* parent) : QDialog(parent), 
 void LoginDialog::cmdOK_Click()
 {
     CurrentUser::LoginResult result;
+    // The demo's secrets are checked beside the user's own password.
+    std::optional<db::demo::DemoSecretsCheck> demoSecrets = beginDemoSecretsCheck();
     try {
         result = m_user.LogIn(txtUserID->text(), txtPassword->text());
     } catch (const db::DbError& e) {
@@ -99,7 +102,7 @@ void LoginDialog::cmdOK_Click()
     QString refusal;
     switch (result) {
     case CurrentUser::LoginResult::Accepted:
-        warnOfDemoSecrets();
+        warnOfDemoSecrets(demoSecrets);
         accept();
         return;
     case CurrentUser::LoginResult::NoUserID:
@@ -121,17 +124,26 @@ void LoginDialog::cmdOK_Click()
     txtPassword->setFocus();
 }
 
-void LoginDialog::warnOfDemoSecrets()
+std::optional<db::demo::DemoSecretsCheck> LoginDialog::beginDemoSecretsCheck()
 {
     try {
-        const QStringList accepted = db::demo::DemoSecretsStillAccepted(*m_user.SQLConnection(), m_user.employeecode(),
-                                                                        txtPassword->text());
-        if (!accepted.isEmpty())
-            MsgBox(db::demo::DemoSecretsWarning(accepted), MsgBoxStyle::Exclamation, kTitle);
+        db::Connection& conn = *m_user.SQLConnection();
+        return std::optional<db::demo::DemoSecretsCheck>(
+            std::in_place, conn, db::password::StoredUserId(conn, txtUserID->text()));
     } catch (const db::DbError& e) {
-        // The login stands; the check is only advice.
+        // The login goes on; the check is only advice.
         qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
+        return std::nullopt;
     }
+}
+
+void LoginDialog::warnOfDemoSecrets(std::optional<db::demo::DemoSecretsCheck>& check)
+{
+    if (!check)
+        return;
+    const QStringList accepted = check->accepted(txtPassword->text());
+    if (!accepted.isEmpty())
+        MsgBox(db::demo::DemoSecretsWarning(accepted), MsgBoxStyle::Exclamation, kTitle);
 }
 
 void LoginDialog::cmdCancel_Click() { reject(); }

@@ -71,23 +71,34 @@ bool HoldsDemoHospital(Connection& conn)
     return OpenedByDemoSecrets(conn);
 }
 
-QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
+DemoSecretsCheck::DemoSecretsCheck(Connection& conn, const QString& employeeId)
 {
-    const DemoOptions demo;
     const RowSet user = conn.query(
         QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {employeeId});
-    const StoredGate gate = storedGate(conn);
     const QString accessCodeHash = user.isEmpty() ? QString() : user.text(0, QStringLiteral("AccessCodeHash"));
-    auto accessCode = std::async(std::launch::async, [&] { return VerifySecret(accessCodeHash, demo.accessCode); });
-    auto gatePassword = std::async(std::launch::async, [&] { return gate.opensWith(demo.gatePassword); });
+    const DemoOptions demo;
+    m_accessCode = std::async(std::launch::async,
+                              [accessCodeHash, code = demo.accessCode] { return VerifySecret(accessCodeHash, code); });
+    m_gatePassword = std::async(std::launch::async, [gate = storedGate(conn), password = demo.gatePassword] {
+        return gate.opensWith(password);
+    });
+}
+
+QStringList DemoSecretsCheck::accepted(const QString& typedPassword)
+{
     QStringList accepted;
-    if (typedPassword == demo.loginPassword)
+    if (typedPassword == DemoOptions().loginPassword)
         accepted << QStringLiteral("your password");
-    if (accessCode.get())
+    if (m_accessCode.get())
         accepted << QStringLiteral("your access code");
-    if (gatePassword.get())
+    if (m_gatePassword.get())
         accepted << QStringLiteral("the administration password");
     return accepted;
+}
+
+QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
+{
+    return DemoSecretsCheck(conn, employeeId).accepted(typedPassword);
 }
 
 QString DemoSecretsWarning(const QStringList& accepted)

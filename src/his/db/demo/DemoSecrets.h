@@ -5,6 +5,7 @@
 #include "his/db/Connection.h"
 
 #include <QStringList>
+#include <future>
 
 namespace his::db::demo {
 
@@ -21,6 +22,20 @@ bool HoldsDemoHospital(Connection& conn);
 // any other. The two stored hashes are checked at once, each on a thread of
 // its own.
 QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword);
+
+// The same check begun ahead: the stored hashes are read at once and
+// verified on threads of their own while the login checks the user's own
+// password, so the login waits for one slow check, not for two in turn.
+class DemoSecretsCheck {
+public:
+    DemoSecretsCheck(Connection& conn, const QString& employeeId);
+    // Waits for the verifications begun.
+    QStringList accepted(const QString& typedPassword);
+
+private:
+    std::future<bool> m_accessCode;
+    std::future<bool> m_gatePassword;
+};
 
 // The login's warning for those secrets.
 QString DemoSecretsWarning(const QStringList& accepted);
