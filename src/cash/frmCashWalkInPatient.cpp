@@ -193,7 +193,7 @@ bool frmCashWalkInPatient::birthDateAccepted(const QDate& birth)
 {
     try {
         shared::PatientDateFacts facts(shared::ProgramConnection(), QString());
-        return shared::AcceptDate({shared::DateKind::BirthDate, QDateTime(birth, QTime(0, 0)),
+        return shared::AcceptDate({shared::DateKind::BirthDate, birth.startOfDay(),
                                    QStringLiteral("The date of birth is"), QStringLiteral("MM/dd/yyyy"),
                                    QStringLiteral("Enter the patient's date of birth, or clear it.")},
                                   facts, *mskBirth);

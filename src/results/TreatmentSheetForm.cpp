@@ -200,7 +200,7 @@ void TreatmentSheetForm::cmdSave_Click()
     if (!WithConnection([&](his::db::Connection& conn) {
             shared::PatientDateFacts facts(conn, m_hospNum);
             facts.month = month;
-            accepted = shared::AcceptDate({shared::DateKind::SheetDay, QDateTime(treatmentDate, QTime(0, 0)),
+            accepted = shared::AcceptDate({shared::DateKind::SheetDay, treatmentDate.startOfDay(),
                                            QStringLiteral("The treatment date is"), QStringLiteral("MM/dd/yyyy"),
                                            QStringLiteral("Enter the date the treatment was given.")},
                                           facts, *dtTreatmentDate, kMessage);

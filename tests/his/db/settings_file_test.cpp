@@ -328,6 +328,12 @@ TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
         {"", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
         {"ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
     };
+    // A home of the test's own: the runner's is never looked at.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const bool runnerHasHome = qEnvironmentVariableIsSet("HOME");
+    const QByteArray runnersHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "not set");
@@ -337,12 +343,16 @@ TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
             else
                 qunsetenv(name);
         }
-        const auto expected = [](const char* p) { return QString::fromLatin1(p).replace(QStringLiteral("HOME"), QDir::homePath()); };
+        const auto expected = [&](const char* p) { return QString::fromLatin1(p).replace(QStringLiteral("HOME"), home.path()); };
         EXPECT_EQ(ConnectionSetting::settingsFilePath(), expected(c.settings));
         EXPECT_EQ(ConnectionSetting::defaultFolder(), expected(c.data));
     }
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
+    if (runnerHasHome)
+        qputenv("HOME", runnersHome);
+    else
+        qunsetenv("HOME");
     QStandardPaths::setTestModeEnabled(true);
 }
 
