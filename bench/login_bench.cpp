@@ -3,11 +3,13 @@
 // written, the main window built with its patient list of current
 // in-patients, its rights and its polls. The splash's own 0.8 s is left out
 // (it is answered at once); the password check's deliberately slow hash is
-// timed on its own beside it.
+// timed on its own beside it. Then a refused login, for a user's ID and for
+// an ID nobody has: the same work, one verification each.
 #include "BenchSupport.h"
 
 #include "app/Startup.h"
 #include "app/WindowList.h"
+#include "his/components/CurrentUser.h"
 #include "shared/windows/WindowRegistry.h"
 #include "his/components/LoginDialog.h"
 #include "his/db/PasswordHash.h"
@@ -93,5 +95,24 @@ int main(int argc, char** argv)
     const Figure h = Measure("  of which the password hash check", [&] { his::db::VerifySecret(hash, kPassword); }, {1, 5, 20, 0.5});
     Print(h);
     g_script.reset();
+
+    // A refused login through the dialog's OK (its box answered at once).
+    platform::ui::DialogScript refusals;
+    his::components::CurrentUser user(c);
+    user.PasswordDeptCode = QStringLiteral("24");
+    his::components::LoginDialog dialog(user);
+    const std::pair<const char*, QString> ids[] = {{"a refused login, a user's ID", kUser},
+                                                   {"a refused login, an ID nobody has", QStringLiteral("ZZ-NOBODY")}};
+    for (const auto& [what, id] : ids) {
+        const auto refuse = [&, id = id] {
+            dialog.txtUserID->setText(id);
+            dialog.txtPassword->setText(QStringLiteral("not-the-password"));
+            dialog.cmdOK->click();
+        };
+        const quint64 before = his::db::VerificationsRun();
+        refuse();
+        const quint64 spent = his::db::VerificationsRun() - before;
+        Print(Measure(what, refuse, {1, 5, 20, 0.5}), {}, std::to_string(spent) + " verifications");
+    }
     return 0;
 }

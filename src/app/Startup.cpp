@@ -207,6 +207,8 @@ StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const 
     }
     if (window) {
         components.mainWindow = window;
+        // The demo's secrets were checked while the window opened.
+        user.WarnOfDemoSecrets();
         return StartupEnd::MainWindowOpen;
     }
     // 15. No window opened: the run ends here, and so does the login.

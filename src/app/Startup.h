@@ -91,8 +91,11 @@ enum class StartupEnd {
 // (Cancel ends here); the login values; the code-search components; the
 // hospital settings; the patient search (and, when it connects, the second
 // code search); the login record, "LogIn:" at the time the dialog closed;
-// then frmPTMenu through the window registry. Without a main window the
-// login row is closed at once, with no exit remark (the user did not exit).
+// then frmPTMenu through the window registry, and once it is open the
+// login's warning of the demo's secrets, when any still open the database
+// (checked meanwhile, from the moment the login was accepted). Without a
+// main window the login row is closed at once, with no exit remark (the
+// user did not exit).
 // Database errors pass to the caller; a login row already written is closed
 // first.
 StartupEnd Main(his::db::Connection& conn, ProgramComponents& components, const StartupHooks& hooks = {});

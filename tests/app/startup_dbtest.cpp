@@ -247,6 +247,29 @@ TEST_F(Startup, TheMainWindowOpensThroughTheRegistryAfterTheLoginRow)
     delete made.data();
 }
 
+// The demo's secrets still open the database: the login closes without a
+// word of them, and the warning comes once the main window is open.
+TEST_F(Startup, TheDemosSecretsAreWarnedOfOnceTheMainWindowIsOpen)
+{
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = ?"),
+                {his::db::HashSecret(QStringLiteral("1234"), his::db::HashCost::Minimal), kUser});
+    DialogScript script;
+    QStringList shownBeforeTheWindow{QStringLiteral("(no window made)")};
+    shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),
+                                        [&](QWidget*) {
+                                            shownBeforeTheWindow = script.texts();
+                                            return new QWidget;
+                                        });
+    script.answerModal(logIn({{kUser, QStringLiteral("pass")}}));
+    script.answer(MsgBoxResult::OK);
+    ASSERT_EQ(start(), StartupEnd::MainWindowOpen);
+    EXPECT_EQ(shownBeforeTheWindow, QStringList());
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts()[0].startsWith(QStringLiteral("Your access code is still the demo's")))
+        << script.texts()[0].toStdString();
+    delete components->mainWindow.data();
+}
+
 TEST_F(Startup, ARowTheMainWindowAlreadyClosedIsLeftAlone)
 {
     shared::WindowRegistry::instance().add(QStringLiteral("frmPTMenu"), QStringLiteral("Rehabilitation Medicine"),

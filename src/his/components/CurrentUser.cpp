@@ -2,12 +2,17 @@
 #include "his/components/LoginDialog.h"
 #include "his/db/Connection.h"
 #include "his/db/PasswordHash.h"
+#include "his/db/demo/DemoSecrets.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QDebug>
 
 namespace his::components {
 
 CurrentUser::CurrentUser(db::Connection& connection) : m_connection(connection) {}
+
+CurrentUser::~CurrentUser() = default;
 
 void CurrentUser::ShowMain(QWidget* parent)
 {
@@ -55,6 +60,34 @@ CurrentUser::LoginResult CurrentUser::LogIn(const QString& userId, const QString
     m_connection.setEmployeeCode(m_employeeCode);
     m_connected = true;
     return LoginResult::Accepted;
+}
+
+void CurrentUser::BeginDemoSecretsCheck(const QString& typedPassword)
+{
+    if (!m_connected)
+        return;
+    try {
+        m_demoSecrets = std::make_unique<db::demo::DemoSecretsCheck>(m_connection, m_employeeCode, typedPassword);
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
+    }
+}
+
+void CurrentUser::WarnOfDemoSecrets()
+{
+    if (!m_demoSecrets)
+        return;
+    const std::unique_ptr<db::demo::DemoSecretsCheck> check = std::move(m_demoSecrets);
+    QStringList accepted;
+    try {
+        accepted = check->accepted();
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
+        return;
+    }
+    if (!accepted.isEmpty())
+        platform::ui::MsgBox(db::demo::DemoSecretsWarning(accepted), platform::ui::MsgBoxStyle::Exclamation,
+                             LoginDialog::kTitle);
 }
 
 QString CurrentUser::ServerName() const

@@ -7,10 +7,12 @@
 // salted hashes of password.tbpasswordmain; a user must be active and work
 // for the department PasswordDeptCode (password.tbPasswordDept).
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace his::db { class Connection; }
+namespace his::db::demo { class DemoSecretsCheck; }
 
 namespace his::components {
 
@@ -25,6 +27,7 @@ public:
     };
 
     explicit CurrentUser(db::Connection& connection);
+    ~CurrentUser();
 
     // The department (password.tbPasswordDept.DeptCode) whose users may log in.
     QString PasswordDeptCode;
@@ -33,8 +36,19 @@ public:
     void ShowMain(QWidget* parent = nullptr);
     // The login dialog's check. Accepted: the user is logged in (Connected,
     // employeecode, the ID as stored, employeename) and the connection acts
-    // for them.
+    // for them. A refusal costs one verification of a stored hash, whether
+    // the ID is a user's or nobody's.
     LoginResult LogIn(const QString& userId, const QString& password);
+
+    // Whether the demo's public secrets still open the database to the user
+    // just logged in (his/db/demo/DemoSecrets.h). The dialog begins the
+    // check when it accepts a login, never for a refused one, on threads of
+    // its own, so it delays neither the login nor what follows it;
+    // WarnOfDemoSecrets, called once the main window is open, waits for what
+    // remains and says which secrets still open it. Advice only: a check
+    // that cannot be made is noted on stderr and the login stands.
+    void BeginDemoSecretsCheck(const QString& typedPassword);
+    void WarnOfDemoSecrets();
 
     bool Connected() const { return m_connected; }
     // The open connection; valid for the whole run.
@@ -57,6 +71,7 @@ private:
     bool m_connected = false;
     QString m_employeeCode;
     QString m_employeeName;
+    std::unique_ptr<db::demo::DemoSecretsCheck> m_demoSecrets;
 };
 
 } // namespace his::components

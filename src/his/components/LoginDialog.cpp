@@ -2,11 +2,8 @@
 #include "his/components/ColumnLimit.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
-#include "his/db/demo/DemoSecrets.h"
-#include "his/db/procedures/password/UserIds.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDebug>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -91,8 +88,6 @@ LoginDialog::LoginDialog(CurrentUser& user, QWidget* parent) : QDialog(parent), 
 void LoginDialog::cmdOK_Click()
 {
     CurrentUser::LoginResult result;
-    // The demo's secrets are checked beside the user's own password.
-    std::optional<db::demo::DemoSecretsCheck> demoSecrets = beginDemoSecretsCheck();
     try {
         result = m_user.LogIn(txtUserID->text(), txtPassword->text());
     } catch (const db::DbError& e) {
@@ -102,7 +97,9 @@ void LoginDialog::cmdOK_Click()
     QString refusal;
     switch (result) {
     case CurrentUser::LoginResult::Accepted:
-        warnOfDemoSecrets(demoSecrets);
+        // Only an accepted login checks the demo's secrets, and after the
+        // user's own password: a refusal costs the same whoever the ID names.
+        m_user.BeginDemoSecretsCheck(txtPassword->text());
         accept();
         return;
     case CurrentUser::LoginResult::NoUserID:
@@ -122,28 +119,6 @@ void LoginDialog::cmdOK_Click()
     MsgBox(refusal, MsgBoxStyle::Exclamation, kTitle);
     txtPassword->clear();
     txtPassword->setFocus();
-}
-
-std::optional<db::demo::DemoSecretsCheck> LoginDialog::beginDemoSecretsCheck()
-{
-    try {
-        db::Connection& conn = *m_user.SQLConnection();
-        return std::optional<db::demo::DemoSecretsCheck>(
-            std::in_place, conn, db::password::StoredUserId(conn, txtUserID->text()));
-    } catch (const db::DbError& e) {
-        // The login goes on; the check is only advice.
-        qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
-        return std::nullopt;
-    }
-}
-
-void LoginDialog::warnOfDemoSecrets(std::optional<db::demo::DemoSecretsCheck>& check)
-{
-    if (!check)
-        return;
-    const QStringList accepted = check->accepted(txtPassword->text());
-    if (!accepted.isEmpty())
-        MsgBox(db::demo::DemoSecretsWarning(accepted), MsgBoxStyle::Exclamation, kTitle);
 }
 
 void LoginDialog::cmdCancel_Click() { reject(); }

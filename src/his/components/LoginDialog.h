@@ -2,10 +2,7 @@
 // The login component's dialog: user ID, password and the database in use.
 // OK checks the user (CurrentUser::LogIn); a refusal says why and leaves the
 // dialog open for another try; Cancel closes it with nobody logged in.
-#include "his/db/demo/DemoSecrets.h"
-
 #include <QDialog>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,12 +43,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // On a database in real use, says which of the demo's public secrets
-    // still open it (his/db/demo/DemoSecrets.h).
-    // Begins checking the demo's public secrets for the ID typed (nullopt
-    // when they cannot be read); the warning waits for what it found.
-    std::optional<db::demo::DemoSecretsCheck> beginDemoSecretsCheck();
-    void warnOfDemoSecrets(std::optional<db::demo::DemoSecretsCheck>& check);
     CurrentUser& m_user;
 };
 

@@ -3,12 +3,16 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace his::db {
 
 namespace {
 // A secret as it is hashed: one form for every way of typing the same
 // characters (an accented letter typed whole or as a letter and its accent).
 QByteArray hashedForm(const QString& secret) { return secret.normalized(QString::NormalizationForm_C).toUtf8(); }
+
+std::atomic<quint64> g_verifications{0};
 
 void ensureSodium()
 {
@@ -37,6 +41,7 @@ bool VerifySecret(const QString& storedHash, const QString& secret)
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = hashedForm(secret);
+    ++g_verifications;
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), quint64(utf8.size())) == 0;
 }
 
@@ -49,8 +54,14 @@ bool VerifyGatePassword(const QString& storedHash, const std::optional<QString>&
 
 void SpendVerificationTime()
 {
-    static const QString dummy = HashSecret(QStringLiteral("-"), HashCost::Interactive);
+    // A hash at the cost HashSecret stores (argon2id, 2 passes over 64 MiB),
+    // written out rather than made at the first call, which would spend
+    // twice the work on the first unknown user.
+    static const QString dummy =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$SLs+iT9fBOkAd6R+dXC2eA$+ETYXd/5Ca3QXizxRE75FAT8awlbkpaqsRhZEAicWvY");
     VerifySecret(dummy, QStringLiteral("+"));
 }
+
+quint64 VerificationsRun() { return g_verifications.load(); }
 
 } // namespace his::db

@@ -18,6 +18,9 @@ bool VerifySecret(const QString& storedHash, const QString& secret);
 // Spends the time of one verification; used when there is no hash to check,
 // so that an unknown user and a wrong secret take the same time.
 void SpendVerificationTime();
+// How many stored hashes this process has verified, SpendVerificationTime's
+// included: the slow work a login or a validation spends, counted.
+quint64 VerificationsRun();
 
 // The administration gates' password (patient_data.tbHospitalInfo.OPDPasswordHash):
 // a hash of the password alone, or, marked with this prefix by the upgrade

@@ -151,6 +151,8 @@ TEST_F(Login, TheLoginNamesTheDemosSecretsTheDatabaseStillAcceptsWhateverItsName
             script.answer(MsgBoxResult::OK);
         someone.ShowMain();
         EXPECT_TRUE(someone.Connected()) << "the login stands";
+        EXPECT_EQ(script.texts(), QStringList()) << "the dialog closes without waiting for the warning";
+        someone.WarnOfDemoSecrets();
         return script.texts();
     };
     // Under the demo's name or another: the name tells nothing.
@@ -173,6 +175,47 @@ TEST_F(Login, TheLoginNamesTheDemosSecretsTheDatabaseStillAcceptsWhateverItsName
     conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = '0001'"),
                 {his::db::HashSecret(QStringLiteral("5793"), his::db::HashCost::Minimal)});
     EXPECT_EQ(warningAtLogin(QStringLiteral("0001"), QStringLiteral("pass"), false), QStringList());
+}
+
+// The dialog spends on a refusal what the user's own password needs, one
+// verification, whether the ID is a user's or nobody's: neither the time
+// nor the work tells which IDs exist. The demo's secrets are checked only
+// for a login accepted.
+TEST_F(Login, ARefusalCostsOneVerificationWhetherOrNotTheIdExists)
+{
+    // Each of the demo's secrets the check would try has a hash to verify.
+    conn().exec(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET OPDPasswordHash = ?"),
+                {his::db::HashSecret(QStringLiteral("Gate-9"), his::db::HashCost::Minimal)});
+    const struct {
+        const char* why;
+        const char* id;
+        const char* password;
+    } refusals[] = {
+        {"a user's ID, a wrong password", "0001", "wrong"},
+        {"a user's ID in other case and blanks", " 0001 ", "Pass"},
+        {"an unknown ID", "0999", "wrong"},
+        {"an unknown ID, the demo's password", "zz99", "demo"},
+    };
+    for (const auto& r : refusals) {
+        DialogScript script;
+        script.answerModal(typeIn({{QString::fromLatin1(r.id), QString::fromLatin1(r.password)}}));
+        script.answer(MsgBoxResult::OK);
+        const quint64 before = his::db::VerificationsRun();
+        user->ShowMain();
+        EXPECT_EQ(his::db::VerificationsRun() - before, 1u) << r.why;
+        EXPECT_EQ(script.texts(), QStringList{LoginDialog::kWrongPassword}) << r.why;
+        EXPECT_FALSE(user->Connected()) << r.why;
+    }
+    // An accepted login checks the demo's access code and administration
+    // password too, once the program goes on.
+    DialogScript script;
+    script.answerModal(typeIn({{QStringLiteral("0001"), QStringLiteral("pass")}}));
+    script.answer(MsgBoxResult::OK);
+    const quint64 before = his::db::VerificationsRun();
+    user->ShowMain();
+    user->WarnOfDemoSecrets();
+    EXPECT_EQ(his::db::VerificationsRun() - before, 3u);
+    EXPECT_TRUE(user->Connected());
 }
 
 TEST_F(Login, TheDialogShowsTheDatabaseInUseAndHidesThePassword)

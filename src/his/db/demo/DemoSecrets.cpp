@@ -71,7 +71,8 @@ bool HoldsDemoHospital(Connection& conn)
     return OpenedByDemoSecrets(conn);
 }
 
-DemoSecretsCheck::DemoSecretsCheck(Connection& conn, const QString& employeeId)
+DemoSecretsCheck::DemoSecretsCheck(Connection& conn, const QString& employeeId, const QString& typedPassword)
+    : m_password(typedPassword == DemoOptions().loginPassword)
 {
     const RowSet user = conn.query(
         QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = ?"), {employeeId});
@@ -84,10 +85,10 @@ DemoSecretsCheck::DemoSecretsCheck(Connection& conn, const QString& employeeId)
     });
 }
 
-QStringList DemoSecretsCheck::accepted(const QString& typedPassword)
+QStringList DemoSecretsCheck::accepted()
 {
     QStringList accepted;
-    if (typedPassword == DemoOptions().loginPassword)
+    if (m_password)
         accepted << QStringLiteral("your password");
     if (m_accessCode.get())
         accepted << QStringLiteral("your access code");
@@ -98,7 +99,7 @@ QStringList DemoSecretsCheck::accepted(const QString& typedPassword)
 
 QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword)
 {
-    return DemoSecretsCheck(conn, employeeId).accepted(typedPassword);
+    return DemoSecretsCheck(conn, employeeId, typedPassword).accepted();
 }
 
 QString DemoSecretsWarning(const QStringList& accepted)

@@ -23,16 +23,17 @@ bool HoldsDemoHospital(Connection& conn);
 // its own.
 QStringList DemoSecretsStillAccepted(Connection& conn, const QString& employeeId, const QString& typedPassword);
 
-// The same check begun ahead: the stored hashes are read at once and
-// verified on threads of their own while the login checks the user's own
-// password, so the login waits for one slow check, not for two in turn.
+// The same check begun ahead, once a login is accepted: the stored hashes
+// are read at once and verified on threads of their own while the program
+// goes on (the main window opens); accepted() waits for what remains.
 class DemoSecretsCheck {
 public:
-    DemoSecretsCheck(Connection& conn, const QString& employeeId);
+    DemoSecretsCheck(Connection& conn, const QString& employeeId, const QString& typedPassword);
     // Waits for the verifications begun.
-    QStringList accepted(const QString& typedPassword);
+    QStringList accepted();
 
 private:
+    bool m_password = false;
     std::future<bool> m_accessCode;
     std::future<bool> m_gatePassword;
 };
