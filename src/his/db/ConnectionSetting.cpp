@@ -51,6 +51,16 @@ struct SecretMask {
     bool holdsSecret = false;  // a password is given, even an empty one
 };
 
+SecretMask findSecrets(const QString& text, bool everyValue = false);
+
+// Whether the client library may read a value as a connection string of its
+// own: it reads the database's name so (dbname=, or an address's path) when
+// it begins with an address's scheme or holds "=".
+bool readAsConnectionString(const QString& value)
+{
+    return isPostgresAddress(value) || value.contains(u'=');
+}
+
 SecretMask findSecretsAsWritten(const QString& text, bool everyValue)
 {
     SecretMask out;
@@ -123,19 +133,39 @@ SecretMask findSecretsAsWritten(const QString& text, bool everyValue)
             }
         }
     }
+    // A value the client library may read as a connection string of its
+    // own, the database's name in the path or any parameter's value
+    // ("…/hospital?dbname=postgresql%3A%2F%2Frehab%3APASSWORD%40…"), is
+    // judged decoded by this same rule, and masked whole when it holds a
+    // password. Which key a value belongs to is not asked: more is masked
+    // rather than less. An embedded database's folder is no such value.
+    const bool folder = m.captured().startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive);
+    const qsizetype path = text.indexOf(u'/', hostFrom);
+    const bool hasPath = m.hasMatch() && !folder && path >= 0 && (query < 0 || path < query);
+    const auto judge = [&](qsizetype from, qsizetype to) {
+        const QString value = QUrl::fromPercentEncoding(text.mid(from, to - from).toUtf8());
+        if (readAsConnectionString(value) && findSecrets(value).holdsSecret)
+            secret(from, to);
+    };
+    // Where each value after a "=" stands: up to a "&" or a blank.
+    QList<std::pair<qsizetype, qsizetype>> values;
+    for (qsizetype equals = text.indexOf(u'=', start); equals >= 0; equals = text.indexOf(u'=', equals + 1)) {
+        qsizetype end = equals + 1;
+        while (end < text.size() && text[end] != u'&' && !text[end].isSpace())
+            ++end;
+        values.append({equals + 1, end});
+    }
+    if (hasPath)
+        judge(path + 1, query < 0 ? text.size() : query);
+    if (!folder)
+        for (const auto& [from, to] : values)
+            judge(from, to);
     if (everyValue) {
-        // The database's name (the path; an embedded database's folder is
-        // no secret) and the value of every parameter.
-        const qsizetype path = text.indexOf(u'/', hostFrom);
-        const bool folder = m.captured().startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive);
-        if (m.hasMatch() && !folder && path >= 0 && (query < 0 || path < query))
+        // The database's name (the path) and the value of every parameter.
+        if (hasPath)
             hide(path + 1, query < 0 ? text.size() : query);
-        for (qsizetype equals = text.indexOf(u'=', start); equals >= 0; equals = text.indexOf(u'=', equals + 1)) {
-            qsizetype end = equals + 1;
-            while (end < text.size() && text[end] != u'&' && !text[end].isSpace())
-                ++end;
-            hide(equals + 1, end);
-        }
+        for (const auto& [from, to] : values)
+            hide(from, to);
         // A parameter of the query without "=" may be a value alone.
         for (qsizetype from = query; from >= start && from < text.size();) {
             qsizetype end = text.indexOf(u'&', from + 1);
@@ -182,7 +212,7 @@ Decoded percentDecoded(const QString& written)
 
 // The secrets of the text as written and of the text decoded: an encoded
 // colon, "@" or key hides nothing that the same text written plainly shows.
-SecretMask findSecrets(const QString& text, bool everyValue = false)
+SecretMask findSecrets(const QString& text, bool everyValue)
 {
     SecretMask out = findSecretsAsWritten(text, everyValue);
     const Decoded decoded = percentDecoded(text);
@@ -305,7 +335,10 @@ ConnectionSetting ConnectionSetting::parse(const QString& raw, const QString& so
             continue;
         const QString key = QString::fromUtf8(o->keyword);
         const QString value = QString::fromUtf8(o->val);
-        if (isSecretParameter(key))
+        // The database's name the client library reads as a connection
+        // string of its own is judged as the library will read it.
+        if (isSecretParameter(key)
+            || (key == QLatin1String("dbname") && readAsConnectionString(value) && findSecrets(value).holdsSecret))
             throw bad(QStringLiteral("holds a password: keep it in the PostgreSQL password file or PGPASSWORD"));
         // The Qt driver splits its options at ";".
         if (value.contains(u';'))

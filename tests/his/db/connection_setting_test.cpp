@@ -28,6 +28,19 @@ void expectTakenAsWritten(const char* setting, const char* user)
     EXPECT_EQ(ConnectionSetting::parse(text, QStringLiteral("test")).user, QString::fromLatin1(user)) << setting;
 }
 
+// A setting that holds a password ("…Secret…"): refused as holding one, and
+// neither the refusal nor the setting as shown holds any of it.
+void expectRefusedAsHoldingAPassword(const char* setting)
+{
+    const QString text = QString::fromLatin1(setting);
+    const QString message = refusalOf(text);
+    EXPECT_TRUE(message.contains(QStringLiteral("holds a password"))) << setting << ": " << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Secret"))) << setting << ": " << message.toStdString();
+    const QString shown = MaskedSetting(text);
+    EXPECT_FALSE(shown.contains(QStringLiteral("Secret"))) << setting << " shown as " << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("*****"))) << setting << " shown as " << shown.toStdString();
+}
+
 TEST(PostgresSetting, APasswordIsRefusedAndNeverShown)
 {
     const char* settings[] = {
@@ -200,16 +213,8 @@ TEST(PostgresSetting, AnEncodedPasswordIsJudgedAsTheLibraryDecodesIt)
         // With a parameter the library does not know beside it.
         "postgresql://rehab%3ATopSecret123@dbserver/hospital?sslmod=require",
     };
-    for (const char* text : settings) {
-        const QString setting = QString::fromLatin1(text);
-        const QString message = refusalOf(setting);
-        EXPECT_TRUE(message.contains(QStringLiteral("holds a password"))) << text << ": " << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("TopSecret123"))) << text << ": " << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("Secret"))) << text << ": " << message.toStdString();
-        const QString shown = MaskedSetting(setting);
-        EXPECT_FALSE(shown.contains(QStringLiteral("Secret"))) << text << " shown as " << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QStringLiteral("*****"))) << text << " shown as " << shown.toStdString();
-    }
+    for (const char* text : settings)
+        expectRefusedAsHoldingAPassword(text);
     EXPECT_EQ(MaskedSetting(QStringLiteral("postgresql://rehab%3ATopSecret123@dbserver:55475/hospital")),
               QStringLiteral("postgresql://rehab%3A*****@dbserver:55475/hospital"));
     // What decodes to no password is taken as written.
@@ -224,6 +229,32 @@ TEST(PostgresSetting, AnEncodedPasswordIsJudgedAsTheLibraryDecodesIt)
     };
     for (const auto& c : taken)
         expectTakenAsWritten(c.setting, c.user);
+}
+
+// The client library reads the database's name as a connection string of
+// its own when it begins with an address's scheme or holds "=": a password
+// given there, in any form, is judged by the same rule as one given in the
+// address itself, and never shown.
+TEST(PostgresSetting, AConnectionStringInsideAValueIsJudgedByTheSameRule)
+{
+    const char* settings[] = {
+        "postgresql://dbserver:55475/hospital?dbname=postgresql%3A%2F%2Frehab%3ATopSecret123%40dbserver%2Fhospital",
+        "postgresql://dbserver:55475/hospital?dbname=postgresql://rehab:TopSecret123@dbserver/hospital",
+        "postgresql://dbserver/hospital?sslmode=require&dbname=postgres%3A%2F%2Frehab%3ATopSecret123%40db2%3A5432%2Fh",
+        "postgresql://dbserver:55475/postgresql%3A%2F%2Frehab%3ATopSecret123%40dbserver%2Fhospital",
+        "postgresql://dbserver:55475/hospital?dbname=user%3Drehab%3ATopSecret123%20host%3Ddbserver",
+        // A connection string inside one inside the setting.
+        "postgresql://dbserver:55475/hospital?dbname=postgresql%3A%2F%2Fdb2%3A5432%2Fh%3Fdbname%3D"
+        "postgresql%253A%252F%252Frehab%253ATopSecret123%2540db3%252Fh",
+        "postgresql://rehab@dbserver:55475/hospital?application_name=x&dbname=postgresql://rehab:TopSecret123@db2:5432/h",
+    };
+    for (const char* text : settings)
+        expectRefusedAsHoldingAPassword(text);
+    EXPECT_EQ(MaskedSetting(QString::fromLatin1(settings[0])),
+              QStringLiteral("postgresql://dbserver:55475/hospital?dbname=*****"));
+    // A connection string without a password is taken as written.
+    expectTakenAsWritten("postgresql://dbserver:55475/hospital?dbname=postgresql%3A%2F%2Frehab%40db2%2Fh", "");
+    expectTakenAsWritten("postgresql://rehab@dbserver:55475/hospital?dbname=postgresql://rehab@db2:5432/h", "rehab");
 }
 
 // An '@' in a parameter's value after a host with its port is not the end of
