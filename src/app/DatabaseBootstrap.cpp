@@ -53,10 +53,11 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         } else if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty()) {
             throw DbError(refusal);
         }
-        // The program's own folder, made open to others by an earlier version
-        // or by a person: said, and left as it is.
-        if (setting.isDefault())
-            ReportFolderOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
+        // Any database folder, or file of it, that other users may read
+        // (the default one made so by an earlier version, a named one copied
+        // with cp -r): said at each start, and left as it is.
+        ReportFolderOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
+        ReportFilesOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
     }
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;

@@ -6,7 +6,9 @@
 // holding part of a database, or read-only, it is refused. An empty
 // PostgreSQL database is set up with the schema only. A database made by a
 // newer program is refused. Every refusal comes before any file or table is
-// made or changed. Any database is then brought to the program's version.
+// made or changed. A database folder, or a file of it, that other users may
+// read is reported on stderr at each start and keeps its mode. Any database
+// is then brought to the program's version.
 #include "his/db/Connection.h"
 
 #include <memory>

@@ -146,6 +146,22 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
         }
         return QStringLiteral("sqlite:") + to;
     };
+    // A copy whose files others may read, but for one folder or file closed
+    // to the other user the case runs as: root's at `rootMode` (as root), or
+    // closed to its owner too (as anybody else), and what the refusal says of
+    // its mode.
+    const auto closed = [&](const QString& to, const QString& name, int rootMode) {
+        const QString s = copy(path(to), {}, {});
+        for (const QFileInfo& f : QDir(path(to)).entryInfoList(QDir::Files))
+            ::chmod(QFile::encodeName(f.filePath()).constData(), 0644);
+        const QString shut = name.isEmpty() ? path(to) : path(to) + u'/' + name;
+        ::chmod(QFile::encodeName(shut).constData(), geteuid() == 0 ? mode_t(rootMode) : 0);
+        return s;
+    };
+    const auto closedMode = [](int rootMode) {
+        return geteuid() == 0 ? QStringLiteral("(mode 0%1, owner root)").arg(rootMode, 3, 8, QLatin1Char('0'))
+                              : QStringLiteral("(mode 0000");
+    };
     const Case cases[] = {
         {"missing folder, environment", [&] { return QStringLiteral("sqlite:") + path(QStringLiteral("typo")); }, false,
          {QStringLiteral("REHABMED_DATABASE"), path(QStringLiteral("typo")), QStringLiteral("does not exist")}},
@@ -173,9 +189,24 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
              if (geteuid() != 0)
                  QFile::setPermissions(path(QStringLiteral("c5")), QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                                        | QFileDevice::ReadOther | QFileDevice::ExeOther);
+             else  // files the other user may read, in a folder it may not write
+                 for (const QFileInfo& f : QDir(path(QStringLiteral("c5"))).entryInfoList(QDir::Files))
+                     ::chmod(QFile::encodeName(f.filePath()).constData(), 0644);
              return s;
          },
-         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("cannot be written")}, true},
+         false, {QStringLiteral("REHABMED_DATABASE"), QStringLiteral("cannot be written: the folder is read-only")}, true},
+        // Another user's folder, or file, this user may not open: said so,
+        // never called read-only. (As root, the run is another user's and the
+        // folder root's; as anybody else, the folder is closed to its owner.)
+        {"a folder this user may not open", [&] { return closed(QStringLiteral("c7"), QString(), 0700); }, false,
+         {QStringLiteral("REHABMED_DATABASE"),
+          QStringLiteral("cannot be opened: this user may not open the folder ") + closedMode(0700)},
+         true},
+        {"a file this user may not read", [&] { return closed(QStringLiteral("c8"), QStringLiteral("billing.db"), 0600); },
+         true,
+         {QStringLiteral("\"connection\" in "),
+          QStringLiteral("cannot be opened: this user may not open billing.db ") + closedMode(0600)},
+         true},
         {"newer schema",
          [&] {
              const QString s = copy(path(QStringLiteral("c6")), {}, {});
@@ -303,6 +334,60 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     EXPECT_EQ(schemaVersion(*c), latestSchemaVersion());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0);
+}
+
+// A database folder named by the setting, or a file of it, that other users
+// may read (a copy made with cp -r, a folder shared with a group) is said
+// on stderr at each start, as the default folder is, and keeps its mode.
+TEST_F(StartupStates, ANamedFolderOrAFileOfItOpenToOthersIsReportedAndKeepsItsMode)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    const QString hospital = path(QStringLiteral("hospital"));
+    makeHospital(hospital);
+    const QStringList files = QDir(hospital).entryList(QDir::Files);
+    ASSERT_TRUE(files.contains(QStringLiteral("patient_data.db")));
+    const auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto octal = [](int mode) { return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')); };
+    const struct {
+        const char* why;
+        int folderMode, fileMode;
+        bool folderSaid, filesSaid;
+    } cases[] = {
+        {"copied with cp -r", 0755, 0644, true, true},
+        {"shared with a group", 0750, 0660, true, true},
+        {"a closed folder of files others may read", 0700, 0644, false, true},
+        {"files others may write", 0700, 0602, false, true},
+        {"an open folder of private files", 0711, 0600, true, false},
+        {"private", 0700, 0600, false, false},
+    };
+    EnvValue env("REHABMED_DATABASE", QStringLiteral("sqlite:") + hospital);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ::chmod(QFile::encodeName(hospital).constData(), mode_t(c.folderMode));
+        for (const QString& f : files)
+            ::chmod(QFile::encodeName(hospital + u'/' + f).constData(), mode_t(c.fileMode));
+        const testkit::MessagesKept warnings;
+        EXPECT_EQ(runProgram(Expect::Login).status, 0);
+        const QString said = warnings.all();
+        EXPECT_EQ(said.contains(hospital + QStringLiteral(", which holds the hospital database, is open to other users (mode %1)")
+                                               .arg(octal(c.folderMode))),
+                  c.folderSaid)
+            << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("Files of the folder %1, which holds the hospital database, are open to "
+                                               "other users: ")
+                                    .arg(hospital)),
+                  c.filesSaid)
+            << said.toStdString();
+        for (const QString& f : files)
+            EXPECT_EQ(said.contains(QStringLiteral("%1 (mode %2)").arg(f, octal(c.fileMode))), c.filesSaid) << f.toStdString();
+        EXPECT_EQ(modeOf(hospital), c.folderMode);
+        for (const QString& f : files)
+            EXPECT_EQ(modeOf(hospital + u'/' + f), c.fileMode) << f.toStdString();
+    }
 }
 
 // A settings file that names the database in a form the program cannot

@@ -145,6 +145,9 @@ EmptyDatabase::EmptyDatabase()
         m_folder = QDir::tempPath() + QStringLiteral("/rehab_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_serial);
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
+        // Closed to other users, as a folder of patient data is meant to be
+        // (one open to them is reported at each start).
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_settingText = QStringLiteral("sqlite:") + m_folder;
     }
 }

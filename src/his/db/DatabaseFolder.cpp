@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +19,30 @@ namespace his::db {
 
 namespace {
 
+// Whether this process (its effective user) may open the path: list and
+// enter a folder, read a file.
+bool mayOpen(const QString& path, bool folder)
+{
+    const int mode = R_OK | (folder ? X_OK : 0);
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
 // Whether this process (its effective user) may read and write the path.
 bool mayWrite(const QString& path, bool folder)
 {
     const int mode = R_OK | W_OK | (folder ? X_OK : 0);
     return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+// "(mode 0700, owner root)": what a user who may not open a path is told.
+QString modeAndOwner(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const passwd* pw = ::getpwuid(st.st_uid);
+    return QStringLiteral(" (mode %1, owner %2)")
+        .arg(ModeText(int(st.st_mode & 07777)), pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid));
 }
 
 QString listed(const QStringList& names)
@@ -127,6 +147,26 @@ bool ReportFolderOpenToOthers(const QString& folder, const QString& holding)
     return true;
 }
 
+QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holding)
+{
+    const QDir dir(folder);
+    QStringList names, shown;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || (st.st_mode & 066) == 0)
+            continue;
+        names << name;
+        shown << QStringLiteral("%1 (mode %2)").arg(name, ModeText(int(st.st_mode & 07777)));
+    }
+    if (!names.isEmpty())
+        qWarning().noquote() << QStringLiteral("Files of the folder %1, which holds %2, are open to other users: %3. The "
+                                               "program leaves them as they are; unless others are meant to read "
+                                               "them, close them: chmod go= %1/*")
+                                    .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", ")));
+    return names;
+}
+
 QStringList FilesNotYetMade(const QString& folder)
 {
     const QDir dir(folder);
@@ -158,7 +198,21 @@ FolderCheck CheckDatabaseFolder(const QString& folder)
         check.state = FolderCheck::State::NotAFolder;
         return check;
     }
+    // A folder this user may not enter or list would seem empty, and a file
+    // of it that cannot be read, missing or damaged: neither is judged further.
+    if (!mayOpen(folder, true)) {
+        check.state = FolderCheck::State::Unopenable;
+        check.unopenable << QStringLiteral("the folder") + modeAndOwner(folder);
+        return check;
+    }
     const QDir dir(folder);
+    for (const QString& name : connectionFiles())
+        if (const QFileInfo f(dir.filePath(name)); f.isFile() && !mayOpen(f.filePath(), false))
+            check.unopenable << name + modeAndOwner(f.filePath());
+    if (!check.unopenable.isEmpty()) {
+        check.state = FolderCheck::State::Unopenable;
+        return check;
+    }
     check.damaged = damagedFiles(dir);
     if (!check.damaged.isEmpty()) {
         check.state = FolderCheck::State::Damaged;
@@ -235,6 +289,11 @@ QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting
                                      "or correct the setting.")
                           .arg(check.damaged.size() == 1 ? QStringLiteral("a file") : QStringLiteral("files"),
                                check.damaged.join(QStringLiteral("; ")));
+    case FolderCheck::State::Unopenable:
+        return head + QStringLiteral("cannot be opened: this user may not open %1. Give the user the right to open "
+                                     "%2 or correct the setting.")
+                          .arg(listed(check.unopenable),
+                               check.unopenable.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     case FolderCheck::State::Unwritable:
         return head + QStringLiteral("cannot be written: %1 %2 read-only for this user. The program saves into it; "
                                      "give the user the right to write there or correct the setting.")

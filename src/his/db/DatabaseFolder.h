@@ -19,12 +19,16 @@ struct FolderCheck {
         Whole,       // every hospital file is there and holds data
         Partial,     // some hospital files are there, others missing or empty
         Foreign,     // other files, but none of the hospital's
+        Unopenable,  // this user may not open the folder, or read a file of the connection
         Unwritable,  // whole, or empty, but the program cannot write there
         Damaged      // a file of the connection cannot be used (below)
     };
     State state = State::Missing;
     QStringList missing;  // hospital files that are not there ("billing.db")
     QStringList empty;    // hospital files of zero length
+    // What this user may not open, with its mode and owner ("the folder
+    // (mode 0700, owner root)", "billing.db (mode 0600, owner ana)").
+    QStringList unopenable;
     QString unwritable;   // what cannot be written ("the folder", "billing.db")
     // The connection's files that cannot be used, each with why: not a
     // database or damaged ("patient_data.db is damaged or is not a
@@ -59,6 +63,11 @@ bool MakePrivateFolder(const QString& folder);
 // returns whether it did. The folder is left as it is: the program reports
 // such a folder and does not change it.
 bool ReportFolderOpenToOthers(const QString& folder, const QString& holding);
+// The same for the files of a database folder: says in one warning which
+// files there (through a link, its target) users other than the owner may
+// read or write (a read or write bit of group or others), with their modes,
+// and returns their names. Their modes are left as they are.
+QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holding);
 // The connection's files that are not in the folder yet: those that opening
 // it will make.
 QStringList FilesNotYetMade(const QString& folder);
