@@ -40,6 +40,9 @@ TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
     } cases[] = {
         {"a right the catalogue lacks", addUser("1001", "3,99"), kSecrets, "There is no right 99"},
         {"an ID of eleven characters", addUser("12345678901"), kSecrets, "too long"},
+        {"an empty right between two commas", addUser("1001", "1,,3"), kSecrets, "A right given is empty"},
+        {"a comma after the last right", addUser("1001", "3,"), kSecrets, "A right given is empty"},
+        {"no right in --rights", addUser("1001", ""), kSecrets, "A right given is empty"},
         {"a blank last name",
          {QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QStringLiteral(" "),
           QStringLiteral("--first"), QStringLiteral("Maria")},
@@ -95,6 +98,41 @@ TEST_F(SetupTool, OneUserPerLogin)
     EXPECT_TRUE(listed.out.contains(QStringLiteral("disabled"))) << listed.out.toStdString();
 }
 
+// An ID holding a format character, which shows nothing of itself (a
+// zero-width space, a soft hyphen, a direction mark, a tag), would read as
+// another user's in every list: refused as a control character is.
+TEST_F(SetupTool, AnIdHoldingAFormatCharacterIsRefused)
+{
+    const struct {
+        const char* why;
+        QString id;
+        const char* says;
+    } cases[] = {
+        {"a zero-width space", QStringLiteral("ab\u200Bc"), "U+200B"},
+        {"a soft hyphen first", QStringLiteral("\u00ADabc"), "U+00AD"},
+        {"a right-to-left override", QStringLiteral("\u202Eabc"), "U+202E"},
+        {"a left-to-right mark last", QStringLiteral("abc\u200E"), "U+200E"},
+        {"a zero-width joiner", QStringLiteral("ab\u200Dc"), "U+200D"},
+        {"a word joiner", QStringLiteral("a\u2060bc"), "U+2060"},
+        {"a byte-order mark within", QStringLiteral("ab\uFEFFc"), "U+FEFF"},
+        {"a tag character, beyond 16 bits", QStringLiteral("ab\U000E0041c"), "U+E0041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QStringList args = addUser("abc");
+        args[1] = c.id;
+        const ToolRun run = setup(args, kSecrets);
+        EXPECT_EQ(run.status, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("holds the format character %1").arg(QString::fromLatin1(c.says))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral("Nothing is changed.\n"))) << run.err.toStdString();
+        EXPECT_EQ(contents(db.settingText()), std::string()) << "no table made";
+    }
+    const ToolRun plain = setup(addUser("abc"), kSecrets);
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.endsWith(QStringLiteral("\nUser abc is added.\n"))) << plain.out.toStdString();
+}
+
 // The columns a terminal gives a text: none for a combining mark, two for
 // the CJK ideographs used here, one for others.
 int columns(const QString& text)
@@ -105,37 +143,40 @@ int columns(const QString& text)
     return width;
 }
 
-TEST_F(SetupTool, TheUserListShowsControlCharactersEscapedAndItsColumnsInLine)
+TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumnsInLine)
 {
     ASSERT_EQ(setup(addUser("1001"), kSecrets).status, 0);
     auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
-    // Names as another system may have stored them.
+    // IDs and names as another system, or an older set-up, may have stored them.
     const struct {
-        const char* id;
+        QString id;
         QString lastName;
     } stored[] = {
-        {"1002", QStringLiteral("CRUZ\u001B]0;owned\u0007")},
-        {"1003", QStringLiteral("REYES\nEVIL")},
-        {"1004", QStringLiteral("MUÑOZ")},
-        {"1005", QStringLiteral("RENE\u0301E")},
-        {"1006", QStringLiteral("田中")},
-        {"1007", QStringLiteral("BACK\\SLASH")},
+        {QStringLiteral("1002"), QStringLiteral("CRUZ\u001B]0;owned\u0007")},
+        {QStringLiteral("1003"), QStringLiteral("REYES\nEVIL")},
+        {QStringLiteral("1004"), QStringLiteral("MUÑOZ")},
+        {QStringLiteral("1005"), QStringLiteral("RENE\u0301E")},
+        {QStringLiteral("1006"), QStringLiteral("田中")},
+        {QStringLiteral("1007"), QStringLiteral("BACK\\SLASH")},
+        {QStringLiteral("10\u200B01"), QStringLiteral("SANTOS")},
+        {QStringLiteral("\u202E1001"), QStringLiteral("SOTNAS\u202ESANTOS")},
+        {QStringLiteral("1008"), QStringLiteral("DE\u00ADLA CRUZ")},
     };
     for (const auto& s : stored) {
         conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
                                   "VALUES (?, ?, 'ANA', 'A')"),
-                   {QString::fromLatin1(s.id), s.lastName});
-        conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, '24')"),
-                   {QString::fromLatin1(s.id)});
+                   {s.id, s.lastName});
+        conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, '24')"), {s.id});
     }
     const ToolRun listed = setup({QStringLiteral("list-users")});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
-    for (const char16_t c : {u'\u001B', u'\u0007', u'\r'})
+    for (const char16_t c : {u'\u001B', u'\u0007', u'\r', u'\u200B', u'\u202E', u'\u00AD'})
         EXPECT_FALSE(listed.out.contains(QChar(c))) << listed.out.toStdString();
-    for (const char* shown : {"CRUZ\\x1B]0;owned\\x07, ANA", "REYES\\x0AEVIL, ANA", "BACK\\\\SLASH, ANA"})
-        EXPECT_TRUE(listed.out.contains(QString::fromLatin1(shown))) << listed.out.toStdString();
+    for (const char* shown : {"CRUZ\\x1B]0;owned\\x07, ANA", "REYES\\x0AEVIL, ANA", "BACK\\\\SLASH, ANA",
+                              "10\\u200B01", "\\u202E1001", "SOTNAS\\u202ESANTOS, ANA", "DE\\u00ADLA CRUZ, ANA"})
+        EXPECT_TRUE(listed.out.contains(QString::fromLatin1(shown))) << shown << " in " << listed.out.toStdString();
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 8) << listed.out.toStdString();
+    ASSERT_EQ(lines.size(), 11) << listed.out.toStdString();
     const int status = columns(lines[0].left(lines[0].indexOf(QStringLiteral("Status"))));
     for (const QString& line : lines.mid(1))
         EXPECT_EQ(columns(line.left(line.indexOf(QStringLiteral("active")))), status) << line.toStdString();

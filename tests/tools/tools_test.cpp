@@ -94,6 +94,47 @@ TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInpu
     EXPECT_TRUE(help.out.contains(QStringLiteral("admin-password"))) << help.out.toStdString();
 }
 
+// A command line the set-up does not understand: what it is named first,
+// the usage after it, and the last line says that nothing is changed.
+TEST(SetupTool, ACommandLineNotUnderstoodIsNamedBeforeTheUsage)
+{
+    QTemporaryDir here;
+    const QString setting = QStringLiteral("sqlite:") + here.path();
+    const struct {
+        QStringList args;
+        const char* named;
+    } cases[] = {
+        {{setting, QStringLiteral("list-user")}, "\"list-user\" is not a command of the set-up."},
+        {{setting}, "Give a command after the database setting."},
+        {{setting, QStringLiteral("disable-user")}, "The command disable-user needs a user ID."},
+        {{setting, QStringLiteral("list-users"), QStringLiteral("all")},
+         "\"all\" after the command list-users is not understood."},
+        {{setting, QStringLiteral("enable-user"), QStringLiteral("1001"), QStringLiteral("1002")},
+         "\"1002\" after the command enable-user 1001 is not understood."},
+        {{setting, QStringLiteral("admin-password"), QStringLiteral("Gate-9-north")},
+         "The command admin-password takes no more words: its secrets are asked for"},
+        {{setting, QStringLiteral("list-users"), QStringLiteral("--rights"), QStringLiteral("1")},
+         "--rights is an option of add-user, not of list-users."},
+        {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--name"), QStringLiteral("X")},
+         "--name is an option of hospital, not of add-user."},
+        {{setting, QStringLiteral("hospital")}, "The command hospital needs --name, --address or --phone."},
+        {{setting, QStringLiteral("list-users"), QStringLiteral("--password=x")}, "Unknown option 'password'."},
+        {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--rights")},
+         "Missing value after '--rights'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const ToolRun run = tool(QStringLiteral("rehabmed-setup"), c.args, here.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.named))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\nCommands:\n"))) << "the usage follows";
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral("\nNothing is changed.\n"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Gate-9-north"))) << "a secret given as a word is not shown";
+        EXPECT_EQ(run.out, QString());
+        EXPECT_TRUE(QDir(here.path()).isEmpty()) << QDir(here.path()).entryList().join(u' ').toStdString();
+    }
+}
+
 TEST(SetupTool, SecretsFromAPipeAreTwoEqualLinesEachAndAnythingElseChangesNothing)
 {
     QTemporaryDir here;

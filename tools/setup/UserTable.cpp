@@ -47,6 +47,9 @@ QString Escaped(const QString& text)
             out += QStringLiteral("\\\\");
         else if (isControl(c))
             out += QStringLiteral("\\x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
+        else if (QChar::category(c) == QChar::Other_Format)
+            out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
+                   + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, u'0');
         else
             out += QString::fromUcs4(&c, 1);
     }

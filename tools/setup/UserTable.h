@@ -7,8 +7,10 @@
 
 #include <QString>
 
-// The text with each control character written as \xHH (a backslash
-// doubled, so that what is shown reads back one way).
+// The text with each control character written as \xHH and each format
+// character (a zero-width space, a soft hyphen, a direction mark) as \uHHHH
+// (\UHHHHHHHH beyond 16 bits), a backslash doubled, so that what is shown
+// reads back one way and two texts that differ look different.
 QString Escaped(const QString& text);
 
 // The columns a terminal gives the text: none for a combining mark or a

@@ -38,7 +38,9 @@ const char* const kCommands =
     "a shell). An empty database gets the tables with the first command that\n"
     "writes; a demo database is refused. A user ID is one however its letters'\n"
     "case is typed (Abc and ABC are one user, as at the login); it has at most 10\n"
-    "characters, none of them a control character or an apostrophe.\n"
+    "characters, none of them a control character, an apostrophe or a format\n"
+    "character that does not show (a zero-width space, a soft hyphen, a\n"
+    "direction mark); list-users shows such characters escaped (\\x1B, \\u200B).\n"
     "Secrets are asked for twice: without echo at a terminal, and again while\n"
     "refused; or as two lines each from a pipe (the input ends with the last).\n"
     "A password has at least 8 characters; no secret may be blank, one of the\n"
@@ -65,6 +67,49 @@ QString refusalOfAnEmptyDatabase(const QString& command, const QString& id, cons
     return command == QLatin1String("list-users") ? empty : setup::NoUserOfTheDepartment(id) + u' ' + empty;
 }
 
+// What the command line gives that the set-up does not understand, named
+// ("" when it understands it all): a missing or unknown command, a missing
+// or extra word, an option of another command.
+QString notUnderstood(const QStringList& args, const QStringList& userOptionsGiven,
+                      const QStringList& hospitalOptionsGiven)
+{
+    const QString command = args.value(1);
+    const bool needsId = isOneOf(command, {"add-user", "disable-user", "enable-user", "user-secrets"});
+    if (args.isEmpty())
+        return QStringLiteral("Give the database setting and a command.");
+    if (args.size() == 1)
+        return QStringLiteral("Give a command after the database setting.");
+    if (!needsId && !isOneOf(command, {"hospital", "admin-password", "list-users"}))
+        return QStringLiteral("\"%1\" is not a command of the set-up.").arg(command);
+    if (needsId && args.size() == 2)
+        return QStringLiteral("The command %1 needs a user ID.").arg(command);
+    if (args.size() > (needsId ? 3 : 2)) {
+        // What follows a command that asks for secrets may be one: not shown.
+        if (isOneOf(command, {"admin-password", "add-user", "user-secrets"}))
+            return QStringLiteral("The command %1 takes no more words: its secrets are asked for, never given on "
+                                  "the command line.")
+                .arg(command);
+        return QStringLiteral("\"%1\" after the command %2 is not understood.")
+            .arg(args.mid(needsId ? 3 : 2).join(u' '), args.mid(1, needsId ? 2 : 1).join(u' '));
+    }
+    if (!userOptionsGiven.isEmpty() && command != QLatin1String("add-user"))
+        return QStringLiteral("--%1 is an option of add-user, not of %2.").arg(userOptionsGiven.front(), command);
+    if (!hospitalOptionsGiven.isEmpty() && command != QLatin1String("hospital"))
+        return QStringLiteral("--%1 is an option of hospital, not of %2.").arg(hospitalOptionsGiven.front(), command);
+    if (hospitalOptionsGiven.isEmpty() && command == QLatin1String("hospital"))
+        return QStringLiteral("The command hospital needs --name, --address or --phone.");
+    return {};
+}
+
+// A command line the set-up does not understand: what, then the usage, then
+// that nothing is changed.
+int refuseCommandLine(const QString& what, const QCommandLineParser& parser)
+{
+    std::fprintf(stderr, "%s\n\n%s\n%s\n", qPrintable(Escaped(what)), qPrintable(parser.helpText()),
+                 qPrintable(kNothingChanged));
+    return 2;
+}
+
 // A message of the run on one line, with what it changed.
 void tellRefusal(const QString& message, bool tablesMade)
 {
@@ -85,7 +130,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Sets up a hospital database for real use: the administration "
                                                     "password and the department's users.\n")
                                      + QString::fromLatin1(kCommands));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("SETTING"), QStringLiteral("The database setting."));
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("What to do (below)."));
     const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("The user's last name."), QStringLiteral("NAME"));
@@ -102,23 +147,24 @@ int main(int argc, char** argv)
                                      QStringLiteral("TEXT"));
     const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("The hospital's phone."), QStringLiteral("TEXT"));
     parser.addOptions({last, first, middle, position, rights, name, address, phone});
-    // Unknown options end the run with a message; --help prints the usage.
-    parser.process(app);
-
+    // --help prints the usage; anything not understood is named first.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuseCommandLine(parser.errorText(), parser);
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    const auto given = [&](std::initializer_list<const QCommandLineOption*> options) {
+        QStringList names;
+        for (const QCommandLineOption* o : options)
+            if (parser.isSet(*o))
+                names << o->names().front();
+        return names;
+    };
     const QStringList args = parser.positionalArguments();
+    if (const QString what = notUnderstood(args, given({&last, &first, &middle, &position, &rights}),
+                                           given({&name, &address, &phone}));
+        !what.isEmpty())
+        return refuseCommandLine(what, parser);
     const QString command = args.value(1);
-    const bool needsId = command == QLatin1String("add-user") || command == QLatin1String("disable-user")
-                         || command == QLatin1String("enable-user") || command == QLatin1String("user-secrets");
-    const bool known = needsId || command == QLatin1String("admin-password") || command == QLatin1String("list-users")
-                       || command == QLatin1String("hospital");
-    const bool userOptions = parser.isSet(last) || parser.isSet(first) || parser.isSet(middle)
-                             || parser.isSet(position) || parser.isSet(rights);
-    const bool hospitalOptions = parser.isSet(name) || parser.isSet(address) || parser.isSet(phone);
-    if (!known || args.size() != (needsId ? 3 : 2) || (userOptions && command != QLatin1String("add-user"))
-        || (hospitalOptions != (command == QLatin1String("hospital")))) {
-        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
-        return 2;
-    }
     const QString id = args.value(2);
     bool tablesMade = false;
     try {
@@ -134,8 +180,9 @@ int main(int argc, char** argv)
             user.firstName = parser.value(first);
             user.middleName = parser.value(middle);
             user.position = parser.value(position);
-            for (const QString& code : parser.value(rights).split(u',', Qt::SkipEmptyParts))
-                user.rights << code.trimmed();
+            if (parser.isSet(rights))
+                for (const QString& code : parser.value(rights).split(u','))
+                    user.rights << code.trimmed();
             if (const QString refusal = setup::NewUserRefusal(user); !refusal.isEmpty())
                 throw DbError(refusal);
         } else if (command == QLatin1String("hospital")) {
@@ -184,7 +231,7 @@ int main(int argc, char** argv)
             user.password = password;
             user.accessCode = accessCode;
             setup::AddUser(conn, user);
-            std::printf("User %s is added.\n", qPrintable(his::db::password::UserIdAsStored(id)));
+            std::printf("User %s is added.\n", qPrintable(Escaped(his::db::password::UserIdAsStored(id))));
         } else {
             // Commands that add nothing to a hospital do not prepare one.
             setup::RefuseDemo(conn);

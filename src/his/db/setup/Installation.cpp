@@ -207,6 +207,10 @@ QString NewUserRefusal(const NewUser& user)
         return refusal;
     if (user.lastName.trimmed().isEmpty() || user.firstName.trimmed().isEmpty())
         return QStringLiteral("The user needs a last and a first name.");
+    for (const QString& code : user.rights)
+        if (code.trimmed().isEmpty())
+            return QStringLiteral("A right given is empty (two commas together, or one at either end): give the "
+                                  "rights' codes separated by single commas, as 1,3,4.");
     const char* const table = "password.tbpasswordmain";
     return firstRefusal({textRefusal(QStringLiteral("last name"), upperCased(user.lastName.trimmed()), table, "Lastname"),
                          textRefusal(QStringLiteral("first name"), upperCased(user.firstName.trimmed()), table,

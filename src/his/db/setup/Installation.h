@@ -61,8 +61,8 @@ struct NewUser {
 // Why the user cannot be added, from what the command gives alone ("" when
 // nothing is wrong there), read before any database is opened: an ID no
 // login could take (password::UserIdRefusal), a missing last or first
-// name, a name or position holding a control character or longer than its
-// column once upper-cased (one character for one: ß stays ß).
+// name, an empty right, a name or position holding a control character or
+// longer than its column once upper-cased (one character for one: ß stays ß).
 QString NewUserRefusal(const NewUser& user);
 // Why these rights cannot be given ("" when they can): a code the
 // catalogue does not hold.

@@ -6,8 +6,6 @@ namespace his::db::password {
 
 namespace {
 
-QString codePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
-
 QString named(char32_t c)
 {
     if (c == kDroppedByAccessCodeDialog)
@@ -15,11 +13,13 @@ QString named(char32_t c)
     if (c == U'\t')
         return QStringLiteral("a tab (U+0009)");
     if (QChar::category(c) == QChar::Other_Control)
-        return QStringLiteral("a control character (%1)").arg(codePoint(c));
-    return QStringLiteral("the character %1").arg(codePoint(c));
+        return QStringLiteral("a control character (%1)").arg(CodePoint(c));
+    return QStringLiteral("the character %1").arg(CodePoint(c));
 }
 
 } // namespace
+
+QString CodePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
 
 bool BoxTakes(char32_t c, Box box)
 {

@@ -23,6 +23,9 @@ inline constexpr int kLongestBoxText = 32767;
 // What the access-code dialog drops from every key typed in it.
 inline constexpr char16_t kDroppedByAccessCodeDialog = u'\'';
 
+// A character's code as a message names it ("U+200B").
+QString CodePoint(char32_t c);
+
 // Whether the box takes this character from the keyboard.
 bool BoxTakes(char32_t c, Box box);
 

@@ -26,6 +26,14 @@ QString UserIdRefusal(const QString& id)
             return QStringLiteral("The ID holds %1, which the %2 does not take: nobody could %3 with it.")
                 .arg(c, box == Box::Login ? QStringLiteral("login") : QStringLiteral("access-code dialog"),
                      box == Box::Login ? QStringLiteral("log in") : QStringLiteral("validate a save"));
+    // A format character (a zero-width space, a soft hyphen, a direction
+    // mark) shows nothing of itself: "ab" + U+200B + "c" reads as another
+    // user's "abc" in every list.
+    for (const char32_t c : stored.toUcs4())
+        if (QChar::category(c) == QChar::Other_Format)
+            return QStringLiteral("The ID holds the format character %1, which does not show: it would read as "
+                                  "another ID in every list.")
+                .arg(CodePoint(c));
     return {};
 }
 

@@ -25,9 +25,11 @@ QString UserIdAsStored(const QString& typed);
 QString UserIdKey(const QString& id);
 
 // Why a new user may not have this ID ("" when it may): empty, longer than
-// the login's box takes, or holding a character the login or the
-// access-code dialog does not take (Typing.h): nobody could log in or
-// validate a save with it.
+// the login's box takes, holding a character the login or the access-code
+// dialog does not take (Typing.h), so that nobody could log in or validate
+// a save with it, or holding a format character (Unicode's category Cf: a
+// zero-width space, a soft hyphen, a direction mark), which shows nothing
+// and would make it read as another ID.
 QString UserIdRefusal(const QString& id);
 
 // The stored IDs a typed ID answers to: the one stored exactly in its form,
