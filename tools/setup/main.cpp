@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     // --help prints the usage; anything not understood is named first.
     if (!parser.parse(QCoreApplication::arguments()))
         return refuseCommandLine(parser.errorText(), parser);
-    if (parser.isSet(help))
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
     const auto given = [&](std::initializer_list<const QCommandLineOption*> options) {
         QStringList names;
