@@ -137,11 +137,13 @@ QString SecretInput::ask(const QString& what, SecretKind kind)
 QString SecretInput::askAtTerminal(const QString& what, SecretKind kind)
 {
     const auto hidden = [this](const QString& prompt) {
-        std::fprintf(stderr, "%s: ", qPrintable(prompt));
-        std::fflush(stderr);
+        // Echo goes off before the prompt shows, so that keys typed as soon
+        // as it shows are not echoed.
         std::optional<std::string> line;
         {
             EchoOff quiet;
+            std::fprintf(stderr, "%s: ", qPrintable(prompt));
+            std::fflush(stderr);
             line = readLine();
         }
         std::fprintf(stderr, "\n");
