@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -142,12 +143,40 @@ QRectF inkOf(const platform::report::PageItem& item)
     return QRectF(left, baseline - ascent, width, ascent + descent);
 }
 
+// The sizes a report's texts are given, in tenths of a point: those its
+// elements ask for, and the size of its lines (the report's own font).
+struct TextSizes {
+    int lines = 0;
+    std::set<int> given;
+};
+
+int tenthsOf(qreal points) { return int(std::lround(points * 10)); }
+
+TextSizes textSizesOf(const platform::report::ReportDefinition& def)
+{
+    TextSizes out{tenthsOf(def.main.font.size), {}};
+    std::vector<const platform::report::SectionDef*> sections{&def.main};
+    for (const auto& sub : def.subreports)
+        sections.push_back(&sub);
+    for (const auto* s : sections) {
+        std::vector<const platform::report::BandDef*> bands{&s->pageHeader, &s->reportHeader, &s->detail, &s->reportFooter,
+                                                            &s->pageFooter};
+        for (const auto& g : s->groups)
+            bands.insert(bands.end(), {&g.header, &g.footer});
+        for (const auto* band : bands)
+            for (const auto& e : band->elements)
+                out.given.insert(tenthsOf(e.font.size));
+    }
+    return out;
+}
+
 // What is wrong with the printed texts of a page, one line each: a text
-// wider than its box (cut at the box's sides), a text made smaller than
-// the smallest size to fit its box (the box is too narrow for it), two
-// texts that touch or overlap (closer than a blank, about a millimetre,
-// side by side), and a text that a line or a box's edge runs through or touches.
-QStringList layoutFaults(const platform::report::Document& doc, int page)
+// wider than its box (cut at the box's sides), a text made smaller to fit
+// its box than the smallest size, or with `sizes` than the report's lines
+// (the box is too narrow for it), two texts that touch or overlap (closer
+// than a blank, about a millimetre, side by side), and a text that a line
+// or a box's edge runs through or touches.
+QStringList layoutFaults(const platform::report::Document& doc, int page, const TextSizes* sizes = nullptr)
 {
     using platform::report::PageItem;
     constexpr qreal kGap = 1.0;
@@ -173,7 +202,8 @@ QStringList layoutFaults(const platform::report::Document& doc, int page)
             if (width > item.rect.width() + 0.3)
                 faults << QStringLiteral("\"%1\" needs %2 mm, has %3 mm").arg(line).arg(width, 0, 'f', 1).arg(item.rect.width(), 0, 'f', 1);
         }
-        if (item.font.size < platform::report::TextMeasure::kSmallestSize)
+        const int size = tenthsOf(item.font.size);
+        if (item.font.size < platform::report::TextMeasure::kSmallestSize || (sizes && size < sizes->lines && !sizes->given.count(size)))
             faults << QStringLiteral("\"%1\" is made %2 pt small").arg(item.text.simplified()).arg(item.font.size);
         inks.push_back({&item, inkOf(item)});
     }
@@ -327,8 +357,9 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
             for (int p = 0; p < doc.pageCount() && p < 3; ++p)
                 platform::report::renderPage(doc, p, 150).save(
                     QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(file).completeBaseName()).arg(p + 1)));
+        const TextSizes sizes = textSizesOf(OpenReport()->definition());
         for (int p = 0; p < doc.pageCount(); ++p) {
-            const QStringList faults = layoutFaults(doc, p);
+            const QStringList faults = layoutFaults(doc, p, &sizes);
             EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
         }
         const QString page = doc.pageText(0);
@@ -338,6 +369,148 @@ TEST_F(ReportFiles, EachRendersOverTheTestHospitalWithItsNumberOfValues)
             EXPECT_TRUE(page.contains(QString::fromLatin1(f.line))) << page.toStdString();
         // A statement's lines come from its subreports, and export as well.
         EXPECT_FALSE(doc.rows.empty()) << "no line of data\n" << page.toStdString();
+    }
+}
+
+namespace {
+
+// A side this close (twips, about 0.35 mm) stands where the page draws it.
+constexpr int kTwipsNear = 20;
+
+int twipsFrom(qreal mm) { return int(std::lround(mm * 1440 / 25.4)); }
+
+// Whether a row draws `side` ('t' or 'b') along the whole of [from, to],
+// twips from the left margin, over cells that follow each other.
+bool drawsAlong(const testkit::RichTextRow& row, QChar side, int from, int to)
+{
+    int start = -1;
+    int end = -1;
+    for (const testkit::RichTextCell& c : row.cells) {
+        if (!c.borders.contains(side)) {
+            start = -1;
+            continue;
+        }
+        if (start < 0 || c.left > end + 1)
+            start = c.left;
+        end = c.right;
+        if (start <= from + kTwipsNear && end >= to - kTwipsNear)
+            return true;
+    }
+    return false;
+}
+
+// Whether a row draws an upright side at x (twips from the left margin).
+bool drawsUpright(const testkit::RichTextRow& row, int x)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), [&](const testkit::RichTextCell& c) {
+        return (c.borders.contains(u'l') && std::abs(c.left - x) <= kTwipsNear)
+            || (c.borders.contains(u'r') && std::abs(c.right - x) <= kTwipsNear);
+    });
+}
+
+// What the Rich Text leaves out of the boxes and level lines the pages
+// draw, one line each. A box's upright sides are looked for on the rows of
+// the texts it holds, its top above the first of them and its bottom below
+// the last (along the rows of rules between, or the row of a text beside
+// it); a level line on some row of its page.
+QStringList sidesLeftOut(const platform::report::Document& doc, const testkit::RichTextDocument& rtf)
+{
+    using platform::report::PageItem;
+    const qreal margin = doc.page.margins.left();
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<const testkit::RichTextRow*> rows;
+        for (const testkit::RichTextRow& r : rtf.rows)
+            if (r.page == p)
+                rows.push_back(&r);
+        const auto anyRow = [&](int from, int to) {
+            return std::any_of(rows.begin(), rows.end(), [&](const testkit::RichTextRow* r) {
+                return drawsAlong(*r, u't', from, to) || drawsAlong(*r, u'b', from, to);
+            });
+        };
+        // The row of a text where it prints; -1 when none or several hold it.
+        const auto rowOf = [&](const PageItem& t) {
+            const int x = twipsFrom(t.rect.center().x() - margin);
+            int found = -1;
+            for (size_t i = 0; i < rows.size(); ++i)
+                for (const testkit::RichTextCell& c : rows[i]->cells)
+                    if (c.text.simplified() == t.text.simplified() && c.left <= x + kTwipsNear && x - kTwipsNear <= c.right) {
+                        if (found >= 0 && found != int(i))
+                            return -1;
+                        found = int(i);
+                    }
+            return found;
+        };
+        const std::vector<PageItem>& items = doc.pages[size_t(p)].items;
+        for (const PageItem& item : items) {
+            if (item.kind == PageItem::Line) {
+                const QLineF& l = item.line;
+                if (std::abs(l.y1() - l.y2()) < 0.15
+                    && !anyRow(twipsFrom(std::min(l.x1(), l.x2()) - margin), twipsFrom(std::max(l.x1(), l.x2()) - margin)))
+                    out << QStringLiteral("page %1: the line at %2 mm").arg(p + 1).arg(l.y1(), 0, 'f', 1);
+                continue;
+            }
+            if (item.kind != PageItem::Box || item.pen <= 0)
+                continue;
+            const QRectF& b = item.rect;
+            const int left = twipsFrom(b.left() - margin);
+            const int right = twipsFrom(b.right() - margin);
+            const QString box = QStringLiteral("page %1: the box at %2 mm: ").arg(p + 1).arg(b.top(), 0, 'f', 1);
+            int first = int(rows.size());
+            int last = -1;
+            for (const PageItem& t : items) {
+                if (t.kind != PageItem::Text || t.text.trimmed().isEmpty() || !b.contains(t.rect.center()))
+                    continue;
+                const int r = rowOf(t);
+                if (r < 0)
+                    continue;
+                first = std::min(first, r);
+                last = std::max(last, r);
+                if (!drawsUpright(*rows[size_t(r)], left))
+                    out << box + QStringLiteral("its left side beside \"%1\"").arg(t.text.simplified());
+                if (!drawsUpright(*rows[size_t(r)], right))
+                    out << box + QStringLiteral("its right side beside \"%1\"").arg(t.text.simplified());
+            }
+            if (last < 0) {
+                if (!anyRow(left, right))
+                    out << box + QStringLiteral("its top and bottom");
+                continue;
+            }
+            bool top = drawsAlong(*rows[size_t(first)], u't', left, right);
+            for (int i = first - 1; !top && i >= 0; --i) {
+                top = drawsAlong(*rows[size_t(i)], u'b', left, right);
+                if (!rows[size_t(i)]->texts().empty())
+                    break;
+            }
+            bool bottom = drawsAlong(*rows[size_t(last)], u'b', left, right);
+            for (size_t i = size_t(last) + 1; !bottom && i < rows.size(); ++i) {
+                bottom = drawsAlong(*rows[i], u'b', left, right) || drawsAlong(*rows[i], u't', left, right);
+                if (!rows[i]->texts().empty())
+                    break;
+            }
+            if (!top)
+                out << box + QStringLiteral("its top");
+            if (!bottom)
+                out << box + QStringLiteral("its bottom");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The Rich Text draws what the page draws: every side of every box (a
+// heading band that reaches past the right margin, a statement's part, a
+// panel) and every level line, in every report file.
+TEST_F(ReportFiles, TheRichTextDrawsEverySideOfEveryBoxAndEveryLineThePageDraws)
+{
+    for (const ReportFile& f : reportFiles()) {
+        SCOPED_TRACE(f.file);
+        const platform::report::Document doc = run(f);
+        const testkit::RichTextDocument rtf = testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc));
+        ASSERT_EQ(rtf.error, QString());
+        const QStringList missing = sidesLeftOut(doc, rtf);
+        EXPECT_TRUE(missing.isEmpty()) << missing.size() << " left out:\n" << missing.mid(0, 8).join(u'\n').toStdString();
     }
 }
 
@@ -959,6 +1132,96 @@ TEST_F(ReportFiles, ACensusListsThePatientsItCountsAndTheReversedApart)
     }
 }
 
+// A month the test hospital holds nothing in.
+const QVariantMap kEmptyPeriod = {{"StartDate", "01/01/2020"}, {"EndDate", "01/31/2020"}};
+
+// Printed over a period that holds nothing, every report of a period keeps
+// its heading (the hospital, its title, the form chosen, the period), and
+// says in place of its lines that the period holds nothing: on the page,
+// in the Rich Text, and in the workbook under its heading.
+TEST_F(ReportFiles, AnEmptyPeriodKeepsTheHeadingAndSaysThePeriodHoldsNothing)
+{
+    using platform::report::Describes;
+    const QString nothing = QStringLiteral("Nothing was recorded in this period.");
+    const auto linesOf = [](const platform::report::Document& doc, bool subject) {
+        QStringList out;
+        for (const auto& line : doc.heading)
+            if ((line.describes == Describes::Subject) == subject)
+                out << line.text;
+        return out;
+    };
+    QTemporaryDir dir;
+    int checked = 0;
+    for (const ReportFile& f : reportFiles()) {
+        const auto probe = platform::report::Report::open(ReportPath(QString::fromLatin1(f.file)));
+        if (!probe->parameterField(QStringLiteral("StartDate")))
+            continue;
+        SCOPED_TRACE(f.file);
+        ++checked;
+        const platform::report::Document full = run(f);
+        const platform::report::Document doc = run(f, kEmptyPeriod);
+        ASSERT_TRUE(doc.rows.empty()) << "the period holds a line";
+        EXPECT_EQ(linesOf(doc, false), linesOf(full, false)) << "the hospital, the title and the form's words";
+        EXPECT_FALSE(linesOf(doc, true).isEmpty()) << "the period";
+        EXPECT_NE(linesOf(doc, true), linesOf(full, true));
+        EXPECT_TRUE(allLines(doc).contains(nothing)) << allLines(doc).join(u'\n').toStdString();
+        const testkit::RichTextDocument rtf = testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc));
+        EXPECT_NE(rtf.rowWith(nothing), nullptr);
+        const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+        (void)platform::report::XlsxExporter::write(doc, path);
+        const auto book = testkit::Workbook::read(path);
+        const auto second = testkit::Workbook::read(path, book.sheets().value(1));
+        QStringList expected;
+        for (const auto& line : doc.heading)
+            expected << line.text;
+        expected << nothing;
+        EXPECT_EQ(headingRows(second), expected);
+    }
+    EXPECT_GT(checked, 40);
+}
+
+// A patient's line of totals ("Total {name} Hosp. # … Adm./Visit …") prints
+// at the size of the lines it totals, the longest name wrapped whole within
+// its box, never made smaller to fit: on the page and in the PDF.
+TEST_F(ReportFiles, APatientsLineOfTotalsPrintsAtTheSizeOfItsLines)
+{
+    widenValues(conn());
+    const platform::report::Document doc = run(fileNamed("PT_Trace.RPT"));
+    const qreal lines = OpenReport()->definition().main.detail.elements.front().font.size;
+    int totals = 0;
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items)
+            if (item.kind == platform::report::PageItem::Text && item.text.startsWith(QLatin1String("Total "))) {
+                ++totals;
+                EXPECT_EQ(item.font.size, lines) << item.text.toStdString();
+                EXPECT_TRUE(item.text.simplified().contains(kLongName)) << item.text.toStdString();
+            }
+    EXPECT_GT(totals, 0);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("trace.pdf"));
+    platform::report::PdfExporter::write(doc, pdf);
+    // The words of the first line of totals stand as tall as the lines' own.
+    const auto words = testkit::pdfWords(pdf);
+    double rowHeight = 0;
+    for (const auto& w : words)
+        if (w.page == 0 && w.text.contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"))))
+            rowHeight = std::max(rowHeight, w.box.height());
+    ASSERT_GT(rowHeight, 0);
+    const auto first = std::find_if(doc.pages[0].items.begin(), doc.pages[0].items.end(), [](const auto& item) {
+        return item.kind == platform::report::PageItem::Text && item.text.startsWith(QLatin1String("Total "));
+    });
+    ASSERT_NE(first, doc.pages[0].items.end());
+    const QRectF label(first->rect.topLeft() * 72 / 25.4, first->rect.size() * 72 / 25.4);
+    int measured = 0;
+    for (const auto& w : words)
+        if (w.page == 0 && label.adjusted(-1, -1, 1, 1).contains(w.box.center())) {
+            ++measured;
+            EXPECT_GE(w.box.height(), rowHeight * 0.97) << w.text.toStdString();
+        }
+    EXPECT_GT(measured, 0);
+}
+
 // The forms of one report (its in-patients, out-patients and all patients)
 // and the reports whose head says how it narrows or orders what they hold
 // are told apart once saved: the workbook's heading lines, its title and the
@@ -990,36 +1253,44 @@ TEST_F(ReportFiles, EveryFormIsToldApartByTheLineItsHeadPrints)
         {{"CensusAll.rpt", {}, "Arranged alphabetically"}},
     };
     QTemporaryDir dir;
-    for (const auto& family : families) {
-        QSet<QString> headings, titles, names;
-        for (const Form& form : family) {
-            const QString head = QString::fromUtf8(form.head);
-            SCOPED_TRACE(std::string(form.file) + " " + form.head);
-            const platform::report::Document doc = run(fileNamed(form.file), form.given);
-            EXPECT_TRUE(doc.pageLines(0).join(u'\n').contains(head)) << "the printed head";
-            const QString path = dir.filePath(QStringLiteral("form.xlsx"));
-            (void)platform::report::XlsxExporter::write(doc, path);
-            const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
-            ASSERT_EQ(totals.error(), QString());
-            const QStringList heading = headingRows(totals);
-            EXPECT_TRUE(heading.contains(head)) << heading.join(QStringLiteral(" | ")).toStdString();
-            const QString title = totals.property(QStringLiteral("title"));
-            EXPECT_TRUE(title.contains(QString::fromUtf8(" \u2014 ") + head)) << title.toStdString();
-            // The PDF and the Rich Text file carry the same title.
-            const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-            platform::report::PdfExporter::write(doc, pdf);
-            EXPECT_EQ(testkit::pdfTitle(pdf), title);
-            EXPECT_EQ(testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc)).title, title);
-            const QString name = platform::report::suggestedFileName(doc);
-            EXPECT_TRUE(carriesWords(name, head)) << name.toStdString();
-            headings << heading.join(u'\n');
-            titles << title;
-            names << name;
+    // Over a period with lines, and for the forms of a period over one
+    // that holds nothing: the words come from the form chosen.
+    for (const auto& family : families)
+        for (const QVariantMap& period : {QVariantMap(), kEmptyPeriod}) {
+            if (!period.isEmpty() && !platform::report::Report::open(ReportPath(QString::fromLatin1(family.front().file)))
+                                         ->parameterField(QStringLiteral("StartDate")))
+                continue;
+            QSet<QString> headings, titles, names;
+            for (const Form& form : family) {
+                const QString head = QString::fromUtf8(form.head);
+                SCOPED_TRACE(std::string(form.file) + " " + form.head + (period.isEmpty() ? "" : ", a period of nothing"));
+                QVariantMap given = form.given;
+                given.insert(period);
+                const platform::report::Document doc = run(fileNamed(form.file), given);
+                EXPECT_TRUE(doc.pageLines(0).join(u'\n').contains(head)) << "the printed head";
+                const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+                (void)platform::report::XlsxExporter::write(doc, path);
+                const auto totals = testkit::Workbook::read(path, QStringLiteral("Totals"));
+                ASSERT_EQ(totals.error(), QString());
+                const QStringList heading = headingRows(totals);
+                EXPECT_TRUE(heading.contains(head)) << heading.join(QStringLiteral(" | ")).toStdString();
+                const QString title = totals.property(QStringLiteral("title"));
+                EXPECT_TRUE(title.contains(QString::fromUtf8(" \u2014 ") + head)) << title.toStdString();
+                // The PDF and the Rich Text file carry the same title.
+                const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+                platform::report::PdfExporter::write(doc, pdf);
+                EXPECT_EQ(testkit::pdfTitle(pdf), title);
+                EXPECT_EQ(testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc)).title, title);
+                const QString name = platform::report::suggestedFileName(doc);
+                EXPECT_TRUE(carriesWords(name, head)) << name.toStdString();
+                headings << heading.join(u'\n');
+                titles << title;
+                names << name;
+            }
+            EXPECT_EQ(headings.size(), qsizetype(family.size())) << "two forms under one heading";
+            EXPECT_EQ(titles.size(), qsizetype(family.size())) << "two forms under one title";
+            EXPECT_EQ(names.size(), qsizetype(family.size())) << "two forms offered under one name";
         }
-        EXPECT_EQ(headings.size(), qsizetype(family.size())) << "two forms under one heading";
-        EXPECT_EQ(titles.size(), qsizetype(family.size())) << "two forms under one title";
-        EXPECT_EQ(names.size(), qsizetype(family.size())) << "two forms offered under one name";
-    }
 
     // Every report file: each line its head prints to narrow or order what
     // it holds is in its files' title and in the name they are offered under.

@@ -92,6 +92,9 @@ public:
     // The hospital, title and subject (period, patient) lines of the
     // report's heading, in the order printed.
     std::vector<HeadingLine> heading;
+    // The line printed in place of the lines when the query found none
+    // ("Nothing was recorded in this period."); empty when it found some.
+    QString noData;
     // The name its files are offered under (its "fileName", else the
     // title), not yet made fit for a file: see suggestedFileName().
     QString fileName;

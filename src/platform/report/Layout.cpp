@@ -166,6 +166,8 @@ QString formatParameter(const ParameterField& p, const QString& format)
     }
     if (v.isNull())
         return {};
+    if (const auto words = p.words().constFind(v.toString()); words != p.words().constEnd())
+        return *words;
     if (p.type() == ParameterType::Date)
         return reportLocale().toString(v.toDate(), format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : format);
     if (p.type() == ParameterType::Number) {
@@ -628,6 +630,13 @@ private:
             placeGroupFooters(s, 0, n - 1);
         if (s.isMain)
             m_inGroups = false;
+        if (s.isMain && m_def.noData.present && (n == 0 || (s.exportBand && s.linesExported == 0))) {
+            // A report that finds nothing says so, rather than print its
+            // totals alone.
+            ctx.kind = BandKind::ReportHeader;
+            placeBand(m_def.noData, ctx);
+            m_doc.noData = templateText(m_def.noData.elements.front(), ctx).simplified();
+        }
 
         ctx.kind = BandKind::ReportFooter;
         ctx.row = n > 0 ? n - 1 : -1;

@@ -38,6 +38,8 @@ public:
     const QString& name() const { return m_def.name; }
     ParameterType type() const { return m_def.type; }
     const QString& prompt() const { return m_def.prompt; }
+    // How its values print (docs/reports.md, Parameters).
+    const QMap<QString, QString>& words() const { return m_def.words; }
     bool hasCurrentValue() const { return m_value.has_value(); }
     // The value as handed over (no value: an invalid QVariant).
     QVariant currentValue() const { return m_value.value_or(QVariant()); }

@@ -364,7 +364,7 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
 
     QSet<QString> names;
     for (const Node& p : n.array("parameters")) {
-        p.allow({"name", "type", "prompt"});
+        p.allow({"name", "type", "prompt", "words"});
         ParameterDef d;
         d.name = p.text("name", {}, true);
         if (!isIdentifier(d.name))
@@ -375,6 +375,16 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
         d.type = p.choice<ParameterType>("type", ParameterType::Text,
                                          {{"text", ParameterType::Text}, {"date", ParameterType::Date}, {"number", ParameterType::Number}});
         d.prompt = p.text("prompt", d.name);
+        const Node words = p.object("words");
+        for (auto it = words.raw().begin(); it != words.raw().end(); ++it) {
+            if (it.key().startsWith(u'#'))
+                continue;
+            if (!it.value().isString())
+                words.fail(QStringLiteral("the words of \"%1\" must be a text").arg(it.key()));
+            d.words.insert(it.key(), it.value().toString());
+        }
+        if (!d.words.isEmpty() && d.type != ParameterType::Text)
+            p.fail(QStringLiteral("parameter \"%1\": only a text parameter has words").arg(d.name));
         s.parameters.push_back(d);
     }
 
@@ -688,8 +698,8 @@ std::shared_ptr<const ReportDefinition> parseReportDefinition(const QByteArray& 
     auto def = std::make_shared<ReportDefinition>();
     ParseContext ctx{sourceName, folder, def.get()};
     const Node root(doc.object(), {}, sourceName);
-    root.allow({"format", "title", "fileName", "page", "font", "parameters", "tables", "query", "groups", "bands", "subreports",
-                "captions"});
+    root.allow({"format", "title", "fileName", "noData", "page", "font", "parameters", "tables", "query", "groups", "bands",
+                "subreports", "captions"});
     const QString format = root.text("format");
     if (format != QLatin1String(kFormat))
         root.fail(QStringLiteral("\"format\" is \"%1\"; this program reads \"%2\"").arg(format, QLatin1String(kFormat)));
@@ -702,6 +712,25 @@ std::shared_ptr<const ReportDefinition> parseReportDefinition(const QByteArray& 
     def->page = readPage(root);
     def->main = readSection(root, FontStyle(), ctx, true);
     def->main.name = QFileInfo(sourceName).completeBaseName();
+    if (const QString noData = root.text("noData"); !noData.trimmed().isEmpty()) {
+        // One line across the body, where the lines would have stood.
+        ElementDef line;
+        line.kind = ElementKind::Text;
+        line.text = noData;
+        try {
+            line.pieces = splitTextTemplate(noData);
+        } catch (const ReportError& e) {
+            root.fail(QStringLiteral("noData: %1").arg(e.message()));
+        }
+        line.font = def->main.font;
+        line.font.italic = true;
+        line.align = Align::Center;
+        const qreal width = def->page.size.width() - def->page.margins.left() - def->page.margins.right();
+        line.rect = QRectF(0, 2, width, defaultHeight(line.font));
+        def->noData.present = true;
+        def->noData.height = line.rect.bottom() + 2;
+        def->noData.elements.push_back(std::move(line));
+    }
 
     QSet<QString> subNames;
     for (const Node& s : root.array("subreports")) {

@@ -52,6 +52,10 @@ struct ParameterDef {
     QString name;
     ParameterType type = ParameterType::Text;
     QString prompt;
+    // A text parameter's value as the report prints it ("I" as
+    // "IN-PATIENTS"): the words of the form chosen, which hold when the
+    // query finds no line. A value without words prints as it is.
+    QMap<QString, QString> words;
 };
 
 struct TableDef {
@@ -152,6 +156,10 @@ struct ReportDefinition {
     // for a file: a template of parameters and the first line's columns;
     // empty: the title.
     std::vector<TextPiece> fileName;
+    // The line printed in place of the lines when the query finds none
+    // ("Nothing was recorded in this period."): a band of the body's width;
+    // not present when the file gives none.
+    BandDef noData;
     PageSetup page;
     SectionDef main;
     std::vector<SectionDef> subreports;

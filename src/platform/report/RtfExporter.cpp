@@ -255,16 +255,17 @@ QByteArray indentsOf(const Cell& c)
 // cell and every later text keeps its place; kept whole on one page, so
 // that a word processor never carries a wrapped text's later lines over to
 // the next.
-QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cell>& cells, int spaceBefore, int height)
+QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cell>& cells, int shift, int spaceBefore, int height)
 {
     qreal smallest = line.front()->font.size;
     for (const PageItem* item : line)
         smallest = std::min(smallest, item->font.size);
     // At least as tall as on the page, so that the lines below stand where
     // they print.
-    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh" + QByteArray::number(height);
+    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + "\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh"
+                     + QByteArray::number(height);
     for (const Cell& c : cells)
-        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
     out += '\n';
     const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
     for (const Cell& c : cells) {
@@ -284,11 +285,12 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cel
 // A rule between printed lines as a row of its own, as tall as the space
 // from the line above down to the rule, which its cells draw along their
 // bottoms.
-QByteArray ruleRowOf(const std::vector<Cell>& cells, int height)
+QByteArray ruleRowOf(const std::vector<Cell>& cells, int shift, int height)
 {
-    QByteArray out = "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trkeep\\trrh-" + QByteArray::number(height);
+    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + "\\trpaddl0\\trpaddr0\\trkeep\\trrh-"
+                     + QByteArray::number(height);
     for (const Cell& c : cells)
-        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
     out += '\n';
     for (size_t i = 0; i < cells.size(); ++i)
         out += "\\pard\\intbl\\plain\\f0\\fs2\\cell\n";
@@ -518,6 +520,32 @@ std::vector<int> cutsOf(const FlowRow& row, const Rules& rules, qreal margin, qr
     return cuts;
 }
 
+// Where every row starts and ends, in mm from the paper's left edge: at the
+// margins, or past them at the sides of a box or line the page draws there
+// (a heading band reaches a little past its headings), so that the row's
+// first or last cell draws that side; never past the paper's edges.
+struct Reach {
+    qreal left = 0;
+    qreal right = 0;
+};
+
+Reach reachOf(const Document& doc)
+{
+    const PageSetup& p = doc.page;
+    Reach out{p.margins.left(), p.size.width() - p.margins.right()};
+    for (const Page& page : doc.pages)
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Box && (item.pen > 0 || (item.fill.isValid() && item.fill.alpha() > 0))) {
+                out.left = std::min(out.left, item.rect.left());
+                out.right = std::max(out.right, item.rect.right());
+            } else if (item.kind == PageItem::Line) {
+                out.left = std::min({out.left, item.line.x1(), item.line.x2()});
+                out.right = std::max({out.right, item.line.x1(), item.line.x2()});
+            }
+        }
+    return {std::max<qreal>(0, out.left), std::min(out.right, p.size.width())};
+}
+
 } // namespace
 
 QByteArray RtfExporter::escape(const QString& text)
@@ -545,8 +573,12 @@ QByteArray RtfExporter::escape(const QString& text)
 QByteArray RtfExporter::toRtf(const Document& doc)
 {
     const PageSetup& p = doc.page;
-    // Every row ends at the right margin.
-    const qreal width = p.size.width() - p.margins.left() - p.margins.right();
+    // The cells are placed from where the rows start; the rows are set that
+    // far from the left margin.
+    const Reach reach = reachOf(doc);
+    const qreal origin = reach.left;
+    const qreal width = reach.right - reach.left;
+    const int shift = twips(reach.left - p.margins.left());
     std::vector<QColor> colours;
     QByteArray body;
     for (int pageIndex = 0; pageIndex < doc.pageCount(); ++pageIndex) {
@@ -582,19 +614,19 @@ QByteArray RtfExporter::toRtf(const Document& doc)
         qreal at = p.margins.top();
         for (const FlowRow& row : flowOf(lines, rules, p.margins.top())) {
             std::vector<Cell> cells =
-                row.texts.empty() ? std::vector<Cell>{Cell{nullptr, twips(width)}} : cellsOf(row.texts, frames, p.margins.left(), width);
-            partAt(cells, cutsOf(row, rules, p.margins.left(), width));
-            ruleCells(cells, row, rules, p.margins.left());
+                row.texts.empty() ? std::vector<Cell>{Cell{nullptr, twips(width)}} : cellsOf(row.texts, frames, origin, width);
+            partAt(cells, cutsOf(row, rules, origin, width));
+            ruleCells(cells, row, rules, origin);
             if (row.texts.empty()) {
                 const int height = std::max(kLeastRule, twips(row.bottom - at));
-                body += ruleRowOf(cells, height);
+                body += ruleRowOf(cells, shift, height);
                 at += height * 25.4 / 1440.0;
                 continue;
             }
             const qreal top = row.texts.front()->rect.top();
             const qreal before = std::max<qreal>(0, top - at);
             const qreal bottom = std::max(row.bottom, at + before + (row.bottom - top));
-            body += rowOf(row.texts, cells, twips(before), twips(bottom - at));
+            body += rowOf(row.texts, cells, shift, twips(before), twips(bottom - at));
             at = bottom;
         }
     }

@@ -336,12 +336,15 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
     // heading of its own.
     lxw_worksheet* ts = nullptr;
     lxw_row_t tr = 0;
-    if (hasTotals || !doc.heading.empty()) {
+    if (hasTotals || !doc.heading.empty() || !doc.noData.isEmpty()) {
         const QByteArray second = secondName.toUtf8();
         ts = workbook_add_worksheet(wb, second.constData());
         for (const HeadingLine& line : doc.heading)
             out.text(ts, tr++, 0, line.text,
                      line.describes == Describes::Hospital || line.describes == Describes::Title ? bold : nullptr);
+        // A report that found no line says so under what it is.
+        if (!doc.noData.isEmpty())
+            out.text(ts, tr++, 0, doc.noData, nullptr);
     }
     if (hasTotals) {
         if (tr > 0)

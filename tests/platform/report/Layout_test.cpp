@@ -317,6 +317,39 @@ TEST(ReportLayout, AValueWiderThanItsBoxIsMadeSmallerOrWrappedNeverCut)
     }
 }
 
+// The words of the form chosen print from the value handed, whether the
+// query finds lines or not; a report that finds none says so in place of
+// its lines, below its report header and above its report footer, and its
+// files are offered under the form's words.
+TEST(ReportLayout, AFormsWordsComeFromTheValueAndAnEmptyReportSaysItHoldsNothing)
+{
+    const QString members = QStringLiteral(R"("fileName": "Income {?Kind} {?Start:yyyy-MM}", "noData": "Nothing was recorded in this period.",
+        "parameters": [{"name": "Kind", "words": {"I": "IN-PATIENTS", "O": "OUT-PATIENTS"}}, {"name": "Start", "type": "date"}],
+        "query": "SELECT 1",
+        "bands": {"reportHeader": {"height": 5, "elements": [{"type": "text", "text": "{?Kind}", "describes": "qualifier", "width": 60}]},
+                  "detail": {"height": 5, "elements": [{"type": "field", "column": "Item", "width": 60}]},
+                  "reportFooter": {"height": 5, "elements": [{"type": "text", "text": "GRAND TOTAL", "width": 60}]}})");
+    const struct {
+        const char* kind;
+        QStringList items;
+        QStringList lines;
+    } cases[] = {
+        {"I", {}, {"IN-PATIENTS", "Nothing was recorded in this period.", "GRAND TOTAL"}},
+        {"O", {"HOT PACK"}, {"OUT-PATIENTS", "HOT PACK", "GRAND TOTAL"}},
+        {"%", {}, {"%", "Nothing was recorded in this period.", "GRAND TOTAL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::vector<QVariant>> data;
+        for (const QString& item : c.items)
+            data.push_back({item});
+        const Document doc = layOut(members, rows({QStringLiteral("Item")}, data), {QString::fromLatin1(c.kind), QDate(2026, 12, 1)});
+        EXPECT_EQ(doc.pageLines(0), c.lines);
+        EXPECT_EQ(doc.noData, c.items.isEmpty() ? c.lines[1] : QString());
+        EXPECT_EQ(doc.fileName, QStringLiteral("Income %1 2026-12").arg(c.lines[0]));
+    }
+}
+
 // A distinct count with netOf counts a value only where its rows of the
 // total's range add up to more than zero: a charge and its reversal count
 // no patient, a reversal alone counts none on its day.

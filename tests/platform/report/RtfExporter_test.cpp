@@ -436,3 +436,62 @@ TEST(RtfExporter, RulesBoxesAndFillsAreDrawnAsThePageDrawsThem)
         EXPECT_EQ(drawn(row, u'b'), QString()) << row;
     }
 }
+
+// A heading band that reaches past both margins (its headings end at the
+// right margin, its box 1.5 mm beyond either side) and a panel of two lines
+// beside it: every row reaches as far as the band, so that each draws the
+// band's and the panel's sides where the page draws them, along every row
+// they cross, and their tops and bottoms over their whole width.
+TEST(RtfExporter, ABoxThatReachesPastTheMarginsKeepsItsSides)
+{
+    auto r = reporttest::reportFrom(R"(
+        "page": {"size": "Custom", "width": 120, "height": 100, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "DejaVu Sans", "size": 8},
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 24, "elements": [
+                {"type": "box", "x": -1.5, "width": 103, "height": 8, "pen": 0.6, "fill": "#e8edf3"},
+                {"type": "text", "text": "PARTICULARS", "x": 3, "y": 1.5, "width": 60, "height": 5},
+                {"type": "text", "text": "AMOUNT", "x": 70, "y": 1.5, "width": 30, "height": 5, "align": "right"},
+                {"type": "box", "x": 40, "y": 11, "width": 61.5, "height": 11, "pen": 0.4},
+                {"type": "text", "text": "Patient: DELA CRUZ", "x": 42, "y": 11.5, "width": 50, "height": 5},
+                {"type": "text", "text": "Request: 12345", "x": 42, "y": 16.5, "width": 50, "height": 5}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "Item", "x": 3, "width": 60},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 70, "width": 30, "align": "right"}]}})");
+    const auto doc = r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("Amount")},
+                                                {{QStringLiteral("HOT PACK"), QStringLiteral("300.00")}}));
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+    for (const testkit::RichTextRow& row : read.rows) {
+        EXPECT_EQ(row.cells.front().left, twipsOf(-1.5)) << "every row starts where the band does: " << row.line().toStdString();
+        EXPECT_EQ(row.cells.back().right, twipsOf(101.5)) << "and ends where it does: " << row.line().toStdString();
+    }
+    const auto rowOf = [&](const char* text) {
+        for (size_t i = 0; i < read.rows.size(); ++i)
+            if (read.rows[i].line().contains(QString::fromLatin1(text)))
+                return int(i);
+        ADD_FAILURE() << "no row holds " << text;
+        return 0;
+    };
+    // The sides drawn along a row, as "left-right" stretches in mm.
+    const auto sides = [&](int row, QChar side) {
+        QStringList out;
+        for (const testkit::RichTextCell& c : read.rows[size_t(row)].cells)
+            if (c.borders.contains(side))
+                out << QStringLiteral("%1-%2").arg(qRound(c.left * 25.4 / 1440)).arg(qRound(c.right * 25.4 / 1440));
+        return out.join(u' ');
+    };
+    const int headings = rowOf("PARTICULARS");
+    EXPECT_TRUE(read.rows[size_t(headings)].cells.front().borders.contains(u'l')) << "the band's left side";
+    EXPECT_TRUE(read.rows[size_t(headings)].cells.back().borders.contains(u'r')) << "the band's right side";
+    EXPECT_TRUE(read.rows[size_t(headings - 1)].texts().empty());
+    EXPECT_TRUE(read.rows[size_t(headings - 1)].cells.back().borders.contains(u'b')) << "its top, to its right end";
+    EXPECT_TRUE(read.rows[size_t(headings + 1)].cells.back().borders.contains(u'b')) << "its bottom, to its right end";
+    EXPECT_TRUE(read.rows[size_t(headings + 1)].cells.back().borders.contains(u'r')) << "its right side down to its bottom";
+    for (const char* line : {"Patient: DELA CRUZ", "Request: 12345"}) {
+        const int row = rowOf(line);
+        EXPECT_TRUE(sides(row, u'l').startsWith(QStringLiteral("40-"))) << line << ": " << sides(row, u'l').toStdString();
+        EXPECT_TRUE(read.rows[size_t(row)].cells.back().borders.contains(u'r')) << line << ": the panel's right side";
+    }
+}
