@@ -311,10 +311,6 @@ void ChecklistResultForm::cmdSave_Click()
     // Dates still being typed are taken first, or refused and nothing is saved.
     if (!platform::ui::FinishTyping(*this) || !m_picked)
         return;
-    if (const QString refusal = SaveRefusal(); !refusal.isEmpty()) {
-        MsgBox(refusal, MsgBoxStyle::Exclamation, kMessage);
-        return;
-    }
     auto& v = Values();
     QString user;
     if (m_design.validatedUser) {
@@ -337,8 +333,6 @@ void ChecklistResultForm::cmdSave_Click()
     MsgBox(QStringLiteral("Data Successfully Saved!"), MsgBoxStyle::Information, kMessage);
     done(QDialog::Accepted);
 }
-
-QString ChecklistResultForm::SaveRefusal() { return {}; }
 
 void ChecklistResultForm::cmdClose_Click() { done(QDialog::Rejected); }
 

@@ -116,9 +116,6 @@ protected:
     virtual platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) = 0;
     // What a pick loads; the default loads nothing (the boxes keep their state).
     virtual void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request);
-    // Why the entries may not be saved, in words ("" when they may); asked
-    // before the access-code dialog. The default refuses nothing.
-    virtual QString SaveRefusal();
     // Stores the result inside the save's transaction.
     virtual void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                              const QString& user) = 0;

@@ -194,13 +194,13 @@ void TreatmentSheetForm::cmdSave_Click()
     }
     const QDate month = dtStart->date();
     const QDate treatmentDate = dtTreatmentDate->date();
-    // A treatment is given in the sheet's month, not after today and not
-    // before the patient was born.
+    // A treatment is given neither after today nor before the patient was
+    // born. A date outside the chosen month is sent as it stands: the save
+    // keeps it under its own month.
     bool accepted = false;
     if (!WithConnection([&](his::db::Connection& conn) {
             shared::PatientDateFacts facts(conn, m_hospNum);
-            facts.month = month;
-            accepted = shared::AcceptDate({shared::DateKind::SheetDay, treatmentDate.startOfDay(),
+            accepted = shared::AcceptDate({shared::DateKind::DoneOn, treatmentDate.startOfDay(),
                                            QStringLiteral("The treatment date is"), QStringLiteral("MM/dd/yyyy"),
                                            QStringLiteral("Enter the date the treatment was given.")},
                                           facts, *dtTreatmentDate, kMessage);

@@ -1,15 +1,18 @@
 #pragma once
 // TreatmentSheetForm: what the two monthly treatment sheets share. A sheet
 // takes the admission or visit its opener hands it, shows that patient's
-// header, and records the items used on one treatment date of the chosen
-// month as a ResultFlagString ("&New", tick, "&Save"); "&Preview" shows the
-// patient's sheet for the month. A sheet never reads saved ticks back: each
-// opening starts from cleared boxes and each save records one date, replacing
-// what that date held.
+// header, and records the items used on one treatment date as a
+// ResultFlagString ("&New", tick, "&Save"), sent with the chosen month;
+// "&Preview" shows the patient's sheet for the month. A sheet never reads
+// saved ticks back: each opening starts from cleared boxes and each save
+// records one date, replacing what that date held.
 //
 // The save stores under the patient the sheet loaded (the header is locked)
-// and refuses, with a message, when no patient was found; the success
-// message follows the commit, and a failure keeps the window and its ticks.
+// and refuses, with a message, when no patient was found or the treatment
+// date is after today or before the patient was born. A date outside the
+// chosen month is sent as it stands; the save procedure keeps it under its
+// own month. The success message follows the commit, and a failure keeps the
+// window and its ticks.
 #include <QDate>
 #include <QDialog>
 #include <QString>

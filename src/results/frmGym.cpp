@@ -2,7 +2,6 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/ChecklistResults.h"
 #include "platform/ui/DateBox.h"
-#include "shared/dates/DateRule.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -103,20 +102,6 @@ void frmGym::LoadSavedResult(his::db::Connection& conn, const PickedRequest& req
 {
     if (const auto stored = cr::StoredGym(conn, request.RequestNum))
         ApplyResultFlags(*stored);
-}
-
-QString frmGym::SaveRefusal()
-{
-    shared::KnownDateFacts facts;
-    facts.alert = txtAlertDate->date();
-    const auto refusal = shared::CheckDate({shared::DateKind::DueDate, QDateTime(txtDueDate->date(), QTime(0, 0)),
-                                            QStringLiteral("The due date is"), QStringLiteral("MM/dd/yyyy"),
-                                            QStringLiteral("Enter a due date on or after the alert date.")},
-                                           facts);
-    if (!refusal)
-        return {};
-    txtDueDate->setFocus();
-    return refusal->text;
 }
 
 void frmGym::StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,

@@ -4,8 +4,9 @@
 // open with both dates at the database server's date and ask the access-code
 // dialog before a save. The entry window lists the requests without a sheet
 // and leaves the dates to the user; the inquiry window lists those with one
-// and a pick also shows the stored dates. A due date before the alert date
-// is refused.
+// and a pick also shows the stored dates. The two dates are the user's, each
+// set on its own and stored as set; what they mean for the alert list is the
+// alert procedure's (spPT_AlertGym).
 //
 // The boxes do not run in day order: the day under which box i sits is
 // DayOfBox(i) (box 12 is day 20, box 19 day 13), and a stored sheet follows
@@ -35,7 +36,6 @@ protected:
     void LoadDefaults(his::db::Connection& conn) override;
     platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
-    QString SaveRefusal() override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
 };

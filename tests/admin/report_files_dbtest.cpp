@@ -281,6 +281,10 @@ protected:
     {
         return reports_test::CountedSum(conn(), QDate(2026, 12, 12), QDate(2026, 12, 14), condition);
     }
+    // Runs the file over the one day `day` with its own values `given` and
+    // expects each of `lines` among the printed lines, whole ("\n" between
+    // lines that follow each other).
+    void expectPrinted(const char* file, const QDate& day, const QVariantMap& given, const QStringList& lines);
 };
 
 // The widest values the reports meet, in the test hospital: every person
@@ -938,9 +942,8 @@ const QDate kFixtureDay(2027, 1, 5);
 
 QDateTime fixtureTime(int day, int hour) { return QDateTime(kFixtureDay.addDays(day), QTime(hour, 0)); }
 
-QString hospNumOf(his::db::Connection& conn, const char* idNum)
+QString hospNumOf(his::db::Connection& conn, const QString& id)
 {
-    const QString id = QString::fromLatin1(idNum);
     return conn.scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ? "
                                       "UNION ALL SELECT HospNum FROM patient_data.tbOutPatient WHERE IdNum = ?"),
                        {id, id})
@@ -956,10 +959,28 @@ void postLine(his::db::Connection& conn, long long id, const QDateTime& at, cons
                              "Description, Quantity, Amount, TransType, ChargeSlip, TransDate, UserID, DoctorID, PostingDept, "
                              "Source, ReversalOf) SELECT ?, ?, ?, ?, 'PT', PTExamID, PTExam, ?, ?, ?, ?, ?, '0004', ?, 'PT', "
                              "'D', ? FROM build_file.tbcoPTExam WHERE PTExamID = ?"),
-              {id, hospNumOf(conn, idNum), QString::fromLatin1(idNum), admission ? QStringLiteral("I") : QStringLiteral("O"),
+              {id, hospNumOf(conn, QString::fromLatin1(idNum)), QString::fromLatin1(idNum), admission ? QStringLiteral("I") : QStringLiteral("O"),
                QString::fromLatin1(quantity), QString::fromLatin1(amount),
                reversalOf.isNull() ? QStringLiteral("D") : QStringLiteral("C"), QStringLiteral("C%1P").arg(id), at,
                QString::fromLatin1(cases::DefaultPhysiatrist), reversalOf, QString::fromLatin1(item)});
+}
+
+// A line of a cash assessment of procedure `item`, reference "AS<n>",
+// assessment number "PT<n>", for the admission, visit or walk-in `idNum` as
+// written (blanks and all); paid with `receipt`, revoked at `revoked`.
+void assessLine(his::db::Connection& conn, long long n, const QDateTime& at, const QString& idNum, const char* item,
+                const char* amount, const QVariant& receipt, const QVariant& revoked)
+{
+    const QVariant open(QMetaType(QMetaType::QString));
+    conn.exec(QStringLiteral("INSERT INTO billing.tbcashassessment (assessnum, AssessmentNum, IdNum, HospNum, PatientName, "
+                             "RevenueID, ItemID, Description, Quantity, Amount, DoctorID, DeptCode, Therapist, UserID, "
+                             "TransDate, ORNumber, RevokedBy, RevokedAt) SELECT ?, ?, ?, ?, 'CASH PATIENT', 'PT', PTExamID, "
+                             "PTExam, 1, ?, ?, 'PT', 'JUANA DELA CRUZ, PTRP', '0003', ?, ?, ?, ? "
+                             "FROM build_file.tbcoPTExam WHERE PTExamID = ?"),
+              {QStringLiteral("AS%1").arg(n), QStringLiteral("PT%1").arg(n), idNum,
+               hospNumOf(conn, idNum.trimmed()), QString::fromLatin1(amount),
+               QString::fromLatin1(cases::DefaultPhysiatrist), at, receipt,
+               revoked.isNull() ? open : QVariant(QStringLiteral("0001")), revoked, QString::fromLatin1(item)});
 }
 
 // On the fixture's day `day`, procedure `item` for six patients: charged to
@@ -975,20 +996,11 @@ void addChargedAndCashPatients(his::db::Connection& conn, int day, const char* i
     postLine(conn, first + 1, at, cases::CompanyVisit, item, "1", "350.00");
     const QVariant open(QMetaType(QMetaType::QString));
     const QVariant notRevoked(QMetaType(QMetaType::QDateTime));
-    const auto assess = [&](int n, const char* idNum, const char* amount, const QVariant& receipt, const QVariant& revoked) {
-        conn.exec(QStringLiteral("INSERT INTO billing.tbcashassessment (assessnum, AssessmentNum, IdNum, HospNum, PatientName, "
-                                 "RevenueID, ItemID, Description, Quantity, Amount, DoctorID, DeptCode, Therapist, UserID, "
-                                 "TransDate, ORNumber, RevokedBy, RevokedAt) SELECT ?, ?, ?, ?, 'CASH PATIENT', 'PT', PTExamID, "
-                                 "PTExam, 1, ?, ?, 'PT', 'JUANA DELA CRUZ, PTRP', '0003', ?, ?, ?, ? "
-                                 "FROM build_file.tbcoPTExam WHERE PTExamID = ?"),
-                  {QStringLiteral("AS%1").arg(first + n), QStringLiteral("PT%1").arg(first + n), QString::fromLatin1(idNum),
-                   hospNumOf(conn, idNum), QString::fromLatin1(amount), QString::fromLatin1(cases::DefaultPhysiatrist), at,
-                   receipt, revoked.isNull() ? open : QVariant(QStringLiteral("0001")), revoked, QString::fromLatin1(item)});
-    };
-    assess(1, cases::CashBasis, "310.00", QStringLiteral("7000001"), notRevoked);
-    assess(2, cases::WalkIn, "300.00", QStringLiteral("7000002"), notRevoked);
-    assess(3, cases::PersonalVisit, "41.00", open, notRevoked);
-    assess(4, cases::SecondWalkIn, "43.00", open, at.addSecs(600));
+    const auto id = [](const char* idNum) { return QString::fromLatin1(idNum); };
+    assessLine(conn, first + 1, at, id(cases::CashBasis), item, "310.00", QStringLiteral("7000001"), notRevoked);
+    assessLine(conn, first + 2, at, id(cases::WalkIn), item, "300.00", QStringLiteral("7000002"), notRevoked);
+    assessLine(conn, first + 3, at, id(cases::PersonalVisit), item, "41.00", open, notRevoked);
+    assessLine(conn, first + 4, at, id(cases::SecondWalkIn), item, "43.00", open, at.addSecs(600));
 }
 
 // The fixture three times: procedure 1001 on its first day, a speech
@@ -1011,6 +1023,18 @@ QStringList allLines(const platform::report::Document& doc)
     for (int p = 0; p < doc.pageCount(); ++p)
         lines += doc.pageLines(p);
     return lines;
+}
+
+void ReportFiles::expectPrinted(const char* file, const QDate& day, const QVariantMap& given, const QStringList& lines)
+{
+    const QString date = day.toString(QStringLiteral("MM/dd/yyyy"));
+    QVariantMap values = given;
+    values.insert({{"StartDate", date}, {"EndDate", date}});
+    const QStringList printedLines = allLines(run(fileNamed(file), values));
+    const QString printed = u'\n' + printedLines.join(u'\n') + u'\n';
+    for (const QString& line : lines)
+        EXPECT_TRUE(printed.contains(u'\n' + line + u'\n')) << line.toStdString() << "\n"
+                                                          << printedLines.join(u'\n').toStdString();
 }
 
 } // namespace
@@ -1073,13 +1097,77 @@ TEST_F(ReportFiles, EveryCountOfPatientsTreatmentsAndIncomeTakesPaidAssessments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.given.value(QStringLiteral("PatientType")).toString().toStdString());
-        const QString day = kFixtureDay.addDays(c.day).toString(QStringLiteral("MM/dd/yyyy"));
-        QVariantMap values = c.given;
-        values.insert({{"StartDate", day}, {"EndDate", day}});
-        const QStringList lines = allLines(run(fileNamed(c.file), values));
-        const QString printed = u'\n' + lines.join(u'\n') + u'\n';
-        for (const QString& total : c.totals)
-            EXPECT_TRUE(printed.contains(u'\n' + total + u'\n')) << total.toStdString() << "\n" << lines.join(u'\n').toStdString();
+        expectPrinted(c.file, kFixtureDay.addDays(c.day), c.given, c.totals);
+    }
+}
+
+// A receipt written as an empty or a blank text is no receipt in any report,
+// and an admission's number written with blanks around it is that admission
+// in every report. On the fixture's day the cash-basis in-patient is charged
+// once (350.00) and assessed once, paid, the number written "  100013 " and
+// the receipt " 7100001 " (310.00); a walk-in's assessment carries an empty
+// receipt (300.00) and a visit's a blank one (41.00). The day holds one
+// in-patient with two treatments (660.00), and no out-patient.
+TEST_F(ReportFiles, EveryReportTakesOneRuleForAPaidReceiptAndForAnAdmission)
+{
+    const QDateTime at = fixtureTime(0, 10);
+    const QString admission = QString::fromLatin1(cases::CashBasis);
+    const QVariant notRevoked(QMetaType(QMetaType::QDateTime));
+    postLine(conn(), 900001, at, cases::CashBasis, "1001", "1", "350.00");
+    assessLine(conn(), 900002, at, QStringLiteral("  ") + admission + u' ', "1001", "310.00", QStringLiteral(" 7100001 "),
+               notRevoked);
+    assessLine(conn(), 900003, at, QString::fromLatin1(cases::WalkIn), "1001", "300.00", QStringLiteral(""), notRevoked);
+    assessLine(conn(), 900004, at, QString::fromLatin1(cases::PersonalVisit), "1001", "41.00", QStringLiteral("   "),
+               notRevoked);
+    const struct {
+        const char* file;
+        QStringList lines;  // printed, as printed ("\n" between lines that follow each other)
+        QVariantMap given = {};
+    } cases[] = {
+        {"Statistics.RPT", {"ULTRASOUND THERAPY 1 0 2 0 2 660.00", "TOTAL 2 0 2 660.00\nIn-patients (count): 1 Out-patients (count): 0"}},
+        {"PTStatReport.RPT", {"ULTRASOUND THERAPY 2 0 2 660.00", "GRAND TOTAL 2 0 2 660.00"}},
+        {"Summary_Procedures.RPT", {"1001 ULTRASOUND THERAPY 2 0 2 660.00"}},
+        {"Treatment.RPT",
+         {"IN-PATIENTS\nULTRASOUND THERAPY 1 2 660.00\nTotal IN-PATIENTS 2 660.00\nPatients (count): 1\nGRAND TOTAL 2 660.00\n"
+          "Patients (count): 1"}},
+        {"TreatmentIn.RPT", {"ULTRASOUND THERAPY 1 2 660.00", "GRAND TOTAL 2 660.00\nPatients (count): 1"}},
+        {"TreatmentOut.RPT", {"GRAND TOTAL 0 0.00\nPatients (count): 0"}},
+        {"Report_DailyCensus.RPT", {"SERRANO, NIDA BERNAL 100013 202 IN-PATIENTS 2 660.00\nPatients: 1 In: 1 Out: 0 2 660.00"}},
+        {"PT_DailyReport.RPT",
+         {"SERRANO, NIDA BERNAL 100013 IN-PATIENTS ULTRASOUND THERAPY 1 310.00\nPatients: 1 In-patients: 1 Out-patients: 0 2 660.00"}},
+        {"PT_WeeklyReport.RPT", {"Tue, 01/05/2027 1 0 1 2 660.00"}},
+        {"PT_MonthlyReport.RPT", {"SERRANO, NIDA BERNAL 0000013 100013 202 2 660.00\nPatients of the month: 1 2 660.00"},
+         {{"PatientType", "I"}}},
+        {"PT_MonthlyReport.RPT", {"GRAND TOTAL 0 0.00"}, {{"PatientType", "O"}}},
+        {"Report_PTPhysicalTherapist.RPT", {"GRAND TOTAL 2 660.00\nPatients (count): 1"}},
+        {"Report_PTDiagnosis.RPT",
+         {"SERRANO, NIDA BERNAL 0000013 100013 IN-PATIENTS 2 660.00\nPatients with this diagnosis: 1 2 660.00"}},
+        {"PTDiagnosis_Statistics.RPT", {"PNEUMONIA, FOR CHEST PHYSIOTHERAPY 1 0 1 2"}},
+        {"PTSortedExam.RPT", {"01/05/2027 PT900002 SERRANO, NIDA BERNAL 100013 IN-PATIENTS 1 310.00", "Total ULTRASOUND THERAPY 2 660.00"}},
+        {"By_Doctor.RPT", {"GRAND TOTAL 2 660.00"}},
+        {"PTIncomeReport.RPT", {"GRAND TOTAL 2 660.00 0.00 660.00"}},
+        {"IncomeReport_Detailed.RPT",
+         {"01/05/2027 PT900002 SERRANO, NIDA BERNAL 100013 ULTRASOUND THERAPY 1 310.00", "Total PHYSICAL THERAPY 2 660.00"}},
+        {"IncomeReport_Summary.RPT", {"GRAND TOTAL 2 660.00 0.00 660.00"}},
+        {"IncomeReport_Newer.RPT", {"PT900002 SERRANO, NIDA BERNAL 100013 ULTRASOUND THERAPY 1 310.00", "GRAND TOTAL 2 660.00"}},
+        {"IncomeReport_OPDNewer.RPT", {"GRAND TOTAL 0 0.00"}},
+        {"PTMISReport.RPT", {"PT PHYSICAL THERAPY 1 2 2 660.00"}},
+        {"DepartmentalIncomeReport.rpt", {"1001 ULTRASOUND THERAPY 2 1 660.00"}},
+        {"DepartmentalIncomeReport.rpt", {"GRAND TOTAL 0 0.00"}, {{"PatientType", "O"}}},
+        {"DepartmentalSummaryReport.rpt", {"PT PHYSICAL THERAPY 1 660.00 0.00 660.00"}},
+        {"ComparativeReport.rpt", {"January 2027 2 2 1 660.00"}},
+        {"PTFinancial.RPT", {"Tue, 01/05/2027 2 1 660.00 0.00 660.00"}},
+        {"PT_IncomeReport.RPT", {"PT900002 SERRANO, NIDA BERNAL 100013 IN-PATIENTS 1 310.00", "GRAND TOTAL 2 660.00"}},
+        {"DoctorsCommisionPaid.RPT",
+         {"01/05/2027 7100001 CASH PATIENT ULTRASOUND THERAPY 310.00\nTotal DR. LEONORA MAGSAYSAY 310.00\nGRAND TOTAL 310.00"}},
+        {"PT_Trace.RPT",
+         {"01/05/2027 PT900002 ULTRASOUND THERAPY (OR 7100001) 310.00 310.00 0.00",
+          "01/05/2027 PT900004 ULTRASOUND THERAPY 41.00 0.00 41.00", "01/05/2027 PT900003 ULTRASOUND THERAPY 300.00 0.00 300.00",
+          "GRAND TOTAL 1,001.00 310.00 691.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.given.value(QStringLiteral("PatientType")).toString().toStdString());
+        expectPrinted(c.file, kFixtureDay, c.given, c.lines);
     }
 }
 

@@ -429,38 +429,49 @@ TEST_F(ChecklistForms, GymWindowsOpenOnTheServersDateAndTheInquiryShowsTheStored
     EXPECT_EQ(sheet.text(0, QStringLiteral("UserID")), QStringLiteral("0001"));
 }
 
-TEST_F(ChecklistForms, AGymDueDateBeforeItsAlertDateIsRefusedBeforeAnyoneValidatesAndNothingIsStored)
+// The alert and due dates are the user's, each set on its own: a due date
+// before the alert date is saved as set, and a sheet stored so is saved again
+// from the inquiry with its dates as they stand.
+TEST_F(ChecklistForms, AGymDueDateBeforeItsAlertDateIsSavedAsSetAndSavedAgain)
 {
     const QString request = requestOf(kToRecord, kGymExam);
     const QDate alert = conn().serverNow().date().addDays(10);
-    frmGym w;
+    const QDate due = alert.addDays(-1);
+    const auto storedDates = [&] {
+        const auto row = conn().query(QStringLiteral("SELECT AlertDate, DueDate FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"),
+                                      {request});
+        return row.isEmpty() ? std::pair<QDate, QDate>()
+                             : std::pair(row.date(0, QStringLiteral("AlertDate")), row.date(0, QStringLiteral("DueDate")));
+    };
+    {
+        frmGym w;
+        w.Form_Load();
+        search(w, kToRecord);
+        ASSERT_TRUE(pick(w, request));
+        w.chkPT[0]->setChecked(true);
+        w.txtAlertDate->setDate(alert);
+        w.txtDueDate->setDate(due);
+        validates(QStringLiteral("0002"));
+        script->answer(MsgBoxResult::OK);
+        w.cmdSave_Click();
+        EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Data Successfully Saved!")});
+    }
+    EXPECT_EQ(storedDates(), std::pair(alert, due));
+
+    script->clearShown();
+    frmGym_Inquiry w;
     w.Form_Load();
     search(w, kToRecord);
     ASSERT_TRUE(pick(w, request));
-    w.chkPT[0]->setChecked(true);
-    w.txtAlertDate->setDate(alert);
-    w.txtDueDate->setDate(alert.addDays(-1));
+    EXPECT_EQ(w.txtAlertDate->date(), alert);
+    EXPECT_EQ(w.txtDueDate->date(), due);
+    w.chkPT[size_t(frmGym::BoxOfDay(2))]->setChecked(true);
+    validates(QStringLiteral("0001"));
     script->answer(MsgBoxResult::OK);
     w.cmdSave_Click();
-    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("The due date is %1, before the alert date (%2). Enter a due date "
-                                                          "on or after the alert date.")
-                                               .arg(alert.addDays(-1).toString(QStringLiteral("MM/dd/yyyy")),
-                                                    alert.toString(QStringLiteral("MM/dd/yyyy")))});
-    EXPECT_EQ(script->last()->title, QStringLiteral("Message"));
-    EXPECT_TRUE(script->shown(DialogKind::Modal).empty()) << "no access code is asked for a refused sheet";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {request}).toInt(), 0);
-    EXPECT_TRUE(w.picked());
-    EXPECT_TRUE(w.chkPT[0]->isChecked());
-
-    // Due on the alert date itself is saved.
-    w.txtDueDate->setDate(alert);
-    validates(QStringLiteral("0002"));
-    script->answer(MsgBoxResult::OK);
-    w.cmdSave_Click();
-    EXPECT_EQ(script->lastText(), QStringLiteral("Data Successfully Saved!"));
-    EXPECT_EQ(conn().query(QStringLiteral("SELECT DueDate FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {request})
-                  .date(0, QStringLiteral("DueDate")),
-              alert);
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Data Successfully Saved!")});
+    EXPECT_EQ(storedDates(), std::pair(alert, due));
+    EXPECT_EQ(stored("clinical_area.tbPT_Gym", "Gym", request).count(u'1'), 2);
 }
 
 TEST_F(ChecklistForms, F12OpensTheAccessSettingsInTheWindowsPlaceAndStoresNothing)

@@ -192,9 +192,8 @@ TEST_F(TreatmentSheets, ATreatmentDateThatCannotBeIsRefusedInWordsAndNothingIsWr
         QDate date;
         QString says;
     } cases[] = {
-        {"a date of the month after the sheet's", today.addMonths(-1), today,
-         QStringLiteral(", outside the sheet's month (%1)").arg(today.addMonths(-1).toString(QStringLiteral("MM/yyyy")))},
         {"tomorrow", today.addDays(1), today.addDays(1), QStringLiteral(", after today (")},
+        {"tomorrow, on the sheet of this month", today, today.addDays(1), QStringLiteral(", after today (")},
         {"the day before the patient was born", born.addDays(-1), born.addDays(-1),
          QStringLiteral(", before the patient was born (%1)").arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
     };
@@ -228,6 +227,60 @@ TEST_F(TreatmentSheets, ATreatmentDateThatCannotBeIsRefusedInWordsAndNothingIsWr
         EXPECT_EQ(modalities.result(), 0);
         EXPECT_EQ(rowsOn("clinical_area.tbPTTreatmentByMod", c.date), 0);
         EXPECT_EQ(scalar(details, {kPatient}), before);
+    }
+}
+
+// A treatment date outside the month the sheet shows is saved as it stands,
+// under the month it falls in: the sheet of that month shows its ticks, and
+// the sheet of the month chosen does not.
+TEST_F(TreatmentSheets, ATreatmentDateOutsideTheChosenMonthIsKeptUnderItsOwnMonthAndPrintedInItsSheet)
+{
+    const QString hospital = QStringLiteral("ST. JUDE REHABILITATION HOSPITAL");
+    const QString address = QStringLiteral("123 Calle Real, Iloilo City");
+    const QDate chosen(2025, 2, 14), given(2025, 1, 31);
+    const auto valuesOf = [&](bool modalities, const QString& month) {
+        return modalities ? QVariantList{hospital, address, QStringLiteral("MARIA SANTOS"), kPatient, month}
+                          : QVariantList{hospital, address, kPatient, month};
+    };
+    const struct {
+        const char* table;
+        const char* report;
+        bool modalities;
+        int item;
+    } sheets[] = {{"clinical_area.tbPTTreatment", "treatmentsheet.RPT", false, 3},
+                  {"clinical_area.tbPTTreatmentByMod", "TreatmentSheetByModalities.RPT", true, 20}};
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.table);
+        const std::unique_ptr<TreatmentSheetForm> w =
+            s.modalities ? std::unique_ptr<TreatmentSheetForm>(std::make_unique<frmTreatmentByModalities>())
+                         : std::make_unique<frmTreatmentSheet>();
+        enter(*w, kPatient, chosen, given, {s.item});
+        script->clearShown();
+        script->answer(MsgBoxResult::OK);
+        w->cmdSave_Click();
+        EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Data Successfully Saved!")});
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        const auto row = conn().query(QStringLiteral("SELECT MonthFirst, MonthLast, Flags FROM %1 WHERE IdNum = ? AND "
+                                                     "TreatmentDate = ?")
+                                          .arg(QLatin1String(s.table)),
+                                      {kPatient, given});
+        ASSERT_EQ(row.rowCount(), 1);
+        EXPECT_EQ(row.date(0, QStringLiteral("MonthFirst")), QDate(2025, 1, 1));
+        EXPECT_EQ(row.date(0, QStringLiteral("MonthLast")), QDate(2025, 1, 31));
+        EXPECT_TRUE(ResultFlagString::decode(row.text(0, QStringLiteral("Flags")), s.modalities ? 21 : 30)[size_t(s.item)]);
+
+        // January's sheet ticks the item on the 31st; February's holds nothing.
+        const auto january = runReport(QString::fromLatin1(s.report), valuesOf(s.modalities, QStringLiteral("01/01/2025")),
+                                       s.report);
+        ASSERT_EQ(january.rows.size(), s.modalities ? 21u : 30u);
+        EXPECT_EQ(january.rows[size_t(s.item)][31].text, QStringLiteral("\u2713"));
+        shared::ReleaseReport();
+        const auto february = runReport(QString::fromLatin1(s.report), valuesOf(s.modalities, QStringLiteral("02/01/2025")),
+                                        s.report);
+        for (const auto& line : february.rows)
+            for (int day = 1; day <= 31; ++day)
+                EXPECT_EQ(line[size_t(day)].text, QString()) << "day " << day;
+        shared::ReleaseReport();
     }
 }
 

@@ -62,6 +62,18 @@ QStringList schemaFiles()
     return files;
 }
 
+QString blankCharacters()
+{
+    static const QString blanks = [] {
+        QString found;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c))
+                found += QChar(char16_t(c));
+        return found;
+    }();
+    return blanks;
+}
+
 QStringList ddlStatements(const QString& text, Engine engine)
 {
     QStringList lines;
@@ -88,6 +100,7 @@ QStringList ddlStatements(const QString& text, Engine engine)
         stmt = stmt.trimmed();
         if (stmt.isEmpty())
             continue;
+        stmt.replace(QLatin1String("{blanks}"), u'\'' + blankCharacters() + u'\'');
         if (engine == Engine::SQLite) {
             stmt.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
             stmt.replace(byteOrder, QString());  // SQLite's own order is byte order

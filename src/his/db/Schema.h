@@ -19,7 +19,12 @@ QStringList schemaFiles();
 QString readSchemaFile(const QString& path);
 // Splits a DDL file into statements and rewrites for SQLite the index form and
 // the tables a view names (a view of a SQLite file names them without schema).
+// On both engines `{blanks}` becomes a text literal of the blank characters,
+// those QString::trimmed() takes off a text, so that SQL trims a key or a
+// receipt as the program does: LTRIM(RTRIM(x, {blanks}), {blanks}).
 QStringList ddlStatements(const QString& text, Engine engine);
+// The blank characters: every character QChar::isSpace() holds blank.
+QString blankCharacters();
 // Every table that exists, as "schema.table" in lower case.
 QStringList existingTables(Connection& conn);
 

@@ -248,10 +248,11 @@ void RehabNotesForm::cmdSave_Click()
     try {
         auto& conn = shared::ProgramConnection();
         const RehabNoteEntry entry = Entry();
-        // A note is dated neither after the present moment nor before the
-        // patient was born.
+        // The request's date and time (the box labelled "Date") is neither
+        // after the present moment nor before the patient was born; the
+        // refusal names the box as the window labels it.
         shared::PatientDateFacts facts(conn, entry.hospNum);
-        if (!shared::AcceptDate({shared::DateKind::DoneAt, entry.date, QStringLiteral("The rehab note is dated"),
+        if (!shared::AcceptDate({shared::DateKind::DoneAt, entry.date, QStringLiteral("The Date is"),
                                  QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),
                                  QStringLiteral("Enter the date and time of the request.")},
                                 facts, *dtpDate[0]))

@@ -9,22 +9,18 @@ namespace shared {
 namespace {
 
 const QString kDay = QStringLiteral("MM/dd/yyyy");
-const QString kMonth = QStringLiteral("MM/yyyy");
 
-DateRefusal refuse(const EnteredDate& d, DateFault fault, const QString& why, const QString& ask)
+DateRefusal refuse(const EnteredDate& d, DateFault fault, const QString& why)
 {
     QString text = d.subject + u' ' + d.value.toString(d.format) + QStringLiteral(", ") + why + u'.';
-    if (!ask.isEmpty())
-        text += u' ' + ask;
+    if (!d.ask.isEmpty())
+        text += u' ' + d.ask;
     return {fault, text};
 }
 
 bool isMoment(DateKind kind) { return kind == DateKind::DoneAt; }
 
-bool isDone(DateKind kind)
-{
-    return kind == DateKind::DoneOn || kind == DateKind::DoneAt || kind == DateKind::SheetDay;
-}
+bool isDone(DateKind kind) { return kind == DateKind::DoneOn || kind == DateKind::DoneAt; }
 
 } // namespace
 
@@ -55,22 +51,13 @@ QDate PatientDateFacts::BirthDate()
 std::optional<DateRefusal> CheckDate(const EnteredDate& d, DateFacts& facts)
 {
     const QDate day = d.value.date();
-    if (d.kind == DateKind::DueDate) {
-        const QDate alert = facts.AlertDate();
-        if (alert.isValid() && day < alert)
-            return refuse(d, DateFault::BeforeAlertDate,
-                          QStringLiteral("before the alert date (%1)").arg(alert.toString(kDay)), d.ask);
-        return std::nullopt;
-    }
-
     const QDateTime now = facts.PresentMoment();
     if (isMoment(d.kind)) {
         if (d.value > now)
             return refuse(d, DateFault::AfterPresentMoment,
-                          QStringLiteral("after the present moment (%1)").arg(now.toString(d.format)), d.ask);
+                          QStringLiteral("after the present moment (%1)").arg(now.toString(d.format)));
     } else if (day > now.date()) {
-        return refuse(d, DateFault::AfterToday, QStringLiteral("after today (%1)").arg(now.date().toString(kDay)),
-                      d.ask);
+        return refuse(d, DateFault::AfterToday, QStringLiteral("after today (%1)").arg(now.date().toString(kDay)));
     }
     if (!isDone(d.kind))
         return std::nullopt;
@@ -78,16 +65,7 @@ std::optional<DateRefusal> CheckDate(const EnteredDate& d, DateFacts& facts)
     const QDate birth = facts.BirthDate();
     if (birth.isValid() && day < birth)
         return refuse(d, DateFault::BeforeBirth,
-                      QStringLiteral("before the patient was born (%1)").arg(birth.toString(kDay)), d.ask);
-
-    if (d.kind == DateKind::SheetDay) {
-        const QDate month = facts.SheetMonth();
-        if (month.isValid() && (day.year() != month.year() || day.month() != month.month()))
-            return refuse(d, DateFault::OutsideSheetMonth,
-                          QStringLiteral("outside the sheet's month (%1)").arg(month.toString(kMonth)),
-                          QStringLiteral("Choose the month of the treatment (%1), or a date in %2.")
-                              .arg(day.toString(kMonth), month.toString(kMonth)));
-    }
+                      QStringLiteral("before the patient was born (%1)").arg(birth.toString(kDay)));
     return std::nullopt;
 }
 

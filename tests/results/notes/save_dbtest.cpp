@@ -14,6 +14,7 @@
 #include "results/notes/frmRehabNotes_Qorin.h"
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -136,7 +137,10 @@ TEST_F(NoteSave, AFailureAtTheLogbookStepStoresNothingAndKeepsTheWindowAsTyped)
     EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("Open Rehab Notes Entry Form; Click Save; ")));
 }
 
-TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedAndNothingIsStored)
+// The request's date and time is neither after the present moment nor
+// before the patient was born; the refusal names the box as each window
+// labels it ("Date"), and nothing of the note is stored.
+TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedNamingItsBoxAndNothingIsStored)
 {
     const QDate born = his::db::patient_data::PatientBirthDate(conn(), kLaurelHosp);
     ASSERT_TRUE(born.isValid());
@@ -147,29 +151,49 @@ TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedAndNothing
     } cases[] = {
         {"tomorrow", QDateTime::currentDateTime().addDays(1), QStringLiteral(", after the present moment (")},
         {"the day before the patient was born", QDateTime(born.addDays(-1), QTime(10, 0)),
-         QStringLiteral(", before the patient was born (%1).").arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
+         QStringLiteral(", before the patient was born (%1). Enter the date and time of the request.")
+             .arg(born.toString(QStringLiteral("MM/dd/yyyy")))},
+    };
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<RehabNotesForm>()> open;
+        bool needsACode;  // the older window saves no note without a management code
+    } windows[] = {
+        {"newer", [] { return std::make_unique<frmRehabNotes_Qorin>(); }, false},
+        {"older", [] { return std::make_unique<frmRehabNotes>(); }, true},
     };
     const int notesBefore = notes();
     const int progressBefore = progress();
     const QString statusBefore = status();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        frmRehabNotes_Qorin form;
-        form.setNote(laurel());
-        form.show();
-        form.txtInitial->setPlainText(kInitial);
-        form.dtpDate[0]->setDateTime(c.date);
-        script().clearShown();
-        script().answer(MsgBoxResult::OK);
-        form.cmdSave_Click();
-        ASSERT_EQ(script().texts().size(), 1);
-        EXPECT_TRUE(script().lastText().startsWith(
-            QStringLiteral("The rehab note is dated ") +
-            form.dtpDate[0]->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) + c.says))
-            << script().lastText().toStdString();
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_FALSE(form.saved());
-        EXPECT_EQ(form.txtInitial->toPlainText(), kInitial);
+    for (const auto& w : windows) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.window) + ", " + c.why);
+            const std::unique_ptr<RehabNotesForm> form = w.open();
+            form->setNote(laurel());
+            form->show();
+            if (w.needsACode) {
+                form->management->mshflexExam->setRow(1);
+                form->cmdOption_Click(0);
+            }
+            form->txtInitial->setPlainText(kInitial);
+            form->dtpDate[0]->setDateTime(c.date);
+            const auto labels = form->findChildren<QLabel*>();
+            const auto label = std::find_if(labels.begin(), labels.end(),
+                                            [&](const QLabel* l) { return l->buddy() == form->dtpDate[0]; });
+            ASSERT_NE(label, labels.end());
+            EXPECT_EQ((*label)->text(), QStringLiteral("Date"));
+            script().clearShown();
+            script().answer(MsgBoxResult::OK);
+            form->cmdSave_Click();
+            ASSERT_EQ(script().texts().size(), 1);
+            EXPECT_TRUE(script().lastText().startsWith(
+                QStringLiteral("The ") + (*label)->text() + QStringLiteral(" is ") +
+                form->dtpDate[0]->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) + c.says))
+                << script().lastText().toStdString();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_FALSE(form->saved());
+            EXPECT_EQ(form->txtInitial->toPlainText(), kInitial);
+        }
     }
     EXPECT_EQ(notes(), notesBefore);
     EXPECT_EQ(progress(), progressBefore);

@@ -16,8 +16,6 @@ struct NotedFacts : KnownDateFacts {
     QString asked;
     QDateTime PresentMoment() override { asked += QStringLiteral("now "); return KnownDateFacts::PresentMoment(); }
     QDate BirthDate() override { asked += QStringLiteral("birth "); return KnownDateFacts::BirthDate(); }
-    QDate SheetMonth() override { asked += QStringLiteral("month "); return KnownDateFacts::SheetMonth(); }
-    QDate AlertDate() override { asked += QStringLiteral("alert "); return KnownDateFacts::AlertDate(); }
 };
 
 QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
@@ -39,66 +37,39 @@ TEST(DateRule, RefusesTheDatesThatCannotBe)
         K kind;
         QDateTime value;
         QDate birth;   // recorded birth date (invalid: none)
-        QDate month;   // a day of the sheet's month
-        QDate alert;
         std::optional<F> fault;
         const char* asked;
         const char* text;  // the whole refusal, where the case shows its words
     } cases[] = {
-        {"born after today", K::BirthDate, day(2027, 12, 31), {}, {}, {}, F::AfterToday, "now ",
+        {"born after today", K::BirthDate, day(2027, 12, 31), {}, F::AfterToday, "now ",
          "The date is 12/31/2027, after today (12/15/2026). Enter it."},
-        {"born tomorrow", K::BirthDate, day(2026, 12, 16), {}, {}, {}, F::AfterToday, "now ", nullptr},
-        {"born today", K::BirthDate, day(2026, 12, 15), {}, {}, {}, passes, "now ", nullptr},
-        {"born long ago", K::BirthDate, day(1900, 1, 1), {}, {}, {}, passes, "now ", nullptr},
+        {"born tomorrow", K::BirthDate, day(2026, 12, 16), {}, F::AfterToday, "now ", nullptr},
+        {"born today", K::BirthDate, day(2026, 12, 15), {}, passes, "now ", nullptr},
+        {"born long ago", K::BirthDate, day(1900, 1, 1), {}, passes, "now ", nullptr},
 
-        {"done today", K::DoneOn, day(2026, 12, 15), kBirth, {}, {}, passes, "now birth ", nullptr},
-        {"done tomorrow", K::DoneOn, day(2026, 12, 16), kBirth, {}, {}, F::AfterToday, "now ", nullptr},
-        {"done on the day of birth", K::DoneOn, QDateTime(kBirth, QTime(0, 0)), kBirth, {}, {}, passes, "now birth ",
+        {"done today", K::DoneOn, day(2026, 12, 15), kBirth, passes, "now birth ", nullptr},
+        {"done tomorrow", K::DoneOn, day(2026, 12, 16), kBirth, F::AfterToday, "now ", nullptr},
+        {"done on the day of birth", K::DoneOn, QDateTime(kBirth, QTime(0, 0)), kBirth, passes, "now birth ",
          nullptr},
-        {"done the day before birth", K::DoneOn, day(1980, 3, 3), kBirth, {}, {}, F::BeforeBirth, "now birth ",
+        {"done the day before birth", K::DoneOn, day(1980, 3, 3), kBirth, F::BeforeBirth, "now birth ",
          "The date is 03/03/1980, before the patient was born (03/04/1980). Enter it."},
-        {"done long ago, no birth date recorded", K::DoneOn, day(1900, 1, 1), {}, {}, {}, passes, "now birth ", nullptr},
+        {"done long ago, no birth date recorded", K::DoneOn, day(1900, 1, 1), {}, passes, "now birth ", nullptr},
 
-        {"taken one second from now", K::DoneAt, kNow.addSecs(1), kBirth, {}, {}, F::AfterPresentMoment, "now ",
+        {"taken one second from now", K::DoneAt, kNow.addSecs(1), kBirth, F::AfterPresentMoment, "now ",
          "The date is 12/15/2026 01:49:15 PM, after the present moment (12/15/2026 01:49:14 PM). Enter it."},
-        {"taken this very second", K::DoneAt, kNow, kBirth, {}, {}, passes, "now birth ", nullptr},
-        {"taken later today than now", K::DoneAt, QDateTime(QDate(2026, 12, 15), QTime(18, 0)), kBirth, {}, {},
+        {"taken this very second", K::DoneAt, kNow, kBirth, passes, "now birth ", nullptr},
+        {"taken later today than now", K::DoneAt, QDateTime(QDate(2026, 12, 15), QTime(18, 0)), kBirth,
          F::AfterPresentMoment, "now ", nullptr},
-        {"taken in 1900", K::DoneAt, QDateTime(QDate(1900, 1, 1), QTime(8, 0)), kBirth, {}, {}, F::BeforeBirth,
+        {"taken in 1900", K::DoneAt, QDateTime(QDate(1900, 1, 1), QTime(8, 0)), kBirth, F::BeforeBirth,
          "now birth ", nullptr},
-        {"taken in the first minute of the day of birth", K::DoneAt, QDateTime(kBirth, QTime(0, 1)), kBirth, {}, {},
+        {"taken in the first minute of the day of birth", K::DoneAt, QDateTime(kBirth, QTime(0, 1)), kBirth,
          passes, "now birth ", nullptr},
-
-        {"December treatment on a November sheet", K::SheetDay, day(2026, 12, 14), kBirth, QDate(2026, 11, 20), {},
-         F::OutsideSheetMonth, "now birth month ",
-         "The date is 12/14/2026, outside the sheet's month (11/2026). Choose the month of the treatment (12/2026), or "
-         "a date in 11/2026."},
-        {"October treatment on a November sheet", K::SheetDay, day(2026, 10, 31), kBirth, QDate(2026, 11, 1), {},
-         F::OutsideSheetMonth, "now birth month ", nullptr},
-        {"same month a year earlier", K::SheetDay, day(2025, 11, 10), kBirth, QDate(2026, 11, 1), {},
-         F::OutsideSheetMonth, "now birth month ", nullptr},
-        {"first day of the sheet's month", K::SheetDay, day(2026, 11, 1), kBirth, QDate(2026, 11, 30), {}, passes,
-         "now birth month ", nullptr},
-        {"last day of the sheet's month", K::SheetDay, day(2026, 11, 30), kBirth, QDate(2026, 11, 1), {}, passes,
-         "now birth month ", nullptr},
-        {"after today in the sheet's month", K::SheetDay, day(2026, 12, 16), kBirth, QDate(2026, 12, 1), {},
-         F::AfterToday, "now ", nullptr},
-        {"before birth in the sheet's month", K::SheetDay, day(1980, 3, 3), kBirth, QDate(1980, 3, 1), {},
-         F::BeforeBirth, "now birth ", nullptr},
-
-        {"due before the alert", K::DueDate, day(2026, 12, 1), {}, {}, QDate(2026, 12, 10), F::BeforeAlertDate,
-         "alert ", "The date is 12/01/2026, before the alert date (12/10/2026). Enter it."},
-        {"due on the alert date", K::DueDate, day(2026, 12, 10), {}, {}, QDate(2026, 12, 10), passes, "alert ", nullptr},
-        {"due after today, after the alert", K::DueDate, day(2027, 1, 10), {}, {}, QDate(2026, 12, 20), passes,
-         "alert ", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         NotedFacts facts;
         facts.now = kNow;
         facts.birth = c.birth;
-        facts.month = c.month;
-        facts.alert = c.alert;
         const auto refusal = CheckDate(entered(c.kind, c.value), facts);
         ASSERT_EQ(refusal.has_value(), c.fault.has_value()) << (refusal ? refusal->text.toStdString() : "passed");
         if (refusal) {

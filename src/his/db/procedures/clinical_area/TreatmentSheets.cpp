@@ -4,12 +4,16 @@ namespace his::db::clinical_area {
 
 namespace {
 
+// The ticks of a date are kept under the month the date falls in, whatever
+// month the sheet showed when it was sent: a sheet of a month holds the
+// dates of that month, and every date is in the sheet of its own month.
 void saveSheetDate(Connection& conn, const QString& table, const QString& HospNum, const QString& IdNum,
-                   const QDate& TreatmentDate, const QDate& MonthFirst, const QDate& MonthLast,
-                   const QString& EmployeeID, const QString& Flags)
+                   const QDate& TreatmentDate, const QString& EmployeeID, const QString& Flags)
 {
-    if (!TreatmentDate.isValid() || !MonthFirst.isValid() || !MonthLast.isValid())
-        throw DbError(QStringLiteral("The treatment date and the month are required."));
+    if (!TreatmentDate.isValid())
+        throw DbError(QStringLiteral("The treatment date is required."));
+    const QDate MonthFirst(TreatmentDate.year(), TreatmentDate.month(), 1);
+    const QDate MonthLast = MonthFirst.addMonths(1).addDays(-1);
     const QDateTime now = conn.serverNow();
     conn.exec(Dialect::upsert(table, {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate")},
                               {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate"), QStringLiteral("HospNum"),
@@ -22,19 +26,18 @@ void saveSheetDate(Connection& conn, const QString& table, const QString& HospNu
 } // namespace
 
 void sp_Save_PT_Treatment(Connection& conn, const QString& HospNum, const QString& IdNum, const QDate& TreatmentDate,
-                          const QDate& MonthFirst, const QDate& MonthLast, const QString& EmployeeID,
+                          const QDate& /*MonthFirst*/, const QDate& /*MonthLast*/, const QString& EmployeeID,
                           const QString& Flags)
 {
-    saveSheetDate(conn, QStringLiteral("clinical_area.tbPTTreatment"), HospNum, IdNum, TreatmentDate, MonthFirst,
-                  MonthLast, EmployeeID, Flags);
+    saveSheetDate(conn, QStringLiteral("clinical_area.tbPTTreatment"), HospNum, IdNum, TreatmentDate, EmployeeID, Flags);
 }
 
 void sp_Save_PT_Treatment_ByModalities(Connection& conn, const QString& HospNum, const QString& IdNum,
-                                       const QDate& TreatmentDate, const QDate& MonthFirst, const QDate& MonthLast,
-                                       const QString& EmployeeID, const QString& Flags)
+                                       const QDate& TreatmentDate, const QDate& /*MonthFirst*/,
+                                       const QDate& /*MonthLast*/, const QString& EmployeeID, const QString& Flags)
 {
-    saveSheetDate(conn, QStringLiteral("clinical_area.tbPTTreatmentByMod"), HospNum, IdNum, TreatmentDate, MonthFirst,
-                  MonthLast, EmployeeID, Flags);
+    saveSheetDate(conn, QStringLiteral("clinical_area.tbPTTreatmentByMod"), HospNum, IdNum, TreatmentDate, EmployeeID,
+                  Flags);
 }
 
 void sp_Save_PT_Others(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& DoctorID,

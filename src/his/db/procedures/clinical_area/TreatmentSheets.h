@@ -2,9 +2,12 @@
 // CLINICAL_AREA: the monthly treatment sheets of a patient, by gym equipment
 // (tbPTTreatment) and by modalities (tbPTTreatmentByMod): each save records
 // the ticks of one treatment date as a flag text, one "0" or "1" followed by
-// "|" per item, with the first and last day of the month the therapist chose;
-// saving a date again replaces its ticks. The modalities sheet also keeps
-// the patient's physiatrist and diagnosis (tbPTByModDetails).
+// "|" per item, under the first and last day of the treatment date's own
+// month. The month the sheet window showed (MonthFirst, MonthLast) is taken
+// as sent and stores nothing: a date outside it is kept under the month it
+// falls in, never under one it does not. Saving a date again replaces its
+// ticks. The modalities sheet also keeps the patient's physiatrist and
+// diagnosis (tbPTByModDetails).
 #include "his/db/Connection.h"
 
 #include <QDate>
