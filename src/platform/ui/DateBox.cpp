@@ -111,7 +111,8 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
             if (m_typing)
                 commit();
             readFormat();
-            m_into = partAt(m_edit.cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            m_clickedAt = m_edit.cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_into = partAt(m_clickedAt);
         }
         return false;
     }
@@ -129,6 +130,10 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
         if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
             reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             m_into = kAnew;
+        else if (reason == Qt::ActiveWindowFocusReason && m_into >= 0)
+            // The spin box selects its first part as the window comes back:
+            // the cursor goes back to where the click put it.
+            QMetaObject::invokeMethod(this, &DateTyping::showClicked, Qt::QueuedConnection);
         // The spin box writes its value over the text as it takes the
         // focus; a typing that waited is shown again.
         if (m_typing)
@@ -446,6 +451,12 @@ void DateTyping::showTyped()
     int cursor = 0;
     m_edit.setText(composed(&cursor));
     m_edit.setCursorPosition(cursor);
+}
+
+void DateTyping::showClicked()
+{
+    if (!m_typing && m_into >= 0 && m_box.hasFocus())
+        m_edit.setCursorPosition(m_clickedAt);
 }
 
 void DateTyping::showPending()

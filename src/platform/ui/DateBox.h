@@ -118,6 +118,8 @@ private:
     void eraseLast();
     void showTyped();
     void showPending();
+    // Puts the cursor back where the last click put it.
+    void showClicked();
     void cancel();
     bool timeTyped() const;
     // The date typed in the box's own form ("02/30/2025", "13/2025").
@@ -146,6 +148,7 @@ private:
     static constexpr int kAnew = -1;
     static constexpr int kAtCursor = -2;
     int m_into = kAnew;
+    int m_clickedAt = 0;  // the text position of the last click
 };
 
 // Ends the typing under way in every box of a date or time within `within`:
