@@ -528,6 +528,45 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
              }
              EXPECT_EQ(refusals(script), QStringList());
          }},
+        {"after a message took the keyboard from the window, a click on any part, then that part typed: the part "
+         "replaced, the others kept",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             QDateTimeEdit* e = o.edit();
+             if (!e)
+                 return;
+             for (const auto& [at, part] : PartsOf(*e)) {
+                 SCOPED_TRACE(e->sectionText(part).toStdString() + " clicked");
+                 setBefore(o);
+                 const QDateTime held(e->date(), e->time());
+                 // A refusal's message closed and left no window active; the
+                 // click on the box makes the window active again, after it.
+                 QApplication::setActiveWindow(nullptr);
+                 testkit::ClickOn(*e, part);
+                 QApplication::setActiveWindow(o.window.get());
+                 QTest::keyClicks(e, QString::fromLatin1(typedInto(part)));
+                 QTest::keyClick(e, Qt::Key_Tab);
+                 EXPECT_EQ(QDateTime(e->date(), e->time()), withPartTyped(held, part, f.kind));
+             }
+             EXPECT_EQ(refusals(script), QStringList());
+         }},
+        {"a refused typing takes back what the window preset, and the window hears of no change",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             QDateTimeEdit* e = o.edit();
+             if (!e)
+                 return;
+             const QString preset = shownText(o);
+             // What the box shows: a time set by the window to the thousandth shows none.
+             const QTime time = e->time();
+             const QDateTime held(e->date(), QTime(time.hour(), time.minute(), time.second()));
+             int changes = 0;
+             QObject::connect(e, &QDateTimeEdit::dateTimeChanged, [&changes] { ++changes; });
+             QTest::keyClicks(e, typingFor(f.kind).half);
+             QTest::keyClick(e, Qt::Key_Return);
+             EXPECT_EQ(refusals(script).size(), 1) << script.texts().join(u'|').toStdString();
+             EXPECT_EQ(shownText(o), preset);
+             EXPECT_EQ(QDateTime(e->date(), e->time()), held);
+             EXPECT_EQ(changes, 0);
+         }},
         {"Tab and Shift+Tab leave the box for the next control, the value typed held",
          [&](Opened& o, const Found& f, DialogScript& script) {
              for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {

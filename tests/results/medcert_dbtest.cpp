@@ -12,6 +12,7 @@
 #include "results/frmSearchPatient.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/frmReportViewer.h"
+#include "testkit/DateBoxClicks.h"
 
 #include <QToolButton>
 #include <QLineEdit>
@@ -411,6 +412,43 @@ TEST_F(MedicalCertificate, AResultDatedAfterThePresentMomentOrBeforeBirthIsRefus
         EXPECT_EQ(certificates(), before);
         EXPECT_EQ(counter(), 41);
         w->cmdCancel_Click();
+    }
+}
+
+// The result date is stored as its box shows it, to the minute: a time typed
+// over the preset holds none of the preset's seconds, and a preset left as it
+// is loses the seconds it never showed.
+TEST_F(MedicalCertificate, TheResultDateIsStoredAsItsBoxShowsIt)
+{
+    const QDateTime preset(QDate::currentDate().addDays(-1), QTime(17, 11, 24));
+    const struct {
+        const char* typed;  // after a click on the hour; "" for none
+        QDateTime stored;
+    } cases[] = {
+        {"8:30 AM", QDateTime(preset.date(), QTime(8, 30))},
+        {"", QDateTime(preset.date(), QTime(17, 11))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto w = open();
+        pickPatient(*w);
+        findPhysiatrist(*w);
+        w->txtResultDate->setDateTime(preset);
+        if (*c.typed) {
+            w->txtResultDate->setFocus();
+            testkit::ClickOn(*w->txtResultDate, QDateTimeEdit::HourSection);
+            typeInto(w->txtResultDate, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(w->txtResultDate->text(), c.stored.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")));
+        script->answer(MsgBoxResult::OK);
+        w->cmdSave_Click();
+        EXPECT_EQ(script->lastText(), kSaved);
+        const auto row = conn().query(QStringLiteral("SELECT RESULTDATE FROM clinical_area.tbPTMedCert WHERE requestnum = ?"),
+                                      {w->PatRequestNum()});
+        ASSERT_EQ(row.rowCount(), 1);
+        EXPECT_EQ(row.dateTime(0, QStringLiteral("RESULTDATE")).toString(Qt::ISODateWithMs),
+                  c.stored.toString(Qt::ISODateWithMs));
+        w->close();
     }
 }
 

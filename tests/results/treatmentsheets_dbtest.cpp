@@ -128,7 +128,8 @@ TEST_F(TreatmentSheets, ASheetShowsItsPatientAndSavesOneDateOfTheChosenMonth)
     EXPECT_TRUE(w.txtHospnum->isReadOnly() && w.txtIdnum->isReadOnly());
     EXPECT_FALSE(w.chkResult[0]->isEnabled());
     EXPECT_TRUE(w.cmdSave->isHidden());
-    EXPECT_EQ(w.dtStart->date(), QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w.dtStart->date(), QDate(today.year(), today.month(), 1)) << "a box of a month holds its first day";
 
     w.cmdNew_Click();
     EXPECT_TRUE(w.chkResult[0]->isEnabled());

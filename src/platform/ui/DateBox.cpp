@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValidator>
 
@@ -39,6 +40,7 @@ QString afterLatest(const QString& shown, const QDate& latest)
 
 DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit) : QObject(&box), m_box(box), m_edit(edit)
 {
+    readFormat();
     m_held = box.dateTime();
     edit.installEventFilter(this);
     box.installEventFilter(this);
@@ -102,10 +104,15 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_edit) {
         // A click ends the typing; the next digit goes into the part clicked.
+        // The part is taken where the click falls, as it falls: a focus that
+        // arrives after it (the window made active again by the click) and
+        // the spin box's notion of its current section do not move it.
         if (event->type() == QEvent::MouseButtonPress) {
             if (m_typing)
                 commit();
-            m_atCursor = true;
+            readFormat();
+            m_clickedAt = m_edit.cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_into = partAt(m_clickedAt);
         }
         return false;
     }
@@ -115,18 +122,32 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        // A box just entered is typed anew from its first part (a click
-        // that gave the focus says otherwise as it arrives).
-        m_atCursor = false;
+        // A box entered by the keyboard or set in focus by the window is
+        // typed anew from its first part. A click says where the typing goes
+        // as it arrives, before or after the focus (after it when the click
+        // is what makes the window active again, as after a message), and a
+        // window or a calendar coming back leaves the typing where it was.
+        if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_into = kAnew;
+        else if (reason == Qt::ActiveWindowFocusReason && m_into >= 0)
+            // The spin box selects its first part as the window comes back:
+            // the cursor goes back to where the click put it.
+            QMetaObject::invokeMethod(this, &DateTyping::showClicked, Qt::QueuedConnection);
         // The spin box writes its value over the text as it takes the
         // focus; a typing that waited is shown again.
         if (m_typing)
             QMetaObject::invokeMethod(this, &DateTyping::showPending, Qt::QueuedConnection);
         break;
     case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box left for another field is typed anew when it is entered
+        // again (unless a click then says where); the window or a calendar
+        // taking the keyboard for a while changes nothing.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_into = kAnew;
         if (!m_typing)
             break;
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
             || leftForAButton(static_cast<QFocusEvent*>(event))) {
             // The typing waits: for the window to come back, for the
@@ -199,7 +220,7 @@ bool DateTyping::key(QKeyEvent* event)
             event->accept();
             return true;
         }
-        m_atCursor = true;
+        m_into = kAtCursor;
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -225,9 +246,9 @@ bool DateTyping::key(QKeyEvent* event)
     return false;
 }
 
-int DateTyping::partAtCursor() const
+int DateTyping::partOf(QDateTimeEdit::Section section)
 {
-    switch (m_box.currentSection()) {
+    switch (section) {
     case QDateTimeEdit::MonthSection:
         return Month;
     case QDateTimeEdit::DaySection:
@@ -244,18 +265,45 @@ int DateTyping::partAtCursor() const
     case QDateTimeEdit::AmPmSection:
         return HalfDay;
     default:
-        return next(-1);
+        return kParts;
     }
+}
+
+int DateTyping::partAt(int position) const
+{
+    // The box's sections stand in its text in their order: the part is the
+    // last that begins at or before the position (one just after a part's
+    // end, or past the last part, is that part).
+    const QString text = m_edit.text();
+    int part = next(-1);
+    qsizetype from = 0;
+    for (int i = 0; i < m_box.sectionCount(); ++i) {
+        const QDateTimeEdit::Section section = m_box.sectionAt(i);
+        const QString shown = m_box.sectionText(section);
+        const qsizetype at = text.indexOf(shown, from);
+        if (at < 0 || at > position)
+            break;
+        if (const int p = partOf(section); p < kParts)
+            part = p;
+        from = at + shown.size();
+    }
+    return part;
+}
+
+int DateTyping::partAtCursor() const
+{
+    return partAt(m_edit.hasSelectedText() ? m_edit.selectionStart() : m_edit.cursorPosition());
 }
 
 bool DateTyping::cursorInTime() const { return partAtCursor() >= Hour; }
 
 void DateTyping::begin()
 {
-    if (m_atCursor) {
-        // Into the part at the cursor; the others keep what the box holds.
+    const int into = m_into == kAtCursor ? partAtCursor() : m_into;
+    if (into >= 0 && into < kParts && m_has[into]) {
+        // Into the part clicked (or moved to); the others keep what the box holds.
         beginFromHeld(kParts);
-        m_at = m_has[partAtCursor()] ? partAtCursor() : next(-1);
+        m_at = into;
         return;
     }
     // Anew: the time from its hour when the cursor stood in it, the date
@@ -266,7 +314,10 @@ void DateTyping::begin()
 void DateTyping::beginFromHeld(int from)
 {
     m_typing = true;
-    const QDateTime held = m_box.dateTime();
+    // What the box shows now is what a refusal brings back, however the box
+    // came to show it (the window may have set it without a word).
+    const QDateTime held = shownOnly(m_box.dateTime());
+    m_held = held;
     const int hour = held.time().hour();
     m_sections[Month] = twoDigits(held.date().month());
     m_sections[Day] = twoDigits(held.date().day());
@@ -276,9 +327,9 @@ void DateTyping::beginFromHeld(int from)
     m_sections[Second] = twoDigits(held.time().second());
     m_sections[HalfDay] = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     for (int p = 0; p < kParts; ++p) {
-        m_kept[p] = p < from;
+        m_kept[p] = p < from && m_has[p];
         if (!m_kept[p])
-            m_sections[p].clear();
+            m_sections[p].clear();  // typed anew, or not shown: a part the box does not show holds none
     }
     m_at = std::min(from, int(HalfDay));
 }
@@ -402,6 +453,12 @@ void DateTyping::showTyped()
     m_edit.setCursorPosition(cursor);
 }
 
+void DateTyping::showClicked()
+{
+    if (!m_typing && m_into >= 0 && m_box.hasFocus())
+        m_edit.setCursorPosition(m_clickedAt);
+}
+
 void DateTyping::showPending()
 {
     if (m_typing && m_edit.text() != typedText())
@@ -411,11 +468,17 @@ void DateTyping::showPending()
 void DateTyping::cancel()
 {
     m_typing = false;
-    m_atCursor = false;
-    const QSignalBlocker quiet(&m_edit);
-    m_edit.setText(m_box.locale().toString(m_box.dateTime(), m_box.displayFormat()));
-    if (m_validator)
-        m_edit.setValidator(m_validator);
+    m_into = kAnew;
+    {
+        const QSignalBlocker quiet(&m_edit);
+        m_edit.setText(m_box.locale().toString(m_box.dateTime(), m_box.displayFormat()));
+        if (m_validator)
+            m_edit.setValidator(m_validator);
+    }
+    // The cursor stands at the first part, where a typing that follows
+    // begins; the spin box hears of it, so that no section it held before
+    // the text was set stays its current one.
+    m_edit.setCursorPosition(0);
 }
 
 QString DateTyping::dateShown() const
@@ -451,8 +514,12 @@ QString DateTyping::dateFault() const
 
 bool DateTyping::commit()
 {
-    if (!m_typing)
+    if (!m_typing) {
+        // What the window reads next is what the box shows, also of a value
+        // the window set without a word.
+        keepShownOnly();
         return true;
+    }
     const QString typed = typedText();
     m_typing = false;
     QDate date = m_box.date();
@@ -512,7 +579,13 @@ void DateTyping::refuse(const QString& why)
     // reads the refused text meanwhile.
     m_refusing = true;
     m_typing = false;
-    m_box.setDateTime(m_held);
+    // A typing leaves the value as it was (it only shows the text typed):
+    // the box tells no one of a change when it differs from what it held in
+    // the parts it does not show alone.
+    if (shownOnly(m_box.dateTime()) == m_held)
+        keepShownOnly();
+    else
+        m_box.setDateTime(m_held);
     cancel();
     m_refusing = false;
     MsgBox(why, MsgBoxStyle::Exclamation);
@@ -537,7 +610,40 @@ void DateTyping::moved(const QDateTime& moved)
         refuse(afterLatest(moved.date().toString(kFormat), m_latest));
         return;
     }
-    m_held = moved;
+    keepShownOnly();
+    m_held = m_box.dateTime();
+}
+
+QDateTime DateTyping::shownOnly(const QDateTime& at) const
+{
+    if (!hasTime()) {
+        // A date alone: the first moment of its day (of its month in a box
+        // of a month). A box of neither shows nothing to go by.
+        if (!hasDate())
+            return at;
+        const QDate date = at.date();
+        return (m_has[Day] ? date : QDate(date.year(), date.month(), 1)).startOfDay(m_box.timeSpec());
+    }
+    const QTime time = at.time();
+    QDate date = at.date();
+    if (hasDate() && !m_has[Day])
+        date = QDate(date.year(), date.month(), 1);
+    const QDateTime shown(date, QTime(time.hour(), m_has[Minute] ? time.minute() : 0, m_has[Second] ? time.second() : 0),
+                          m_box.timeSpec());
+    return shown.isValid() ? shown : at;
+}
+
+void DateTyping::keepShownOnly()
+{
+    readFormat();
+    const QDateTime held = m_box.dateTime();
+    const QDateTime shown = shownOnly(held);
+    if (shown == held)
+        return;
+    // The text stays as it is: only what it does not show changes, and no
+    // one is told of a change they could not see.
+    const QSignalBlocker quiet(&m_box);
+    m_box.setDateTime(shown);
 }
 
 bool FinishTyping(QWidget& within)
@@ -573,6 +679,14 @@ void TypeEmptyMaskFromStart(QLineEdit& masked) { new EmptyMaskFromStart(masked);
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
 {
+    // The workstation's clock, as the other boxes of a date keep: a date and
+    // time set into the box shows its date on this clock (QDateEdit keeps
+    // UTC, where an evening west of Greenwich is the next day). The range and
+    // the date held stay as they were.
+    const QDate earliest = minimumDate(), latest = maximumDate(), held = date();
+    setTimeSpec(Qt::LocalTime);
+    setDateTimeRange(earliest.startOfDay(), latest.endOfDay());
+    setDateTime(held.startOfDay());
     setDisplayFormat(kFormat);
     setCalendarPopup(true);
     m_typing = new DateTyping(*this, *lineEdit());

@@ -13,7 +13,9 @@
 // hour when the cursor stands in the time, the date held staying). After a
 // click (or an arrow, Home or End) typing goes into the part where the cursor
 // stands: it replaces that part and, as each part is filled, the next one,
-// and every part it does not reach keeps what the box held.
+// and every part it does not reach keeps what the box held. The part clicked
+// is where the click falls (past the last part: the last), whatever focus
+// arrives after the click (a window made active again by it).
 //
 // The typing is taken at its last digit (at the "A" or "P" where the box
 // shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
@@ -22,16 +24,24 @@
 // by its separator, a year of fewer than four digits, minutes or seconds of
 // one digit), a time the workstation's clock skips (the hour daylight saving
 // begins), or a date or time outside the box's range is told by a message and
-// the box goes back to what it held. Esc, closing the window and a date picked
-// in the calendar drop the typing without a word; so does a Cancel, which the
-// typing waits for: leaving the box for a button by the mouse leaves the
-// typing to the button. A date typed alone keeps the time held; a time typed
+// the box goes back to what it showed when the typing began, however it came
+// to show it (a window may set it quietly), telling no one of a change. Esc,
+// closing the window and a date picked in the calendar drop the typing without
+// a word; so does a Cancel, which the typing waits for: leaving the box for a
+// button by the mouse leaves the typing to the button. A date typed alone keeps the time held; a time typed
 // without AM/PM is read on the 24-hour clock.
 //
 // What is typed is the workstation's wall-clock time, kept as typed in every
 // time zone: a box of a time alone holds a time of day (QTimeEdit keeps it in
 // UTC, so that every time of day exists on its date); read it with time() and
-// set it with setTime(), never through a QDateTime of the local clock.
+// set it with setTime(), never through a QDateTime of the local clock. A box
+// of a date keeps the workstation's clock: a date and time set into it shows
+// its date here.
+//
+// A box holds no part it does not show: no seconds in a box shown to the
+// minute, no thousandths, no time of day in a box of a date, no day but the
+// first in a box of a month; a value set with the signals blocked is trimmed
+// when the typing begins or FinishTyping is called.
 //
 // Tab and Shift+Tab leave the box for the next or the previous control, as in
 // every other box. The latest date (setLatestDate) is the box's own limit,
@@ -84,8 +94,18 @@ private:
     bool hasDate() const { return m_has[Month]; }
     bool hasTime() const { return m_has[Hour]; }
     bool cursorInTime() const;
-    // The part of the box where the cursor stands.
+    static int partOf(QDateTimeEdit::Section section);
+    // The part of the box at a position of its text; past the last, the last.
+    int partAt(int position) const;
+    // The part of the box where the cursor stands (its selection begins).
     int partAtCursor() const;
+    // `at` as the box shows it: every part the box does not show at naught
+    // (the seconds of a box shown to the minute, the thousandths of every
+    // box, the time of day of a box of a date, the day of a box of a month).
+    QDateTime shownOnly(const QDateTime& at) const;
+    // Drops from the value held what the box does not show, telling no one:
+    // the text stays as it is.
+    void keepShownOnly();
     // Whether a part holds a whole value: what the box held, or as many
     // digits as the part takes (a month, day or hour also fewer, ended by
     // its separator).
@@ -98,6 +118,8 @@ private:
     void eraseLast();
     void showTyped();
     void showPending();
+    // Puts the cursor back where the last click put it.
+    void showClicked();
     void cancel();
     bool timeTyped() const;
     // The date typed in the box's own form ("02/30/2025", "13/2025").
@@ -113,14 +135,20 @@ private:
     QLineEdit& m_edit;
     const QValidator* m_validator = nullptr;  // the spin box's, set aside while typing
     QDate m_latest;
-    QDateTime m_held;  // the date (and time) last taken
+    QDateTime m_held;  // what the box showed when the typing began (or was last set to)
     bool m_typing = false;
     bool m_refusing = false;
     bool m_has[kParts] = {};  // the parts the box shows
     QString m_sections[kParts];
     bool m_kept[kParts] = {};  // the part still holds the box's value: the first digit typed replaces it
     int m_at = Month;  // the part being typed
-    bool m_atCursor = false;  // the next typing goes into the part at the cursor (after a click)
+    // Where the next typing goes: anew from the first part (a box entered by
+    // the keyboard or by the window), into the part at the cursor (after an
+    // arrow, Home or End), or into the part a click fell on.
+    static constexpr int kAnew = -1;
+    static constexpr int kAtCursor = -2;
+    int m_into = kAnew;
+    int m_clickedAt = 0;  // the text position of the last click
 };
 
 // Ends the typing under way in every box of a date or time within `within`:

@@ -1,8 +1,12 @@
 // The remarks dialog: its preset by the clock, the remark's limit and keys,
 // and the four values it leaves.
 #include "chart/orders/frmRemarks.h"
+#include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
+#include "testkit/DateBoxClicks.h"
 #include "testkit/TimeZone.h"
+
+#include <QApplication>
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -81,6 +85,39 @@ TEST(RemarksTest, TheScheduleTypedIsTheRemarkInEveryZone)
             EXPECT_EQ(r.txtRemarks->toPlainText(), QLatin1String(c.remark));
             r.Command1_Click();
             EXPECT_EQ(Values().strOrderRemarks, QLatin1String(c.remark));
+        }
+    }
+    shared::ResetValues();
+}
+
+// A schedule time typed and refused leaves the time the dialog preset, and
+// the remark as it was: nothing of the refused typing (nor a midnight in
+// its place) reaches the order.
+TEST(RemarksTest, ARefusedScheduleTimeKeepsThePresetTimeAndTheRemark)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(9, 21, 8));
+    for (const char* zone : {"Asia/Manila", "America/Adak"}) {
+        const testkit::InTimeZone in(zone);
+        for (const char* typed : {"9:4", "230"}) {
+            SCOPED_TRACE(std::string(zone) + " " + typed);
+            shared::ResetValues();
+            platform::ui::DialogScript script;
+            frmRemarks r;
+            r.setClock([&] { return now; });
+            r.show();
+            QApplication::setActiveWindow(&r);
+            ASSERT_TRUE(r.Option1[0]->isChecked()) << "a routine order: the schedule may be typed";
+            r.DTPicker2->setFocus();
+            testkit::ClickOn(*r.DTPicker2, QDateTimeEdit::HourSection);
+            script.answer(platform::ui::MsgBoxResult::OK);
+            QTest::keyClicks(r.DTPicker2, QString::fromLatin1(typed));
+            QTest::keyClick(r.DTPicker2, Qt::Key_Return);
+            EXPECT_TRUE(script.lastText().contains(QStringLiteral(" is not a whole time"))) << script.lastText().toStdString();
+            EXPECT_EQ(r.DTPicker2->time(), now.time());
+            EXPECT_EQ(r.DTPicker2->text(), QStringLiteral("09:21:08 AM"));
+            EXPECT_EQ(r.txtRemarks->toPlainText(), QString());
+            r.Command1_Click();
+            EXPECT_EQ(Values().strOrderRemarks, QString());
         }
     }
     shared::ResetValues();

@@ -6,17 +6,23 @@
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TimeZone.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QSignalBlocker>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using platform::ui::DateBox;
 using platform::ui::DateTimeBox;
 using platform::ui::DialogScript;
+using platform::ui::MsgBox;
 using platform::ui::MsgBoxResult;
 using platform::ui::TimeBox;
 
@@ -300,23 +306,103 @@ TEST(TimeTyped, NotWholeIsRefusedAndTheBoxKeepsItsOwn)
     }
 }
 
+// The forms of box typed into: a date, a month, a date and its time, a time.
+const QString kDate = QStringLiteral("MM/dd/yyyy");
+const QString kMonth = QStringLiteral("MM/yyyy");
+const QString kBoth = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+const QString kTime = QStringLiteral("hh:mm:ss AP");
+
+// A box of the kind `format` shows (a time alone, a date and its time, a
+// date or a month), in `window`.
+QDateTimeEdit* boxFor(const QString& format, QWidget& window)
+{
+    QDateTimeEdit* box = !format.contains(u'M') ? static_cast<QDateTimeEdit*>(new TimeBox(format, &window))
+                       : format.contains(u'h')  ? static_cast<QDateTimeEdit*>(new DateTimeBox(format, &window))
+                                                : new DateBox(&window);
+    box->setDisplayFormat(format);
+    return box;
+}
+
+// What the user did before the click on a part of a box.
+enum class Before {
+    Nothing,
+    // The window's save refused the page: its button was clicked and its
+    // message acknowledged. The message took the keyboard from the window,
+    // and the window is made active again only by the click on the box, the
+    // activation arriving after the click (as where the message's closing
+    // leaves no window active).
+    ASaveRefused,
+    // The box refused what was typed into it as not whole, and its message
+    // was acknowledged.
+    ItsOwnRefusal,
+    // Another part was clicked and typed into (its value typed again) and
+    // the box left for the next field by Tab.
+    AnotherPartTypedAndLeft,
+};
+
+// A click just right of the box's last part.
+constexpr QDateTimeEdit::Section kPastTheLastPart = QDateTimeEdit::NoSection;
+
+void clickOn(QDateTimeEdit& box, QDateTimeEdit::Section part)
+{
+    if (part == kPastTheLastPart)
+        testkit::ClickAt(testkit::EditOf(box), int(testkit::EditOf(box).text().size()));
+    else
+        testkit::ClickOn(box, part);
+}
+
+// Does in `box` (held at 06/20/2024 08:05:07 AM, in the box's format) what
+// the user did before the click.
+void doBefore(Before before, QWidget& window, QDateTimeEdit& box, QAbstractButton& save, DialogScript& script)
+{
+    const QString format = box.displayFormat();
+    using S = QDateTimeEdit;
+    switch (before) {
+    case Before::Nothing:
+        break;
+    case Before::ASaveRefused:
+        script.answer(MsgBoxResult::OK);
+        QTest::mouseClick(&save, Qt::LeftButton);
+        ASSERT_EQ(script.lastText(), QStringLiteral("Please select Monitoring Protocol"));
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        break;
+    case Before::ItsOwnRefusal:
+        script.answer(MsgBoxResult::OK);
+        QTest::keyClicks(&box, !format.contains(u'M') ? QStringLiteral("9:4")
+                               : format.contains(u'h') ? QStringLiteral("06/20/2024 9:4")
+                                                       : QStringLiteral("06/2"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        ASSERT_TRUE(script.lastText().contains(QStringLiteral(" is not a whole "))) << script.lastText().toStdString();
+        break;
+    case Before::AnotherPartTypedAndLeft: {
+        const bool time = !format.contains(u'M');
+        testkit::ClickOn(box, time ? S::MinuteSection : format.contains(u'd') ? S::DaySection : S::MonthSection);
+        QTest::keyClicks(&box, time ? QStringLiteral("05") : format.contains(u'd') ? QStringLiteral("20") : QStringLiteral("06"));
+        QTest::keyClick(&box, Qt::Key_Tab);
+        ASSERT_NE(window.focusWidget(), &box);
+        break;
+    }
+    }
+}
+
 // Typing into one part of a box (after a click on it) replaces that part, and
 // the next as the typing runs on; every part it does not reach keeps its
-// value. A part begun and left short is refused as not whole.
+// value. A part begun and left short is refused as not whole. So it is after
+// a save refused the page, after the box refused a typing, and after another
+// part was typed and the box left: the click says where the typing goes.
 TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
 {
     const QDateTime held(QDate(2024, 6, 20), QTime(8, 5, 7));
-    const QString date = QStringLiteral("MM/dd/yyyy");
-    const QString month = QStringLiteral("MM/yyyy");
-    const QString both = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    const QString time = QStringLiteral("hh:mm:ss AP");
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
     using S = QDateTimeEdit;
+    using B = Before;
     const struct {
         const QString& format;
         S::Section clicked;
         const char* typed;  // then Tab
         QDateTime expected;
         const char* refusal;
+        Before before = B::Nothing;
     } cases[] = {
         {date, S::MonthSection, "03", QDateTime(QDate(2024, 3, 20), held.time()), ""},
         {date, S::DaySection, "14", QDateTime(QDate(2024, 6, 14), held.time()), ""},
@@ -350,28 +436,246 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, S::HourSection, "9:30 A", QDateTime(held.date(), QTime(9, 30)), ""},
         {both, S::MinuteSection, "45P", QDateTime(held.date(), QTime(20, 45)), ""},
         {both, S::SecondSection, "30P", QDateTime(held.date(), QTime(20, 5, 30)), ""},
+        // After a save refused the page.
+        {date, S::DaySection, "15", QDateTime(QDate(2024, 6, 15), held.time()), "", B::ASaveRefused},
+        {date, S::YearSection, "2025", QDateTime(QDate(2025, 6, 20), held.time()), "", B::ASaveRefused},
+        {month, S::YearSection, "2023", QDateTime(QDate(2023, 6, 1), held.time()), "", B::ASaveRefused},
+        {both, S::DaySection, "15", QDateTime(QDate(2024, 6, 15), held.time()), "", B::ASaveRefused},
+        {both, S::MinuteSection, "45", QDateTime(held.date(), QTime(8, 45, 7)), "", B::ASaveRefused},
+        {time, S::MinuteSection, "45", QDateTime(held.date(), QTime(8, 45, 7)), "", B::ASaveRefused},
+        {time, S::SecondSection, "30", QDateTime(held.date(), QTime(8, 5, 30)), "", B::ASaveRefused},
+        {time, S::AmPmSection, "P", QDateTime(held.date(), QTime(20, 5, 7)), "", B::ASaveRefused},
+        {time, S::MinuteSection, "4", held, "\"08:4:07 AM\" is not a whole time: type the hour and the minutes (hh:mm).",
+         B::ASaveRefused},
+        // After the box's own refusal.
+        {date, S::DaySection, "15", QDateTime(QDate(2024, 6, 15), held.time()), "", B::ItsOwnRefusal},
+        {both, S::MinuteSection, "45", QDateTime(held.date(), QTime(8, 45, 7)), "", B::ItsOwnRefusal},
+        {time, S::MinuteSection, "45", QDateTime(held.date(), QTime(8, 45, 7)), "", B::ItsOwnRefusal},
+        // A click just right of the last part: the typing goes into it.
+        {date, kPastTheLastPart, "2025", QDateTime(QDate(2025, 6, 20), held.time()), ""},
+        {date, kPastTheLastPart, "2025", QDateTime(QDate(2025, 6, 20), held.time()), "", B::AnotherPartTypedAndLeft},
+        {month, kPastTheLastPart, "2023", QDateTime(QDate(2023, 6, 1), held.time()), "", B::AnotherPartTypedAndLeft},
+        {both, kPastTheLastPart, "P", QDateTime(held.date(), QTime(20, 5, 7)), "", B::AnotherPartTypedAndLeft},
+        {time, kPastTheLastPart, "P", QDateTime(held.date(), QTime(20, 5, 7)), "", B::AnotherPartTypedAndLeft},
+        {date, kPastTheLastPart, "2025", QDateTime(QDate(2025, 6, 20), held.time()), "", B::ASaveRefused},
     };
+    const char* befores[] = {"", "after a save's refusal, ", "after the box's own refusal, ", "after another part typed and left, "};
     for (const auto& c : cases) {
+        DialogScript script;
         QWidget window;
-        QDateTimeEdit* box = c.format == time ? static_cast<QDateTimeEdit*>(new TimeBox(c.format, &window))
-                           : c.format == both ? static_cast<QDateTimeEdit*>(new DateTimeBox(c.format, &window))
-                                              : new DateBox(&window);
-        box->setDisplayFormat(c.format);
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        auto* save = new QPushButton(QStringLiteral("Save"), &window);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));
+        layout->addWidget(save);
+        // The save refuses the page; its message leaves no window active.
+        QObject::connect(save, &QPushButton::clicked, [] {
+            MsgBox(QStringLiteral("Please select Monitoring Protocol"), platform::ui::MsgBoxStyle::Exclamation);
+            QApplication::setActiveWindow(nullptr);
+        });
         box->setDate(held.date().addDays(c.format == month ? 1 - held.date().day() : 0));
         box->setTime(held.time());
         const QDateTime before(box->date(), box->time());
-        SCOPED_TRACE((c.format + QStringLiteral(": ") + box->sectionText(c.clicked) + QStringLiteral(" clicked, then ")
-                      + QLatin1String(c.typed)).toStdString());
-        const QString told = typeInto<QDateTimeEdit>(window, *box, [&](QDateTimeEdit& b) {
-            testkit::ClickOn(b, c.clicked);
-            EXPECT_EQ(b.currentSection(), c.clicked);
-            QTest::keyClicks(&b, QString::fromLatin1(c.typed));
-            QTest::keyClick(&b, Qt::Key_Tab);
-        }, QString::fromLatin1(c.refusal));
-        const QDateTime expected = *c.refusal ? before : c.expected;
+        SCOPED_TRACE((QLatin1String(befores[int(c.before)]) + c.format + QStringLiteral(": ")
+                      + (c.clicked == kPastTheLastPart ? QStringLiteral("past the last part") : box->sectionText(c.clicked))
+                      + QStringLiteral(" clicked, then ") + QLatin1String(c.typed))
+                         .toStdString());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        doBefore(c.before, window, *box, *save, script);
+        script.clearShown();
+        if (*c.refusal)
+            script.answer(MsgBoxResult::OK);
+        clickOn(*box, c.clicked);
+        if (QApplication::activeWindow() != &window)
+            QApplication::setActiveWindow(&window);  // the click makes the window active again
+        if (c.clicked != kPastTheLastPart)
+            EXPECT_EQ(box->currentSection(), c.clicked);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QDateTime expected = *c.refusal ? before : c.expected;
+        if (!c.format.contains(u'h'))
+            expected.setTime(QTime(0, 0));  // a box of a date alone holds no time of day
         EXPECT_EQ(QDateTime(box->date(), box->time()), expected);
         EXPECT_EQ(box->text(), QLocale().toString(expected, c.format));
-        EXPECT_EQ(told, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+    }
+}
+
+// A refused typing takes back what the box showed before the typing began,
+// however the box came to show it: set by the window (quietly too, as a
+// window presets its boxes without hearing of it), or typed and taken and
+// then set quietly. The window hears of no change.
+TEST(DateTyped, ARefusalTakesBackWhatTheBoxShowedBeforeTheTyping)
+{
+    const QDateTime preset(QDate(2026, 12, 16), QTime(9, 21, 8));
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
+    enum class Set { Loudly, Quietly, QuietlyAfterATypingTaken };
+    using S = QDateTimeEdit;
+    const struct {
+        const QString& format;
+        Set set;
+        S::Section clicked;  // NoSection: typed from the box's first part
+        const char* typed;   // then Enter
+    } cases[] = {
+        {time, Set::Quietly, S::HourSection, "9:4"},
+        {time, Set::Quietly, S::HourSection, "230"},
+        {time, Set::Quietly, S::NoSection, "9:4"},
+        {time, Set::Loudly, S::HourSection, "9:4"},
+        {time, Set::QuietlyAfterATypingTaken, S::HourSection, "9:4"},
+        {both, Set::Quietly, S::MinuteSection, "4"},
+        {both, Set::Quietly, S::NoSection, "02302025"},
+        {both, Set::QuietlyAfterATypingTaken, S::NoSection, "12/16/2026 9:4"},
+        {date, Set::Quietly, S::DaySection, "1"},
+        {date, Set::Quietly, S::NoSection, "02302025"},
+        {date, Set::QuietlyAfterATypingTaken, S::NoSection, "13012025"},
+        {month, Set::Quietly, S::NoSection, "13/2025"},
+    };
+    for (const auto& c : cases) {
+        DialogScript script;
+        QWidget window;
+        QDateTimeEdit* box = boxFor(c.format, window);
+        SCOPED_TRACE((c.format + QStringLiteral(": ") + QLatin1String(c.typed)).toStdString());
+        window.show();
+        box->setFocus();
+        if (c.set == Set::QuietlyAfterATypingTaken) {
+            QTest::keyClicks(box, c.format == time   ? QStringLiteral("10:15 AM")
+                                  : c.format == both ? QStringLiteral("03/15/2025 10:15 AM")
+                                                     : QStringLiteral("03/15/2025"));
+            QTest::keyClick(box, Qt::Key_Return);
+            ASSERT_EQ(script.shown().size(), 0u);
+        }
+        {
+            std::optional<QSignalBlocker> quiet;
+            if (c.set != Set::Loudly)
+                quiet.emplace(box);
+            box->setDate(c.format == month ? QDate(preset.date().year(), preset.date().month(), 1) : preset.date());
+            if (c.format.contains(u'h'))
+                box->setTime(preset.time());
+        }
+        const QDateTime shownBefore(box->date(), box->time());
+        const QString textBefore = box->text();
+        // (Enter after a refusal made at the last digit is the spin box's
+        // own Enter, which tells the value held once more.)
+        int changes = 0;
+        QObject::connect(box, &QDateTimeEdit::dateTimeChanged, [&](const QDateTime& to) {
+            if (QDateTime(to.date(), to.time()) != shownBefore)
+                ++changes;
+        });
+        script.answer(MsgBoxResult::OK);
+        if (c.clicked != S::NoSection)
+            testkit::ClickOn(*box, c.clicked);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(script.shown().size(), 1u) << "refused";
+        EXPECT_EQ(QDateTime(box->date(), box->time()), shownBefore);
+        EXPECT_EQ(box->text(), textBefore);
+        EXPECT_EQ(changes, 0) << "the window hears of no other value";
+    }
+}
+
+// A box stores no part it does not show: a box of a date and its time shown
+// to the minute holds no seconds, whether it was set so by the window or a
+// part of it was typed; no box holds thousandths; a box of a date alone holds
+// no time of day, a box of a month the first of it. What the window reads
+// after FinishTyping (as every save does) is what the box shows.
+TEST(DateTyped, ABoxHoldsNoPartItDoesNotShow)
+{
+    const QDateTime preset(QDate(2026, 12, 14), QTime(17, 11, 24, 500));
+    const QString toTheMinute = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString toTheSecond = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+    const QString time = QStringLiteral("hh:mm:ss AP");
+    const QString date = QStringLiteral("MM/dd/yyyy");
+    const QString month = QStringLiteral("MM/yyyy");
+    using S = QDateTimeEdit;
+    const struct {
+        const QString& format;
+        bool quietly;        // preset as a window presets it without hearing of it
+        S::Section clicked;  // NoSection: nothing typed
+        const char* typed;   // then Tab
+        QDateTime expected;
+    } cases[] = {
+        {toTheMinute, true, S::HourSection, "8:30 AM", QDateTime(preset.date(), QTime(8, 30))},
+        {toTheMinute, false, S::HourSection, "8:30 AM", QDateTime(preset.date(), QTime(8, 30))},
+        {toTheMinute, true, S::HourSection, "08", QDateTime(preset.date(), QTime(20, 11))},
+        {toTheMinute, true, S::DaySection, "13", QDateTime(QDate(2026, 12, 13), QTime(17, 11))},
+        {toTheMinute, true, S::AmPmSection, "A", QDateTime(preset.date(), QTime(5, 11))},
+        {toTheMinute, true, S::NoSection, "", QDateTime(preset.date(), QTime(17, 11))},
+        {toTheMinute, false, S::NoSection, "", QDateTime(preset.date(), QTime(17, 11))},
+        {toTheSecond, true, S::NoSection, "", QDateTime(preset.date(), QTime(17, 11, 24))},
+        {toTheSecond, true, S::MinuteSection, "30", QDateTime(preset.date(), QTime(17, 30, 24))},
+        {time, true, S::NoSection, "", QDateTime(QDate(2000, 1, 1), QTime(17, 11, 24))},
+        {time, false, S::HourSection, "09", QDateTime(QDate(2000, 1, 1), QTime(21, 11, 24))},
+        {date, false, S::NoSection, "", preset.date().startOfDay()},
+        {date, true, S::DaySection, "13", QDate(2026, 12, 13).startOfDay()},
+        {month, false, S::NoSection, "", QDate(2026, 12, 1).startOfDay()},
+    };
+    for (const auto& c : cases) {
+        DialogScript script;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));
+        SCOPED_TRACE((c.format + (c.quietly ? QStringLiteral(" set quietly, ") : QStringLiteral(" set, "))
+                      + QLatin1String(c.typed)).toStdString());
+        {
+            std::optional<QSignalBlocker> quiet;
+            if (c.quietly)
+                quiet.emplace(box);
+            if (c.format == time)
+                box->setTime(preset.time());
+            else
+                box->setDateTime(preset);
+        }
+        const QString shown = box->text();
+        window.show();
+        box->setFocus();
+        if (c.clicked != S::NoSection) {
+            testkit::ClickOn(*box, c.clicked);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+        } else {
+            EXPECT_TRUE(platform::ui::FinishTyping(window));
+            EXPECT_EQ(box->text(), shown);
+        }
+        EXPECT_EQ(script.shown().size(), 0u);
+        const QDateTime held = c.format == time ? QDateTime(box->date(), box->time()) : box->dateTime();
+        EXPECT_EQ(held.toString(Qt::ISODateWithMs), c.expected.toString(Qt::ISODateWithMs));
+        EXPECT_EQ(box->text(), QLocale().toString(c.expected, c.format)) << "the box shows what it holds";
+    }
+}
+
+// A box of a date alone set from a date and time shows the date of that
+// moment on the workstation's clock, whatever its zone and hour: an evening
+// west of Greenwich is not the next day. Set from a moment of another zone's
+// clock (UTC, say), it shows that moment's date here.
+TEST(DateBox, SetFromADateAndTimeShowsItsDateOnTheWorkstationsClock)
+{
+    const struct {
+        const char* zone;
+        QDateTime at;  // on the workstation's clock unless it says otherwise
+        QDate shown;
+    } cases[] = {
+        {"America/New_York", QDateTime(QDate(2026, 12, 15), QTime(19, 30)), QDate(2026, 12, 15)},
+        {"America/New_York", QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)), QDate(2026, 12, 15)},
+        {"America/Adak", QDateTime(QDate(2026, 12, 15), QTime(14, 5)), QDate(2026, 12, 15)},
+        {"America/Adak", QDateTime(QDate(2026, 7, 15), QTime(20, 0)), QDate(2026, 7, 15)},
+        {"Asia/Manila", QDateTime(QDate(2026, 12, 15), QTime(0, 30)), QDate(2026, 12, 15)},
+        {"Asia/Manila", QDateTime(QDate(2026, 12, 15), QTime(7, 59)), QDate(2026, 12, 15)},
+        {"America/New_York", QDateTime(QDate(2026, 12, 16), QTime(1, 30), Qt::UTC), QDate(2026, 12, 15)},
+        {"Asia/Manila", QDateTime(QDate(2026, 12, 15), QTime(20, 30), Qt::UTC), QDate(2026, 12, 16)},
+    };
+    for (const auto& c : cases) {
+        const testkit::InTimeZone in(c.zone);
+        SCOPED_TRACE(std::string(c.zone) + " " + c.at.toString(Qt::ISODate).toStdString());
+        QWidget window;
+        QDateEdit* box = new DateBox(&window);
+        box->setDateTime(QDateTime(c.at.date(), c.at.time(), c.at.timeSpec()));
+        EXPECT_EQ(box->date(), c.shown);
+        EXPECT_EQ(box->text(), shown(c.shown));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "results/notes/RehabNotesForm.h"
 #include "results/notes/frmRehabNotes.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
+#include "testkit/TimeZone.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -198,6 +199,35 @@ TEST_F(NoteSave, ANoteDatedAfterThePresentMomentOrBeforeBirthIsRefusedNamingItsB
     EXPECT_EQ(notes(), notesBefore);
     EXPECT_EQ(progress(), progressBefore);
     EXPECT_EQ(status(), statusBefore);
+}
+
+// The "Posted" box shows the date of the stored result on the workstation's
+// clock, in the evening west of Greenwich and in the morning east of it; a
+// note not yet posted shows today.
+class NoteDates : public NoteSave {};
+
+TEST_F(NoteDates, ThePostedBoxShowsTheResultsDateOnTheWorkstationsClockInEveryZone)
+{
+    const struct {
+        const char* zone;
+        QTime posted;
+    } cases[] = {{"America/Adak", QTime(14, 30)}, {"America/New_York", QTime(19, 45)}, {"Asia/Manila", QTime(7, 15)}};
+    for (const auto& c : cases) {
+        const testkit::InTimeZone in(c.zone);
+        SCOPED_TRACE(c.zone);
+        RehabNoteContext note = laurel();
+        note.resultDate = QDateTime(QDate(2026, 12, 15), c.posted);
+        frmRehabNotes_Qorin form;
+        form.setNote(note);
+        form.show();
+        EXPECT_EQ(form.dtpDate[1]->date(), QDate(2026, 12, 15));
+        EXPECT_EQ(form.dtpDate[1]->text(), QStringLiteral("12/15/2026"));
+        frmRehabNotes_Qorin fresh;
+        fresh.setNote(RehabNoteContext{});
+        fresh.show();
+        EXPECT_EQ(fresh.dtpDate[1]->date(), QDate::currentDate());
+        EXPECT_EQ(fresh.dtpDate[0]->date(), QDate::currentDate());
+    }
 }
 
 TEST_F(NoteSave, AltSSavesTheNoteBeingTypedInEitherWindow)
