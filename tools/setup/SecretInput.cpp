@@ -31,7 +31,9 @@ void putBack() { tcsetattr(STDIN_FILENO, TCSANOW, &g_asItWas); }
 void ended(int signal)
 {
     if (g_hidden) {
-        putBack();
+        // What was typed of the secret and not yet read goes with the run:
+        // it is neither echoed once echo is back nor left for the shell.
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_asItWas);
         const char lineEnd = '\n';
         (void)!write(STDERR_FILENO, &lineEnd, 1);
     }
