@@ -779,9 +779,10 @@ private:
         const qreal h = evaluateBand(band, ctx, items);
         const qreal body = m_bodyBottom - m_bodyTop;
         if (h > body + 0.01) {
-            placeOverPages(items, h, s);
+            placeOverPages(items, h, ctx);
         } else {
             ensure(h + keep <= body + 0.01 ? h + keep : h);
+            notePlaced(ctx, m_y, m_y + h);
             put(items, s, m_y);
             m_y += h;
         }
@@ -840,8 +841,9 @@ private:
     // lines, and the rest continues under the next page's header (and the
     // group headers that repeat). Only a single item taller than a whole
     // page, which cannot be parted, is printed as it is.
-    void placeOverPages(std::vector<PageItem>& items, qreal height, const Section& s)
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx)
     {
+        const Section& s = *ctx.section;
         qreal from = 0;  // the band's measure at the top of what is left
         bool fresh = !m_pageHasBody;
         bool stuck = false;
@@ -852,6 +854,7 @@ private:
                     item.rect.translate(0, -from);
                     item.line.translate(0, -from);
                 }
+                notePlaced(ctx, m_y, m_y + std::max<qreal>(0, height - from));
                 put(items, s, m_y);
                 m_y += std::max<qreal>(0, height - from);
                 return;
@@ -879,6 +882,7 @@ private:
                 item.rect.translate(0, -from);
                 item.line.translate(0, -from);
             }
+            notePlaced(ctx, m_y, m_bodyBottom);
             put(here, s, m_y);
             m_pageHasBody = true;
             items = std::move(later);
@@ -927,6 +931,8 @@ private:
         std::vector<PageItem> items;
         const qreal extent = evaluateBand(piece, ctx, items);
         ensure(std::max(advance, extent));
+        if (!items.empty() || advance > 0)
+            notePlaced(ctx, m_y, m_y + (items.empty() ? advance : std::max(advance, extent)));
         put(items, *ctx.section, m_y);
         m_y += advance;
         if (!items.empty() || advance > 0)
@@ -1036,6 +1042,38 @@ private:
         const qreal below = std::max<qreal>(0, (box.height() - TextMeasure::lineHeight(item.font)) / 2);
         item.rect = QRectF(box.left(), box.top() + below, box.width(), height);
         return below;
+    }
+
+    // Notes a band of the body where it is placed on the present page.
+    void notePlaced(const Context& ctx, qreal top, qreal bottom)
+    {
+        PlacedBand band;
+        switch (ctx.kind) {
+        case BandKind::ReportHeader:
+            band.kind = PlacedBand::ReportHeader;
+            break;
+        case BandKind::GroupHeader:
+            band.kind = PlacedBand::GroupHeader;
+            break;
+        case BandKind::Detail:
+            band.kind = PlacedBand::Detail;
+            break;
+        case BandKind::GroupFooter:
+            band.kind = PlacedBand::GroupFooter;
+            break;
+        case BandKind::ReportFooter:
+            band.kind = PlacedBand::ReportFooter;
+            break;
+        case BandKind::PageHeader:
+        case BandKind::PageFooter:
+            return;
+        }
+        band.level = ctx.level;
+        band.ofSubreport = !ctx.section->isMain;
+        band.repeated = m_repeating;
+        band.top = top;
+        band.bottom = bottom;
+        m_doc.pages.back().bands.push_back(band);
     }
 
     void put(std::vector<PageItem>& items, const Section& s, qreal top)
