@@ -212,8 +212,11 @@ struct Section {
     // the band of its report that it prints in, and what that band keeps.
     qreal after = 0;
     // The height each band takes for a row, as measured ahead (a band
-    // keeps what follows it on its page).
+    // keeps what follows it on its page) or placed; and the items a band
+    // measured ahead prints where they are the same on every page, until
+    // it is placed.
     std::map<std::pair<const BandDef*, int>, qreal> heights;
+    std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
 
     // What the section exports (LayoutEngine::prepareExport): the band of
     // its lines; the cells every line of a subreport starts with (its name,
@@ -650,7 +653,7 @@ private:
             ctx.level = -1;
             // A group's total stays on the page of its last line, and the
             // grand total on the page of the last.
-            placeBand(s.def->detail, ctx, lineKeep(s, r));
+            placeBand(s.def->detail, ctx, prints(s.def->detail, s, r) ? lineKeep(s, r) : 0);
             s.cursor = r + 1;
         }
         if (n > 0)
@@ -760,9 +763,30 @@ private:
             m_measuring = true;
             height = evaluateBand(band, ctx, items);
             m_measuring = was;
+            if (samePrintedOnEveryPage(band))
+                s.measuredItems.emplace(key, std::move(items));
         }
         s.heights.emplace(key, height);
         return height;
+    }
+
+    // Whether a band prints the same whatever page it falls on: no page
+    // number, no total of the page, and no heading line of the report
+    // (noted as first printed). Such a band measured ahead is placed as
+    // measured.
+    bool samePrintedOnEveryPage(const BandDef& band)
+    {
+        const auto [it, added] = m_samePrinted.try_emplace(&band, true);
+        if (!added)
+            return it->second;
+        for (const ElementDef& e : band.elements) {
+            const bool pageNumber = std::any_of(e.pieces.begin(), e.pieces.end(),
+                                                [](const TextPiece& p) { return p.kind == TextPiece::PageNumber; });
+            if (pageNumber || e.describes != Describes::Nothing
+                || (e.kind == ElementKind::Total && e.scope.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0))
+                it->second = false;
+        }
+        return it->second;
     }
 
     // What must follow a section's last line on its page: its report
@@ -855,7 +879,18 @@ private:
             return;
         }
         std::vector<PageItem> items;
-        const qreal h = evaluateBand(band, ctx, items);
+        const auto key = std::make_pair(&band, ctx.row);
+        const auto measured = s.measuredItems.find(key);
+        qreal h = 0;
+        if (measured != s.measuredItems.end()) {
+            items = std::move(measured->second);
+            s.measuredItems.erase(measured);
+            h = s.heights.at(key);
+        } else {
+            h = evaluateBand(band, ctx, items);
+            if (samePrintedOnEveryPage(band))
+                s.heights.emplace(key, h);
+        }
         if (h > freshRoom() + 0.01) {
             placeOverPages(items, h, ctx);
         } else {
@@ -1805,6 +1840,7 @@ private:
     bool m_pageHasBody = false;
     bool m_repeating = false;
     bool m_measuring = false;  // evaluating a band only to know its height
+    std::unordered_map<const BandDef*, bool> m_samePrinted;
     int m_bandPage = -1;       // where the band being placed starts; -1: not yet
     bool m_inGroups = false;
     int m_openLevels = 0;
