@@ -9,6 +9,7 @@
 #include "his/db/Decimal.h"
 #include "his/db/PatientKeys.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/demo/DemoHospital.h"
 #include "platform/report/FileName.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -906,6 +907,154 @@ TEST_F(ReportFiles, EveryValueOfALongRangePrintsWholeAndApart)
             EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
         }
     }
+}
+
+namespace {
+
+// The longest text of the first line a band prints on its part of a page:
+// what tells that band on a device's page.
+QString bandText(const platform::report::Page& page, const platform::report::PlacedBand& band)
+{
+    QString out;
+    qreal top = band.bottom;
+    for (const platform::report::PageItem& item : page.items) {
+        if (item.kind != platform::report::PageItem::Text || item.text.trimmed().isEmpty() || item.rect.top() < band.top - 0.01
+            || item.rect.top() >= band.bottom - 0.01)
+            continue;
+        const QString line = item.text.section(u'\n', 0, 0).simplified();
+        if (item.rect.top() < top - 1.0 || (item.rect.top() < top + 1.0 && line.size() > out.size())) {
+            top = std::min(top, item.rect.top());
+            out = line;
+        }
+    }
+    return out;
+}
+
+// Two bands that stand together on a page: a heading and the line under
+// it, the last line or total and the grand total under it.
+struct Together {
+    int page = 0;
+    QString first, second;  // their texts (bandText)
+};
+
+// Where a report's pages break wrongly, one line each: a page that ends
+// with a heading whose first line is on the next page; a grand total that
+// opens its page with nothing of what it totals above it (only the heading
+// that comes again, or nothing). `together` gets what the layout keeps
+// together.
+QStringList pageBreakFaults(const platform::report::Document& doc, std::vector<Together>& together)
+{
+    using platform::report::PlacedBand;
+    QStringList faults;
+    bool lines = false;  // whether the report prints a line of data or of totals
+    for (const platform::report::Page& page : doc.pages)
+        for (const PlacedBand& band : page.bands)
+            lines = lines || band.kind == PlacedBand::Detail || band.kind == PlacedBand::GroupFooter;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const platform::report::Page& page = doc.pages[size_t(p)];
+        const auto& bands = page.bands;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const PlacedBand& band = bands[i];
+            const bool heading = !band.repeated
+                && (band.kind == PlacedBand::GroupHeader || (band.kind == PlacedBand::ReportHeader && band.ofSubreport));
+            if (heading && i + 1 < bands.size())
+                together.push_back({p, bandText(page, band), bandText(page, bands[i + 1])});
+            else if (heading && p + 1 < doc.pageCount())
+                faults << QStringLiteral("page %1 ends with the heading \"%2\"").arg(p + 1).arg(bandText(page, band));
+            if (band.kind != PlacedBand::ReportFooter || band.ofSubreport || !lines)
+                continue;
+            size_t above = i;
+            while (above > 0 && bands[above - 1].repeated)
+                --above;
+            const PlacedBand* before = above > 0 ? &bands[above - 1] : nullptr;
+            if (before && (before->kind == PlacedBand::Detail || before->kind == PlacedBand::GroupFooter))
+                together.push_back({p, bandText(page, *before), bandText(page, band)});
+            else
+                faults << QStringLiteral("the grand total \"%1\" opens page %2 with nothing it totals above it").arg(bandText(page, band)).arg(p + 1);
+        }
+    }
+    return faults;
+}
+
+// Where the PDF's or the Rich Text's pages part what the layout keeps
+// together, or break elsewhere.
+QStringList devicePageFaults(const platform::report::Document& doc, const std::vector<Together>& together, const QString& pdf,
+                             const QString& rtf)
+{
+    QStringList faults;
+    const QStringList pdfPages = testkit::pdfPages(pdf);
+    QFile file(rtf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no Rich Text file")};
+    const testkit::RichTextDocument rich = testkit::RichTextDocument::parse(file.readAll());
+    if (pdfPages.size() != doc.pageCount() || rich.pages != doc.pageCount())
+        faults << QStringLiteral("%1 pages laid out, %2 in the PDF, %3 in the Rich Text").arg(doc.pageCount()).arg(pdfPages.size()).arg(rich.pages);
+    const auto onRichText = [&](int page, const QString& text) {
+        return std::any_of(rich.rows.begin(), rich.rows.end(),
+                           [&](const testkit::RichTextRow& row) { return row.page == page && row.line().simplified().contains(text); });
+    };
+    for (const Together& t : together)
+        for (const QString& text : {t.first, t.second}) {
+            if (text.isEmpty())
+                continue;
+            if (!pdfPages.value(t.page).simplified().contains(text))
+                faults << QStringLiteral("\"%1\" is not on the PDF's page %2").arg(text).arg(t.page + 1);
+            if (!onRichText(t.page, text))
+                faults << QStringLiteral("\"%1\" is not on the Rich Text's page %2").arg(text).arg(t.page + 1);
+        }
+    return faults;
+}
+
+} // namespace
+
+// Over the demo hospital of a thousand patients, no page of any report
+// ends with a heading whose first line is on the next page (a line that a
+// wrapped name or procedure makes taller included), and the grand total
+// stands on its page under the last group's total or the last line. Every
+// report file is laid out over the last year and the last two, and printed
+// to PDF and Rich Text, whose pages must show the same; then, with every
+// name as long as names run (so that most lines wrap), the reports whose
+// pages broke so are laid out over periods starting every few weeks.
+TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals)
+{
+    testkit::TestDatabase years(false);
+    his::db::demo::DemoOptions options = testkit::TestDatabase::demoOptions();
+    options.scale = 1;
+    his::db::demo::BuildDemoHospital(years.conn(), options);
+    Values().cnSQL = &years.conn();
+    const QDate end(2026, 12, 14);
+    QTemporaryDir dir;
+    int headings = 0;
+    const auto check = [&](const ReportFile& f, const QDate& start, bool onDevices) {
+        const QString file = QString::fromLatin1(f.file);
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(file, start.toString(Qt::ISODate)).toStdString());
+        const platform::report::Document doc = run(f, {{"StartDate", reports_test::DateText(start)}, {"EndDate", reports_test::DateText(end)}});
+        std::vector<Together> together;
+        const QStringList faults = pageBreakFaults(doc, together);
+        EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
+        for (const auto& page : doc.pages)
+            for (const auto& band : page.bands)
+                headings += band.kind == platform::report::PlacedBand::GroupHeader && !band.repeated;
+        if (!onDevices)
+            return;
+        const QString base = dir.filePath(file);
+        platform::report::PdfExporter::write(doc, base + QStringLiteral(".pdf"));
+        platform::report::RtfExporter::write(doc, base + QStringLiteral(".rtf"));
+        const QStringList shown = devicePageFaults(doc, together, base + QStringLiteral(".pdf"), base + QStringLiteral(".rtf"));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    };
+    for (const ReportFile& f : reportFiles())
+        for (const QDate& start : {end.addYears(-1).addDays(1), end.addYears(-2).addDays(1)})
+            check(f, start, true);
+    EXPECT_GT(headings, 1000) << "the periods print many headings";
+
+    widenValues(years.conn());
+    for (const char* file : {"PT_DailyReport.RPT", "IncomeReport_Newer.RPT", "IncomeReport_OPDNewer.RPT", "Report_DailyCensus.RPT",
+                             "PT_Trace.RPT", "DoctorsCommision.RPT", "DoctorsCommisionPaid.RPT", "PTStatReport.RPT",
+                             "PT_IncomeReport.RPT", "PT_IncomeReport_OT.RPT", "PTMISReport.RPT", "DepartmentalSummaryReport.rpt",
+                             "ComparativeReport.rpt"})
+        for (QDate start = end.addYears(-2); start < end.addMonths(-1); start = start.addDays(47))
+            check(fileNamed(file), start, false);
 }
 
 namespace {

@@ -30,8 +30,22 @@ struct PageItem {
     int picture = -1;   // index into Document::pictures
 };
 
+// A band of the page's body as placed: which band of the report it is and
+// where it stands, so that what a page starts and ends with can be told (a
+// heading, a line, a total). A band run on over pages has a part on each.
+struct PlacedBand {
+    enum Kind { ReportHeader, GroupHeader, Detail, GroupFooter, ReportFooter };
+    Kind kind = Detail;
+    int level = -1;            // a group's band: the group, outermost 0
+    bool ofSubreport = false;  // a band of a subreport printed in the flow
+    bool repeated = false;     // a heading come again on a page that continues its group
+    qreal top = 0;             // millimetres on the page
+    qreal bottom = 0;
+};
+
 struct Page {
     std::vector<PageItem> items;
+    std::vector<PlacedBand> bands;  // the body's bands, top to bottom
 };
 
 // One heading of the group tree: which page a group starts on.

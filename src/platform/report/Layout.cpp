@@ -210,6 +210,15 @@ struct Section {
     std::map<std::pair<const ElementDef*, int>, Accumulator> totals;
     std::unordered_map<int, std::vector<Number>> numbers;  // per column, per row: read once for the totals
     bool isMain = false;
+    // What must stand on the page of the section's last band: the rest of
+    // the band of its report that it prints in, and what that band keeps.
+    qreal after = 0;
+    // The height each band takes for a row, as measured ahead (a band
+    // keeps what follows it on its page) or placed; and the items a band
+    // measured ahead prints where they are the same on every page, until
+    // it is placed.
+    std::map<std::pair<const BandDef*, int>, qreal> heights;
+    std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
 
     // What the section exports (LayoutEngine::prepareExport): the band of
     // its lines; the cells every line of a subreport starts with (its name,
@@ -589,6 +598,26 @@ private:
             breakPage();
     }
 
+    // The room a new page gives the body: under its page header and the
+    // headings that come again on it.
+    qreal freshRoom()
+    {
+        qreal room = m_bodyBottom - m_bodyTop;
+        for (size_t g = 0; m_inGroups && g < m_def.main.groups.size() && g < size_t(m_openLevels); ++g) {
+            const GroupDef& gd = m_def.main.groups[g];
+            if (gd.repeatHeader)
+                room -= measure(gd.header, *m_main, BandKind::GroupHeader, int(g), m_main->openRow[g]);
+        }
+        return room;
+    }
+
+    // Goes on to a new page unless this page holds a band of `height` and
+    // what it keeps with it; where no page holds both, the band alone.
+    void makeRoom(qreal height, qreal keep)
+    {
+        ensure(height + keep <= freshRoom() + 0.01 ? height + keep : height);
+    }
+
     // ---- sections ----------------------------------------------------------
 
     void layOutSection(Section& s)
@@ -598,9 +627,11 @@ private:
         Context ctx;
         ctx.section = &s;
 
+        // The report header (a subreport's heading) keeps the first line
+        // under it.
         ctx.kind = BandKind::ReportHeader;
         ctx.row = n > 0 ? 0 : -1;
-        placeBand(s.def->reportHeader, ctx);
+        placeBand(s.def->reportHeader, ctx, n > 0 ? firstBlock(s, 0, 0) : tail(s));
 
         for (int r = 0; r < n; ++r) {
             size_t change = levels;
@@ -622,8 +653,9 @@ private:
             ctx.kind = BandKind::Detail;
             ctx.row = r;
             ctx.level = -1;
-            // A group's total stays on the page of its last line.
-            placeBand(s.def->detail, ctx, footersAfter(s, r));
+            // A group's total stays on the page of its last line, and the
+            // grand total on the page of the last.
+            placeBand(s.def->detail, ctx, prints(s.def->detail, s, r) ? lineKeep(s, r) : 0);
             s.cursor = r + 1;
         }
         if (n > 0)
@@ -641,7 +673,7 @@ private:
         ctx.kind = BandKind::ReportFooter;
         ctx.row = n > 0 ? n - 1 : -1;
         ctx.level = -1;
-        placeBand(s.def->reportFooter, ctx);
+        placeBand(s.def->reportFooter, ctx, s.after);
     }
 
     void placeGroupHeader(Section& s, size_t g, int row)
@@ -660,6 +692,7 @@ private:
         ctx.kind = BandKind::GroupHeader;
         ctx.level = int(g);
         ctx.row = row;
+        m_bandPage = -1;
         if (!(gd.header.present && gd.header.visible)) {
             if (s.isMain) {
                 addOutline(s, g, row);
@@ -667,33 +700,24 @@ private:
             }
             return;
         }
-        // A heading stays with what follows it: the headings of the groups
-        // within it and their first line (with the totals that close after
-        // that line), or where the lines are hidden the first group's
-        // summary line.
-        qreal follow = 0;
-        for (size_t inner = g + 1; inner < s.def->groups.size(); ++inner)
-            follow += shownHeight(s.def->groups[inner].header, s, row);
-        if (s.def->detail.present && s.def->detail.visible)
-            follow += shownHeight(s.def->detail, s, row) + footersAfter(s, row);
-        else
-            follow += footersAfter(s, s.groupRange(s.def->groups.size() - 1, row).end - 1);
-        if (s.isMain)
+        placeBand(gd.header, ctx, firstBlock(s, g + 1, row));
+        if (s.isMain) {
             addOutline(s, g, row);
-        placeBand(gd.header, ctx, follow);
-        if (s.isMain)
             m_openLevels = int(g) + 1;
+        }
     }
 
     // The footers of the groups from `outer` in that close at `row`,
     // innermost first, kept on one page: an outer total never stands alone
-    // at the top of a page without the inner one above it.
+    // at the top of a page without the inner one above it, nor the grand
+    // total without the last of them.
     void placeGroupFooters(Section& s, size_t outer, int row)
     {
+        const qreal last = row + 1 >= s.rowCount() ? tail(s) : 0;
         for (size_t g = s.def->groups.size(); g-- > outer;) {
-            qreal rest = 0;
+            qreal rest = last;
             for (size_t o = outer; o < g; ++o)
-                rest += shownHeight(s.def->groups[o].footer, s, row);
+                rest += measure(s.def->groups[o].footer, s, BandKind::GroupFooter, int(o), row);
             if (s.isMain) {
                 m_openLevels = int(g);
                 s.cursor = row + 1;
@@ -708,44 +732,128 @@ private:
         }
     }
 
-    // The height a band takes for a row where it prints, 0 where it does not.
-    static qreal shownHeight(const BandDef& band, Section& s, int row)
+    // Whether a band prints for the row: a band left out where a column is
+    // empty (`hideWhenEmpty`) does not.
+    static bool prints(const BandDef& band, Section& s, int row)
     {
         if (!band.present || !band.visible)
-            return 0;
-        if (!band.hideWhenEmpty.isEmpty()) {
-            const int col = s.requireColumn(band.hideWhenEmpty, QStringLiteral("hideWhenEmpty"));
-            if (row < 0 || platform::RowSet::toText(s.rows.value(row, col)).trimmed().isEmpty())
-                return 0;
-        }
-        return band.height;
+            return false;
+        if (band.hideWhenEmpty.isEmpty())
+            return true;
+        const int col = s.requireColumn(band.hideWhenEmpty, QStringLiteral("hideWhenEmpty"));
+        return row >= 0 && !platform::RowSet::toText(s.rows.value(row, col)).trimmed().isEmpty();
     }
 
-    // The height of the footers that follow the line of `row`: those of the
-    // groups that end at it.
-    static qreal footersAfter(Section& s, int row)
+    // The height a band takes for a row as it prints (its texts grown), 0
+    // where it does not print. Of a band that holds subreports, what must
+    // stand together at its start: its part above the first subreport and
+    // that subreport's first line.
+    qreal measure(const BandDef& band, Section& s, BandKind kind, int level, int row)
     {
-        const size_t levels = s.def->groups.size();
-        size_t first = levels;
-        if (row + 1 >= s.rowCount()) {
-            first = 0;
-        } else {
-            for (size_t g = 0; g < levels; ++g) {
-                if (s.groupOf[g][size_t(row)] != s.groupOf[g][size_t(row + 1)]) {
-                    first = g;
-                    break;
-                }
-            }
-        }
+        if (!prints(band, s, row))
+            return 0;
+        const auto key = std::make_pair(&band, row);
+        if (const auto it = s.heights.find(key); it != s.heights.end())
+            return it->second;
+        Context ctx;
+        ctx.section = &s;
+        ctx.kind = kind;
+        ctx.level = level;
+        ctx.row = row;
+        ctx.pageRange = {m_pageFirstRow, m_main->cursor};
         qreal height = 0;
-        for (size_t g = first; g < levels; ++g)
-            height += shownHeight(s.def->groups[g].footer, s, row);
+        if (band.hasSubreport()) {
+            const ElementDef& first = *subreportsOf(band).front();
+            Section sub = openSubreport(first, ctx);
+            height = first.rect.top() + leadOf(sub);
+        } else {
+            std::vector<PageItem> items;
+            const bool was = m_measuring;
+            m_measuring = true;
+            height = evaluateBand(band, ctx, items);
+            m_measuring = was;
+            if (samePrintedOnEveryPage(band))
+                s.measuredItems.emplace(key, std::move(items));
+        }
+        s.heights.emplace(key, height);
         return height;
     }
 
+    // Whether a band prints the same whatever page it falls on: no page
+    // number, no total of the page, and no heading line of the report
+    // (noted as first printed). Such a band measured ahead is placed as
+    // measured.
+    bool samePrintedOnEveryPage(const BandDef& band)
+    {
+        const auto [it, added] = m_samePrinted.try_emplace(&band, true);
+        if (!added)
+            return it->second;
+        for (const ElementDef& e : band.elements) {
+            const bool pageNumber = std::any_of(e.pieces.begin(), e.pieces.end(),
+                                                [](const TextPiece& p) { return p.kind == TextPiece::PageNumber; });
+            if (pageNumber || e.describes != Describes::Nothing
+                || (e.kind == ElementKind::Total && e.scope.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0))
+                it->second = false;
+        }
+        return it->second;
+    }
+
+    // What must follow a section's last line on its page: its report
+    // footer and what its band keeps after it.
+    qreal tail(Section& s)
+    {
+        const int n = s.rowCount();
+        return measure(s.def->reportFooter, s, BandKind::ReportFooter, -1, n > 0 ? n - 1 : -1) + s.after;
+    }
+
+    // What a line keeps on its page: the footers of the groups that close
+    // after it, innermost first, and after the last line the section's
+    // tail.
+    qreal lineKeep(Section& s, int row)
+    {
+        const size_t levels = s.def->groups.size();
+        const bool last = row + 1 >= s.rowCount();
+        size_t first = last ? 0 : levels;
+        for (size_t g = 0; !last && g < levels; ++g) {
+            if (s.groupOf[g][size_t(row)] != s.groupOf[g][size_t(row + 1)]) {
+                first = g;
+                break;
+            }
+        }
+        qreal height = last ? tail(s) : 0;
+        for (size_t g = first; g < levels; ++g)
+            height += measure(s.def->groups[g].footer, s, BandKind::GroupFooter, int(g), row);
+        return height;
+    }
+
+    // What a heading keeps with it: the headings of the groups from `from`
+    // in that start at the row, then the first line (where the lines are
+    // hidden, the innermost group's summary line) with what that line
+    // keeps.
+    qreal firstBlock(Section& s, size_t from, int row)
+    {
+        const size_t levels = s.def->groups.size();
+        qreal height = 0;
+        for (size_t g = from; g < levels; ++g)
+            height += measure(s.def->groups[g].header, s, BandKind::GroupHeader, int(g), row);
+        if (s.def->detail.present && s.def->detail.visible)
+            return height + measure(s.def->detail, s, BandKind::Detail, -1, row) + lineKeep(s, row);
+        return height + lineKeep(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1);
+    }
+
+    // What must stand together at a section's start: its report header
+    // and what that keeps.
+    qreal leadOf(Section& s)
+    {
+        const int n = s.rowCount();
+        return measure(s.def->reportHeader, s, BandKind::ReportHeader, -1, n > 0 ? 0 : -1) + (n > 0 ? firstBlock(s, 0, 0) : tail(s));
+    }
+
+    // The group tree's entry of a group: the page its heading starts on,
+    // else the present page.
     void addOutline(Section& s, size_t g, int row)
     {
-        m_doc.outline.push_back({int(g), groupTitle(s, g, row), m_doc.pageCount() - 1});
+        m_doc.outline.push_back({int(g), groupTitle(s, g, row), m_bandPage >= 0 ? m_bandPage : m_doc.pageCount() - 1});
     }
 
     // A group's key as the group tree names it.
@@ -765,32 +873,38 @@ private:
     // ---- bands ---------------------------------------------------------------
 
     // `keep`: the height of what must stand on the same page after the band
-    // (a heading's first line, a last line's totals), as far as a page holds
-    // both.
+    // (a heading's first line at its full height, a last line's totals, the
+    // grand total after the last of them), as far as a page holds both.
     void placeBand(const BandDef& band, const Context& ctx, qreal keep = 0)
     {
-        if (!band.present || !band.visible)
-            return;
         Section& s = *ctx.section;
-        if (!band.hideWhenEmpty.isEmpty()) {
-            const int col = s.requireColumn(band.hideWhenEmpty, QStringLiteral("hideWhenEmpty"));
-            if (ctx.row < 0 || platform::RowSet::toText(s.rows.value(ctx.row, col)).trimmed().isEmpty())
-                return;
-        }
+        if (!prints(band, s, ctx.row))
+            return;
         if (band.newPageBefore && m_pageHasBody)
             breakPage();
         if (band.hasSubreport()) {
             exportBand(band, ctx); // its own values come before its subreports' lines
-            placeWithSubreports(band, ctx);
+            placeWithSubreports(band, ctx, keep);
             return;
         }
         std::vector<PageItem> items;
-        const qreal h = evaluateBand(band, ctx, items);
-        const qreal body = m_bodyBottom - m_bodyTop;
-        if (h > body + 0.01) {
-            placeOverPages(items, h, s);
+        const auto key = std::make_pair(&band, ctx.row);
+        const auto measured = s.measuredItems.find(key);
+        qreal h = 0;
+        if (measured != s.measuredItems.end()) {
+            items = std::move(measured->second);
+            s.measuredItems.erase(measured);
+            h = s.heights.at(key);
         } else {
-            ensure(h + keep <= body + 0.01 ? h + keep : h);
+            h = evaluateBand(band, ctx, items);
+            if (samePrintedOnEveryPage(band))
+                s.heights.emplace(key, h);
+        }
+        if (h > freshRoom() + 0.01) {
+            placeOverPages(items, h, ctx);
+        } else {
+            makeRoom(h, keep);
+            notePlaced(ctx, m_y, m_y + h);
             put(items, s, m_y);
             m_y += h;
         }
@@ -849,8 +963,9 @@ private:
     // lines, and the rest continues under the next page's header (and the
     // group headers that repeat). Only a single item taller than a whole
     // page, which cannot be parted, is printed as it is.
-    void placeOverPages(std::vector<PageItem>& items, qreal height, const Section& s)
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx)
     {
+        const Section& s = *ctx.section;
         qreal from = 0;  // the band's measure at the top of what is left
         bool fresh = !m_pageHasBody;
         bool stuck = false;
@@ -861,6 +976,7 @@ private:
                     item.rect.translate(0, -from);
                     item.line.translate(0, -from);
                 }
+                notePlaced(ctx, m_y, m_y + std::max<qreal>(0, height - from));
                 put(items, s, m_y);
                 m_y += std::max<qreal>(0, height - from);
                 return;
@@ -888,6 +1004,7 @@ private:
                 item.rect.translate(0, -from);
                 item.line.translate(0, -from);
             }
+            notePlaced(ctx, m_y, m_bodyBottom);
             put(here, s, m_y);
             m_pageHasBody = true;
             items = std::move(later);
@@ -900,9 +1017,7 @@ private:
         }
     }
 
-    // Items above a subreport print before it, items below it after it; the
-    // subreport's lines take its place in the flow and may run over pages.
-    void placeWithSubreports(const BandDef& band, const Context& ctx)
+    static std::vector<const ElementDef*> subreportsOf(const BandDef& band)
     {
         std::vector<const ElementDef*> subs;
         for (const ElementDef& e : band.elements)
@@ -911,16 +1026,31 @@ private:
         std::stable_sort(subs.begin(), subs.end(), [](const ElementDef* a, const ElementDef* b) {
             return a->rect.top() < b->rect.top();
         });
-        qreal start = 0;
-        for (const ElementDef* sub : subs) {
-            placePiece(band, ctx, start, sub->rect.bottom(), sub->rect.top() - start);
-            layOutSubreport(*sub, ctx);
-            start = sub->rect.bottom();
-        }
-        placePiece(band, ctx, start, band.height + 1e6, std::max<qreal>(0, band.height - start));
+        return subs;
     }
 
-    void placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance)
+    // Items above a subreport print before it, items below it after it; the
+    // subreport's lines take its place in the flow and may run over pages.
+    // What is above a subreport stays with its first line; its last lines
+    // stay with the rest of the band and what the band keeps.
+    void placeWithSubreports(const BandDef& band, const Context& ctx, qreal keep)
+    {
+        const std::vector<const ElementDef*> subs = subreportsOf(band);
+        qreal start = 0;
+        for (size_t i = 0; i < subs.size(); ++i) {
+            const ElementDef& element = *subs[i];
+            Section sub = openSubreport(element, ctx);
+            if (i + 1 == subs.size())
+                sub.after = std::max<qreal>(0, band.height - element.rect.bottom()) + keep;
+            placePiece(band, ctx, start, element.rect.bottom(), element.rect.top() - start, leadOf(sub));
+            prepareExport(sub, &ctx);
+            layOutSection(sub);
+            start = element.rect.bottom();
+        }
+        placePiece(band, ctx, start, band.height + 1e6, std::max<qreal>(0, band.height - start), keep);
+    }
+
+    void placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance, qreal keep)
     {
         BandDef piece;
         piece.present = true;
@@ -935,14 +1065,18 @@ private:
         }
         std::vector<PageItem> items;
         const qreal extent = evaluateBand(piece, ctx, items);
-        ensure(std::max(advance, extent));
+        makeRoom(std::max(advance, extent), keep);
+        if (!items.empty() || advance > 0)
+            notePlaced(ctx, m_y, m_y + (items.empty() ? advance : std::max(advance, extent)));
         put(items, *ctx.section, m_y);
         m_y += advance;
         if (!items.empty() || advance > 0)
             m_pageHasBody = true;
     }
 
-    void layOutSubreport(const ElementDef& element, const Context& ctx)
+    // A subreport's section for the row of its report it prints under: its
+    // rows (read once per linked value) in its groups' order.
+    Section openSubreport(const ElementDef& element, const Context& ctx)
     {
         Report& sub = m_root.openSubreport(element.subreport);
         std::map<QString, QVariant> overrides;
@@ -963,8 +1097,7 @@ private:
         s.rows = cached->second;
         s.x = ctx.section->x + element.rect.left();
         s.prepare();
-        prepareExport(s, &ctx);
-        layOutSection(s);
+        return s;
     }
 
     // Evaluates a band's elements at the band's top left; returns its height.
@@ -1004,7 +1137,7 @@ private:
             case ElementKind::Subreport:
                 continue;
             }
-            if (e.describes != Describes::Nothing)
+            if (e.describes != Describes::Nothing && !m_measuring)
                 noteHeading(e, item.text);
             qreal below = 0;
             if (item.kind == PageItem::Text)
@@ -1045,6 +1178,40 @@ private:
         const qreal below = std::max<qreal>(0, (box.height() - TextMeasure::lineHeight(item.font)) / 2);
         item.rect = QRectF(box.left(), box.top() + below, box.width(), height);
         return below;
+    }
+
+    // Notes a band of the body where it is placed on the present page.
+    void notePlaced(const Context& ctx, qreal top, qreal bottom)
+    {
+        PlacedBand band;
+        switch (ctx.kind) {
+        case BandKind::ReportHeader:
+            band.kind = PlacedBand::ReportHeader;
+            break;
+        case BandKind::GroupHeader:
+            band.kind = PlacedBand::GroupHeader;
+            break;
+        case BandKind::Detail:
+            band.kind = PlacedBand::Detail;
+            break;
+        case BandKind::GroupFooter:
+            band.kind = PlacedBand::GroupFooter;
+            break;
+        case BandKind::ReportFooter:
+            band.kind = PlacedBand::ReportFooter;
+            break;
+        case BandKind::PageHeader:
+        case BandKind::PageFooter:
+            return;
+        }
+        band.level = ctx.level;
+        band.ofSubreport = !ctx.section->isMain;
+        band.repeated = m_repeating;
+        band.top = top;
+        band.bottom = bottom;
+        m_doc.pages.back().bands.push_back(band);
+        if (m_bandPage < 0 && !m_repeating)
+            m_bandPage = m_doc.pageCount() - 1;
     }
 
     void put(std::vector<PageItem>& items, const Section& s, qreal top)
@@ -1681,6 +1848,9 @@ private:
     qreal m_y = 0;
     bool m_pageHasBody = false;
     bool m_repeating = false;
+    bool m_measuring = false;  // evaluating a band only to know its height
+    std::unordered_map<const BandDef*, bool> m_samePrinted;
+    int m_bandPage = -1;       // where the band being placed starts; -1: not yet
     bool m_inGroups = false;
     int m_openLevels = 0;
     int m_pageFirstRow = 0;

@@ -38,6 +38,17 @@ const QString kDetail = QStringLiteral(R"(
         {"type": "field", "column": "Item", "width": 30},
         {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]})");
 
+// A census on the small page: its page header and footer, and the headings
+// and totals of its wards and days (each 6 mm).
+const QString kCensusPage = QStringLiteral(R"("pageHeader": {"height": 10, "elements": [{"type": "text", "text": "CENSUS", "width": 40}]},
+        "pageFooter": {"height": 6, "elements": [{"type": "text", "text": "Page {PageNumber}", "width": 40}]})");
+const QString kDayHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "DAY {Day}", "width": 40}]})");
+const QString kWardHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "WARD {Ward}", "width": 40}]})");
+const QString kDayFooter = QStringLiteral(
+    R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Patients of {Day}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
+const QString kWardFooter = QStringLiteral(
+    R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Ward {Ward}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
+
 Document layOut(const QString& members, const platform::RowSet& data, const QVariantList& params = {QDate(2026, 12, 1)})
 {
     auto r = reportFrom(members);
@@ -400,15 +411,8 @@ TEST(ReportLayout, AGroupsTotalStaysWithItsLastLineAndAHeadingWithItsFirst)
     // The small page holds 54 mm under its header: nine lines of 6 mm. Each
     // case fills it so that, placed as it comes, a band would stand alone:
     // a total at the top of the next page, or a heading at the foot of one.
-    const QString pageBands = QStringLiteral(R"("pageHeader": {"height": 10, "elements": [{"type": "text", "text": "CENSUS", "width": 40}]},
-        "pageFooter": {"height": 6, "elements": [{"type": "text", "text": "Page {PageNumber}", "width": 40}]})");
+    const QString pageBands = kCensusPage;
     const QString detail = QStringLiteral(R"("detail": {"height": 6, "visible": %1, "elements": [{"type": "field", "column": "Item", "width": 30}]})");
-    const QString dayHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "DAY {Day}", "width": 40}]})");
-    const QString wardHeader = QStringLiteral(R"("header": {"height": 6, "elements": [{"type": "text", "text": "WARD {Ward}", "width": 40}]})");
-    const QString dayFooter = QStringLiteral(
-        R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Patients of {Day}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
-    const QString wardFooter = QStringLiteral(
-        R"("footer": {"height": 6, "elements": [{"type": "text", "text": "Ward {Ward}:", "width": 40}, {"type": "total", "function": "count", "x": 50, "width": 10}]})");
     struct Case {
         const char* what;
         QString groups;
@@ -418,21 +422,21 @@ TEST(ReportLayout, AGroupsTotalStaysWithItsLastLineAndAHeadingWithItsFirst)
     };
     const std::vector<Case> cases{
         {"a total after a full page keeps the last line with it",
-         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(dayHeader, dayFooter), true, {{"WA", 8}},
+         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(kDayHeader, kDayFooter), true, {{"WA", 8}},
          {QStringLiteral("A8"), QStringLiteral("Patients of A: 8")}},
         {"an outer total keeps the inner total and its last line",
-         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(wardFooter, dayHeader, dayFooter), true, {{"WA", 7}},
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(kWardFooter, kDayHeader, kDayFooter), true, {{"WA", 7}},
          {QStringLiteral("A7"), QStringLiteral("Patients of A: 7"), QStringLiteral("Ward W: 7")}},
         {"summary lines: the outer total keeps the last of them",
-         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2}])").arg(wardFooter, dayFooter), false,
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2}])").arg(kWardFooter, kDayFooter), false,
          {{"WA", 1}, {"WB", 1}, {"WC", 1}, {"WD", 1}, {"WE", 1}, {"WF", 1}, {"WG", 1}, {"WH", 1}, {"WI", 1}},
          {QStringLiteral("Patients of I: 1"), QStringLiteral("Ward W: 9")}},
         {"two headings at the foot of a page go on with their first line",
-         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(wardHeader, dayHeader, dayFooter), true,
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(kWardHeader, kDayHeader, kDayFooter), true,
          {{"XA", 4}, {"YB", 1}},
          {QStringLiteral("WARD Y"), QStringLiteral("DAY B"), QStringLiteral("B1"), QStringLiteral("Patients of B: 1")}},
         {"a heading whose one line closes its group goes on with the line and its total",
-         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(dayHeader, dayFooter), true, {{"WA", 5}, {"WB", 1}},
+         QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(kDayHeader, kDayFooter), true, {{"WA", 5}, {"WB", 1}},
          {QStringLiteral("DAY B"), QStringLiteral("B1"), QStringLiteral("Patients of B: 1")}},
     };
     for (const Case& c : cases) {
@@ -451,6 +455,107 @@ TEST(ReportLayout, AGroupsTotalStaysWithItsLastLineAndAHeadingWithItsFirst)
         ASSERT_EQ(doc.pageCount(), 2) << doc.pageLines(0).join(u'|').toStdString();
         EXPECT_EQ(doc.pageLines(1).mid(1, c.page2Starts.size()).join(QStringLiteral(" | ")).toStdString(),
                   c.page2Starts.join(QStringLiteral(" | ")).toStdString());
+    }
+}
+
+// A heading stays with its first line at the height that line takes as
+// printed (a note that wraps makes it taller), and the grand total with the
+// last group's total and line: where the report footer (the total and a
+// signature block) does not fit under them, they go on to the next page with
+// it. A line taller than a page, or a footer that nothing fits beside, still
+// prints, once.
+TEST(ReportLayout, AHeadingKeepsItsGrownFirstLineAndTheGrandTotalTheLastTotal)
+{
+    // 54 mm under the page header: nine lines of 6 mm. The note wraps to
+    // three lines, about 11 mm.
+    const QString note = QStringLiteral("B1 a note that wraps over three lines");
+    QString tall;  // some 30 lines: taller than a page
+    for (int i = 1; i <= 60; ++i)
+        tall += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    const QString pageBands = kCensusPage + QStringLiteral(R"(,
+        "detail": {"height": 6, "elements": [{"type": "field", "column": "Item", "width": 30, "canGrow": true}]})");
+    const QString reportFooter = QStringLiteral(R"(, "reportFooter": {"height": %1, "elements": [
+        {"type": "text", "text": "GRAND TOTAL", "width": 30}, {"type": "total", "function": "count", "x": 50, "width": 10},
+        {"type": "line", "x": 10, "y": 12, "width": 50},
+        {"type": "text", "text": "Prepared by", "x": 10, "y": 13, "width": 50}]})");
+    const QString byDay = QStringLiteral(R"([{"key": "Day", %1}])").arg(kDayHeader);
+    const QString byWardAndDay = QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2}])").arg(kWardHeader, kDayHeader);
+    struct Rows {
+        const char* wardAndDay;
+        int lines;
+        QString first = {};  // the first line's text, when not the usual
+    };
+    struct Case {
+        const char* what;
+        QString groups;
+        int footerHeight;  // of the report footer; 0: none
+        std::vector<Rows> rows;
+        int pages;
+        QStringList page1Ends;    // how page 1's body ends (the lines start so)
+        QStringList page2Starts;  // and page 2's begins
+    };
+    const std::vector<Case> cases{
+        {"a heading over a line that grows goes on with it", byDay, 0, {{"WA", 6}, {"WB", 2, note}}, 2,
+         {"A5", "A6"}, {"DAY B", note, "B2"}},
+        {"two headings over a line that grows go on with it", byWardAndDay, 0, {{"XA", 4}, {"YB", 2, note}}, 2,
+         {"A3", "A4"}, {"WARD Y", "DAY B", note}},
+        {"under the heading that comes again on the next page",
+         QStringLiteral(R"([{"key": "Ward", "repeatHeader": true, %1}, {"key": "Day", %2}])").arg(kWardHeader, kDayHeader), 0,
+         {{"WA", 5}, {"WB", 2, note}}, 2, {"A4", "A5"}, {"WARD W", "DAY B", note}},
+        {"the grand total takes the last total and line with it", QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(kDayHeader, kDayFooter),
+         18, {{"WA", 5}}, 2, {"A3", "A4"}, {"A5", "Patients of A: 5", "GRAND TOTAL 5", "Prepared by"}},
+        {"and the totals that close before it",
+         QStringLiteral(R"([{"key": "Ward", %1}, {"key": "Day", %2, %3}])").arg(kWardFooter, kDayHeader, kDayFooter), 18, {{"WA", 4}}, 2,
+         {"A2", "A3"}, {"A4", "Patients of A: 4", "Ward W: 4", "GRAND TOTAL 4"}},
+        {"a line taller than a page runs on from under its heading", byDay, 0, {{"WA", 6}, {"WB", 1, tall}}, 4,
+         {"A6", "DAY B", "word01"}, {"word"}},
+        {"a report footer that nothing fits beside stands alone", QStringLiteral(R"([{"key": "Day", %1, %2}])").arg(kDayHeader, kDayFooter),
+         52, {{"WA", 2}}, 2, {"A2", "Patients of A: 2"}, {"GRAND TOTAL 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString members = kSmallPage + QStringLiteral(R"(, "groups": %1, "bands": {%2%3})")
+                                                 .arg(c.groups, pageBands,
+                                                      c.footerHeight ? reportFooter.arg(c.footerHeight) : QString());
+        std::vector<std::vector<QVariant>> v;
+        for (const Rows& r : c.rows) {
+            const QString ward = QString::fromLatin1(r.wardAndDay).left(1);
+            const QString day = QString::fromLatin1(r.wardAndDay).mid(1);
+            for (int i = 1; i <= r.lines; ++i)
+                v.push_back({ward, day, i == 1 && !r.first.isEmpty() ? r.first : QStringLiteral("%1%2").arg(day).arg(i)});
+        }
+        const Document doc = layOut(members, rows({QStringLiteral("Ward"), QStringLiteral("Day"), QStringLiteral("Item")}, v));
+        ASSERT_EQ(doc.pageCount(), c.pages) << doc.pageText(0).toStdString();
+        // The body: the lines between the page header and the page footer.
+        const auto body = [&](int page) { return doc.pageLines(page).mid(1, doc.pageLines(page).size() - 2); };
+        const auto startsAs = [](const QStringList& lines, const QStringList& starts) {
+            if (lines.size() < starts.size())
+                return false;
+            for (qsizetype i = 0; i < starts.size(); ++i)
+                if (!lines[i].startsWith(starts[i]))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(startsAs(body(0).mid(body(0).size() - c.page1Ends.size()), c.page1Ends))
+            << "page 1 ends: " << body(0).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(startsAs(body(1), c.page2Starts)) << "page 2 starts: " << body(1).join(QStringLiteral(" | ")).toStdString();
+        QStringList all;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            all << body(p);
+        for (const auto& line : all)
+            EXPECT_FALSE(line.isEmpty());
+        const QString printed = all.join(u' ');
+        for (const Rows& r : c.rows)
+            if (!r.first.isEmpty())
+                EXPECT_EQ(printed.count(r.first.simplified().left(8)), 1) << "the grown line prints once";
+        // The group tree points at the page a heading first stands on.
+        for (const auto& entry : doc.outline)
+            for (int p = 0; p < doc.pageCount(); ++p)
+                if (doc.pageLines(p).contains(QStringLiteral("DAY ") + entry.title)
+                    || doc.pageLines(p).contains(QStringLiteral("WARD ") + entry.title)) {
+                    EXPECT_EQ(entry.page, p) << entry.title.toStdString();
+                    break;
+                }
     }
 }
 
@@ -508,6 +613,56 @@ TEST(ReportLayout, SubreportsPrintInTheFlowOncePerLinkedRow)
         if (item.text == QStringLiteral("TENS")) {
             EXPECT_NEAR(item.rect.left(), 12.7 + 10, 0.01);
         }
+    }
+}
+
+// A subreport's first line stays under what its report prints above it (a
+// patient's name over the patient's charges), and its last line, with
+// what follows it in its report, under the grand total's signature block.
+TEST(ReportLayout, ASubreportsFirstLineStaysUnderItsHeadingAndItsLastWithTheGrandTotal)
+{
+    const QString members = kSmallPage + QStringLiteral(R"(, "bands": {%1,
+            "detail": {"height": 7, "elements": [
+                {"type": "field", "column": "Name", "width": 60},
+                {"type": "subreport", "name": "Charges", "y": 6, "width": 80, "height": 1, "links": {"IdNum": "IdNum"}}]}
+            %2},
+        "subreports": [{"name": "Charges", "parameters": [{"name": "IdNum"}], "query": "SELECT Item FROM charges WHERE IdNum = {?IdNum}",
+            "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Item", "width": 40}]}}}])");
+    const QString grandTotal = QStringLiteral(R"(, "reportFooter": {"height": 18, "elements": [
+        {"type": "text", "text": "GRAND TOTAL", "width": 30}, {"type": "text", "text": "Prepared by", "y": 13, "width": 50}]})");
+    const auto charges = [](const QString& idNum, int lines) {
+        std::vector<std::vector<QVariant>> v;
+        for (int i = 1; i <= lines; ++i)
+            v.push_back({QStringLiteral("%1-%2").arg(idNum).arg(i)});
+        return rows({QStringLiteral("Item")}, v);
+    };
+    const struct {
+        const char* what;
+        QString footer;
+        QStringList patients;   // each with seven charges but the second, with one
+        QStringList page2Starts;
+    } cases[] = {
+        {"a patient's name at the foot of a page goes on with the first charge", QString(), {"100", "200"},
+         {"PATIENT 200", "200-1"}},
+        {"the grand total takes the last charge with it", grandTotal, {"100"}, {"100-7", "GRAND TOTAL", "Prepared by"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = reportFrom(members.arg(kCensusPage, c.footer));
+        r->setParameterValues({QDate(2026, 12, 1)});
+        reporttest::RecordingRunner runner;
+        runner.answer = [&](const QString&, const QVariantList& params) {
+            const QString idNum = params.value(0).toString();
+            return charges(idNum, idNum == QLatin1String("200") ? 1 : 7);
+        };
+        r->setQueryRunner(runner.runner());
+        std::vector<std::vector<QVariant>> patients;
+        for (const QString& idNum : c.patients)
+            patients.push_back({idNum, QStringLiteral("PATIENT ") + idNum});
+        const Document doc = r->layOut(rows({QStringLiteral("IdNum"), QStringLiteral("Name")}, patients));
+        ASSERT_EQ(doc.pageCount(), 2) << doc.pageText(0).toStdString();
+        EXPECT_EQ(doc.pageLines(1).mid(1, c.page2Starts.size()).join(QStringLiteral(" | ")).toStdString(),
+                  c.page2Starts.join(QStringLiteral(" | ")).toStdString());
     }
 }
 
