@@ -222,7 +222,7 @@ TEST_F(DischargeNotices, PrintShowsTheNoticeReportAndTheListStaysOpen)
                                    QStringLiteral("DISCHARGE NOTICE REPORT"), user->employeename().trimmed() + QStringLiteral(" ,PTRP"),
                                    QString(), QString()}));
     // No dates chosen: every notice, the cleared one with its clearance.
-    EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("All notices")));
+    EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("From the first notice to the last notice")));
     EXPECT_TRUE(page.join(u'\n').contains(QLatin1String(cases::ClearedByPT)));
     EXPECT_TRUE(w->isVisible());
     w->cmdClose_Click();

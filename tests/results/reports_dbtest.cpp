@@ -103,7 +103,7 @@ TEST_F(ResultReports, TheNoticeReportListsTheNoticesBetweenItsDatesOrAllWithoutT
         return run().join(u'\n');
     };
     const QString all = lines(QString(), QString());
-    EXPECT_TRUE(all.contains(QStringLiteral("All notices")));
+    EXPECT_TRUE(all.contains(QStringLiteral("From the first notice to the last notice")));
     EXPECT_TRUE(all.contains(QLatin1String(cases::UnclearedNotice)));
     EXPECT_TRUE(all.contains(QLatin1String(cases::ClearedByPT)));
     EXPECT_TRUE(all.contains(QStringLiteral("DELA CRUZ, ANA ,PTRP")));
@@ -115,6 +115,10 @@ TEST_F(ResultReports, TheNoticeReportListsTheNoticesBetweenItsDatesOrAllWithoutT
 
     const QString dayBefore = sent.addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
     EXPECT_FALSE(lines(dayBefore, dayBefore).contains(QLatin1String(cases::UnclearedNotice)));
+    // A period without notices still says which period it is, and that it holds none.
+    const QString none = lines(QStringLiteral("01/01/2000"), QStringLiteral("01/31/2000"));
+    EXPECT_TRUE(none.contains(QStringLiteral("From 01/01/2000 to 01/31/2000"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(QStringLiteral("Nothing was recorded in this period."))) << none.toStdString();
     // Only a start: everything from that day on.
     EXPECT_TRUE(lines(day, QString()).contains(QStringLiteral("From ") + day + QStringLiteral(" to the last notice")));
 }

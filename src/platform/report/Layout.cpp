@@ -154,7 +154,8 @@ ExportCell formatValue(const QVariant& v, ValueKind kind, const QString& format)
     return cell;
 }
 
-QString formatParameter(const ParameterField& p, const QString& format)
+// A parameter's value as a text prints it; empty without one.
+QString formatValueOf(const ParameterField& p, const QString& format)
 {
     if (!p.hasCurrentValue())
         return {};
@@ -175,6 +176,15 @@ QString formatParameter(const ParameterField& p, const QString& format)
         return e ? (format.isEmpty() ? e->toString() : e->format(format)) : v.toString();
     }
     return v.toString();
+}
+
+// The same, or without a value the words of no value ("the first notice").
+QString formatParameter(const ParameterField& p, const QString& format)
+{
+    const QString shown = formatValueOf(p, format);
+    if (shown.isEmpty())
+        return p.words().value(QString());  // what no value prints as, if anything
+    return shown;
 }
 
 // A value as a total reads it.

@@ -383,8 +383,10 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
                 words.fail(QStringLiteral("the words of \"%1\" must be a text").arg(it.key()));
             d.words.insert(it.key(), it.value().toString());
         }
-        if (!d.words.isEmpty() && d.type != ParameterType::Text)
-            p.fail(QStringLiteral("parameter \"%1\": only a text parameter has words").arg(d.name));
+        if (d.type != ParameterType::Text && (d.words.size() > 1 || (!d.words.isEmpty() && !d.words.contains(QString()))))
+            p.fail(QStringLiteral("parameter \"%1\": only a text parameter has words for its values; "
+                                  "a date or a number has words only for no value (\"\")")
+                       .arg(d.name));
         s.parameters.push_back(d);
     }
 

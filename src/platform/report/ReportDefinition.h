@@ -54,7 +54,9 @@ struct ParameterDef {
     QString prompt;
     // A text parameter's value as the report prints it ("I" as
     // "IN-PATIENTS"): the words of the form chosen, which hold when the
-    // query finds no line. A value without words prints as it is.
+    // query finds no line. A value without words prints as it is. The
+    // words of "" are what a parameter of any type prints without a value
+    // (an empty date: "the first notice").
     QMap<QString, QString> words;
 };
 

@@ -69,8 +69,8 @@ TEST(ReportFile, MalformedFilesAreRefusedWithThePlaceOfTheFault)
         {R"("fileName": "Income {?Start")", "top level: fileName: text \"Income {?Start\": a \"{\" without its \"}\""},
         {R"("captions": {"IdNum": 7})", "captions: the heading of \"IdNum\" must be a text"},
         {R"("captions": {"Password": "x"})", "a report file holds no password"},
-        {R"("parameters": [{"name": "From", "type": "date", "words": {"": "the first notice"}}])",
-         "parameters[0]: parameter \"From\": only a text parameter has words"},
+        {R"("parameters": [{"name": "From", "type": "date", "words": {"2026-01-01": "New Year"}}])",
+         "parameters[0]: parameter \"From\": only a text parameter has words for its values"},
         {R"("parameters": [{"name": "Kind", "words": {"I": 1}}])", "the words of \"I\" must be a text"},
         {R"("noData": "Nothing {here")", "top level: noData: text \"Nothing {here\": a \"{\" without its \"}\""},
     };
