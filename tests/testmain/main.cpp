@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,7 +21,12 @@ int main(int argc, char** argv)
     // make (a documents folder, settings, data) lands in the home of whoever
     // runs them. The desktop's folders follow it; the tools the tests start
     // inherit it.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/rehabmed-test-home-XXXXXX"));
+    // A test that starts this program again as a workstation of its own (and
+    // may kill it) gives it a home inside its own, which goes with it.
+    const QString inherited = QFile::decodeName(qgetenv("HOME"));
+    const QString base = QFileInfo(inherited).fileName().startsWith(QStringLiteral("rehabmed-test-home-")) ? inherited
+                                                                                                         : QDir::tempPath();
+    QTemporaryDir home(base + QStringLiteral("/rehabmed-test-home-XXXXXX"));
     if (!home.isValid()) {
         fprintf(stderr, "cannot make a home folder for the tests: %s\n", qPrintable(home.errorString()));
         return 1;
