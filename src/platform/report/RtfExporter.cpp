@@ -251,6 +251,16 @@ QByteArray indentsOf(const Cell& c)
     return out;
 }
 
+// A row's definition: where it starts, `shift` twips from the left margin,
+// its spacing and height, then each cell's sides and right edge.
+QByteArray rowDefinition(const std::vector<Cell>& cells, int shift, const QByteArray& spacing)
+{
+    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + spacing;
+    for (const Cell& c : cells)
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
+    return out + '\n';
+}
+
 // A printed line as one table row, so that a text that wraps stays in its
 // cell and every later text keeps its place; kept whole on one page, so
 // that a word processor never carries a wrapped text's later lines over to
@@ -262,11 +272,8 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cel
         smallest = std::min(smallest, item->font.size);
     // At least as tall as on the page, so that the lines below stand where
     // they print.
-    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + "\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh"
-                     + QByteArray::number(height);
-    for (const Cell& c : cells)
-        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
-    out += '\n';
+    QByteArray out =
+        rowDefinition(cells, shift, "\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh" + QByteArray::number(height));
     const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
     for (const Cell& c : cells) {
         out += "\\pard\\intbl\\plain\\f0" + before;
@@ -287,11 +294,7 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cel
 // bottoms.
 QByteArray ruleRowOf(const std::vector<Cell>& cells, int shift, int height)
 {
-    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + "\\trpaddl0\\trpaddr0\\trkeep\\trrh-"
-                     + QByteArray::number(height);
-    for (const Cell& c : cells)
-        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
-    out += '\n';
+    QByteArray out = rowDefinition(cells, shift, "\\trpaddl0\\trpaddr0\\trkeep\\trrh-" + QByteArray::number(height));
     for (size_t i = 0; i < cells.size(); ++i)
         out += "\\pard\\intbl\\plain\\f0\\fs2\\cell\n";
     out += "\\row\n";
