@@ -14,6 +14,7 @@
 #include "shared/userlog/clsPatient.h"
 #include "testkit/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +268,10 @@ TEST_F(Startup, TheDemosSecretsAreWarnedOfOnceTheMainWindowIsOpen)
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts()[0].startsWith(QStringLiteral("Your access code is still the demo's")))
         << script.texts()[0].toStdString();
+    // Over the main window, long after the login closed: the program's
+    // title (the application's name, which the program sets to it), not
+    // the login's.
+    EXPECT_EQ(script.shown().back().title, QCoreApplication::applicationName());
     delete components->mainWindow.data();
 }
 

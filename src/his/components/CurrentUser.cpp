@@ -85,9 +85,10 @@ void CurrentUser::WarnOfDemoSecrets()
         qWarning().noquote() << QStringLiteral("The demo's secrets were not checked: %1").arg(e.message());
         return;
     }
+    // It comes over the main window, long after the login closed: under the
+    // program's title (the application's name), not the login's.
     if (!accepted.isEmpty())
-        platform::ui::MsgBox(db::demo::DemoSecretsWarning(accepted), platform::ui::MsgBoxStyle::Exclamation,
-                             LoginDialog::kTitle);
+        platform::ui::MsgBox(db::demo::DemoSecretsWarning(accepted), platform::ui::MsgBoxStyle::Exclamation);
 }
 
 QString CurrentUser::ServerName() const
