@@ -1,6 +1,7 @@
 #include "app/DatabaseBootstrap.h"
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 
@@ -81,12 +82,12 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         out.createdWithDemo = true;
         std::printf("A new demo database was made in %s.\n"
                     "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n",
-                    qPrintable(setting.folder), qPrintable(options.loginPassword), qPrintable(options.accessCode));
+                    qPrintable(Escaped(setting.folder)), qPrintable(options.loginPassword), qPrintable(options.accessCode));
         std::fflush(stdout);
     } else if (version == 0) {
         out.createdEmpty = true;
         std::printf("The hospital database's tables were made in %s; it holds no data yet.\n",
-                    qPrintable(conn.describe()));
+                    qPrintable(Escaped(conn.describe())));
         std::fflush(stdout);
     }
     return out;

@@ -1,4 +1,5 @@
 #include "app/ProgramSettings.h"
+#include "his/db/EscapedText.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
 
 #include <QDir>
@@ -18,8 +19,11 @@ void InstallAccessCodeCipher(his::db::SettingsFile& settings)
         cipher->write(settings);
         // A file that cannot be written still leaves this run a usable cipher.
         if (QString why; !settings.save(&why))
-            std::fprintf(stderr, "The access-code cipher could not be saved in %s (%s); this run uses one of its own.\n",
-                         qPrintable(QDir::toNativeSeparators(settings.path())), qPrintable(why));
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(his::db::Escaped(
+                             QStringLiteral("The access-code cipher could not be saved in %1 (%2); this run uses one of "
+                                            "its own.")
+                                 .arg(QDir::toNativeSeparators(settings.path()), why))));
     }
     if (!cipher->isValid())
         throw his::db::DbError(QStringLiteral("The access-code cipher in %1 ([AccessCodeCipher]) cannot be used: %2.")

@@ -23,6 +23,7 @@
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/EscapedText.h"
 #include "his/db/SettingsFile.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/GuardedApplication.h"
@@ -263,8 +264,12 @@ int Run()
         opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve(settings));
         InstallAccessCodeCipher(settings);
     } catch (const his::db::DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        platform::ui::MsgBox(e.message(), platform::ui::MsgBoxStyle::Critical, kProgramTitle);
+        // The setting, its paths and what a server answered are shown as
+        // they are written, never acting on the terminal or the text's
+        // direction.
+        const QString message = his::db::EscapedLines(e.message());
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        platform::ui::MsgBox(message, platform::ui::MsgBoxStyle::Critical, kProgramTitle);
         return 1;
     }
     his::db::Connection& conn = *opened.connection;
@@ -280,14 +285,15 @@ int Run()
             status = QApplication::exec();
         }
     } catch (const std::exception& e) {
-        platform::ui::MsgBox(QStringLiteral("Start-up stopped: %1").arg(QString::fromUtf8(e.what())),
+        platform::ui::MsgBox(QStringLiteral("Start-up stopped: %1").arg(his::db::EscapedLines(QString::fromUtf8(e.what()))),
                              platform::ui::MsgBoxStyle::Critical, kProgramTitle);
         status = 1;
     }
     try {
         EndLogin(conn, components);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "The login record could not be closed: %s\n", e.what());
+        std::fprintf(stderr, "The login record could not be closed: %s\n",
+                     qPrintable(his::db::EscapedLines(QString::fromUtf8(e.what()))));
     }
     delete components.mainWindow.data();
     shared::ResetValues();

@@ -660,6 +660,58 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMa
     chmodTo(folder, 0700);
 }
 
+// A setting's control and format characters (an escape sequence, a
+// right-to-left override) are shown by their codes wherever start-up names
+// the setting: in the refusal, on stderr and in its warnings, the message's
+// own lines kept.
+TEST_F(StartupStates, ControlAndFormatCharactersOfTheSettingAreShownByTheirCodes)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    const QString odd = QStringLiteral("ward\x1B[2J3\u202Etxt.exe");
+    const QString shown = QStringLiteral("ward\\x1B[2J3\\u202Etxt.exe");
+    const QString missing = path(odd);
+    const QString open = path(QStringLiteral("open-") + odd);
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    const struct {
+        const char* why;
+        QString environment;  // REHABMED_DATABASE
+        QByteArray settings;  // the settings file, when not null
+        Expect expect;
+        QStringList said;  // in the messages and warnings
+    } cases[] = {
+        {"a missing folder", QStringLiteral("sqlite:") + missing, QByteArray(), Expect::Refusal,
+         {QStringLiteral("The database folder %1 named by the setting REHABMED_DATABASE does not exist.").arg(path(shown))}},
+        // A settings file holds no control character (it is refused as not
+        // text), but may hold a format character.
+        {"a line the settings file cannot read", QString(),
+         "[database]\nconnection: sqlite:" + path(QStringLiteral("ward3\u202Etxt.exe")).toUtf8() + "\n", Expect::Refusal,
+         {path(QStringLiteral("ward3\\u202Etxt.exe")), QStringLiteral("\n[database]\nconnection=")}},
+        {"a folder open to others", QStringLiteral("sqlite:") + open, QByteArray(), Expect::Login,
+         {QStringLiteral("The folder %1, which holds the hospital database, is open to other users (mode 0755)")
+              .arg(path(QStringLiteral("open-") + shown))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(settingsFile());
+        if (!c.settings.isNull()) {
+            QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+            QFile ini(settingsFile());
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.settings);
+        }
+        EnvValue env("REHABMED_DATABASE", c.environment);
+        const testkit::MessagesKept warnings;
+        const Outcome out = runProgram(c.expect);
+        const QString all = out.messages.join(u'\n') + u'\n' + warnings.all();
+        EXPECT_EQ(out.messages.size(), c.expect == Expect::Refusal ? 1 : 0);
+        for (const QString& said : c.said)
+            EXPECT_TRUE(all.contains(said)) << all.toStdString() << "\nlacks: " << said.toStdString();
+        EXPECT_FALSE(all.contains(QChar(0x1B)) || all.contains(QChar(0x202E))) << all.toStdString();
+    }
+}
+
 // The program sets a mode only on what it makes. A settings folder shared
 // through a link, or one of the user's own, open to other users, and the
 // default database folder open to others (above) keep their modes and are

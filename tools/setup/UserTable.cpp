@@ -5,9 +5,9 @@
 #include <cwchar>
 #include <locale.h>
 
-namespace {
+using his::db::Escaped;
 
-bool isControl(char32_t c) { return QChar::category(c) == QChar::Other_Control; }
+namespace {
 
 // The terminal's width of one character, by the C library's Unicode tables
 // (any UTF-8 locale's are the same), or by its category where the library
@@ -38,23 +38,6 @@ QString padded(const QString& text, int width)
 }
 
 } // namespace
-
-QString Escaped(const QString& text)
-{
-    QString out;
-    for (const char32_t c : text.toUcs4()) {
-        if (c == U'\\')
-            out += QStringLiteral("\\\\");
-        else if (isControl(c))
-            out += QStringLiteral("\\x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
-        else if (QChar::category(c) == QChar::Other_Format)
-            out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
-                   + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, u'0');
-        else
-            out += QString::fromUcs4(&c, 1);
-    }
-    return out;
-}
 
 int TerminalWidth(const QString& text)
 {

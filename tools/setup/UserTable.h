@@ -1,17 +1,12 @@
 #pragma once
 // What the set-up prints of the database's texts, made safe and readable
 // on a terminal: a name stored with an escape sequence or a line break
-// shows it escaped instead of acting on the terminal, and the columns of
-// the user list line up whatever the script of the names.
+// shows it escaped (his::db::Escaped) instead of acting on the terminal, and
+// the columns of the user list line up whatever the script of the names.
+#include "his/db/EscapedText.h"
 #include "platform/data/RowSet.h"
 
 #include <QString>
-
-// The text with each control character written as \xHH and each format
-// character (a zero-width space, a soft hyphen, a direction mark) as \uHHHH
-// (\UHHHHHHHH beyond 16 bits), a backslash doubled, so that what is shown
-// reads back one way and two texts that differ look different.
-QString Escaped(const QString& text);
 
 // The columns a terminal gives the text: none for a combining mark or a
 // format character, two for a wide one (most East Asian), one for others.

@@ -1,5 +1,6 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Connection.h"
+#include "his/db/EscapedText.h"
 #include "his/db/FileAccess.h"
 
 #include <QDebug>
@@ -141,9 +142,10 @@ bool ReportFolderOpenToOthers(const QString& folder, const QString& holding)
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0)
         return false;
-    qWarning().noquote() << QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The program "
-                                           "leaves it as it is; unless others are meant to get in, close it: chmod 700 %1")
-                                .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777)));
+    qWarning().noquote() << Escaped(QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The "
+                                                   "program leaves it as it is; unless others are meant to get in, close "
+                                                   "it: chmod 700 %1")
+                                        .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777))));
     return true;
 }
 
@@ -160,10 +162,10 @@ QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holdin
         shown << QStringLiteral("%1 (mode %2)").arg(name, ModeText(int(st.st_mode & 07777)));
     }
     if (!names.isEmpty())
-        qWarning().noquote() << QStringLiteral("Files of the folder %1, which holds %2, are open to other users: %3. The "
-                                               "program leaves them as they are; unless others are meant to read "
-                                               "them, close them: chmod go= %1/*")
-                                    .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", ")));
+        qWarning().noquote() << Escaped(QStringLiteral("Files of the folder %1, which holds %2, are open to other users: "
+                                                       "%3. The program leaves them as they are; unless others are "
+                                                       "meant to read them, close them: chmod go= %1/*")
+                                            .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", "))));
     return names;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// Texts from outside the program (a setting, a path, a name stored in the
+// database) as a message or a terminal shows them: a character that would
+// act on the terminal or that shows nothing is written by its code, so that
+// what is shown reads back one way and two texts that differ look different.
+#include <QString>
+
+namespace his::db {
+
+// The text with each control character written as \xHH and each format
+// character (a zero-width space, a soft hyphen, a direction mark) as \uHHHH
+// (\UHHHHHHHH beyond 16 bits), a backslash doubled.
+QString Escaped(const QString& text);
+// The same for a message of several lines: each line escaped, the line
+// breaks between them kept.
+QString EscapedLines(const QString& text);
+
+} // namespace his::db
