@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -201,6 +202,19 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
         {"a folder this user may not open", [&] { return closed(QStringLiteral("c7"), QString(), 0700); }, false,
          {QStringLiteral("REHABMED_DATABASE"),
           QStringLiteral("cannot be opened: this user may not open the folder ") + closedMode(0700)},
+         true},
+        // Behind a folder this user may not enter, the folder is not said to
+        // be missing: the folder that cannot be entered is named.
+        {"a folder on its way this user may not enter",
+         [&] {
+             const QString s = closed(QStringLiteral("c9/hospital"), QString(), 0755);
+             ::chmod(QFile::encodeName(path(QStringLiteral("c9"))).constData(), geteuid() == 0 ? 0700 : 0);
+             return s;
+         },
+         false,
+         {QStringLiteral("REHABMED_DATABASE"),
+          QStringLiteral("cannot be opened: this user may not open the folder ") + path(QStringLiteral("c9")) + u' '
+              + closedMode(0700)},
          true},
         {"a file this user may not read", [&] { return closed(QStringLiteral("c8"), QStringLiteral("billing.db"), 0600); },
          true,
@@ -533,8 +547,11 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
 // is never taken for a missing file (which would start the demo hospital),
 // nothing is made or changed (no folder, no mode, no file replaced), and
 // nothing waits on it. The cases of permission run as an ordinary user, for
-// whom the bits count.
-TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMade)
+// whom the bits count. So does one that another user may change (it names
+// the database the program opens), whichever gives the database, named with
+// what others may change and the command that closes it: it is neither read
+// nor given the program's cipher.
+TEST_F(StartupStates, ASettingsFileThatCannotBeReadOrThatOthersMayChangeEndsTheRunByNameWithNothingMade)
 {
     if (testkit::TestDatabase::onPostgreSQL())
         GTEST_SKIP() << "the settings file is tried in the SQLite pass";
@@ -564,16 +581,26 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMa
         linkTo(node, file);
         return QStringList{QStringLiteral("is a character device (through a link to ") + node + u')'};
     };
+    // The folder is the other user's (given to it below) when the test runs
+    // as root, and the test's own otherwise.
     const auto closedFolder = [&](mode_t mode) {
         writeFile();
         chmodTo(folder, mode);
-        return QStringList{QStringLiteral("may not open the folder %1 (mode 0%2)").arg(folder).arg(mode, 3, 8, QLatin1Char('0'))};
+        const passwd* owner = ::getpwuid(::geteuid() == 0 ? 65534 : ::geteuid());
+        return QStringList{QStringLiteral("may not open the folder %1 (mode 0%2, owner %3)")
+                               .arg(folder)
+                               .arg(mode, 3, 8, QLatin1Char('0'))
+                               .arg(owner ? QString::fromLocal8Bit(owner->pw_name) : QString())};
     };
+    const QString myName = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
     const struct {
         const char* name;
-        // Makes the state; returns what the message must mention besides the file.
+        // Makes the state; returns what the message must mention besides the
+        // file, nothing when this user cannot make it (another user's file,
+        // made as root only).
         std::function<QStringList()> prepare;
         bool asAnotherUser;
+        bool databaseFromEnvironment = false;
     } cases[] = {
         {"the settings folder at 0600", [&] { return closedFolder(0600); }, true},
         {"the settings folder at 0000", [&] { return closedFolder(0000); }, true},
@@ -620,6 +647,53 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMa
              return QStringList{QStringLiteral("cannot be reached: ") + folder + QStringLiteral(" is a file, not a folder")};
          },
          false},
+        {"the file at 0666",
+         [&] {
+             writeFile();
+             chmodTo(file, 0666);
+             return QStringList{QStringLiteral("may be changed by other users: users other than its owner may write it "
+                                               "(mode 0666, owner %1)")
+                                    .arg(myName),
+                                QStringLiteral("Close it (chmod go-w %1)").arg(file)};
+         },
+         false},
+        {"the file at 0666, the database given by the environment",
+         [&] {
+             writeFile();
+             chmodTo(file, 0666);
+             return QStringList{QStringLiteral("may be changed by other users"), QStringLiteral("chmod go-w %1").arg(file)};
+         },
+         false, true},
+        {"the settings folder at 0777",
+         [&] {
+             writeFile();
+             chmodTo(folder, 0777);
+             return QStringList{QStringLiteral("may be changed by other users: others may write the folder %1 (mode 0777, "
+                                               "owner %2) on its way")
+                                    .arg(folder, myName),
+                                QStringLiteral("Close the folder (chmod go-w %1)").arg(folder)};
+         },
+         false},
+        {"a link to another user's file in a folder open to all",
+         [&] {
+             if (::geteuid() != 0)
+                 return QStringList();
+             const QString open = path(QStringLiteral("tmp"));
+             QDir().mkpath(open);
+             chmodTo(open, 01777);
+             const QString planted = open + QStringLiteral("/rehabmed.ini");
+             QFile f(planted);
+             f.open(QIODevice::WriteOnly);
+             f.write("[database]\nconnection=sqlite:/srv/elsewhere\n");
+             f.close();
+             testkit::GiveToAnotherUser(planted);
+             linkTo(planted, file);
+             return QStringList{QStringLiteral("may be changed by other users: it is a link to %1, which is another user's "
+                                               "(mode 0644, owner nobody)")
+                                    .arg(planted),
+                                QStringLiteral("cp --remove-destination %1 %2").arg(planted, file)};
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -627,11 +701,15 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadEndsTheRunByNameWithNothingMa
         chmodTo(folder, 0700);
         QDir(path(QStringLiteral(".qttest"))).removeRecursively();
         QDir(path(QStringLiteral("devices"))).removeRecursively();
+        QDir(path(QStringLiteral("tmp"))).removeRecursively();
+        ::chown(QFile::encodeName(m_home.path()).constData(), ::geteuid(), ::getegid());
 
         const QStringList mentions = c.prepare();
+        if (mentions.isEmpty())
+            continue;
         if (c.asAnotherUser)
             testkit::GiveToAnotherUser(m_home.path());
-        EnvValue env("REHABMED_DATABASE", QString());
+        EnvValue env("REHABMED_DATABASE", c.databaseFromEnvironment ? QStringLiteral("sqlite:") + path(QStringLiteral("hospital")) : QString());
         const testkit::Listing before = testkit::ListFiles(m_home.path());
         Outcome out;
         bool waited = false;

@@ -7,12 +7,21 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace toolstest {
 
-ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input)
+ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input, RunAs user)
 {
     QProcess p;
     p.setWorkingDirectory(folder);
+    if (user == RunAs::AnotherUser && ::geteuid() == 0)
+        p.setChildProcessModifier([] {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(127);
+        });
     p.start(QStringLiteral(REHABMED_TOOLS_DIR "/") + name, args);
     EXPECT_TRUE(p.waitForStarted()) << name.toStdString();
     p.write(input);

@@ -13,9 +13,14 @@ struct ToolRun {
     QString out, err;
 };
 
+// Who a tool runs as: the test's user, or (when the test runs as root) the
+// user "nobody", for whom permission bits count.
+enum class RunAs { ThisUser, AnotherUser };
+
 // Runs a tool of the build in `folder` with `input` on its standard input
 // (a pipe, as a script would give it).
-ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input = {});
+ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input = {},
+             RunAs user = RunAs::ThisUser);
 
 // Every file of a folder with a digest of its bytes, a line each.
 std::string snapshot(const QString& folder);

@@ -17,8 +17,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -234,22 +236,41 @@ TEST(SetupTool, TheHospitalIsNamedAndADemoIsNeverSetUpForRealUse)
 TEST(SetupTool, ARefusedSettingIsNamedAsGivenOnTheCommandLine)
 {
     QTemporaryDir here;
+    // Open to the other user a case runs as, but for one folder that user
+    // may not enter (root's at 0700; as anybody else, closed to its owner
+    // too).
+    ::chmod(QFile::encodeName(here.path()).constData(), 0755);
     const QString missing = here.filePath(QStringLiteral("typo"));
+    const QString locked = here.filePath(QStringLiteral("locked"));
+    QDir().mkpath(locked + QStringLiteral("/hospital"));
+    const bool root = ::geteuid() == 0;
+    ::chmod(QFile::encodeName(locked).constData(), root ? 0700 : 0);
     const struct {
         QString setting;
         QString said;
+        RunAs user = RunAs::ThisUser;
     } cases[] = {
         {QStringLiteral("sqlite:") + missing,
          QStringLiteral("The database folder %1 named by the setting given on the command line does not exist.").arg(missing)},
         {QStringLiteral("mysql://db1/hospital"),
          QStringLiteral("The database setting given on the command line (\"mysql://db1/*****\") is not understood.")},
+        // Behind a folder this user may not enter, a folder is not said to
+        // be missing.
+        {QStringLiteral("sqlite:") + locked + QStringLiteral("/hospital"),
+         QStringLiteral("The database folder %1/hospital named by the setting given on the command line cannot be "
+                        "opened: this user may not open the folder %1 (mode %2, owner %3).")
+             .arg(locked, root ? QStringLiteral("0700") : QStringLiteral("0000"),
+                  root ? QStringLiteral("root") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)),
+         RunAs::AnotherUser},
     };
     for (const auto& c : cases) {
-        const ToolRun run = tool(QStringLiteral("rehabmed-setup"), {c.setting, QStringLiteral("list-users")}, here.path());
+        const ToolRun run =
+            tool(QStringLiteral("rehabmed-setup"), {c.setting, QStringLiteral("list-users")}, here.path(), {}, c.user);
         EXPECT_EQ(run.status, 1) << c.setting.toStdString();
         EXPECT_TRUE(run.err.startsWith(c.said)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
 }
 
 // Each case adds a user from a pipe: the password twice, the access code

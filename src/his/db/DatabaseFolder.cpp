@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,17 +32,6 @@ bool mayWrite(const QString& path, bool folder)
 {
     const int mode = R_OK | W_OK | (folder ? X_OK : 0);
     return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
-}
-
-// "(mode 0700, owner root)": what a user who may not open a path is told.
-QString modeAndOwner(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    const passwd* pw = ::getpwuid(st.st_uid);
-    return QStringLiteral(" (mode %1, owner %2)")
-        .arg(ModeText(int(st.st_mode & 07777)), pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid));
 }
 
 QString listed(const QStringList& names)
@@ -191,12 +179,17 @@ void MakeFilesPrivate(const QString& folder, const QStringList& names)
 FolderCheck CheckDatabaseFolder(const QString& folder)
 {
     FolderCheck check;
-    const QFileInfo info(folder);
-    if (!info.exists()) {
-        check.state = FolderCheck::State::Missing;
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        // Behind a folder this user may not enter, the folder cannot be told
+        // to be there or not, nor to be a folder: that folder is named.
+        const QString closed = errno == EACCES ? FirstClosedFolder(folder) : QString();
+        check.state = closed.isEmpty() ? FolderCheck::State::Missing : FolderCheck::State::Unopenable;
+        if (!closed.isEmpty())
+            check.unopenable << QStringLiteral("the folder %1").arg(QDir::toNativeSeparators(closed)) + ModeAndOwner(closed);
         return check;
     }
-    if (!info.isDir()) {
+    if (!S_ISDIR(st.st_mode)) {
         check.state = FolderCheck::State::NotAFolder;
         return check;
     }
@@ -204,13 +197,13 @@ FolderCheck CheckDatabaseFolder(const QString& folder)
     // of it that cannot be read, missing or damaged: neither is judged further.
     if (!mayOpen(folder, true)) {
         check.state = FolderCheck::State::Unopenable;
-        check.unopenable << QStringLiteral("the folder") + modeAndOwner(folder);
+        check.unopenable << QStringLiteral("the folder") + ModeAndOwner(folder);
         return check;
     }
     const QDir dir(folder);
     for (const QString& name : connectionFiles())
         if (const QFileInfo f(dir.filePath(name)); f.isFile() && !mayOpen(f.filePath(), false))
-            check.unopenable << name + modeAndOwner(f.filePath());
+            check.unopenable << name + ModeAndOwner(f.filePath());
     if (!check.unopenable.isEmpty()) {
         check.state = FolderCheck::State::Unopenable;
         return check;

@@ -19,7 +19,7 @@ struct FolderCheck {
         Whole,       // every hospital file is there and holds data
         Partial,     // some hospital files are there, others missing or empty
         Foreign,     // other files, but none of the hospital's
-        Unopenable,  // this user may not open the folder, or read a file of the connection
+        Unopenable,  // this user may not open the folder or one on its way, or read a file of the connection
         Unwritable,  // whole, or empty, but the program cannot write there
         Damaged      // a file of the connection cannot be used (below)
     };
@@ -27,7 +27,8 @@ struct FolderCheck {
     QStringList missing;  // hospital files that are not there ("billing.db")
     QStringList empty;    // hospital files of zero length
     // What this user may not open, with its mode and owner ("the folder
-    // (mode 0700, owner root)", "billing.db (mode 0600, owner ana)").
+    // (mode 0700, owner root)", "billing.db (mode 0600, owner ana)", "the
+    // folder /srv (mode 0700, owner root)" on the way to it).
     QStringList unopenable;
     QString unwritable;   // what cannot be written ("the folder", "billing.db")
     // The connection's files that cannot be used, each with why: not a

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,20 +55,14 @@ QString linkNote(const QString& path)
     return info.isSymLink() ? QStringLiteral(" (a link to %1)").arg(shown(info.symLinkTarget())) : QString();
 }
 
-// The first folder on the way to the path that this user may not open.
-QString firstClosedFolder(const QString& path)
+// The first folder on the way to the path that this user may not open, as
+// the reason follows "cannot be reached: ".
+QString closedFolderOnTheWay(const QString& path)
 {
-    const QStringList way = wayTo(path);
-    for (qsizetype i = 0; i + 1 < way.size(); ++i) {
-        const QByteArray name = QFile::encodeName(way[i]);
-        if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) == 0)
-            continue;
-        struct stat st {};
-        const QString mode =
-            ::stat(name.constData(), &st) == 0 ? QStringLiteral(" (mode %1)").arg(ModeText(int(st.st_mode & 07777))) : QString();
-        return QStringLiteral("this user may not open the folder %1%2%3").arg(shown(way[i]), linkNote(way[i]), mode);
-    }
-    return {};
+    const QString closed = FirstClosedFolder(path);
+    if (closed.isEmpty())
+        return {};
+    return QStringLiteral("this user may not open the folder %1%2%3").arg(shown(closed), linkNote(closed), ModeAndOwner(closed));
 }
 
 // What stands on the way to the path in a folder's place.
@@ -100,6 +96,157 @@ QString danglingLinkOnTheWay(const QString& path)
 
 QString ModeText(int mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
+namespace {
+
+QString userName(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+QString modeAndOwner(const struct stat& st)
+{
+    return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(int(st.st_mode & 07777)), userName(st.st_uid));
+}
+
+} // namespace
+
+QString ModeAndOwner(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? modeAndOwner(st) : QString();
+}
+
+QString FirstClosedFolder(const QString& path)
+{
+    const QStringList way = wayTo(path);
+    for (qsizetype i = 0; i + 1 < way.size(); ++i)
+        if (::faccessat(AT_FDCWD, QFile::encodeName(way[i]).constData(), X_OK, AT_EACCESS) != 0)
+            return errno == EACCES ? way[i] : QString();  // closed, or not there (nor anything behind it)
+    return {};
+}
+
+namespace {
+
+// Whether the user the program runs as, or root, owns it.
+bool ownedHere(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+bool othersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// "as root: " before a command that only the owner, not this user, may give.
+QString asWhom(const struct stat& st) { return st.st_uid == ::geteuid() ? QString() : QStringLiteral("as root: "); }
+
+// A place on the way: the name as the system reaches it, and what lstat()
+// says of it.
+struct Place {
+    QString path;
+    struct stat st {};
+    bool look() { return ::lstat(QFile::encodeName(path).constData(), &st) == 0; }
+};
+
+// A folder on the way that others may change: another user's, or one they
+// may write without the sticky bit.
+OthersMayChange judgeFolder(const Place& folder)
+{
+    const QString name = shown(folder.path);
+    if (!ownedHere(folder.st))
+        return {QStringLiteral("the folder %1%2 on its way is another user's").arg(name, modeAndOwner(folder.st)),
+                QStringLiteral("Give the folder to this user (as root: chown %1 %2)").arg(userName(::geteuid()), name)};
+    if (othersMayWrite(folder.st) && !(folder.st.st_mode & S_ISVTX))
+        return {QStringLiteral("others may write the folder %1%2 on its way, and so put another file in its place")
+                    .arg(name, modeAndOwner(folder.st)),
+                QStringLiteral("Close the folder (%1chmod go-w %2)").arg(asWhom(folder.st), name)};
+    return {};
+}
+
+// The file the way ends at, reached as `file` from the path `given`.
+OthersMayChange judgeFile(const Place& file, const QString& given)
+{
+    const QString reached = shown(file.path);
+    // The file reached through a link, as the reason names it.
+    const QString it = QFileInfo(given).isSymLink()
+                           ? QStringLiteral("it is a link to %1, which").arg(reached)
+                           : QStringLiteral("it is %1 (through a link on its way), which").arg(reached);
+    if (!ownedHere(file.st)) {
+        const QString why = file.path == given ? QStringLiteral("it is another user's")
+                                               : it + QStringLiteral(" is another user's");
+        const QString fix =
+            QFileInfo(given).isSymLink()
+                ? QStringLiteral("Check what it says and put a file of this user's own in its place (cp "
+                                 "--remove-destination %1 %2)")
+                      .arg(reached, shown(given))
+                : QStringLiteral("Check what it says and give it to this user (as root: chown %1 %2)")
+                      .arg(userName(::geteuid()), reached);
+        return {why + modeAndOwner(file.st), fix};
+    }
+    if (othersMayWrite(file.st))
+        return {(file.path == given ? QStringLiteral("users other than its owner may write it")
+                                    : it + QStringLiteral(" users other than its owner may write"))
+                    + modeAndOwner(file.st),
+                QStringLiteral("Close it (%1chmod go-w %2)").arg(asWhom(file.st), reached)};
+    return {};
+}
+
+} // namespace
+
+OthersMayChange JudgeWhoMayChange(const QString& path)
+{
+    const QString given = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The way is walked as the system walks it: each name looked up in the
+    // real folder reached so far, a link's target put in the link's place
+    // (from the root, or from that folder), ".." the real folder's parent.
+    QStringList names = given.split(u'/', Qt::SkipEmptyParts);
+    Place folder{QDir::rootPath()};
+    if (!folder.look())
+        return {};
+    if (OthersMayChange found = judgeFolder(folder); !found.why.isEmpty())
+        return found;
+    int links = 0;
+    while (!names.isEmpty()) {
+        const QString name = names.takeFirst();
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            folder.path = QFileInfo(folder.path).absolutePath();
+            if (!folder.look())
+                return {};
+            continue;
+        }
+        Place place{folder.path == QDir::rootPath() ? u'/' + name : folder.path + u'/' + name};
+        if (!place.look())
+            return {};  // missing, or not to be reached: not judged here
+        if (S_ISLNK(place.st.st_mode)) {
+            // A link is changed by replacing it: by whoever may write its
+            // folder, and so by its owner where others may (a sticky folder).
+            if (!ownedHere(place.st) && othersMayWrite(folder.st))
+                return {QStringLiteral("the link %1 on its way is another user's (owner %2)")
+                            .arg(shown(place.path), userName(place.st.st_uid)),
+                        QStringLiteral("Reach the file another way, or have the link removed (as root: rm %1)")
+                            .arg(shown(place.path))};
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(QFile::encodeName(place.path).constData(), target, sizeof target);
+            if (n <= 0 || size_t(n) >= sizeof target || ++links > 40)
+                return {};  // a loop or a link that cannot be read: the reading names it
+            const QString to = QFile::decodeName(QByteArray(target, int(n)));
+            names = to.split(u'/', Qt::SkipEmptyParts) + names;
+            if (to.startsWith(u'/')) {
+                folder.path = QDir::rootPath();
+                if (!folder.look())
+                    return {};
+            }
+            continue;
+        }
+        if (names.isEmpty())
+            return S_ISREG(place.st.st_mode) ? judgeFile(place, given) : OthersMayChange{};
+        if (!S_ISDIR(place.st.st_mode))
+            return {};  // not a folder on the way: the reading names it
+        if (OthersMayChange found = judgeFolder(place); !found.why.isEmpty())
+            return found;
+        folder = place;
+    }
+    return {};
+}
+
 FileAccess JudgeFileAccess(const QString& path)
 {
     FileAccess out;
@@ -123,7 +270,7 @@ FileAccess JudgeFileAccess(const QString& path)
             return out;
         }
         out.state = FileAccess::State::Unreachable;
-        const QString found = error == EACCES    ? firstClosedFolder(path)
+        const QString found = error == EACCES    ? closedFolderOnTheWay(path)
                               : error == ENOTDIR ? notAFolderOnTheWay(path)
                                                  : QString();
         out.why = QStringLiteral("cannot be reached: %1")

@@ -33,5 +33,32 @@ FileAccess JudgeFileAccess(const QString& path);
 
 // Permission bits as written for chmod: "0600".
 QString ModeText(int mode);
+// " (mode 0700, owner root)": what a message says of a file or a folder this
+// user may not open, or that others may change (through a link, of its
+// target); empty when the path cannot be looked at.
+QString ModeAndOwner(const QString& path);
+// The first folder on the way to the path (the path itself left out) that
+// this user may not enter; empty when every folder there may be entered. A
+// path behind such a folder cannot be told to exist or not.
+QString FirstClosedFolder(const QString& path);
+
+// Whether a user other than this one and root may change what the path
+// reads: write the file, or replace it or a folder or a link on the way to
+// it, the folders and files symbolic links lead to included. A folder that
+// others may write is safe with the sticky bit (as /tmp), as there they may
+// not rename or remove what is not theirs. Reading by others is no fault.
+// Only what is there is judged: a missing file, and anything that cannot be
+// reached, is left to JudgeFileAccess.
+struct OthersMayChange {
+    // Why, in words that follow the file's name and "may be changed by other
+    // users: ": "users other than its owner may write it (mode 0666, owner
+    // ana)", "the folder /srv/shared on its way belongs to the user bob (mode
+    // 0755, owner bob)" … Empty when none may.
+    QString why;
+    // What closes it, as a command where one does: "chmod go-w /home/ana/
+    // .config/rehabmed/rehabmed.ini".
+    QString fix;
+};
+OthersMayChange JudgeWhoMayChange(const QString& path);
 
 } // namespace his::db

@@ -133,28 +133,48 @@ DbError unreachable(const QString& file, const QString& why)
                        .arg(QDir::toNativeSeparators(file), why));
 }
 
+// A settings file that a user other than this one (and root) may change:
+// whoever changes it chooses the database the program opens, and what is
+// typed there. Nothing is read from it, and nothing written into it.
+DbError openToOthers(const QString& file, const QString& why, const QString& fix)
+{
+    return DbError(QStringLiteral("The settings file %1 %2. The program takes only a settings file that no other user "
+                                  "may change, as it names the database the program opens, and stops here: nothing "
+                                  "was made or changed. %3 and start the program again.")
+                       .arg(QDir::toNativeSeparators(file), why, fix));
+}
+
 // What a hand-written settings file can hold; a longer one is not read.
 constexpr qint64 kLargestFile = 1 << 20;
 
 // The file's bytes as the program reads them. A regular file only, opened
 // without waiting (a named pipe put there meanwhile cannot hold the program
 // up), never a device; a missing file reads as no file.
+// A file, a folder on its way or a link's target that another user may
+// change is not read either.
 struct Reading {
     bool exists = false;
     QByteArray bytes;
     QString problem;  // why it cannot be read, in words that follow its name
+    QString fix;      // when others may change it: what closes it
 };
 
 Reading readWhole(const QString& path)
 {
     Reading out;
     const FileAccess access = JudgeFileAccess(path);
-    if (access.state == FileAccess::State::Missing)
-        return out;
-    if (access.state != FileAccess::State::Readable) {
+    if (access.state != FileAccess::State::Missing && access.state != FileAccess::State::Readable) {
         out.problem = access.why;
         return out;
     }
+    // Judged missing or not: the program makes a missing file in its folder.
+    if (const OthersMayChange others = JudgeWhoMayChange(path); !others.why.isEmpty()) {
+        out.problem = QStringLiteral("may be changed by other users: ") + others.why;
+        out.fix = others.fix;
+        return out;
+    }
+    if (access.state == FileAccess::State::Missing)
+        return out;
     out.exists = true;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -196,7 +216,7 @@ SettingsFile SettingsFile::read(const QString& path)
     file.m_path = path;
     const Reading reading = readWhole(path);
     if (!reading.problem.isEmpty())
-        throw unreachable(path, reading.problem);
+        throw reading.fix.isEmpty() ? unreachable(path, reading.problem) : openToOthers(path, reading.problem, reading.fix);
     file.m_existed = reading.exists;
     file.m_bytes = reading.bytes;
     if (const QString why = notText(file.m_bytes); !why.isEmpty())

@@ -29,7 +29,10 @@ public:
     // way it may not open, a file it may not read, a link to nothing) or
     // anything but a regular file (a folder, a device, a named pipe) is
     // refused with a DbError naming it and why, without opening it; so is a
-    // file longer than a settings file can be. Blank lines and lines
+    // file longer than a settings file can be, and one that a user other
+    // than this one and root may change (JudgeWhoMayChange: the file, the
+    // file a link of it leads to, or a folder on the way), whether it is
+    // there or not, with the command that closes it. Blank lines and lines
     // beginning with "#" or ";" are comments. A value in double quotes may
     // be followed by a remark ("; …" or "# …"); outside quotes a comma
     // separates parts, which are joined again with "," (a list of hosts is

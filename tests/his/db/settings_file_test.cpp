@@ -3,6 +3,7 @@
 // whole without a byte of what a person wrote changed.
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
+#include "his/db/FileAccess.h"
 #include "his/db/SettingsFile.h"
 #include "testkit/FileSystemState.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -257,6 +259,166 @@ TEST(SettingsFile, SavingKeepsTheModeFollowsALinkAndNeverOverwritesAChange)
     EXPECT_FALSE(stale.save(&why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(contents(edited), QByteArray("[database]\nconnection=sqlite:/srv/other\n"));
+}
+
+// A settings file names the database the program opens: one that a user
+// other than this one and root may change (the file, the file a link of it
+// leads to, a folder or a link on the way) is refused, naming what others
+// may change with its mode and owner and how to close it, and is neither
+// read nor written. Others reading it is no fault, and neither is a folder
+// open to all with the sticky bit (as /tmp), nor root's folders.
+TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
+{
+    const bool root = ::geteuid() == 0;
+    const passwd* me = ::getpwuid(::geteuid());
+    const QString myName = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::geteuid());
+    const QString nobody = QStringLiteral("nobody");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto at = [&](const QString& name) { return dir.filePath(name); };
+    const auto folder = [&](const QString& name, mode_t mode) {
+        QDir().mkpath(at(name));
+        ::chmod(QFile::encodeName(at(name)).constData(), mode);
+        return at(name);
+    };
+    const auto file = [&](const QString& name, mode_t mode) {
+        write(at(name), "[database]\nconnection=sqlite:/srv/rehab\n");
+        ::chmod(QFile::encodeName(at(name)).constData(), mode);
+        return at(name);
+    };
+    const auto link = [&](const QString& target, const QString& name) {
+        QFile::link(target, at(name));
+        return at(name);
+    };
+    const auto mine = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), myName); };
+    const auto nobodys = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), nobody); };
+    const struct {
+        const char* why;
+        bool needsRoot;  // makes files of another user
+        // Makes the state; returns the settings file's path.
+        std::function<QString()> prepare;
+        // What the refusal says others may change, and what closes it; both
+        // empty when the file is taken.
+        std::function<QString()> said;
+        std::function<QString()> fix;
+    } cases[] = {
+        {"read by others", false, [&] { folder("a", 0755); return file("a/rehabmed.ini", 0644); }, {}, {}},
+        {"written by others", false, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
+         [&] { return QStringLiteral("users other than its owner may write it") + mine(0666); },
+         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(at("b/rehabmed.ini")); }},
+        {"written by its group", false, [&] { folder("c", 0700); return file("c/rehabmed.ini", 0620); },
+         [&] { return QStringLiteral("users other than its owner may write it") + mine(0620); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(at("c/rehabmed.ini")); }},
+        {"its folder open to all", false, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("d"), mine(0777)); },
+         [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(at("d")); }},
+        {"a folder above open to all, the file not there yet", false,
+         [&] { folder("e", 0777); folder("e/rehabmed", 0700); return at("e/rehabmed/rehabmed.ini"); },
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("e"), mine(0777)); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(at("e")); }},
+        {"a folder open to all with the sticky bit", false,
+         [&] { folder("f", 01777); return file("f/rehabmed.ini", 0600); }, {}, {}},
+        {"a relative link to a file of this user's", false,
+         [&] {
+             folder("g/real", 0700);
+             folder("g/config", 0700);
+             file("g/real/rehabmed.ini", 0644);
+             return link(QStringLiteral("../real/rehabmed.ini"), QStringLiteral("g/config/rehabmed.ini"));
+         },
+         {}, {}},
+        {"a link to a file in a folder open to all", false,
+         [&] {
+             folder("h", 0777);
+             file("h/shared.ini", 0644);
+             return link(at("h/shared.ini"), QStringLiteral("rehabmed-h.ini"));
+         },
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("h"), mine(0777)); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(at("h")); }},
+        {"a link to a file others may write", false,
+         [&] { return link(file("shared-i.ini", 0666), QStringLiteral("rehabmed-i.ini")); },
+         [&] {
+             return QStringLiteral("it is a link to %1, which users other than its owner may write%2")
+                 .arg(at("shared-i.ini"), mine(0666));
+         },
+         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(at("shared-i.ini")); }},
+        {"its folder reached through a link, open to all", false,
+         [&] {
+             folder("j", 0777);
+             file("j/rehabmed.ini", 0600);
+             return link(at("j"), QStringLiteral("config-j")) + QStringLiteral("/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("j"), mine(0777)); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(at("j")); }},
+        {"a link to another user's file in a folder open to all", true,
+         [&] {
+             folder("k", 01777);
+             testkit::GiveToAnotherUser(file("k/planted.ini", 0644));
+             return link(at("k/planted.ini"), QStringLiteral("rehabmed-k.ini"));
+         },
+         [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(at("k/planted.ini"), nobodys(0644)); },
+         [&] {
+             return QStringLiteral("put a file of this user's own in its place (cp --remove-destination %1 %2)")
+                 .arg(at("k/planted.ini"), at("rehabmed-k.ini"));
+         }},
+        {"another user's file", true,
+         [&] {
+             folder("l", 0755);
+             testkit::GiveToAnotherUser(file("l/rehabmed.ini", 0644));
+             return at("l/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("it is another user's") + nobodys(0644); },
+         [&] { return QStringLiteral("as root: chown %1 %2").arg(myName, at("l/rehabmed.ini")); }},
+        {"another user's folder", true,
+         [&] {
+             folder("m", 0755);
+             file("m/rehabmed.ini", 0644);
+             testkit::GiveToAnotherUser(at("m"));
+             ::lchown(QFile::encodeName(at("m/rehabmed.ini")).constData(), ::geteuid(), ::getegid());
+             return at("m/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("m"), nobodys(0755)); },
+         [&] { return QStringLiteral("as root: chown %1 %2").arg(myName, at("m")); }},
+        {"another user's link in a folder open to all", true,
+         [&] {
+             folder("n", 01777);
+             folder("n-real", 0700);
+             file("n-real/rehabmed.ini", 0600);
+             testkit::GiveToAnotherUser(link(at("n-real"), QStringLiteral("n/config")));
+             return at("n/config/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("the link %1 on its way is another user's (owner %2)").arg(at("n/config"), nobody); },
+         [&] { return QStringLiteral("rm %1").arg(at("n/config")); }},
+        {"another user's link in a folder of this user's", true,
+         [&] {
+             folder("o", 0755);
+             file("o/rehabmed-real.ini", 0600);
+             testkit::GiveToAnotherUser(link(at("o/rehabmed-real.ini"), QStringLiteral("o/rehabmed.ini")));
+             return at("o/rehabmed.ini");
+         },
+         {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.needsRoot && !root)
+            continue;  // another user's files are made as root only
+        const QString path = c.prepare();
+        const QByteArray before = contents(path);
+        try {
+            SettingsFile settings = SettingsFile::read(path);
+            EXPECT_FALSE(bool(c.said)) << "taken";
+            settings.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}});
+            QString why;
+            EXPECT_TRUE(settings.save(&why)) << why.toStdString();
+        } catch (const DbError& e) {
+            const QString m = e.message();
+            ASSERT_TRUE(bool(c.said)) << m.toStdString();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("The settings file %1 may be changed by other users: %2").arg(path, c.said())))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("nothing was made or changed. "))) << m.toStdString();
+            EXPECT_TRUE(m.contains(c.fix())) << m.toStdString() << "\nlacks: " << c.fix().toStdString();
+            EXPECT_EQ(contents(path), before) << "the file was written";
+        }
+    }
 }
 
 // What the program adds is written only over the file it read: a file made,
