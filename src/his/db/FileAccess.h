@@ -4,7 +4,8 @@
 // user the program runs as, judged as the system will judge the reading:
 // with the effective user, so that a run as another user sees what that user
 // would see. Nothing is opened to find out, so a device or a named pipe is
-// never touched.
+// never touched. And whether users other than this one may change such a
+// file.
 #include <QString>
 
 namespace his::db {
