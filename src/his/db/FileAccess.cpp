@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,7 +132,39 @@ namespace {
 // Whether the user the program runs as, or root, owns it.
 bool ownedHere(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-bool othersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+// Whether the group is the owner's alone: a user private group, which most
+// systems give every user and a umask of 002 leaves writable. Its members are
+// those it is the first group of and those it lists; a group with none (as a
+// program's) or one that cannot be read is not taken for the owner's alone.
+bool groupIsOwnersAlone(const struct stat& st)
+{
+    const group* gr = ::getgrgid(st.st_gid);
+    const passwd* owner = ::getpwuid(st.st_uid);
+    if (!gr || !owner)
+        return false;
+    const QByteArray ownerName(owner->pw_name);
+    for (char** member = gr->gr_mem; *member; ++member)
+        if (ownerName != *member)
+            return false;
+    int members = gr->gr_mem[0] ? 1 : 0;
+    ::setpwent();
+    bool alone = true;
+    while (const passwd* pw = ::getpwent())
+        if (pw->pw_gid == st.st_gid) {
+            ++members;
+            if (pw->pw_uid != st.st_uid) {
+                alone = false;
+                break;
+            }
+        }
+    ::endpwent();
+    return alone && members > 0;
+}
+
+bool othersMayWrite(const struct stat& st)
+{
+    return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !groupIsOwnersAlone(st));
+}
 
 // "as root: " before a command that only the owner, not this user, may give.
 QString asWhom(const struct stat& st) { return st.st_uid == ::geteuid() ? QString() : QStringLiteral("as root: "); }

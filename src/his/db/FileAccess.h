@@ -47,7 +47,9 @@ QString FirstClosedFolder(const QString& path);
 // reads: write the file, or replace it or a folder or a link on the way to
 // it, the folders and files symbolic links lead to included. A folder that
 // others may write is safe with the sticky bit (as /tmp), as there they may
-// not rename or remove what is not theirs. Reading by others is no fault.
+// not rename or remove what is not theirs; a group's write bit lets no one
+// else in where the group is its owner's alone (a user private group).
+// Reading by others is no fault.
 // Only what is there is judged: a missing file, and anything that cannot be
 // reached, is left to JudgeFileAccess.
 struct OthersMayChange {

@@ -290,6 +290,10 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
         QFile::link(target, at(name));
         return at(name);
     };
+    const auto groupOf = [](const QString& user) {
+        const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
+        return pw ? pw->pw_gid : gid_t(-1);
+    };
     const auto mine = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), myName); };
     const auto nobodys = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), nobody); };
     const struct {
@@ -306,9 +310,21 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
         {"written by others", false, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
          [&] { return QStringLiteral("users other than its owner may write it") + mine(0666); },
          [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(at("b/rehabmed.ini")); }},
-        {"written by its group", false, [&] { folder("c", 0700); return file("c/rehabmed.ini", 0620); },
+        {"written by a group that others are in", true,
+         [&] {
+             folder("c", 0700);
+             file("c/rehabmed.ini", 0620);
+             ::chown(QFile::encodeName(at("c/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
+             return at("c/rehabmed.ini");
+         },
          [&] { return QStringLiteral("users other than its owner may write it") + mine(0620); },
          [&] { return QStringLiteral("chmod go-w %1").arg(at("c/rehabmed.ini")); }},
+        {"written by the owner's own group, its folder too (umask 002)", false,
+         [&] {
+             folder("c2", 0770);
+             return file("c2/rehabmed.ini", 0660);
+         },
+         {}, {}},
         {"its folder open to all", false, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
          [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("d"), mine(0777)); },
          [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(at("d")); }},
