@@ -634,8 +634,12 @@ bool DateTyping::commit()
             return true;
         }
     }
-    if (!whole(Hour) || !whole(Minute) || !whole(Second) || !whole(HalfDay)) {
+    if (!whole(Hour) || !whole(Minute) || !whole(Second)) {
         refuse(QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed));
+        return false;
+    }
+    if (!whole(HalfDay)) {
+        refuse(QStringLiteral("\"%1\" is not a whole time: type A or P for AM or PM.").arg(typed));
         return false;
     }
     const QString shown = hasDate() ? dateShown() + u' ' + timeShown() : timeShown();
@@ -681,6 +685,7 @@ void DateTyping::refuse(const QString& why)
     else
         m_box.setDateTime(m_held);
     cancel();
+    m_lastPart = kParts;  // the box is as entered anew, its text selected
     m_refusing = false;
     const QPointer<QWidget> clicked = m_leftFor;
     MsgBox(why, MsgBoxStyle::Exclamation);

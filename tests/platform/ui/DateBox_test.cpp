@@ -501,11 +501,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, S::SecondSection, "\x7f" "45", QDateTime(held.date(), QTime(8, 5, 45)), ""},
         {both, S::AmPmSection, "\bP", QDateTime(held.date(), QTime(20, 5, 7)), ""},
         {both, S::HourSection, "\b9", held, "\"06/20/2024 9:05:07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        {both, S::AmPmSection, "\b", held, "\"06/20/2024 08:05:07\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {both, S::AmPmSection, "\b", held, "\"06/20/2024 08:05:07\" is not a whole time: type A or P for AM or PM."},
         {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
         {time, S::HourSection, "\x7f" "11", QDateTime(held.date(), QTime(11, 5, 7)), ""},
         {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), "", B::ItsOwnRefusal},
-        {time, S::AmPmSection, "\b", held, "\"08:05:07\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::AmPmSection, "\b", held, "\"08:05:07\" is not a whole time: type A or P for AM or PM."},
         // A whole text selected (Ctrl+A) is replaced by what is typed.
         {date, S::DaySection, "\x01" "03152025", QDateTime(QDate(2025, 3, 15), held.time()), ""},
         {date, S::YearSection, "\x01" "01/01/2026", QDateTime(QDate(2026, 1, 1), held.time()), ""},
