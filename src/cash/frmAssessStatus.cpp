@@ -113,7 +113,7 @@ void frmAssessStatus::Form_Load()
     kit::LogRemark(shared::LogRemark::Open(kWindowName));
     const QDate today = QDate::currentDate();
     m_loaded = false;  // the pickers' changes below do not load the list
-    static_cast<platform::ui::DateBox*>(txtStartDAte)->setLatestDate(today);
+    static_cast<platform::ui::DateBox*>(txtStartDAte)->setNoDateAfterToday();
     txtStartDAte->setDate(today);
     txtEndDate->setDate(today);
     m_loaded = true;

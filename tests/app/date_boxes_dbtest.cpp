@@ -11,6 +11,7 @@
 #include "shared/windows/WindowRegistry.h"
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -231,21 +233,32 @@ TEST_F(DateBoxes, ASaveWithADateAndTimeHalfTypedRefusesItAndStaysOpen)
     }
 }
 
+// The boxes that take no date after today: the start of a report and of the
+// assessment search.
+struct NoDateAfterToday {
+    const char* window;
+    const char* box;
+};
+constexpr NoDateAfterToday kNoDateAfterToday[] = {{"frmReport", "dtpFrom"}, {"frmAssessStatus", "txtStartDAte"}};
+
+// Opens the window of `c` into `window`, shown off screen; its box.
+platform::ui::DateBox* openedBox(const NoDateAfterToday& c, std::unique_ptr<QWidget>& window)
+{
+    window.reset(shared::WindowRegistry::instance().create(QString::fromLatin1(c.window)));
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    return window->findChild<platform::ui::DateBox*>(QString::fromLatin1(c.box));
+}
+
 TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeNoDateAfterToday)
 {
     const QDate today = QDate::currentDate();
     const QString nextYear = shown(today.addYears(1));
-    const struct {
-        const char* window;
-        const char* box;
-    } cases[] = {{"frmReport", "dtpFrom"}, {"frmAssessStatus", "txtStartDAte"}};
-    for (const auto& c : cases) {
+    for (const auto& c : kNoDateAfterToday) {
         SCOPED_TRACE(c.window);
         DialogScript script;
-        std::unique_ptr<QWidget> window(shared::WindowRegistry::instance().create(QString::fromLatin1(c.window)));
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
-        auto* box = window->findChild<platform::ui::DateBox*>(QString::fromLatin1(c.box));
+        std::unique_ptr<QWidget> window;
+        auto* box = openedBox(c, window);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->latestDate(), today);
         box->setDate(today.addDays(-2));
@@ -255,6 +268,42 @@ TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeNoDateAfterToday)
         EXPECT_EQ(script.lastText(), QStringLiteral("%1 is after today (%2): a date up to today, please.").arg(nextYear, shown(today)));
         QTest::keyClicks(box, QStringLiteral("12/16/2025"));
         EXPECT_EQ(box->date(), QDate(2025, 12, 16));
+        window->close();
+    }
+}
+
+// The latest date those boxes take is today as they check it, not as the
+// window opened: a window left open past midnight takes the new day, by
+// typing and by the arrows, and refuses the day after it.
+TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeTheNewDayPastMidnight)
+{
+    for (const auto& c : kNoDateAfterToday) {
+        SCOPED_TRACE(c.window);
+        DialogScript script;
+        // The window opens on the workstation's date furthest west; then
+        // the clock moves on to the date furthest east, a day or two later.
+        std::optional<testkit::InTimeZone> clock(std::in_place, "Etc/GMT+12");
+        const QDate opened = QDate::currentDate();
+        std::unique_ptr<QWidget> window;
+        auto* box = openedBox(c, window);
+        ASSERT_NE(box, nullptr);
+        clock.emplace("Etc/GMT-14");
+        const QDate today = QDate::currentDate();
+        ASSERT_GT(today, opened);
+        EXPECT_EQ(box->latestDate(), today);
+        box->setDate(opened);
+        QTest::keyClicks(box, shown(today));
+        EXPECT_EQ(box->date(), today);
+        EXPECT_EQ(script.texts(), QStringList());
+        script.answer(MsgBoxResult::OK);
+        QTest::keyClicks(box, shown(today.addDays(1)));
+        EXPECT_EQ(script.lastText(), QStringLiteral("%1 is after today (%2): a date up to today, please.")
+                                         .arg(shown(today.addDays(1)), shown(today)));
+        EXPECT_EQ(box->date(), today);
+        box->setDate(opened);
+        box->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(box->date(), today) << "the arrow stops at the new day";
         window->close();
     }
 }
@@ -526,6 +575,30 @@ TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
                  QTest::keyClick(e, Qt::Key_Tab);
                  EXPECT_EQ(QDateTime(e->date(), e->time()), withPartTyped(held, part, f.kind));
              }
+             EXPECT_EQ(refusals(script), QStringList());
+         }},
+        {"a click on any part, Backspace or Delete, then that part typed: the part replaced, the others kept; the "
+         "whole text selected, what is typed replaces it",
+         [&](Opened& o, const Found& f, DialogScript& script) {
+             QDateTimeEdit* e = o.edit();
+             if (!e)
+                 return;  // a masked box is a plain text
+             for (const auto& [at, part] : PartsOf(*e))
+                 for (const QString erase : {QStringLiteral("\b"), QStringLiteral("\x7f")}) {
+                     const QString keys = erase + QString::fromLatin1(typedInto(part));
+                     SCOPED_TRACE(e->sectionText(part).toStdString() + " clicked, " + testkit::KeysShown(keys).toStdString());
+                     setBefore(o);
+                     const QDateTime held(e->date(), e->time());
+                     testkit::ClickOn(*e, part);
+                     testkit::TypeKeys(*e, keys);
+                     QTest::keyClick(e, Qt::Key_Tab);
+                     EXPECT_EQ(QDateTime(e->date(), e->time()), withPartTyped(held, part, f.kind));
+                 }
+             setBefore(o);
+             testkit::ClickOn(*e, PartsOf(*e).back().second);
+             testkit::TypeKeys(*e, QStringLiteral("\x01") + typingFor(f.kind).whole);
+             QTest::keyClick(e, Qt::Key_Tab);
+             EXPECT_TRUE(shownText(o).startsWith(typingFor(f.kind).held)) << shownText(o).toStdString();
              EXPECT_EQ(refusals(script), QStringList());
          }},
         {"after a message took the keyboard from the window, a click on any part, then that part typed: the part "

@@ -37,4 +37,31 @@ void ClickOn(QDateTimeEdit& box, QDateTimeEdit::Section section)
         }
 }
 
+void TypeKeys(QWidget& box, const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        else if (key == u'\x7f')
+            QTest::keyClick(&box, Qt::Key_Delete);
+        else if (key == u'\x01')
+            QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        else if (key == u'\x16')
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClicks(&box, QString(key));
+    }
+}
+
+QString KeysShown(const QString& keys)
+{
+    QString shown;
+    for (const QChar key : keys)
+        shown += key == u'\b' ? QStringLiteral("<Backspace>") : key == u'\x7f' ? QStringLiteral("<Delete>")
+               : key == u'\x01'                               ? QStringLiteral("<Ctrl+A>")
+               : key == u'\x16'                               ? QStringLiteral("<Ctrl+V>")
+                                                               : QString(key);
+    return shown;
+}
+
 } // namespace testkit

@@ -1,6 +1,8 @@
 #pragma once
-// Clicks on the parts of a box of a date, a time or both, as a user makes them.
+// Clicks on the parts of a box of a date, a time or both, and keys typed
+// into it, as a user makes them.
 #include <QDateTimeEdit>
+#include <QString>
 
 #include <utility>
 #include <vector>
@@ -21,5 +23,13 @@ void ClickAt(QLineEdit& edit, int at);
 
 // A click on the part of the box that shows `section`.
 void ClickOn(QDateTimeEdit& box, QDateTimeEdit::Section section);
+
+// Types `keys` into `box` key by key: "\b" is Backspace, "\x7f" Delete,
+// "\x01" Ctrl+A (select all), "\x16" Ctrl+V (paste), every other character
+// its own key.
+void TypeKeys(QWidget& box, const QString& keys);
+
+// `keys` as TypeKeys reads them, the keys named: "<Backspace>15".
+QString KeysShown(const QString& keys);
 
 } // namespace testkit

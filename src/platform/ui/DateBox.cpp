@@ -29,10 +29,10 @@ bool isTimeSeparator(const QString& t)
 }
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 QString twoDigits(const QString& typed) { return typed.rightJustified(2, u'0'); }
-// Why a date after the latest is refused.
-QString afterLatest(const QString& shown, const QDate& latest)
+// Why a date after the latest is refused; `today`: the latest is today's date.
+QString afterLatest(const QString& shown, const QDate& latest, bool today)
 {
-    return latest == QDate::currentDate()
+    return today
         ? QStringLiteral("%1 is after today (%2): a date up to today, please.").arg(shown, latest.toString(kFormat))
         : QStringLiteral("%1 is after %2, the latest date this box takes.").arg(shown, latest.toString(kFormat));
 }
@@ -113,6 +113,7 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
             readFormat();
             m_clickedAt = m_edit.cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             m_into = partAt(m_clickedAt);
+            m_lastPart = kParts;
         }
         return false;
     }
@@ -128,9 +129,10 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
         // is what makes the window active again, as after a message), and a
         // window or a calendar coming back leaves the typing where it was.
         if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_into = kAnew;
-        else if (reason == Qt::ActiveWindowFocusReason && m_into >= 0)
+            m_lastPart = kParts;
+        } else if (reason == Qt::ActiveWindowFocusReason && m_into >= 0)
             // The spin box selects its first part as the window comes back:
             // the cursor goes back to where the click put it.
             QMetaObject::invokeMethod(this, &DateTyping::showClicked, Qt::QueuedConnection);
@@ -144,8 +146,10 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
         // A box left for another field is typed anew when it is entered
         // again (unless a click then says where); the window or a calendar
         // taking the keyboard for a while changes nothing.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_into = kAnew;
+            m_lastPart = kParts;
+        }
         if (!m_typing)
             break;
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
@@ -156,7 +160,11 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(this, &DateTyping::showPending, Qt::QueuedConnection);
             break;
         }
+        // Left for another field: the typing is taken there and then. A
+        // refusal leaves the keyboard in the field clicked, if it was a click.
+        m_leftFor = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
         commit();
+        m_leftFor = nullptr;
         break;
     }
     case QEvent::Hide:
@@ -182,6 +190,12 @@ bool DateTyping::key(QKeyEvent* event)
         return false;
     if (!m_typing)
         readFormat();
+    // The box takes what is typed, key by key: a text pasted would be read
+    // by the spin box, which makes of it a date no one typed.
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return true;
+    }
     const QString t = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && t.size() == 1 && t.front().isDigit() && t.front().unicode() < 128) {
@@ -201,7 +215,11 @@ bool DateTyping::key(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Backspace:
-        eraseLast();
+        eraseBack();
+        event->accept();
+        return true;
+    case Qt::Key_Delete:
+        erasePart();
         event->accept();
         return true;
     case Qt::Key_Escape:
@@ -221,23 +239,30 @@ bool DateTyping::key(QKeyEvent* event)
             return true;
         }
         m_into = kAtCursor;
+        m_lastPart = kParts;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!readyToStep()) {
+            event->accept();
+            return true;
+        }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
         if (!commit()) {
             event->accept();
             return true;
         }
         break;
     default:
-        // No other character is typed into the box.
-        if (!t.isEmpty() && t.front().isPrint()) {
+        // No other character is typed into the box (Ctrl+A and the like
+        // are the box's own).
+        if (plain && !t.isEmpty() && t.front().isPrint()) {
             event->accept();
             return true;
         }
@@ -295,6 +320,27 @@ int DateTyping::partAtCursor() const
     return partAt(m_edit.hasSelectedText() ? m_edit.selectionStart() : m_edit.cursorPosition());
 }
 
+int DateTyping::partActedOn() const
+{
+    const int part = m_lastPart < kParts ? m_lastPart : m_into >= 0 ? m_into : partAtCursor();
+    return part < kParts && m_has[part] ? part : next(-1);
+}
+
+bool DateTyping::wholeSelected() const
+{
+    return m_edit.hasSelectedText() && m_edit.selectedText() == m_edit.text();
+}
+
+bool DateTyping::startOverSelected()
+{
+    if (!wholeSelected())
+        return false;
+    beginFromHeld(next(-1));
+    return true;
+}
+
+QDate DateTyping::latestDate() const { return m_noneAfterToday ? QDate::currentDate() : QDate(); }
+
 bool DateTyping::cursorInTime() const { return partAtCursor() >= Hour; }
 
 void DateTyping::begin()
@@ -348,7 +394,9 @@ bool DateTyping::whole(int part) const
     case Second:
         return typed.isEmpty() || typed.size() == kDigits[part];  // no seconds: none
     case HalfDay:
-        return true;
+        // None typed: the time typed is read on the 24-hour clock; but an
+        // hour held was shown on the 12-hour one, and means nothing without it.
+        return !typed.isEmpty() || !m_kept[Hour];
     default:
         return typed.size() == kDigits[part];
     }
@@ -361,15 +409,14 @@ bool DateTyping::timeTyped() const
 
 void DateTyping::typeDigit(QChar digit)
 {
-    if (!m_typing)
+    if (!startOverSelected() && !m_typing)
         begin();
     if (m_at >= HalfDay)
         return;  // only A or P is left to type
-    if (m_kept[m_at]) {
-        m_kept[m_at] = false;  // the part held is replaced
-        m_sections[m_at].clear();
-    }
+    if (m_kept[m_at])
+        clearPart(m_at);  // the part held is replaced
     m_sections[m_at] += digit;
+    m_lastPart = m_at;
     if (m_sections[m_at].size() >= kDigits[m_at]) {
         // The typing is taken at its last digit; a date that cannot be taken
         // is told at once, before a time is typed to it.
@@ -397,47 +444,91 @@ void DateTyping::endSection(bool dateSeparator)
 
 void DateTyping::typeHalfDay(QChar letter)
 {
-    if (!m_typing)
+    if (wholeSelected()) {
+        if (hasDate())
+            return;  // a letter begins no date: the text stays as it is
+        beginFromHeld(next(-1));  // typed over the whole time
+    } else if (!m_typing)
         beginFromHeld(HalfDay);  // AM or PM of the time held
     else if (m_at < Hour)
         return;
-    else
-        // A or P ends the time typed: the parts it passes over that still
-        // hold the box's value hold none ("8:30 AM" is 08:30:00).
-        for (int p = m_at; p < HalfDay; ++p)
-            if (m_kept[p]) {
-                m_kept[p] = false;
-                m_sections[p].clear();
-            }
+    // A or P ends the time typed: the parts it passes over that still hold
+    // the box's value hold none ("8:30 AM" is 08:30:00).
+    for (int p = m_at; p < HalfDay; ++p)
+        if (m_kept[p])
+            clearPart(p);
     m_sections[HalfDay] = letter + QStringLiteral("M");
     m_kept[HalfDay] = false;
     m_at = HalfDay;
+    m_lastPart = HalfDay;
     showTyped();
     commit();
 }
 
-void DateTyping::eraseLast()
+void DateTyping::clearPart(int part)
 {
-    if (!m_typing) {
-        // Backspace begins typing from what the box holds, less its last character.
-        beginFromHeld(kParts);
-        m_at = previous(kParts);
+    m_kept[part] = false;
+    m_sections[part].clear();
+}
+
+void DateTyping::beginClearing(int part)
+{
+    beginFromHeld(kParts);
+    m_at = part;
+    clearPart(part);
+}
+
+void DateTyping::eraseBack()
+{
+    if (startOverSelected()) {
+        // The whole text selected goes.
+    } else if (!m_typing) {
+        beginClearing(partActedOn());
+    } else {
+        // Back to the part typed before when nothing is typed into this one
+        // (the typing ran on into a part that still holds the box's value,
+        // or this one is cleared already).
+        int part = m_at;
+        if (m_kept[part] || m_sections[part].isEmpty())
+            part = previous(part);
+        if (m_kept[part])
+            clearPart(part);
+        else
+            m_sections[part].chop(1);
+        m_at = part;
     }
-    if (m_at == HalfDay) {
-        if (!m_sections[HalfDay].isEmpty()) {
-            m_sections[HalfDay].clear();
-            m_kept[HalfDay] = false;
-            showTyped();
-            return;
-        }
-        m_at = previous(HalfDay);
-    }
-    // Back to the part typed last when nothing is typed into this one yet.
-    if (m_sections[m_at].isEmpty() || (m_kept[m_at] && m_at != previous(kParts)))
-        m_at = previous(m_at);
-    m_kept[m_at] = false;
-    m_sections[m_at].chop(1);
+    m_lastPart = m_at;
     showTyped();
+}
+
+void DateTyping::erasePart()
+{
+    if (startOverSelected()) {
+        // The whole text selected goes.
+    } else if (!m_typing)
+        beginClearing(partActedOn());
+    else
+        clearPart(m_at);
+    m_lastPart = m_at;
+    showTyped();
+}
+
+bool DateTyping::readyToStep()
+{
+    if (!commit())
+        return false;
+    // The spin box steps its current section: the part acted on is made it,
+    // the cursor in it, and the typing that follows goes into it.
+    const int part = partActedOn();
+    for (int i = 0; i < m_box.sectionCount(); ++i)
+        if (partOf(m_box.sectionAt(i)) == part) {
+            m_box.setCurrentSectionIndex(i);
+            break;
+        }
+    m_into = part;
+    m_clickedAt = m_edit.cursorPosition();
+    m_lastPart = kParts;
+    return true;
 }
 
 void DateTyping::showTyped()
@@ -507,8 +598,11 @@ QString DateTyping::dateFault() const
         return QStringLiteral("%1 is not a date.").arg(shown);
     if (typed < m_box.minimumDate())
         return QStringLiteral("%1 is before %2, the earliest date this box takes.").arg(shown, m_box.minimumDate().toString(kFormat));
-    if (typed > m_box.maximumDate() || (m_latest.isValid() && typed > m_latest))
-        return afterLatest(shown, m_latest.isValid() ? std::min(m_latest, m_box.maximumDate()) : m_box.maximumDate());
+    const QDate latest = latestDate();
+    if (typed > m_box.maximumDate() || (latest.isValid() && typed > latest)) {
+        const bool today = latest.isValid() && latest <= m_box.maximumDate();
+        return afterLatest(shown, today ? latest : m_box.maximumDate(), today);
+    }
     return {};
 }
 
@@ -520,7 +614,7 @@ bool DateTyping::commit()
         keepShownOnly();
         return true;
     }
-    const QString typed = typedText();
+    const QString typed = typedText().trimmed();  // (an AM/PM cleared leaves a blank)
     m_typing = false;
     QDate date = m_box.date();
     if (hasDate()) {
@@ -542,6 +636,10 @@ bool DateTyping::commit()
     }
     if (!whole(Hour) || !whole(Minute) || !whole(Second)) {
         refuse(QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed));
+        return false;
+    }
+    if (!whole(HalfDay)) {
+        refuse(QStringLiteral("\"%1\" is not a whole time: type A or P for AM or PM.").arg(typed));
         return false;
     }
     const QString shown = hasDate() ? dateShown() + u' ' + timeShown() : timeShown();
@@ -587,15 +685,22 @@ void DateTyping::refuse(const QString& why)
     else
         m_box.setDateTime(m_held);
     cancel();
+    m_lastPart = kParts;  // the box is as entered anew, its text selected
     m_refusing = false;
+    const QPointer<QWidget> clicked = m_leftFor;
     MsgBox(why, MsgBoxStyle::Exclamation);
     // The box keeps the keyboard, its date selected, so that the date can be
     // typed again at once (a window the message covered is not always made
-    // active again when it closes).
+    // active again when it closes); but a box left by a click on another
+    // field leaves the keyboard there, where the click put it.
     if (QWidget* window = m_box.window(); window && window->isVisible()) {
         window->activateWindow();
-        m_box.setFocus(Qt::OtherFocusReason);
-        m_box.selectAll();
+        if (clicked && clicked != &m_box && clicked->isVisible() && clicked->isEnabled())
+            clicked->setFocus(Qt::MouseFocusReason);
+        else {
+            m_box.setFocus(Qt::OtherFocusReason);
+            m_box.selectAll();
+        }
     }
 }
 
@@ -606,8 +711,8 @@ void DateTyping::moved(const QDateTime& moved)
     // Set by another hand (the calendar, the window): a typing under way goes.
     if (m_typing)
         cancel();
-    if (m_latest.isValid() && moved.date() > m_latest) {
-        refuse(afterLatest(moved.date().toString(kFormat), m_latest));
+    if (const QDate latest = latestDate(); latest.isValid() && moved.date() > latest) {
+        refuse(afterLatest(moved.date().toString(kFormat), latest, true));
         return;
     }
     keepShownOnly();

@@ -10,26 +10,39 @@
 // the hour, the minutes and the seconds (two digits each; ":" or a space ends
 // a shorter hour), then "A" or "P". Typing that begins in a box just entered
 // types it anew from its first part (in a box of a date and its time, from the
-// hour when the cursor stands in the time, the date held staying). After a
+// hour when the cursor stands in the time, the date held staying), and so does
+// typing over the whole text selected (Ctrl+A, or after a refusal). After a
 // click (or an arrow, Home or End) typing goes into the part where the cursor
 // stands: it replaces that part and, as each part is filled, the next one,
 // and every part it does not reach keeps what the box held. The part clicked
 // is where the click falls (past the last part: the last), whatever focus
 // arrives after the click (a window made active again by it).
 //
+// Backspace and Delete act on the part typed into, clicked or moved to (just
+// after a typing, on the part it typed last): in a part holding the box's
+// value they clear it, and the digits typed next go into it; Backspace takes
+// back the last digit typed, and from a part with none typed goes back to the
+// part before. With the whole text selected they clear it all. Up and Down
+// step that same part, never the first unless it is that part, and the
+// typing that follows goes into the part stepped.
+//
 // The typing is taken at its last digit (at the "A" or "P" where the box
 // shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
 // field, and when a save calls FinishTyping. An impossible date (02/30/2025),
 // a part begun and not finished (a month, day or hour of one digit not ended
 // by its separator, a year of fewer than four digits, minutes or seconds of
-// one digit), a time the workstation's clock skips (the hour daylight saving
+// one digit, a part cleared and left empty, an hour held whose AM or PM was
+// cleared), a time the workstation's clock skips (the hour daylight saving
 // begins), or a date or time outside the box's range is told by a message and
 // the box goes back to what it showed when the typing began, however it came
-// to show it (a window may set it quietly), telling no one of a change. Esc,
-// closing the window and a date picked in the calendar drop the typing without
-// a word; so does a Cancel, which the typing waits for: leaving the box for a
-// button by the mouse leaves the typing to the button. A date typed alone keeps the time held; a time typed
-// without AM/PM is read on the 24-hour clock.
+// to show it (a window may set it quietly), telling no one of a change. The
+// keyboard stays in the box, its text selected, unless the box was left by a
+// click on another field: the keyboard goes there, into the part clicked.
+// Esc, closing the window and a date picked in the calendar drop the typing
+// without a word; so does a Cancel, which the typing waits for: leaving the
+// box for a button by the mouse leaves the typing to the button. A date typed
+// alone keeps the time held; a time typed without AM/PM is read on the
+// 24-hour clock.
 //
 // What is typed is the workstation's wall-clock time, kept as typed in every
 // time zone: a box of a time alone holds a time of day (QTimeEdit keeps it in
@@ -44,13 +57,17 @@
 // when the typing begins or FinishTyping is called.
 //
 // Tab and Shift+Tab leave the box for the next or the previous control, as in
-// every other box. The latest date (setLatestDate) is the box's own limit,
-// not the spin box's maximum, which would pull a date set in code into range
-// without a word: the arrows stop at it quietly, the calendar is held to it.
+// every other box. A box that takes no date after today
+// (setNoDateAfterToday) holds it to the workstation's date as it checks one,
+// so a box left open past midnight takes the new day; the limit is the box's
+// own, not the spin box's maximum, which would pull a date set in code into
+// range without a word: the arrows stop at it quietly, the calendar is held
+// to it.
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QPointer>
 #include <QString>
 #include <QTimeEdit>
 
@@ -69,8 +86,10 @@ class DateTyping : public QObject {
 public:
     DateTyping(QDateTimeEdit& box, QLineEdit& edit);
 
-    void setLatestDate(const QDate& latest) { m_latest = latest; }
-    QDate latestDate() const { return m_latest; }
+    void setNoDateAfterToday() { m_noneAfterToday = true; }
+    // The latest date taken: today, as the box checks it, in a box that takes
+    // no date after today; else none (an invalid date).
+    QDate latestDate() const;
     // Ends a typing under way: true when the box holds what was typed (or
     // nothing was being typed), false when it was refused and told.
     bool commit();
@@ -99,6 +118,15 @@ private:
     int partAt(int position) const;
     // The part of the box where the cursor stands (its selection begins).
     int partAtCursor() const;
+    // The part Backspace, Delete and the arrows act on while no typing is
+    // under way: the part typed last, else the part clicked, else the part
+    // where the cursor stands.
+    int partActedOn() const;
+    // Whether the whole text is selected (what is typed then replaces it).
+    bool wholeSelected() const;
+    // A key that types over the whole text selected begins the typing anew
+    // from the first part: true when it did.
+    bool startOverSelected();
     // `at` as the box shows it: every part the box does not show at naught
     // (the seconds of a box shown to the minute, the thousandths of every
     // box, the time of day of a box of a date, the day of a box of a month).
@@ -115,7 +143,18 @@ private:
     void typeDigit(QChar digit);
     void endSection(bool dateSeparator);
     void typeHalfDay(QChar letter);
-    void eraseLast();
+    // Backspace: the last digit typed goes (a part holding the box's value
+    // is cleared whole).
+    void eraseBack();
+    // Delete: the part typed into is cleared.
+    void erasePart();
+    // Begins a typing into `part`, which it clears; the other parts keep what
+    // the box holds.
+    void beginClearing(int part);
+    void clearPart(int part);
+    // Up, Down, Page Up or Page Down: the typing taken, the spin box steps
+    // the part acted on (false: refused, no step).
+    bool readyToStep();
     void showTyped();
     void showPending();
     // Puts the cursor back where the last click put it.
@@ -134,7 +173,7 @@ private:
     QDateTimeEdit& m_box;
     QLineEdit& m_edit;
     const QValidator* m_validator = nullptr;  // the spin box's, set aside while typing
-    QDate m_latest;
+    bool m_noneAfterToday = false;
     QDateTime m_held;  // what the box showed when the typing began (or was last set to)
     bool m_typing = false;
     bool m_refusing = false;
@@ -149,6 +188,13 @@ private:
     static constexpr int kAtCursor = -2;
     int m_into = kAnew;
     int m_clickedAt = 0;  // the text position of the last click
+    // The part the last typing acted on, where Backspace, Delete and the
+    // arrows act after it (kParts: none since the cursor moved or the box
+    // was entered).
+    int m_lastPart = kParts;
+    // The field a click took the keyboard to as the box was left, while the
+    // typing is taken: a refusal leaves the keyboard there.
+    QPointer<QWidget> m_leftFor;
 };
 
 // Ends the typing under way in every box of a date or time within `within`:
@@ -166,8 +212,10 @@ class DateBox : public QDateEdit {
 public:
     explicit DateBox(QWidget* parent = nullptr);
 
-    // No date after `latest` is taken (an invalid date: no limit).
-    void setLatestDate(const QDate& latest) { m_typing->setLatestDate(latest); }
+    // No date after today is taken, today being the workstation's date when
+    // the box checks a date (not when the window opened).
+    void setNoDateAfterToday() { m_typing->setNoDateAfterToday(); }
+    // Today in a box that takes no date after it; else an invalid date.
     QDate latestDate() const { return m_typing->latestDate(); }
 
     // Ends a typing still under way: true when the box holds the date typed

@@ -100,10 +100,10 @@ void frmReport::Form_Load()
 {
     Values().strReportDateFrom.clear();
     Values().strReportDateTo.clear();
-    // The start takes no date after today as it is typed; the end is
-    // brought into range at OK.
+    // The start takes no date after today (today as it is typed); the end
+    // is brought into range at OK.
     const QDate today = QDate::currentDate();
-    dtpFrom->setLatestDate(today);
+    dtpFrom->setNoDateAfterToday();
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -102,7 +103,7 @@ TEST(DateBox, HoldsTheDateTypedOrRefusesItAndKeepsItsDate)
         SCOPED_TRACE(c.name);
         QWidget window;
         auto* box = new DateBox(&window);
-        box->setLatestDate(today);
+        box->setNoDateAfterToday();
         box->setDate(held);
         const QString told = typeInto(window, *box, c.type, c.refusal);
         EXPECT_EQ(shown(box->date()), shown(c.expected));
@@ -158,8 +159,9 @@ TEST(DateTimeBox, HoldsTheDateAndTimeTypedOrRefusesThemAndKeepsItsOwn)
         {"with seconds, taken at the P", [](DateTimeBox& b) { QTest::keyClicks(&b, QStringLiteral("12/16/2025 2:30:45 p")); },
          QDateTime(QDate(2025, 12, 16), QTime(14, 30, 45)), {}},
         {"12 AM is midnight", enter("12/16/2025 12:05 AM"), QDateTime(QDate(2025, 12, 16), QTime(0, 5)), {}},
-        {"Backspace, then PM for AM",
+        {"End, Backspace, then PM for AM",
          [](DateTimeBox& b) {
+             QTest::keyClick(&b, Qt::Key_End);
              QTest::keyClick(&b, Qt::Key_Backspace);
              QTest::keyClicks(&b, QStringLiteral("P"));
          },
@@ -323,6 +325,24 @@ QDateTimeEdit* boxFor(const QString& format, QWidget& window)
     return box;
 }
 
+// Sets `box` to `at` as its kind holds it (a box of a month: the first of it).
+void hold(QDateTimeEdit& box, const QDateTime& at)
+{
+    const QDate date = at.date();
+    box.setDate(box.displayFormat() == kMonth ? QDate(date.year(), date.month(), 1) : date);
+    box.setTime(at.time());
+}
+
+// `box` holds `expected` as its kind holds it (a box of a date alone: no time
+// of day) and shows it.
+void expectHolds(const QDateTimeEdit& box, QDateTime expected)
+{
+    if (!box.displayFormat().contains(u'h'))
+        expected.setTime(QTime(0, 0));
+    EXPECT_EQ(QDateTime(box.date(), box.time()), expected);
+    EXPECT_EQ(box.text(), QLocale().toString(expected, box.displayFormat())) << "the box shows what it holds";
+}
+
 // What the user did before the click on a part of a box.
 enum class Before {
     Nothing,
@@ -399,7 +419,7 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
     const struct {
         const QString& format;
         S::Section clicked;
-        const char* typed;  // then Tab
+        const char* typed;  // keys as testkit::TypeKeys reads them, then Tab
         QDateTime expected;
         const char* refusal;
         Before before = B::Nothing;
@@ -458,7 +478,47 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, kPastTheLastPart, "P", QDateTime(held.date(), QTime(20, 5, 7)), "", B::AnotherPartTypedAndLeft},
         {time, kPastTheLastPart, "P", QDateTime(held.date(), QTime(20, 5, 7)), "", B::AnotherPartTypedAndLeft},
         {date, kPastTheLastPart, "2025", QDateTime(QDate(2025, 6, 20), held.time()), "", B::ASaveRefused},
+        // Backspace and Delete act on the part clicked: they clear it and
+        // the digits typed next go into it; Backspace takes back the last
+        // digit typed, and from a part with none typed goes back to the part
+        // before; just after a typing they act on the part it typed last. A
+        // part cleared and left empty is not whole, nor an hour held whose
+        // AM/PM is cleared (it would be read on the 24-hour clock).
+        {date, S::DaySection, "\b15", QDateTime(QDate(2024, 6, 15), held.time()), ""},
+        {date, S::MonthSection, "\b11", QDateTime(QDate(2024, 11, 20), held.time()), ""},
+        {date, S::YearSection, "\x7f" "2025", QDateTime(QDate(2025, 6, 20), held.time()), ""},
+        {date, S::DaySection, "2\b15", QDateTime(QDate(2024, 6, 15), held.time()), ""},
+        {date, S::DaySection, "15\b\b03", QDateTime(QDate(2024, 6, 3), held.time()), ""},
+        {date, S::YearSection, "2025\b2023", QDateTime(QDate(2023, 6, 20), held.time()), ""},
+        {date, S::DaySection, "\b", held, "\"06//2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\b\b03", held, "\"03//2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\b15", QDateTime(QDate(2024, 6, 15), held.time()), "", B::ASaveRefused},
+        {date, S::MonthSection, "\x7f" "03", QDateTime(QDate(2024, 3, 20), held.time()), "", B::ItsOwnRefusal},
+        {month, S::MonthSection, "\b11", QDateTime(QDate(2024, 11, 1), held.time()), ""},
+        {month, S::YearSection, "\x7f" "2023", QDateTime(QDate(2023, 6, 1), held.time()), ""},
+        {both, S::DaySection, "\b15", QDateTime(QDate(2024, 6, 15), held.time()), ""},
+        {both, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
+        {both, S::SecondSection, "\x7f" "45", QDateTime(held.date(), QTime(8, 5, 45)), ""},
+        {both, S::AmPmSection, "\bP", QDateTime(held.date(), QTime(20, 5, 7)), ""},
+        {both, S::HourSection, "\b9", held, "\"06/20/2024 9:05:07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {both, S::AmPmSection, "\b", held, "\"06/20/2024 08:05:07\" is not a whole time: type A or P for AM or PM."},
+        {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
+        {time, S::HourSection, "\x7f" "11", QDateTime(held.date(), QTime(11, 5, 7)), ""},
+        {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), "", B::ItsOwnRefusal},
+        {time, S::AmPmSection, "\b", held, "\"08:05:07\" is not a whole time: type A or P for AM or PM."},
+        // A whole text selected (Ctrl+A) is replaced by what is typed.
+        {date, S::DaySection, "\x01" "03152025", QDateTime(QDate(2025, 3, 15), held.time()), ""},
+        {date, S::YearSection, "\x01" "01/01/2026", QDateTime(QDate(2026, 1, 1), held.time()), ""},
+        {date, S::DaySection, "\x01\b", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {month, S::YearSection, "\x01" "032025", QDateTime(QDate(2025, 3, 1), held.time()), ""},
+        {both, S::MinuteSection, "\x01" "06/21/2024 9:30 P", QDateTime(QDate(2024, 6, 21), QTime(21, 30)), ""},
+        {time, S::HourSection, "\x01" "2:15 P", QDateTime(held.date(), QTime(14, 15)), ""},
+        {time, S::SecondSection, "\x01\x7f", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        // Nothing is pasted: the spin box would read a text pasted into a
+        // date no one typed (01/02/2025 as 01/16/2025).
+        {both, S::DaySection, "\x01\x16", held, ""},
     };
+    QApplication::clipboard()->setText(QStringLiteral("01/02/2025 03:04:05 AM"));
     const char* befores[] = {"", "after a save's refusal, ", "after the box's own refusal, ", "after another part typed and left, "};
     for (const auto& c : cases) {
         DialogScript script;
@@ -474,12 +534,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
             MsgBox(QStringLiteral("Please select Monitoring Protocol"), platform::ui::MsgBoxStyle::Exclamation);
             QApplication::setActiveWindow(nullptr);
         });
-        box->setDate(held.date().addDays(c.format == month ? 1 - held.date().day() : 0));
-        box->setTime(held.time());
+        hold(*box, held);
         const QDateTime before(box->date(), box->time());
         SCOPED_TRACE((QLatin1String(befores[int(c.before)]) + c.format + QStringLiteral(": ")
                       + (c.clicked == kPastTheLastPart ? QStringLiteral("past the last part") : box->sectionText(c.clicked))
-                      + QStringLiteral(" clicked, then ") + QLatin1String(c.typed))
+                      + QStringLiteral(" clicked, then ") + testkit::KeysShown(QString::fromLatin1(c.typed)))
                          .toStdString());
         window.show();
         QApplication::setActiveWindow(&window);
@@ -493,14 +552,144 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
             QApplication::setActiveWindow(&window);  // the click makes the window active again
         if (c.clicked != kPastTheLastPart)
             EXPECT_EQ(box->currentSection(), c.clicked);
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
         QTest::keyClick(box, Qt::Key_Tab);
-        QDateTime expected = *c.refusal ? before : c.expected;
-        if (!c.format.contains(u'h'))
-            expected.setTime(QTime(0, 0));  // a box of a date alone holds no time of day
-        EXPECT_EQ(QDateTime(box->date(), box->time()), expected);
-        EXPECT_EQ(box->text(), QLocale().toString(expected, c.format));
+        expectHolds(*box, *c.refusal ? before : c.expected);
         EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+    }
+}
+
+// Up and Down step the part typed into, also once the typing is taken, or the
+// part clicked; never the first part for being first. A typing that follows
+// goes into the part stepped. A typing the step cannot take is refused and
+// nothing is stepped.
+TEST(DateTyped, UpAndDownStepThePartTypedInto)
+{
+    const QDateTime held(QDate(2024, 6, 20), QTime(8, 5, 7));
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
+    using S = QDateTimeEdit;
+    const struct {
+        const QString& format;
+        S::Section clicked;  // NoSection: none, the box typed anew
+        const char* typed;   // keys as testkit::TypeKeys reads them
+        Qt::Key step;
+        const char* then;  // typed after the step, then Tab
+        QDateTime expected;
+        const char* refusal;
+    } cases[] = {
+        {time, S::MinuteSection, "10", Qt::Key_Down, "", QDateTime(held.date(), QTime(8, 9, 7)), ""},
+        {both, S::MinuteSection, "30", Qt::Key_Down, "", QDateTime(held.date(), QTime(8, 29, 7)), ""},
+        {both, S::DaySection, "15", Qt::Key_Up, "", QDateTime(QDate(2024, 6, 16), held.time()), ""},
+        {date, S::DaySection, "15", Qt::Key_Up, "", QDateTime(QDate(2024, 6, 16), held.time()), ""},
+        // Taken at its last digit, before the step.
+        {month, S::YearSection, "2023", Qt::Key_Up, "", QDateTime(QDate(2024, 6, 1), held.time()), ""},
+        {date, S::NoSection, "03152025", Qt::Key_Down, "", QDateTime(QDate(2024, 3, 15), held.time()), ""},
+        {both, S::NoSection, "03152025", Qt::Key_PageUp, "", QDateTime(QDate(2035, 3, 15), held.time()), ""},
+        // Straight after a click.
+        {time, S::MinuteSection, "", Qt::Key_Down, "", QDateTime(held.date(), QTime(8, 4, 7)), ""},
+        // The typing after the step goes into the part stepped.
+        {time, S::MinuteSection, "10", Qt::Key_Down, "20", QDateTime(held.date(), QTime(8, 20, 7)), ""},
+        {date, S::DaySection, "15", Qt::Key_Up, "18", QDateTime(QDate(2024, 6, 18), held.time()), ""},
+        {time, S::MinuteSection, "\b", Qt::Key_Down, "", held, "\"08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+    };
+    for (const auto& c : cases) {
+        DialogScript script;
+        QWidget window;
+        QDateTimeEdit* box = boxFor(c.format, window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));
+        hold(*box, held);
+        SCOPED_TRACE((c.format + QStringLiteral(": ") + (c.clicked == S::NoSection ? QString() : box->sectionText(c.clicked))
+                      + QStringLiteral(" clicked, ") + testkit::KeysShown(QString::fromLatin1(c.typed)) + QStringLiteral(", a step, ")
+                      + QLatin1String(c.then))
+                         .toStdString());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        if (*c.refusal)
+            script.answer(MsgBoxResult::OK);
+        if (c.clicked != S::NoSection)
+            testkit::ClickOn(*box, c.clicked);
+        testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, c.step);
+        QTest::keyClicks(box, QString::fromLatin1(c.then));
+        QTest::keyClick(box, Qt::Key_Tab);
+        expectHolds(*box, c.expected);
+        EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+    }
+}
+
+// A typing refused as the box is left by a click on another field leaves the
+// keyboard where the user clicked, the typing going into the part clicked; a
+// box left by Tab keeps the keyboard, its text selected, to be typed again.
+TEST(DateTyped, ARefusalOnLeavingByAClickLeavesTheKeyboardWhereTheUserClicked)
+{
+    const QDateTime held(QDate(2024, 6, 20), QTime(8, 5, 7));
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
+    enum class Left { ByAClickOnADate, ByAClickOnAText, ByTab };
+    const struct {
+        const QString& format;
+        const char* half;  // typed into the box, then left
+        Left left;
+    } cases[] = {
+        {date, "06/2", Left::ByAClickOnADate},  {month, "06", Left::ByAClickOnADate},
+        {both, "06/20/2024 9:4", Left::ByAClickOnADate}, {time, "9:4", Left::ByAClickOnADate},
+        {date, "06/2", Left::ByAClickOnAText},  {time, "9:4", Left::ByAClickOnAText},
+        {date, "06/2", Left::ByTab},            {time, "9:4", Left::ByTab},
+    };
+    for (const auto& c : cases) {
+        DialogScript script;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        auto* other = new DateBox(&window);
+        auto* text = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        layout->addWidget(text);
+        hold(*box, held);
+        other->setDate(QDate(2025, 1, 10));
+        const QString boxText = box->text();
+        SCOPED_TRACE((c.format + QStringLiteral(": ") + QLatin1String(c.half) + QStringLiteral(", left ")
+                      + QString::number(int(c.left)))
+                         .toStdString());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.half));
+        script.answer(MsgBoxResult::OK);
+        switch (c.left) {
+        case Left::ByAClickOnADate:
+            testkit::ClickOn(*other, QDateTimeEdit::YearSection);
+            break;
+        case Left::ByAClickOnAText:
+            testkit::ClickAt(*text, 0);
+            break;
+        case Left::ByTab:
+            QTest::keyClick(box, Qt::Key_Tab);
+            break;
+        }
+        EXPECT_TRUE(script.lastText().contains(QStringLiteral(" is not a whole "))) << script.lastText().toStdString();
+        EXPECT_EQ(box->text(), boxText);
+        QWidget* const expected = c.left == Left::ByAClickOnADate ? static_cast<QWidget*>(other)
+                                : c.left == Left::ByAClickOnAText ? static_cast<QWidget*>(text)
+                                                                  : box;
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2023"));
+        switch (c.left) {
+        case Left::ByAClickOnADate:
+            EXPECT_EQ(other->date(), QDate(2023, 1, 10)) << "typed into the year clicked";
+            break;
+        case Left::ByAClickOnAText:
+            EXPECT_EQ(text->text(), QStringLiteral("2023"));
+            break;
+        case Left::ByTab:
+            EXPECT_EQ(testkit::EditOf(*box).text(), c.format == time ? QStringLiteral("20:23:") : QStringLiteral("20/23/"))
+                << "typed anew over the text selected";
+            break;
+        }
+        EXPECT_EQ(script.shown().size(), 1u);
     }
 }
 
