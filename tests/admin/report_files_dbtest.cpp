@@ -6,6 +6,7 @@
 
 #include "report_support.h"
 
+#include "admin/ReportMenu.h"
 #include "his/db/Decimal.h"
 #include "his/db/PatientKeys.h"
 #include "his/db/demo/DemoCases.h"
@@ -1948,5 +1949,54 @@ TEST_F(ReportFiles, EachStatementsWorkbookNamesItsPartsAsPrintedAndGivesEveryLin
             EXPECT_FALSE(line.value(int(description)).isEmpty());
         }
         EXPECT_EQ(sections.keys(), (QStringList{QStringLiteral("HOSPITAL CHARGES"), QStringLiteral("PROFESSIONAL FEES")}));
+    }
+}
+
+// A report that a caller may hand no date (the Report menu's items that ask
+// for none, the discharge-notice list's print) names its files and its
+// period by the words its dates give for no value, and by its dates when it
+// has them: never a name with a gap ("Discharge Notice Report to").
+TEST_F(ReportFiles, AReportHandedNoDateNamesItsFileAndItsPeriodByTheWordsForNoValue)
+{
+    const ReportFile notices = fileNamed("ListOfWithDischargeNotice.RPT");
+    const ReportFile list = {"DischargeNoticeReport.RPT", 6, {{"ReportTitle", "DISCHARGE NOTICE REPORT"}}};
+    const struct {
+        const ReportFile& file;
+        const char* from;  // the start date's parameter
+        const char* to;
+        const char* dates; // "": none
+        const char* name;
+        const char* period;
+    } cases[] = {
+        {notices, "StartDate", "EndDate", "", "Discharge Notice Report not yet cleared", "Notices not yet cleared"},
+        {notices, "StartDate", "EndDate", "12/01/2026", "Discharge Notice Report 2026-12-01 to 2026-12-14",
+         "Notices received from December 1, 2026 to December 14, 2026"},
+        {list, "DateFrom", "DateTo", "", "Discharge Notice Report from the first notice to the last notice",
+         "From the first notice to the last notice"},
+        {list, "DateFrom", "DateTo", "12/01/2026", "Discharge Notice Report from 2026-12-01 to 2026-12-14",
+         "From 12/01/2026 to 12/14/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file.file) + " from \"" + c.dates + "\"");
+        const bool dated = *c.dates != 0;
+        const platform::report::Document doc = run(c.file, {{c.from, dated ? QString::fromLatin1(c.dates) : QString()},
+                                                            {c.to, dated ? QStringLiteral("12/14/2026") : QString()}});
+        EXPECT_EQ(platform::report::suggestedFileName(doc), QString::fromLatin1(c.name));
+        QStringList periods;
+        for (const platform::report::HeadingLine& line : doc.heading)
+            if (line.describes == platform::report::Describes::Subject)
+                periods << line.text;
+        EXPECT_EQ(periods, QStringList{QString::fromLatin1(c.period)});
+    }
+    // Every item of the Report menu that hands its dates without asking
+    // for them is one of the cases.
+    for (const admin::ReportItem& item : admin::ReportMenuItems()) {
+        const bool dates = std::any_of(item.values.begin(), item.values.end(), [](const admin::ReportValue& v) {
+            return v.kind == admin::ValueKind::From || v.kind == admin::ValueKind::To;
+        });
+        if (item.prompt != admin::Prompt::None || !dates)
+            continue;
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return item.file == QLatin1String(c.file.file); }))
+            << item.control.toStdString() << " hands " << item.file.toStdString() << " no date";
     }
 }
