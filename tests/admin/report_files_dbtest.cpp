@@ -6,6 +6,7 @@
 
 #include "report_support.h"
 
+#include "admin/ReportMenu.h"
 #include "his/db/Decimal.h"
 #include "his/db/PatientKeys.h"
 #include "his/db/demo/DemoCases.h"
@@ -976,6 +977,62 @@ QStringList pageBreakFaults(const platform::report::Document& doc, std::vector<T
     return faults;
 }
 
+// Where a page goes on with a group and does not name it: a group (of the
+// report, or of the subreport being printed) whose heading printed a text
+// is still open when the page begins (its first band, other than a heading
+// come again, is not that group's heading nor an outer one's), and no
+// heading of that group with that text comes again at the top of the page.
+// `together` gets each heading that comes again with the first band under it.
+QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vector<Together>& together)
+{
+    using platform::report::PlacedBand;
+    QStringList faults;
+    // Per level, the text of the open group's heading ("" where none is
+    // open): [0] the report's groups, [1] those of the subreport printing.
+    std::vector<QString> open[2];
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const platform::report::Page& page = doc.pages[size_t(p)];
+        const auto& bands = page.bands;
+        size_t first = 0;
+        std::map<int, QString> named[2];  // the headings come again on the page, by level
+        for (; first < bands.size() && bands[first].repeated; ++first)
+            named[bands[first].ofSubreport][bands[first].level] = bandText(page, bands[first]);
+        if (first < bands.size()) {
+            const PlacedBand& start = bands[first];
+            for (const bool sub : {false, true}) {
+                size_t goingOn = open[sub].size();
+                if (start.kind == PlacedBand::GroupHeader && start.ofSubreport == sub)
+                    goingOn = size_t(start.level);
+                else if (sub && (!start.ofSubreport || start.kind == PlacedBand::ReportHeader))
+                    goingOn = 0;  // the subreport has ended or begins here
+                for (size_t g = 0; g < goingOn && g < open[sub].size(); ++g) {
+                    if (open[sub][g].isEmpty())
+                        continue;
+                    if (named[sub][int(g)] != open[sub][g])
+                        faults << QStringLiteral("page %1 goes on with \"%2\" and does not name it").arg(p + 1).arg(open[sub][g]);
+                    else
+                        together.push_back({p, open[sub][g], bandText(page, start)});
+                }
+            }
+        }
+        for (size_t i = first; i < bands.size(); ++i) {
+            const PlacedBand& band = bands[i];
+            if (band.repeated)
+                continue;
+            if (!band.ofSubreport || band.kind == PlacedBand::ReportHeader || band.kind == PlacedBand::ReportFooter)
+                open[1].clear();  // no subreport's group is open outside it
+            std::vector<QString>& levels = open[band.ofSubreport];
+            if (band.kind == PlacedBand::GroupHeader) {
+                levels.resize(size_t(band.level) + 1);
+                levels[size_t(band.level)] = bandText(page, band);
+            } else if (band.kind == PlacedBand::GroupFooter && size_t(band.level) < levels.size()) {
+                levels.resize(size_t(band.level));
+            }
+        }
+    }
+    return faults;
+}
+
 // Where the PDF's or the Rich Text's pages part what the layout keeps
 // together, or break elsewhere.
 QStringList devicePageFaults(const platform::report::Document& doc, const std::vector<Together>& together, const QString& pdf,
@@ -1010,11 +1067,13 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
 // Over the demo hospital of a thousand patients, no page of any report
 // ends with a heading whose first line is on the next page (a line that a
 // wrapped name or procedure makes taller included), and the grand total
-// stands on its page under the last group's total or the last line. Every
-// report file is laid out over the last year and the last two, and printed
-// to PDF and Rich Text, whose pages must show the same; then, with every
-// name as long as names run (so that most lines wrap), the reports whose
-// pages broke so are laid out over periods starting every few weeks.
+// stands on its page under the last group's total or the last line; a page
+// that goes on with a group (a month, a station, a department) names it at
+// its top as its heading printed it. Every report file is laid out over the
+// last year and the last two, and printed to PDF and Rich Text, whose pages
+// must show the same; then, with every name as long as names run (so that
+// most lines wrap), the reports whose pages broke so are laid out over
+// periods starting every few weeks.
 TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals)
 {
     testkit::TestDatabase years(false);
@@ -1030,7 +1089,7 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
         SCOPED_TRACE(QStringLiteral("%1 from %2").arg(file, start.toString(Qt::ISODate)).toStdString());
         const platform::report::Document doc = run(f, {{"StartDate", reports_test::DateText(start)}, {"EndDate", reports_test::DateText(end)}});
         std::vector<Together> together;
-        const QStringList faults = pageBreakFaults(doc, together);
+        const QStringList faults = pageBreakFaults(doc, together) + unnamedGroupFaults(doc, together);
         EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
         for (const auto& page : doc.pages)
             for (const auto& band : page.bands)
@@ -1890,5 +1949,54 @@ TEST_F(ReportFiles, EachStatementsWorkbookNamesItsPartsAsPrintedAndGivesEveryLin
             EXPECT_FALSE(line.value(int(description)).isEmpty());
         }
         EXPECT_EQ(sections.keys(), (QStringList{QStringLiteral("HOSPITAL CHARGES"), QStringLiteral("PROFESSIONAL FEES")}));
+    }
+}
+
+// A report that a caller may hand no date (the Report menu's items that ask
+// for none, the discharge-notice list's print) names its files and its
+// period by the words its dates give for no value, and by its dates when it
+// has them: never a name with a gap ("Discharge Notice Report to").
+TEST_F(ReportFiles, AReportHandedNoDateNamesItsFileAndItsPeriodByTheWordsForNoValue)
+{
+    const ReportFile notices = fileNamed("ListOfWithDischargeNotice.RPT");
+    const ReportFile list = {"DischargeNoticeReport.RPT", 6, {{"ReportTitle", "DISCHARGE NOTICE REPORT"}}};
+    const struct {
+        const ReportFile& file;
+        const char* from;  // the start date's parameter
+        const char* to;
+        const char* dates; // "": none
+        const char* name;
+        const char* period;
+    } cases[] = {
+        {notices, "StartDate", "EndDate", "", "Discharge Notice Report not yet cleared", "Notices not yet cleared"},
+        {notices, "StartDate", "EndDate", "12/01/2026", "Discharge Notice Report 2026-12-01 to 2026-12-14",
+         "Notices received from December 1, 2026 to December 14, 2026"},
+        {list, "DateFrom", "DateTo", "", "Discharge Notice Report from the first notice to the last notice",
+         "From the first notice to the last notice"},
+        {list, "DateFrom", "DateTo", "12/01/2026", "Discharge Notice Report from 2026-12-01 to 2026-12-14",
+         "From 12/01/2026 to 12/14/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file.file) + " from \"" + c.dates + "\"");
+        const bool dated = *c.dates != 0;
+        const platform::report::Document doc = run(c.file, {{c.from, dated ? QString::fromLatin1(c.dates) : QString()},
+                                                            {c.to, dated ? QStringLiteral("12/14/2026") : QString()}});
+        EXPECT_EQ(platform::report::suggestedFileName(doc), QString::fromLatin1(c.name));
+        QStringList periods;
+        for (const platform::report::HeadingLine& line : doc.heading)
+            if (line.describes == platform::report::Describes::Subject)
+                periods << line.text;
+        EXPECT_EQ(periods, QStringList{QString::fromLatin1(c.period)});
+    }
+    // Every item of the Report menu that hands its dates without asking
+    // for them is one of the cases.
+    for (const admin::ReportItem& item : admin::ReportMenuItems()) {
+        const bool dates = std::any_of(item.values.begin(), item.values.end(), [](const admin::ReportValue& v) {
+            return v.kind == admin::ValueKind::From || v.kind == admin::ValueKind::To;
+        });
+        if (item.prompt != admin::Prompt::None || !dates)
+            continue;
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return item.file == QLatin1String(c.file.file); }))
+            << item.control.toStdString() << " hands " << item.file.toStdString() << " no date";
     }
 }

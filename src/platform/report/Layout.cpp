@@ -215,6 +215,7 @@ struct Section {
     std::vector<std::vector<Range>> ranges;     // per group
     std::vector<std::vector<int>> groupOf;      // per group, per row: index into ranges
     std::vector<int> openRow;                   // per group: first row of the open group
+    int openLevels = 0;                         // the groups open, outermost first: their headings are placed
     int cursor = 0;                             // rows consumed so far
     std::unordered_map<QString, int> columns;   // lower-case name -> index
     std::map<std::pair<const ElementDef*, int>, Accumulator> totals;
@@ -515,6 +516,7 @@ public:
         main.isMain = true;
         main.prepare();
         m_main = &main;
+        m_sections = {&main};
         if (!m_def.subreports.empty())
             m_table.place({{kSectionCaption, ValueKind::Text, {}}});
         prepareExport(main, nullptr);
@@ -584,20 +586,22 @@ private:
     {
         finishPage();
         startPage();
-        // Headers of the groups still open come again when they ask to.
+        // Headers of the groups still open come again when they ask to: the
+        // report's, then those of the subreport it is printing.
         if (m_repeating)
             return;
         m_repeating = true;
-        for (size_t g = 0; g < m_def.main.groups.size() && m_inGroups; ++g) {
-            const GroupDef& gd = m_def.main.groups[g];
-            if (!gd.repeatHeader || !gd.header.present || !gd.header.visible || size_t(m_openLevels) <= g)
-                continue;
-            Context ctx;
-            ctx.section = m_main;
-            ctx.kind = BandKind::GroupHeader;
-            ctx.level = int(g);
-            ctx.row = m_main->openRow[g];
-            placeBand(gd.header, ctx);
+        for (Section* s : m_sections) {
+            for (size_t g = 0; g < size_t(s->openLevels); ++g) {
+                if (!s->def->groups[g].repeatHeader)
+                    continue;
+                Context ctx;
+                ctx.section = s;
+                ctx.kind = BandKind::GroupHeader;
+                ctx.level = int(g);
+                ctx.row = s->openRow[g];
+                placeBand(s->def->groups[g].header, ctx);
+            }
         }
         m_repeating = false;
     }
@@ -613,11 +617,10 @@ private:
     qreal freshRoom()
     {
         qreal room = m_bodyBottom - m_bodyTop;
-        for (size_t g = 0; m_inGroups && g < m_def.main.groups.size() && g < size_t(m_openLevels); ++g) {
-            const GroupDef& gd = m_def.main.groups[g];
-            if (gd.repeatHeader)
-                room -= measure(gd.header, *m_main, BandKind::GroupHeader, int(g), m_main->openRow[g]);
-        }
+        for (Section* s : m_sections)
+            for (size_t g = 0; g < size_t(s->openLevels); ++g)
+                if (s->def->groups[g].repeatHeader)
+                    room -= measure(s->def->groups[g].header, *s, BandKind::GroupHeader, int(g), s->openRow[g]);
         return room;
     }
 
@@ -670,8 +673,7 @@ private:
         }
         if (n > 0)
             placeGroupFooters(s, 0, n - 1);
-        if (s.isMain)
-            m_inGroups = false;
+        s.openLevels = 0;
         if (s.isMain && m_def.noData.present && (n == 0 || (s.exportBand && s.linesExported == 0))) {
             // A report that finds nothing says so, rather than print its
             // totals alone.
@@ -691,10 +693,7 @@ private:
         const GroupDef& gd = s.def->groups[g];
         s.openRow[g] = row;
         s.linesAtGroupStart[g] = s.linesExported;
-        if (s.isMain) {
-            m_inGroups = true;
-            m_openLevels = int(g); // open once its header is placed
-        }
+        s.openLevels = int(g); // open once its header is placed
         if (gd.newPage && row > 0 && m_pageHasBody && s.isMain)
             breakPage();
         Context ctx;
@@ -703,18 +702,11 @@ private:
         ctx.level = int(g);
         ctx.row = row;
         m_bandPage = -1;
-        if (!(gd.header.present && gd.header.visible)) {
-            if (s.isMain) {
-                addOutline(s, g, row);
-                m_openLevels = int(g) + 1;
-            }
-            return;
-        }
-        placeBand(gd.header, ctx, firstBlock(s, g + 1, row));
-        if (s.isMain) {
+        if (gd.header.present && gd.header.visible)
+            placeBand(gd.header, ctx, firstBlock(s, g + 1, row));
+        if (s.isMain)
             addOutline(s, g, row);
-            m_openLevels = int(g) + 1;
-        }
+        s.openLevels = int(g) + 1;
     }
 
     // The footers of the groups from `outer` in that close at `row`,
@@ -728,10 +720,9 @@ private:
             qreal rest = last;
             for (size_t o = outer; o < g; ++o)
                 rest += measure(s.def->groups[o].footer, s, BandKind::GroupFooter, int(o), row);
-            if (s.isMain) {
-                m_openLevels = int(g);
+            s.openLevels = int(g);
+            if (s.isMain)
                 s.cursor = row + 1;
-            }
             Context ctx;
             ctx.section = &s;
             ctx.kind = BandKind::GroupFooter;
@@ -1054,7 +1045,9 @@ private:
                 sub.after = std::max<qreal>(0, band.height - element.rect.bottom()) + keep;
             placePiece(band, ctx, start, element.rect.bottom(), element.rect.top() - start, leadOf(sub));
             prepareExport(sub, &ctx);
+            m_sections.push_back(&sub);
             layOutSection(sub);
+            m_sections.pop_back();
             start = element.rect.bottom();
         }
         placePiece(band, ctx, start, band.height + 1e6, std::max<qreal>(0, band.height - start), keep);
@@ -1861,8 +1854,9 @@ private:
     bool m_measuring = false;  // evaluating a band only to know its height
     std::unordered_map<const BandDef*, bool> m_samePrinted;
     int m_bandPage = -1;       // where the band being placed starts; -1: not yet
-    bool m_inGroups = false;
-    int m_openLevels = 0;
+    // The sections being laid out, the report's first, then the subreport
+    // it is printing: whose open groups' headings come again on a new page.
+    std::vector<Section*> m_sections;
     int m_pageFirstRow = 0;
     ExportTable m_table{m_doc};
     std::set<const ElementDef*> m_headingNoted;

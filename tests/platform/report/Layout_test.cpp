@@ -406,6 +406,42 @@ TEST(ReportLayout, RepeatedGroupHeadersFollowAGroupOntoTheNextPage)
     EXPECT_EQ(doc.pageLines(1).last(), QStringLiteral("Page 2 of 2 4.00"));
 }
 
+// A subreport's group that goes on over a page names itself again there, under
+// the heading of its report's own group that goes on; a group that does not
+// ask to come again does not.
+TEST(ReportLayout, ASubreportsGroupHeadingFollowsItsLinesOntoTheNextPage)
+{
+    const QString members = kSmallPage + QStringLiteral(R"(,
+        "groups": [{"key": "Ward", "repeatHeader": true, %1}],
+        "bands": {%2, "detail": {"height": 1, "elements": [
+            {"type": "subreport", "name": "Charges", "width": 80, "height": 1, "links": {"IdNum": "IdNum"}}]}},
+        "subreports": [{"name": "Charges", "parameters": [{"name": "IdNum"}], "query": "SELECT Dept, Item FROM charges WHERE IdNum = {?IdNum}",
+            "groups": [{"key": "Dept", "repeatHeader": %3,
+                "header": {"height": 6, "elements": [{"type": "text", "text": "DEPT {Dept}", "width": 40}]}}],
+            "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Item", "width": 40}]}}}])");
+    for (const bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat ? "repeated" : "not repeated");
+        auto r = reportFrom(members.arg(kWardHeader, kCensusPage, repeat ? QStringLiteral("true") : QStringLiteral("false")));
+        reporttest::RecordingRunner runner;
+        runner.answer = [](const QString&, const QVariantList&) {
+            std::vector<std::vector<QVariant>> v;
+            for (int i = 1; i <= 9; ++i)
+                v.push_back({QStringLiteral("PT"), QStringLiteral("P%1").arg(i)});
+            return rows({QStringLiteral("Dept"), QStringLiteral("Item")}, v);
+        };
+        r->setQueryRunner(runner.runner());
+        const Document doc = r->layOut(rows({QStringLiteral("Ward"), QStringLiteral("IdNum")}, {{QStringLiteral("A"), QStringLiteral("100")}}));
+        ASSERT_EQ(doc.pageCount(), 2) << doc.pageText(0).toStdString();
+        // Page 1: CENSUS, WARD A, DEPT PT and seven lines.
+        EXPECT_EQ(doc.pageLines(0).mid(1, 3).join(u'|'), QStringLiteral("WARD A|DEPT PT|P1"));
+        EXPECT_EQ(doc.pageLines(1).mid(1, 3).join(u'|'), repeat ? QStringLiteral("WARD A|DEPT PT|P8") : QStringLiteral("WARD A|P8|P9"));
+        int repeated = 0;
+        for (const auto& band : doc.pages[1].bands)
+            repeated += band.repeated && band.kind == platform::report::PlacedBand::GroupHeader;
+        EXPECT_EQ(repeated, repeat ? 2 : 1);
+    }
+}
+
 TEST(ReportLayout, AGroupsTotalStaysWithItsLastLineAndAHeadingWithItsFirst)
 {
     // The small page holds 54 mm under its header: nine lines of 6 mm. Each
