@@ -1,4 +1,5 @@
 #include "UserTable.h"
+#include "his/db/procedures/password/LookAlikes.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -8,6 +9,15 @@
 namespace {
 
 bool isControl(char32_t c) { return QChar::category(c) == QChar::Other_Control; }
+
+// A character shown by its code: one that shows nothing (a format
+// character, a combining grapheme joiner …) or that breaks the line.
+bool shownByCode(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line
+           || category == QChar::Separator_Paragraph || his::db::password::ShowsNothing(c);
+}
 
 // The terminal's width of one character, by the C library's Unicode tables
 // (any UTF-8 locale's are the same), or by its category where the library
@@ -47,7 +57,7 @@ QString Escaped(const QString& text)
             out += QStringLiteral("\\\\");
         else if (isControl(c))
             out += QStringLiteral("\\x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
-        else if (QChar::category(c) == QChar::Other_Format)
+        else if (shownByCode(c))
             out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
                    + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, u'0');
         else
