@@ -3,8 +3,10 @@
 // written, the main window built with its patient list of current
 // in-patients, its rights and its polls. The splash's own 0.8 s is left out
 // (it is answered at once); the password check's deliberately slow hash is
-// timed on its own beside it. Then a refused login, for a user's ID and for
-// an ID nobody has: the same work, one verification each.
+// timed on its own beside it. Then a refused login, for a user's ID as
+// stored, in another case, an ID nobody has and a user whose stored hash is
+// malformed: the same work, one verification each, however many users the
+// database holds.
 #include "BenchSupport.h"
 
 #include "app/Startup.h"
@@ -14,6 +16,7 @@
 #include "his/components/LoginDialog.h"
 #include "his/db/PasswordHash.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/db/procedures/password/UserIds.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 
@@ -63,6 +66,30 @@ void logOut()
     g_components.reset();
 }
 
+// The benchmark's own users, as the set-up adds them: one whose ID has
+// letters, to be typed in another case, and one whose stored hash is
+// malformed. Removed again at the end.
+const QString kLettersUser = QStringLiteral("BenchCase");
+const QString kMalformedUser = QStringLiteral("BenchHash");
+
+void removeBenchUsers(his::db::Connection& c)
+{
+    for (const QString& table : {QStringLiteral("password.tbPasswordDept"), QStringLiteral("password.tbpasswordmain")})
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE employeeid IN (?, ?)").arg(table), {kLettersUser, kMalformedUser});
+}
+
+void addBenchUsers(his::db::Connection& c, const QString& hash)
+{
+    removeBenchUsers(c);
+    for (const auto& [id, stored] : {std::pair{kLettersUser, hash}, std::pair{kMalformedUser, hash.left(30)}}) {
+        c.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, PasswordHash, Status) "
+                              "VALUES (?, 'BENCH', 'LOGIN', ?, 'A')"),
+               {id, stored});
+        c.exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, '24')"), {id});
+    }
+    his::db::password::KeyUserIds(c);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,12 +124,18 @@ int main(int argc, char** argv)
     g_script.reset();
 
     // A refused login through the dialog's OK (its box answered at once).
+    addBenchUsers(c, hash);
+    std::printf("  (%lld users in the database)\n",
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toLongLong());
     platform::ui::DialogScript refusals;
     his::components::CurrentUser user(c);
     user.PasswordDeptCode = QStringLiteral("24");
     his::components::LoginDialog dialog(user);
-    const std::pair<const char*, QString> ids[] = {{"a refused login, a user's ID", kUser},
-                                                   {"a refused login, an ID nobody has", QStringLiteral("ZZ-NOBODY")}};
+    const std::pair<const char*, QString> ids[] = {
+        {"a refused login, a user's ID", kUser},
+        {"a refused login, a user's ID in another case", kLettersUser.toUpper()},
+        {"a refused login, an ID nobody has", QStringLiteral("ZZ-NOBODY")},
+        {"a refused login, a user whose stored hash is malformed", kMalformedUser}};
     for (const auto& [what, id] : ids) {
         const auto refuse = [&, id = id] {
             dialog.txtUserID->setText(id);
@@ -113,6 +146,10 @@ int main(int argc, char** argv)
         refuse();
         const quint64 spent = his::db::VerificationsRun() - before;
         Print(Measure(what, refuse, {1, 5, 20, 0.5}), {}, std::to_string(spent) + " verifications");
+        // The part that reads the database, which the slow check hides.
+        Print(Measure("  of which finding the user the ID names",
+                      [&, id = id] { his::db::password::StoredUserId(c, id); }, {3, 20, 2000, 0.5}));
     }
+    removeBenchUsers(c);
     return 0;
 }

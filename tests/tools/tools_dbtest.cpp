@@ -82,6 +82,43 @@ TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
     EXPECT_EQ(contents(db.settingText()), before);
 }
 
+// What a command asks of the database is checked before its secrets are
+// asked for: nothing is typed in vain. No secret is given here, so a command
+// that asked for one would be refused for the input that ended.
+TEST_F(SetupTool, TheDatabaseIsCheckedBeforeASecretIsAskedFor)
+{
+    const QStringList nobodysSecrets{QStringLiteral("user-secrets"), QStringLiteral("9999")};
+    const struct {
+        const char* why;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {"a right the catalogue lacks", addUser("1002", "3,99"), "There is no right 99"},
+        {"an ID taken", addUser("1001"), "The ID 1001 is taken."},
+        {"an ID taken in another case", addUser("a001"), "The ID a001 is taken: the login takes it for user A001."},
+        {"an ID that looks like one taken", addUser("\xD0\x90" "001"),
+         "The ID \xD0\x90" "001 looks like A001, the ID of SANTOS, MARIA (U+0410 where A001 has U+0041)"},
+        {"new secrets for nobody", nobodysSecrets, "No user of the department has the ID 9999."},
+    };
+    const auto refusedAlike = [&](const char* state, std::initializer_list<int> which) {
+        const std::string before = contents(db.settingText());
+        for (const int i : which) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::string(state) + ": " + c.why);
+            const ToolRun run = setup(c.args);
+            EXPECT_EQ(run.status, 1) << run.out.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.says))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.endsWith(QStringLiteral(" Nothing is changed.\n"))) << run.err.toStdString();
+            EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("password of"))) << "asked for a secret";
+            EXPECT_EQ(contents(db.settingText()), before);
+        }
+    };
+    refusedAlike("an empty database", {0, 4});
+    ASSERT_EQ(setup(addUser("1001"), kSecrets).status, 0);
+    ASSERT_EQ(setup(addUser("A001"), kSecrets).status, 0);
+    refusedAlike("a hospital", {0, 1, 2, 3, 4});
+}
+
 TEST_F(SetupTool, OneUserPerLogin)
 {
     ASSERT_EQ(setup(addUser("ñ01"), kSecrets).status, 0);
@@ -161,6 +198,9 @@ TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumns
         {QStringLiteral("10\u200B01"), QStringLiteral("SANTOS")},
         {QStringLiteral("\u202E1001"), QStringLiteral("SOTNAS\u202ESANTOS")},
         {QStringLiteral("1008"), QStringLiteral("DE\u00ADLA CRUZ")},
+        {QStringLiteral("10\u202801"), QStringLiteral("SANTOS")},
+        {QStringLiteral("10\u034F01"), QStringLiteral("SANTOS")},
+        {QStringLiteral("1009"), QStringLiteral("CRUZ\u2029REYES")},
     };
     for (const auto& s : stored) {
         conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
@@ -170,13 +210,15 @@ TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumns
     }
     const ToolRun listed = setup({QStringLiteral("list-users")});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
-    for (const char16_t c : {u'\u001B', u'\u0007', u'\r', u'\u200B', u'\u202E', u'\u00AD'})
+    for (const char16_t c : {u'\u001B', u'\u0007', u'\r', u'\u200B', u'\u202E', u'\u00AD', u'\u2028', u'\u2029',
+                             u'\u034F'})
         EXPECT_FALSE(listed.out.contains(QChar(c))) << listed.out.toStdString();
     for (const char* shown : {"CRUZ\\x1B]0;owned\\x07, ANA", "REYES\\x0AEVIL, ANA", "BACK\\\\SLASH, ANA",
-                              "10\\u200B01", "\\u202E1001", "SOTNAS\\u202ESANTOS, ANA", "DE\\u00ADLA CRUZ, ANA"})
+                              "10\\u200B01", "\\u202E1001", "SOTNAS\\u202ESANTOS, ANA", "DE\\u00ADLA CRUZ, ANA",
+                              "10\\u202801", "10\\u034F01", "CRUZ\\u2029REYES, ANA"})
         EXPECT_TRUE(listed.out.contains(QString::fromLatin1(shown))) << shown << " in " << listed.out.toStdString();
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 11) << listed.out.toStdString();
+    ASSERT_EQ(lines.size(), 14) << listed.out.toStdString();
     const int status = columns(lines[0].left(lines[0].indexOf(QStringLiteral("Status"))));
     for (const QString& line : lines.mid(1))
         EXPECT_EQ(columns(line.left(line.indexOf(QStringLiteral("active")))), status) << line.toStdString();

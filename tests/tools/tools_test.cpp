@@ -137,6 +137,47 @@ TEST(SetupTool, ACommandLineNotUnderstoodIsNamedBeforeTheUsage)
     }
 }
 
+// A text longer than its column is named by the option it was given with,
+// whichever column holds it, before the database is opened.
+TEST(SetupTool, ATextTooLongIsNamedByItsOption)
+{
+    QTemporaryDir here;
+    const QString setting = QStringLiteral("sqlite:") + here.path();
+    const QStringList user{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"),
+                           QStringLiteral("Santos"), QStringLiteral("--first"), QStringLiteral("Maria")};
+    const QStringList hospital{setting, QStringLiteral("hospital")};
+    const QString allRightsOnce = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13");
+    const struct {
+        QStringList args;
+        const char* option;
+        int length, most;
+    } cases[] = {
+        {hospital + QStringList{QStringLiteral("--name"), QString(121, u'N')}, "--name", 121, 120},
+        {hospital + QStringList{QStringLiteral("--address"), QString(201, u'A')}, "--address", 201, 200},
+        {hospital + QStringList{QStringLiteral("--phone"), QString(41, u'9')}, "--phone", 41, 40},
+        {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QString(41, u'S'),
+          QStringLiteral("--first"), QStringLiteral("Maria")},
+         "--last", 41, 40},
+        {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QStringLiteral("Santos"),
+          QStringLiteral("--first"), QString(41, u'M')},
+         "--first", 41, 40},
+        {user + QStringList{QStringLiteral("--middle"), QString(41, u'C')}, "--middle", 41, 40},
+        {user + QStringList{QStringLiteral("--position"), QString(61, u'P')}, "--position", 61, 60},
+        {user + QStringList{QStringLiteral("--rights"), QStringList(5, allRightsOnce).join(u',')}, "--rights", 150, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const ToolRun run = tool(QStringLiteral("rehabmed-setup"), c.args, here.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, QStringLiteral("The text for \"%1\" is too long: %2 characters, where the database holds at "
+                                          "most %3. Shorten it and try again. Nothing is changed.\n")
+                               .arg(QString::fromLatin1(c.option))
+                               .arg(c.length)
+                               .arg(c.most));
+        EXPECT_TRUE(QDir(here.path()).isEmpty()) << QDir(here.path()).entryList().join(u' ').toStdString();
+    }
+}
+
 TEST(SetupTool, SecretsFromAPipeAreTwoEqualLinesEachAndAnythingElseChangesNothing)
 {
     QTemporaryDir here;

@@ -2,10 +2,12 @@
 // without the demo's public secrets: the administration password and the
 // department's users with their password, access code and rights. Secrets
 // are asked for (twice: without echo at a terminal, two lines each from a
-// pipe), never taken as arguments. What a command gives is checked and
-// every secret read before the database is opened, and a command that only
-// reads, or names no user, never makes the tables of an empty database: a
-// refused command changes nothing and says so.
+// pipe), never taken as arguments. What a command gives is checked, then
+// what it asks of the database (the ID free, the rights in the catalogue,
+// the user there), and only then are the secrets asked for, all of them
+// before anything is written. A command that only reads, or names no user,
+// never makes the tables of an empty database: a refused command changes
+// nothing and says so.
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
@@ -37,10 +39,12 @@ const char* const kCommands =
     "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
     "a shell). An empty database gets the tables with the first command that\n"
     "writes; a demo database is refused. A user ID is one however its letters'\n"
-    "case is typed (Abc and ABC are one user, as at the login); it has at most 10\n"
-    "characters, none of them a control character, an apostrophe or a format\n"
-    "character that does not show (a zero-width space, a soft hyphen, a\n"
-    "direction mark); list-users shows such characters escaped (\\x1B, \\u200B).\n"
+    "case is typed (Abc and ABC are one user, as at the login); a new one has at\n"
+    "most 10 characters, letters and digits of one script only (no blank, mark,\n"
+    "punctuation or character that does not show), and may not look like another\n"
+    "user's ID (a Cyrillic A for a Latin A). list-users shows a control,\n"
+    "format or line-separating character stored in an ID or a name escaped\n"
+    "(\\x1B, \\u200B, \\u2028).\n"
     "Secrets are asked for twice: without echo at a terminal, and again while\n"
     "refused; or as two lines each from a pipe (the input ends with the last).\n"
     "A password has at least 8 characters; no secret may be blank, one of the\n"
@@ -169,9 +173,8 @@ int main(int argc, char** argv)
     bool tablesMade = false;
     try {
         const ConnectionSetting setting = ConnectionSetting::parse(args[0], CommandLineSource());
-        // What the command gives is checked first, and every secret read and
-        // the input seen to end, before the database is opened: a refusal
-        // leaves it as it was.
+        // What the command gives is checked first, before the database is
+        // opened: a refusal leaves it as it was.
         setup::NewUser user;
         setup::HospitalDetails details;
         if (command == QLatin1String("add-user")) {
@@ -195,6 +198,28 @@ int main(int argc, char** argv)
             if (const QString refusal = setup::HospitalDetailsRefusal(details); !refusal.isEmpty())
                 throw DbError(refusal);
         }
+        // Then what the command asks of the database, before a secret is
+        // asked for. An empty database gets its tables only from a command
+        // that writes a hospital, and only once nothing can refuse it any
+        // more.
+        app::OpenedDatabase opened;
+        if (setup::HoldsNoTablesYet(setting)) {
+            if (isOneOf(command, {"list-users", "disable-user", "enable-user", "user-secrets"}))
+                throw DbError(refusalOfAnEmptyDatabase(command, id, setting));
+            if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
+                !refusal.isEmpty())
+                throw DbError(refusal);
+        } else {
+            opened = app::OpenHospitalDatabase(setting);
+            setup::RefuseDemo(*opened.connection);
+            if (command == QLatin1String("add-user")) {
+                if (const QString refusal = setup::AddUserRefusal(*opened.connection, user); !refusal.isEmpty())
+                    throw DbError(refusal);
+            } else if (command == QLatin1String("user-secrets")) {
+                setup::RequireUserOfTheDepartment(*opened.connection, id);
+            }
+        }
+
         SecretInput input;
         QString password, accessCode;
         if (command == QLatin1String("admin-password")) {
@@ -206,17 +231,10 @@ int main(int argc, char** argv)
             input.finish();
         }
 
-        // An empty database gets its tables only from a command that writes
-        // a hospital, and only once nothing can refuse it any more.
-        if (setup::HoldsNoTablesYet(setting)) {
-            if (isOneOf(command, {"list-users", "disable-user", "enable-user", "user-secrets"}))
-                throw DbError(refusalOfAnEmptyDatabase(command, id, setting));
-            if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
-                !refusal.isEmpty())
-                throw DbError(refusal);
+        if (!opened.connection) {
+            opened = app::OpenHospitalDatabase(setting);
+            tablesMade = opened.createdEmpty;
         }
-        app::OpenedDatabase opened = app::OpenHospitalDatabase(setting);
-        tablesMade = opened.createdEmpty;
         Connection& conn = *opened.connection;
         if (command == QLatin1String("hospital")) {
             setup::SetHospitalDetails(conn, details);
@@ -233,8 +251,6 @@ int main(int argc, char** argv)
             setup::AddUser(conn, user);
             std::printf("User %s is added.\n", qPrintable(Escaped(his::db::password::UserIdAsStored(id))));
         } else {
-            // Commands that add nothing to a hospital do not prepare one.
-            setup::RefuseDemo(conn);
             if (command == QLatin1String("user-secrets")) {
                 const QString who = setup::SetUserSecrets(conn, id, password, accessCode);
                 std::printf("User %s has a new password and access code.\n", qPrintable(Escaped(who)));

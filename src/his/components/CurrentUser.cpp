@@ -38,14 +38,11 @@ CurrentUser::LoginResult CurrentUser::LogIn(const QString& userId, const QString
                                              "d WHERE d.employeeid = m.employeeid AND d.DeptCode = ?) AS InDept "
                                              "FROM password.tbpasswordmain m WHERE m.employeeid = ?"),
                               {PasswordDeptCode.trimmed(), stored});
-    // An unknown user spends the time of a check too, so the answer's time
-    // does not tell which IDs exist.
-    bool verified = false;
-    if (rs.rowCount() == 1 && !rs.isNull(0, QStringLiteral("PasswordHash")))
-        verified = db::VerifySecret(rs.text(0, QStringLiteral("PasswordHash")), password);
-    else
-        db::SpendVerificationTime();
-    if (!verified)
+    // An unknown user, or one without a usable hash, spends the time of a
+    // check too, so the answer's time does not tell which IDs exist.
+    const bool found = rs.rowCount() == 1 && !rs.isNull(0, QStringLiteral("PasswordHash"));
+    if (!db::VerifyStoredSecret(found ? std::optional(rs.text(0, QStringLiteral("PasswordHash"))) : std::nullopt,
+                                password))
         return LoginResult::WrongPassword;
     if (rs.text(0, QStringLiteral("Status")).trimmed() != QLatin1String("A"))
         return LoginResult::Inactive;

@@ -197,7 +197,7 @@ int TextLength(const QString& text)
     return n;
 }
 
-QString LengthRefusal(const Column& column, const QString& text)
+QString LengthRefusal(const Column& column, const QString& text, const QString& field)
 {
     if (column.kind != Column::Kind::Text)
         return {};
@@ -206,7 +206,7 @@ QString LengthRefusal(const Column& column, const QString& text)
         return {};
     return QStringLiteral("The text for \"%1\" is too long: %2 characters, where the database holds at most %3. "
                           "Shorten it and try again.")
-        .arg(FieldLabel(column.table, column.name))
+        .arg(field.isEmpty() ? FieldLabel(column.table, column.name) : field)
         .arg(length)
         .arg(column.width);
 }

@@ -55,8 +55,8 @@ QString FieldLabel(const QString& table, const QString& column);
 // A text's length as the database counts it (characters, not UTF-16 units).
 int TextLength(const QString& text);
 
-// The refusal for a text longer than its column, naming the field, or an
-// empty text when it fits.
-QString LengthRefusal(const Column& column, const QString& text);
+// The refusal for a text longer than its column, naming the field (or, given,
+// what the user gave it as: "--name"), or an empty text when it fits.
+QString LengthRefusal(const Column& column, const QString& text, const QString& field = {});
 
 } // namespace his::db

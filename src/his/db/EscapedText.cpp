@@ -1,8 +1,22 @@
 #include "his/db/EscapedText.h"
+#include "his/db/procedures/password/LookAlikes.h"
 
 #include <QStringList>
 
 namespace his::db {
+
+namespace {
+
+// A character shown by its code: one that shows nothing (a format
+// character, a combining grapheme joiner …) or that breaks the line.
+bool shownByCode(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line
+           || category == QChar::Separator_Paragraph || password::ShowsNothing(c);
+}
+
+} // namespace
 
 QString Escaped(const QString& text)
 {
@@ -12,7 +26,7 @@ QString Escaped(const QString& text)
             out += QStringLiteral("\\\\");
         else if (QChar::category(c) == QChar::Other_Control)
             out += QStringLiteral("\\x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
-        else if (QChar::category(c) == QChar::Other_Format)
+        else if (shownByCode(c))
             out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
                    + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, u'0');
         else

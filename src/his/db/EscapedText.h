@@ -7,9 +7,12 @@
 
 namespace his::db {
 
-// The text with each control character written as \xHH and each format
-// character (a zero-width space, a soft hyphen, a direction mark) as \uHHHH
-// (\UHHHHHHHH beyond 16 bits), a backslash doubled.
+// The text with each control character written as \xHH, and each format
+// character (a zero-width space, a soft hyphen, a direction mark), other
+// character that shows nothing (a combining grapheme joiner, a Hangul
+// filler) and line or paragraph separator as \uHHHH (\UHHHHHHHH beyond 16
+// bits), a backslash doubled, so that what is shown reads back one way, stays
+// on its line, and two texts that differ look different.
 QString Escaped(const QString& text);
 // The same for a message of several lines: each line escaped, the line
 // breaks between them kept.

@@ -34,11 +34,23 @@ QString HashSecret(const QString& secret, HashCost cost)
     return QString::fromLatin1(out);
 }
 
+namespace {
+// Whether the library can read the hash (empty, cut short or not a hash at
+// all, it refuses at once, without the work of a verification).
+bool readable(const QByteArray& h)
+{
+    return !h.isEmpty() && h.size() < crypto_pwhash_STRBYTES
+           && crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE)
+                  >= 0;
+}
+} // namespace
+
 bool VerifySecret(const QString& storedHash, const QString& secret)
 {
     ensureSodium();
     const QByteArray h = storedHash.toLatin1();
-    if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
+    if (!readable(h))
         return false;
     const QByteArray utf8 = hashedForm(secret);
     ++g_verifications;
@@ -50,6 +62,15 @@ bool VerifyGatePassword(const QString& storedHash, const std::optional<QString>&
     if (storedHash.startsWith(SiteAndPasswordHashMark))
         return clientName && VerifySecret(storedHash.mid(SiteAndPasswordHashMark.size()), *clientName + password);
     return VerifySecret(storedHash, password);
+}
+
+bool VerifyStoredSecret(const std::optional<QString>& storedHash, const QString& secret)
+{
+    ensureSodium();
+    if (storedHash && readable(storedHash->toLatin1()))
+        return VerifySecret(*storedHash, secret);
+    SpendVerificationTime();
+    return false;
 }
 
 void SpendVerificationTime()

@@ -15,8 +15,12 @@ enum class HashCost {
 QString HashSecret(const QString& secret, HashCost cost = HashCost::Interactive);
 // True when secret matches the stored hash; false for an empty or malformed hash.
 bool VerifySecret(const QString& storedHash, const QString& secret);
-// Spends the time of one verification; used when there is no hash to check,
-// so that an unknown user and a wrong secret take the same time.
+// The check of a secret a user types to be let in (the login's password, the
+// access code): true when it matches the stored hash. It spends one
+// verification whatever is stored, so that its time tells nothing of it: no
+// user or no hash (nullopt), an empty or malformed hash, a wrong secret.
+bool VerifyStoredSecret(const std::optional<QString>& storedHash, const QString& secret);
+// Spends the time of one verification, of a fixed hash at the stored cost.
 void SpendVerificationTime();
 // How many stored hashes this process has verified, SpendVerificationTime's
 // included: the slow work a login or a validation spends, counted.

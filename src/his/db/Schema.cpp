@@ -1,4 +1,5 @@
 #include "his/db/Schema.h"
+#include "his/db/procedures/password/UserIds.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -22,6 +23,14 @@ std::map<int, QString> migrations()
             found[m.captured(1).toInt()] = path;
     }
     return found;
+}
+
+// What a migration leaves to the program, for the rows already stored: a
+// value only the program can compute. Runs in the migration's transaction.
+void completeMigration(Connection& conn, int version)
+{
+    if (version == 12)
+        password::KeyUserIds(conn);  // each user's ID key
 }
 
 bool versionTableExists(Connection& conn)
@@ -137,6 +146,7 @@ int upgradeSchema(Connection& conn)
             for (const QString& file : files)
                 for (const QString& stmt : ddlStatements(readSchemaFile(file), conn.engine()))
                     conn.exec(stmt);
+            completeMigration(conn, to);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (?, ")
                           + conn.dialect().now() + u')',
                       {to});

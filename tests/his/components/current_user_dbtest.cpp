@@ -178,9 +178,9 @@ TEST_F(Login, TheLoginNamesTheDemosSecretsTheDatabaseStillAcceptsWhateverItsName
 }
 
 // The dialog spends on a refusal what the user's own password needs, one
-// verification, whether the ID is a user's or nobody's: neither the time
-// nor the work tells which IDs exist. The demo's secrets are checked only
-// for a login accepted.
+// verification, whether the ID is a user's or nobody's and whatever hash is
+// stored: neither the time nor the work tells which IDs exist or what they
+// hold. The demo's secrets are checked only for a login accepted.
 TEST_F(Login, ARefusalCostsOneVerificationWhetherOrNotTheIdExists)
 {
     // Each of the demo's secrets the check would try has a hash to verify.
@@ -190,13 +190,20 @@ TEST_F(Login, ARefusalCostsOneVerificationWhetherOrNotTheIdExists)
         const char* why;
         const char* id;
         const char* password;
+        const char* storedHash = nullptr;  // put in the user's row first
     } refusals[] = {
         {"a user's ID, a wrong password", "0001", "wrong"},
         {"a user's ID in other case and blanks", " 0001 ", "Pass"},
         {"an unknown ID", "0999", "wrong"},
         {"an unknown ID, the demo's password", "zz99", "demo"},
+        {"a user whose stored hash is empty", "0003", "pass", ""},
+        {"a user whose stored hash is no hash", "0004", "pass", "not-a-hash"},
+        {"a user whose stored hash is cut short", "0005", "pass", "$argon2id$v=19$m=65536,t=2,p=1$SLs+iT9fBOkAd6R+dXC2eA"},
     };
     for (const auto& r : refusals) {
+        if (r.storedHash)
+            conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET PasswordHash = ? WHERE employeeid = ?"),
+                        {QString::fromLatin1(r.storedHash), QString::fromLatin1(r.id)});
         DialogScript script;
         script.answerModal(typeIn({{QString::fromLatin1(r.id), QString::fromLatin1(r.password)}}));
         script.answer(MsgBoxResult::OK);

@@ -10,8 +10,11 @@
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
 #include "his/db/procedures/password/UserIds.h"
+#include "his/db/Schema.h"
 #include "his/db/setup/Installation.h"
 #include "testkit/TestDatabase.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +62,74 @@ protected:
             *as = user.employeecode();
         return result;
     }
+    // The engine's plans of the statements work() runs, one line each; on
+    // PostgreSQL with a scan of a whole table made the last resort, so that
+    // a plan of these few rows shows one only where no index serves.
+    QStringList plansOf(const std::function<void()>& work)
+    {
+        std::vector<std::pair<QString, QVariantList>> run;
+        conn().setStatementObserver([&](const QString& sql, const QVariantList& values) { run.push_back({sql, values}); });
+        work();
+        conn().setStatementObserver({});
+        const bool sqlite = conn().dialect().isSQLite();
+        if (!sqlite)
+            conn().exec(QStringLiteral("SET enable_seqscan = off"));
+        QStringList plans;
+        for (auto [sql, values] : run) {
+            // The PostgreSQL driver prepares a statement as SQL, which EXPLAIN
+            // is not: the test's own values go in as literals.
+            if (!sqlite) {
+                for (const QVariant& v : values)
+                    sql.replace(sql.indexOf(u'?'), 1, u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'');
+                values.clear();
+            }
+            const RowSet plan =
+                conn().query((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql, values);
+            for (int r = 0; r < plan.rowCount(); ++r)
+                plans << plan.text(r, sqlite ? 3 : 0);
+        }
+        if (!sqlite)
+            conn().exec(QStringLiteral("RESET enable_seqscan"));
+        return plans;
+    }
+    // What adding a user said: nothing (added) when `says` is empty, else a
+    // refusal holding it.
+    static void expectSaid(const QString& said, const char* says)
+    {
+        if (*says == '\0')
+            EXPECT_EQ(said, QString());
+        else
+            EXPECT_TRUE(said.contains(QString::fromUtf8(says))) << said.toStdString();
+    }
     testkit::TestDatabase db;
 };
+
+// The passes of a plan (one line each, as the engine gives them) that read
+// every user: over the table of users or over an index of all of them,
+// without a condition that picks rows (SQLite: a SCAN; PostgreSQL: a scan
+// without an Index Cond). A pass over the index of the rows not keyed yet
+// reads only those.
+QStringList passesOverEveryUser(const QStringList& plan)
+{
+    QStringList passes;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const QString line = plan[i];
+        if (!line.contains(QStringLiteral("tbpasswordmain")) || line.contains(QStringLiteral("ix_tbpasswordmain_unkeyed")))
+            continue;
+        if (line.trimmed().startsWith(QStringLiteral("SCAN ")) || line.contains(QStringLiteral("Seq Scan"))) {
+            passes << line;
+            continue;
+        }
+        if (!line.contains(QStringLiteral("Index Scan")) && !line.contains(QStringLiteral("Index Only Scan")))
+            continue;
+        bool picked = false;
+        for (qsizetype j = i + 1; j < plan.size() && !plan[j].contains(QStringLiteral("->")); ++j)
+            picked = picked || plan[j].contains(QStringLiteral("Index Cond"));
+        if (!picked)
+            passes << line;
+    }
+    return passes;
+}
 
 TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
 {
@@ -90,11 +159,7 @@ TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        const QString said = add(c.id);
-        if (*c.says == '\0')
-            EXPECT_EQ(said, QString());
-        else
-            EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+        expectSaid(add(c.id), c.says);
     }
     QStringList stored;
     const RowSet users = setup::ListUsers(conn());
@@ -102,6 +167,48 @@ TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
         stored << users.text(r, QStringLiteral("ID"));
     stored.sort();
     EXPECT_EQ(stored.join(u' '), QStringLiteral("1234567890 SS01 abc ß01 ñ01"));
+}
+
+// A new ID is letters and digits of one script, each in its plain form, and
+// looks like no ID stored: a twin of 1001 that lists, logs in and is logged
+// as "1001" is never made. Each case is tried beside the users added first.
+TEST_F(UserIds, ANewIdIsLettersAndDigitsOfOneScriptAndLooksLikeNoStoredId)
+{
+    for (const char* id : {"1001", "A001", "ñ01"})
+        ASSERT_EQ(add(QString::fromUtf8(id)), QString()) << id;
+    const struct {
+        const char* why;
+        QString id;
+        const char* says;  // "" when added
+    } cases[] = {
+        {"a combining grapheme joiner, which shows nothing", QStringLiteral("10\u034F01"),
+         "The ID holds the character U+034F, which does not show"},
+        {"a no-break space", QStringLiteral("10\u00A001"), "The ID holds a blank (U+00A0)"},
+        {"a Hangul filler, a letter that shows nothing", QStringLiteral("10\u316401"),
+         "The ID holds the character U+3164, which does not show"},
+        {"a line separator", QStringLiteral("10\u202801"), "The ID holds a line separator (U+2028)"},
+        {"a variation selector", QStringLiteral("1001\uFE0F"), "U+FE0F, which does not show"},
+        {"a combining mark left over after composing", QStringLiteral("q\u030101"), "the combining mark U+0301"},
+        {"a private-use character", QStringLiteral("10\uE00001"), "the private-use character U+E000"},
+        {"punctuation", QStringLiteral("PT-01"), "\"-\" (U+002D): an ID is made of letters and digits only"},
+        {"full-width digits, another form of 1002", QStringLiteral("\uFF11\uFF10\uFF10\uFF12"),
+         "another form of \"1\""},
+        {"a Cyrillic A beside the Latin A001", QStringLiteral("\u0410001"),
+         "The ID \u0410001 looks like A001, the ID of SANTOS, MARIA (U+0410 where A001 has U+0041)"},
+        {"a small Cyrillic a, which the login folds as a001", QStringLiteral("\u0430001"), "looks like A001"},
+        {"capital O for the zeros of 1001", QStringLiteral("1OO1"), "looks like 1001"},
+        {"Cyrillic and Latin letters mixed", QStringLiteral("\u0410b01"), "The ID mixes the Cyrillic and Latin scripts"},
+        {"digits of two systems", QStringLiteral("12\u0663"), "The ID mixes digits of two kinds"},
+        {"Greek letters alone", QStringLiteral("\u03A9\u03B101"), ""},
+        {"Arabic-Indic digits alone", QStringLiteral("\u0661\u0662\u0663"), ""},
+        {"kanji and kana, one script for the rules", QStringLiteral("\u65E5\u672C\u30AB\u30CA"), ""},
+        {"small o is not a zero", QStringLiteral("1oo1"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        expectSaid(add(c.id), c.says);
+    }
+    EXPECT_EQ(setup::ListUsers(conn()).rowCount(), 7);
 }
 
 TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
@@ -117,6 +224,9 @@ TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
         {"forty-one letters", QString(41, u'x'), "too long", QString()},
         {"a title-setting escape sequence", QStringLiteral("Cruz\u001B]0;owned\u0007"), "control character", QString()},
         {"a line break", QStringLiteral("Cruz\nReyes"), "control character", QString()},
+        {"a right-to-left override", QStringLiteral("SOTNAS\u202ESANTOS"),
+         "The last name (--last) holds the format character U+202E", QString()},
+        {"a zero-width space", QStringLiteral("SAN\u200BTOS"), "format character U+200B", QString()},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -224,6 +334,106 @@ TEST_F(UserIds, EveryPathNamesTheSameUserByATypedId)
         ADD_FAILURE() << "disabled";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("XY1, xy1"))) << e.message().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Finding the user an ID names reads no user's ID but those of the key it
+// has: the work is one whether the ID is typed as stored, in another case,
+// or is nobody's, so its time tells nothing. Rows the program has not keyed
+// (another system's) are still found, in any case.
+TEST_F(UserIds, AUserIsFoundThroughAnIndexWhateverTheIdTyped)
+{
+    ASSERT_EQ(add(QStringLiteral("abc")), QString());
+    insertDirectly(QStringLiteral("XYZ"));  // by another system: no key of its own
+    const struct {
+        const char* why;
+        QString typed;
+        QString user;
+    } cases[] = {
+        {"as stored", QStringLiteral("abc"), QStringLiteral("abc")},
+        {"in another case", QStringLiteral("ABC"), QStringLiteral("abc")},
+        {"nobody's", QStringLiteral("ZZ-NOBODY"), QString()},
+        {"another system's row, in another case", QStringLiteral("xyz"), QStringLiteral("XYZ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QString found;
+        const QStringList plans = plansOf([&] { found = password::StoredUserId(conn(), c.typed); });
+        EXPECT_EQ(found, c.user);
+        ASSERT_FALSE(plans.isEmpty());
+        EXPECT_EQ(passesOverEveryUser(plans).join(u'\n').toStdString(), "") << plans.join(u'\n').toStdString();
+    }
+}
+
+// A row whose ID another system changed keeps the key of its old ID: the key
+// only points the way. The old ID, in any case, names nobody; the new one
+// names the row in any case; and the next user the set-up adds keys it anew.
+TEST_F(UserIds, ARowRenamedByAnotherSystemAnswersToItsNewIdOnly)
+{
+    ASSERT_EQ(add(QStringLiteral("abc")), QString());
+    conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET employeeid = 'DEF' WHERE employeeid = 'abc'"));
+    conn().exec(QStringLiteral("UPDATE password.tbPasswordDept SET employeeid = 'DEF' WHERE employeeid = 'abc'"));
+    const auto answers = [&] {
+        QStringList named;
+        for (const char* typed : {"abc", "ABC", "DEF", "def"})
+            named << password::StoredUserId(conn(), QString::fromLatin1(typed));
+        return named.join(u',');
+    };
+    EXPECT_EQ(answers(), QStringLiteral(",,DEF,DEF"));
+    ASSERT_EQ(add(QStringLiteral("ghi")), QString());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT EmployeeIdKey FROM password.tbpasswordmain WHERE employeeid = 'DEF'"))
+                  .toString(),
+              QStringLiteral("def"));
+    EXPECT_EQ(answers(), QStringLiteral(",,DEF,DEF"));
+}
+
+// A database of the version before keys were kept: its users are keyed by
+// the upgrade, and each is found as before, in any case.
+TEST(UserIdKeys, TheUpgradeKeysTheUsersStoredBefore)
+{
+    testkit::EmptyDatabase empty;
+    auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
+    const bool sqlite = conn->dialect().isSQLite();
+    if (!sqlite)
+        for (const QString& schema : schemaNames())
+            conn->exec(QStringLiteral("CREATE SCHEMA ") + schema);
+    static const QRegularExpression later(QStringLiteral("/(\\d+)_[^/]*\\.sql$"));
+    for (const QString& file : schemaFiles()) {
+        const auto m = later.match(file);
+        if (m.hasMatch() && m.captured(1).toInt() > 11)
+            break;
+        for (const QString& statement : ddlStatements(readSchemaFile(file), conn->engine()))
+            conn->exec(statement);
+    }
+    conn->exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (11, ") +
+               conn->dialect().now() + u')');
+    // Each stored ID, its key, and how another case or form of it is typed.
+    const struct {
+        QString id, key, typed;
+    } stored[] = {
+        {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("ABC")},
+        {QStringLiteral("XY1"), QStringLiteral("xy1"), QStringLiteral("xy1")},
+        {QStringLiteral("Ñ01"), QStringLiteral("ñ01"), QStringLiteral("ñ01")},
+        {QStringLiteral("1001 "), QStringLiteral("1001"), QStringLiteral("1001")},
+    };
+    for (const auto& s : stored)
+        conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname) "
+                                  "VALUES (?, 'OLDER', 'USER')"),
+                   {s.id});
+
+    EXPECT_EQ(upgradeSchema(*conn), latestSchemaVersion());
+    for (const auto& s : stored) {
+        SCOPED_TRACE(s.id.toStdString());
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT EmployeeIdKey FROM password.tbpasswordmain "
+                                              "WHERE employeeid = ? AND KeyedEmployeeId = employeeid"),
+                               {s.id})
+                      .toString(),
+                  s.key);
+        EXPECT_EQ(password::StoredUserId(*conn, s.typed), s.id);
     }
 }
 

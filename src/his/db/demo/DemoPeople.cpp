@@ -2,6 +2,7 @@
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/Rights.h"
+#include "his/db/procedures/password/UserIds.h"
 
 namespace his::db::demo::detail {
 
@@ -59,6 +60,7 @@ void buildEmployees(Demo& d)
                       QStringLiteral("PT"), QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + e.id, rightsSaved});
     }
     main.finish();
+    password::KeyUserIds(c);
     depts.finish();
     rights.finish();
     buildLog.finish();

@@ -41,14 +41,32 @@ QString upperCased(const QString& text)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
 }
 
-// Why a text given for a column cannot be stored as it will be ("" when it
-// can): a control character, or more characters than the column holds.
-QString textRefusal(const QString& what, const QString& stored, const char* table, const char* column)
+// A text the set-up is given with an option, for a column.
+struct OptionText {
+    QString what;    // "hospital's name"
+    QString option;  // "--name", which the messages name
+    QString stored;  // as it will be stored
+    const char* table;
+    const char* column;
+};
+
+enum class FormatCharacters { Taken, Refused };
+
+// Why the text cannot be stored as it will be ("" when it can): a control
+// character, a format character where refused (it shows nothing, so two
+// names would read alike), or more characters than the column holds.
+QString optionRefusal(const OptionText& text, FormatCharacters format = FormatCharacters::Taken)
 {
-    if (const QString c = password::FirstCharacterNotTaken(stored, Box::Login); !c.isEmpty())
+    const QString what = QStringLiteral("%1 (%2)").arg(text.what, text.option);
+    if (const QString c = password::FirstCharacterNotTaken(text.stored, Box::Login); !c.isEmpty())
         return QStringLiteral("The %1 holds %2.").arg(what, c);
-    const Column* col = ColumnCatalogue::instance().find(QLatin1String(table), QLatin1String(column));
-    return col ? LengthRefusal(*col, stored) : QString();
+    if (format == FormatCharacters::Refused)
+        for (const char32_t c : text.stored.toUcs4())
+            if (QChar::category(c) == QChar::Other_Format)
+                return QStringLiteral("The %1 holds the format character %2, which does not show.")
+                    .arg(what, password::CodePoint(c));
+    const Column* col = ColumnCatalogue::instance().find(QLatin1String(text.table), QLatin1String(text.column));
+    return col ? LengthRefusal(*col, text.stored, text.option) : QString();
 }
 
 QString firstRefusal(std::initializer_list<QString> refusals)
@@ -62,6 +80,52 @@ QString firstRefusal(std::initializer_list<QString> refusals)
 QVariant nullWhenBlank(const QString& text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(upperCased(text.trimmed()));
+}
+
+// A user's name as the lists show it: "LAST, FIRST MIDDLE".
+const QString kUserName =
+    QStringLiteral("TRIM(m.Lastname || ', ' || m.Firstname || ' ' || COALESCE(m.Middlename, ''))");
+
+QString nameOfUser(Connection& conn, const QString& storedId)
+{
+    return conn.scalar(QStringLiteral("SELECT %1 FROM password.tbpasswordmain m WHERE m.employeeid = ?").arg(kUserName),
+                       {storedId})
+        .toString();
+}
+
+// The codes a new user's rights are given from: the catalogue's active
+// ones, or those PrepareHospital puts in an empty catalogue.
+QStringList catalogueCodes(Connection& conn)
+{
+    QStringList codes;
+    const RowSet active = clinical_area::ActiveUserSettings(conn);
+    for (int r = 0; r < active.rowCount(); ++r)
+        codes << active.text(r, QStringLiteral("ItemID")).trimmed();
+    if (codes.isEmpty() && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_UserSettings")).toLongLong() == 0)
+        return NewCatalogueCodes();
+    return codes;
+}
+
+QStringList trimmedCodes(const QStringList& rights)
+{
+    QStringList codes;
+    for (const QString& code : rights)
+        codes << code.trimmed();
+    return codes;
+}
+
+// The text of a one-character difference between two IDs of one length,
+// for a message (" (U+0410 where A001 has U+0041)"); "" otherwise.
+QString differenceBetween(const QString& id, const QString& other)
+{
+    const QList<uint> a = id.toUcs4(), b = other.toUcs4();
+    if (a.size() != b.size())
+        return {};
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral(" (%1 where %2 has %3)")
+                .arg(password::CodePoint(char32_t(a[i])), other, password::CodePoint(char32_t(b[i])));
+    return {};
 }
 
 } // namespace
@@ -151,12 +215,14 @@ QString HospitalDetailsRefusal(const HospitalDetails& details)
         return QStringLiteral("The hospital's name is empty.");
     if (details.name.trimmed().compare(demo::kDemoHospitalName, Qt::CaseInsensitive) == 0)
         return QStringLiteral("That is the demo hospital's name; give the hospital's own.");
+    const char* const table = "patient_data.tbHospitalInfo";
     return firstRefusal(
-        {textRefusal(QStringLiteral("hospital's name"), details.name.trimmed(), "patient_data.tbHospitalInfo", "Company"),
-         textRefusal(QStringLiteral("hospital's address"), details.address.trimmed(), "patient_data.tbHospitalInfo",
-                     "Address1"),
-         textRefusal(QStringLiteral("hospital's phone"), details.phone.trimmed(), "patient_data.tbHospitalInfo",
-                     "PhoneNum")});
+        {optionRefusal({QStringLiteral("hospital's name"), QStringLiteral("--name"), details.name.trimmed(), table,
+                        "Company"}),
+         optionRefusal({QStringLiteral("hospital's address"), QStringLiteral("--address"), details.address.trimmed(),
+                        table, "Address1"}),
+         optionRefusal({QStringLiteral("hospital's phone"), QStringLiteral("--phone"), details.phone.trimmed(), table,
+                        "PhoneNum"})});
 }
 
 void SetHospitalDetails(Connection& conn, const HospitalDetails& details)
@@ -212,13 +278,20 @@ QString NewUserRefusal(const NewUser& user)
             return QStringLiteral("A right given is empty (two commas together, or one at either end): give the "
                                   "rights' codes separated by single commas, as 1,3,4.");
     const char* const table = "password.tbpasswordmain";
-    return firstRefusal({textRefusal(QStringLiteral("last name"), upperCased(user.lastName.trimmed()), table, "Lastname"),
-                         textRefusal(QStringLiteral("first name"), upperCased(user.firstName.trimmed()), table,
-                                     "Firstname"),
-                         textRefusal(QStringLiteral("middle name"), upperCased(user.middleName.trimmed()), table,
-                                     "Middlename"),
-                         textRefusal(QStringLiteral("position"), upperCased(user.position.trimmed()), table,
-                                     "Position")});
+    const auto named = [&](const char* what, const char* option, const QString& text, const char* column) {
+        return optionRefusal({QLatin1String(what), QLatin1String(option), upperCased(text.trimmed()), table, column},
+                             FormatCharacters::Refused);
+    };
+    if (const QString refusal =
+            firstRefusal({named("last name", "--last", user.lastName, "Lastname"),
+                          named("first name", "--first", user.firstName, "Firstname"),
+                          named("middle name", "--middle", user.middleName, "Middlename"),
+                          named("position", "--position", user.position, "Position")});
+        !refusal.isEmpty())
+        return refusal;
+    const Column* rights = ColumnCatalogue::instance().find(QStringLiteral("clinical_area.tbPT_UserRights"),
+                                                            QStringLiteral("EmployeeRights"));
+    return LengthRefusal(*rights, clinical_area::SavedRightsText(trimmedCodes(user.rights)), QStringLiteral("--rights"));
 }
 
 QString RightsRefusal(const QStringList& rights, const QStringList& catalogue)
@@ -228,6 +301,20 @@ QString RightsRefusal(const QStringList& rights, const QStringList& catalogue)
             return QStringLiteral("There is no right %1; the rights are %2.")
                 .arg(code.trimmed(), catalogue.join(QStringLiteral(", ")));
     return {};
+}
+
+QString AddUserRefusal(Connection& conn, const NewUser& user)
+{
+    const QString id = password::UserIdAsStored(user.id);
+    if (const QStringList taken = password::UsersAnsweringTo(conn, id); !taken.isEmpty())
+        return taken.front() == id ? QStringLiteral("The ID %1 is taken.").arg(id)
+                                   : QStringLiteral("The ID %1 is taken: the login takes it for user %2.")
+                                         .arg(id, taken.join(QStringLiteral(", ")));
+    if (const QStringList alike = password::UserIdsLookingLike(conn, id); !alike.isEmpty())
+        return QStringLiteral("The ID %1 looks like %2, the ID of %3%4: lists and logs would show one for the other. "
+                              "Choose another ID.")
+            .arg(id, alike.front(), nameOfUser(conn, alike.front()), differenceBetween(id, alike.front()));
+    return RightsRefusal(user.rights, catalogueCodes(conn));
 }
 
 void AddUser(Connection& conn, const NewUser& user, HashCost cost)
@@ -240,20 +327,9 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost)
     const QString accessCodeHash = HashSecret(user.accessCode, cost);
     conn.transaction([&] {
         PrepareHospital(conn);
-        if (const QStringList taken = password::UsersAnsweringTo(conn, id); !taken.isEmpty())
-            throw DbError(taken.front() == id
-                              ? QStringLiteral("The ID %1 is taken.").arg(id)
-                              : QStringLiteral("The ID %1 is taken: the login takes it for user %2.")
-                                    .arg(id, taken.join(QStringLiteral(", "))));
-        QStringList catalogue;
-        const RowSet active = clinical_area::ActiveUserSettings(conn);
-        for (int r = 0; r < active.rowCount(); ++r)
-            catalogue << active.text(r, QStringLiteral("ItemID")).trimmed();
-        if (const QString refusal = RightsRefusal(user.rights, catalogue); !refusal.isEmpty())
+        if (const QString refusal = AddUserRefusal(conn, user); !refusal.isEmpty())
             throw DbError(refusal);
-        QStringList codes;
-        for (const QString& code : user.rights)
-            codes << code.trimmed();
+        const QStringList codes = trimmedCodes(user.rights);
         conn.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Middlename, "
                                  "Position, PasswordHash, AccessCodeHash, Status) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
                   {id, upperCased(user.lastName.trimmed()), upperCased(user.firstName.trimmed()),
@@ -263,7 +339,18 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost)
         clinical_area::spPT_SaveUserRights(conn, id, clinical_area::SavedRightsText(codes), kSetUp);
         build_file::spBuild_LogUserUpdate(conn, kSetUp, kDepartment,
                                           QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + id);
+        password::KeyUserIds(conn);
     });
+}
+
+QString RequireUserOfTheDepartment(Connection& conn, const QString& id)
+{
+    const QString employee = password::RequireStoredUserId(conn, id, NoUserOfTheDepartment(id));
+    if (conn.query(QStringLiteral("SELECT 1 FROM password.tbPasswordDept WHERE employeeid = ? AND DeptCode = ?"),
+                   {employee, clinical_area::kRehabilitationPasswordDept})
+            .isEmpty())
+        throw DbError(NoUserOfTheDepartment(id));
+    return employee;
 }
 
 namespace {
@@ -273,14 +360,10 @@ namespace {
 QString changeUser(Connection& conn, const QString& id, const QString& assignments, const QVariantList& values)
 {
     return conn.transaction([&] {
-        const QString employee = password::RequireStoredUserId(conn, id, NoUserOfTheDepartment(id));
-        const int changed =
-            conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET ") + assignments
-                          + QStringLiteral(" WHERE employeeid = ? AND employeeid IN (SELECT employeeid FROM "
-                                           "password.tbPasswordDept WHERE DeptCode = ?)"),
-                      values + QVariantList{employee, clinical_area::kRehabilitationPasswordDept});
-        if (changed == 0)
-            throw DbError(NoUserOfTheDepartment(id));
+        const QString employee = RequireUserOfTheDepartment(conn, id);
+        conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET ") + assignments
+                      + QStringLiteral(" WHERE employeeid = ?"),
+                  values + QVariantList{employee});
         return employee;
     });
 }
@@ -298,14 +381,14 @@ QString SetUserSecrets(Connection& conn, const QString& id, const QString& passw
 RowSet ListUsers(Connection& conn)
 {
     return conn.query(
-        QStringLiteral("SELECT m.employeeid AS ID, "
-                       "TRIM(m.Lastname || ', ' || m.Firstname || ' ' || COALESCE(m.Middlename, '')) AS Name, "
+        QStringLiteral("SELECT m.employeeid AS ID, %1 AS Name, "
                        "CASE WHEN m.Status = 'A' THEN 'active' ELSE 'disabled' END AS Status, "
                        "COALESCE(r.EmployeeRights, '') AS Rights "
                        "FROM password.tbpasswordmain m "
                        "JOIN password.tbPasswordDept d ON d.employeeid = m.employeeid AND d.DeptCode = ? "
                        "LEFT JOIN clinical_area.tbPT_UserRights r ON r.EmployeeID = m.employeeid "
-                       "ORDER BY m.employeeid"),
+                       "ORDER BY m.employeeid")
+            .arg(kUserName),
         {clinical_area::kRehabilitationPasswordDept});
 }
 

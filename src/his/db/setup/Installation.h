@@ -40,7 +40,7 @@ struct HospitalDetails {
 };
 // Why the details cannot be stored ("" when they can), read before any
 // database is opened: an empty or demo name, a text longer than its column
-// or holding a control character.
+// or holding a control character, named by its option (--name).
 QString HospitalDetailsRefusal(const HospitalDetails& details);
 void SetHospitalDetails(Connection& conn, const HospitalDetails& details);
 // The name, address and phone as stored ("" where none).
@@ -59,11 +59,20 @@ struct NewUser {
 };
 
 // Why the user cannot be added, from what the command gives alone ("" when
-// nothing is wrong there), read before any database is opened: an ID no
-// login could take (password::UserIdRefusal), a missing last or first
-// name, an empty right, a name or position holding a control character or
-// longer than its column once upper-cased (one character for one: ß stays ß).
+// nothing is wrong there), read before any database is opened: an ID the
+// set-up does not give (password::UserIdRefusal), a missing last or first
+// name, an empty right, a name or position holding a control or format
+// character or longer than its column once upper-cased (one character for
+// one: ß stays ß), rights whose text is longer than its column; a text is
+// named by its option (--last).
 QString NewUserRefusal(const NewUser& user);
+// Why the user cannot be added to this database ("" when they can), read
+// without changing anything: an ID that one of the users already answers
+// to (password/UserIds.h: ñ01 is taken by Ñ01) or that looks like one of
+// theirs (a Cyrillic А001 beside A001), naming that user, or a right the
+// catalogue does not hold (an empty catalogue: the one PrepareHospital
+// puts in).
+QString AddUserRefusal(Connection& conn, const NewUser& user);
 // Why these rights cannot be given ("" when they can): a code the
 // catalogue does not hold.
 QString RightsRefusal(const QStringList& rights, const QStringList& catalogue);
@@ -71,10 +80,9 @@ QString RightsRefusal(const QStringList& rights, const QStringList& catalogue);
 // Adds a user of the department, active, with the rights given (the
 // rights text and a build-file log line, as the rights editor writes
 // them). The ID is stored trimmed and composed; names and position in
-// upper case. Refuses what NewUserRefusal and SecretRefusal refuse, an ID
-// that one of the users already answers to (password/UserIds.h: ñ01 is
-// taken by Ñ01), and a right the catalogue does not hold, with a DbError
-// that says which; nothing is written then.
+// upper case. Refuses what NewUserRefusal, SecretRefusal and
+// AddUserRefusal refuse, with a DbError that says which; nothing is
+// written then.
 void AddUser(Connection& conn, const NewUser& user, HashCost cost = HashCost::Interactive);
 
 // Gives a user of the department a new password and access code (the same
@@ -96,6 +104,10 @@ QString SetUserActive(Connection& conn, const QString& id, bool active);
 
 // What the set-up says of an ID that is not one of the department's users.
 QString NoUserOfTheDepartment(const QString& id);
+// The stored ID of the department's user a typed ID names (the rule of
+// password/UserIds.h); refuses with NoUserOfTheDepartment(), or that the ID
+// names several users. Reads only.
+QString RequireUserOfTheDepartment(Connection& conn, const QString& id);
 
 // A password (the log-in's, the administration's) has at least this many
 // characters. An access code, typed before every save, may be shorter.

@@ -190,6 +190,34 @@ TEST_F(AccessCheck, AnswersOnlyAnActiveMemberWithTheRightCode)
     }
 }
 
+// Every refusal spends one verification, whether the user exists, the code
+// can be read, and whatever hash is stored: its time tells nothing.
+TEST_F(AccessCheck, ARefusalCostsOneVerificationWhateverIsStored)
+{
+    const struct {
+        const char* why;
+        QString user;
+        QString code;
+        std::optional<QString> storedHash = std::nullopt;  // put in the user's row first
+    } cases[] = {
+        {"wrong code", QStringLiteral("0001"), wire(QStringLiteral("1235"))},
+        {"unknown user", QStringLiteral("9999"), wire(QStringLiteral("1234"))},
+        {"code sent in the clear", QStringLiteral("0001"), QStringLiteral("1234")},
+        {"no stored hash", QStringLiteral("0002"), wire(QStringLiteral("1234")), QString()},
+        {"an empty stored hash", QStringLiteral("0003"), wire(QStringLiteral("1234")), QStringLiteral("")},
+        {"a stored hash that is none", QStringLiteral("0004"), wire(QStringLiteral("1234")), QStringLiteral("x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.storedHash)
+            conn().exec(QStringLiteral("UPDATE password.tbpasswordmain SET AccessCodeHash = ? WHERE employeeid = ?"),
+                        {c.storedHash->isNull() ? QVariant() : QVariant(*c.storedHash), c.user});
+        const quint64 before = VerificationsRun();
+        EXPECT_TRUE(spPT_CheckUserAccess(conn(), c.user, c.code).isEmpty());
+        EXPECT_EQ(VerificationsRun() - before, 1u);
+    }
+}
+
 TEST_F(AccessCheck, GivesTheNamePartsWithANullMiddleNameKept)
 {
     const RowSet chief = spPT_CheckUserAccess(conn(), QStringLiteral("0001"), wire(QStringLiteral("1234")));

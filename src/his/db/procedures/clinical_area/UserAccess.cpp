@@ -23,11 +23,9 @@ RowSet spPT_CheckUserAccess(Connection& conn, const QString& UserID, const QStri
 
     const std::optional<QString> plain = DecipherAccessCode(cipher, AccessCode.trimmed());
     // Every refusal spends one verification, so its time tells nothing.
-    bool verified = false;
-    if (!rs.isEmpty() && plain && !rs.isNull(0, QStringLiteral("AccessCodeHash")))
-        verified = VerifySecret(rs.text(0, QStringLiteral("AccessCodeHash")), *plain);
-    else
-        SpendVerificationTime();
+    const bool found = !rs.isEmpty() && plain && !rs.isNull(0, QStringLiteral("AccessCodeHash"));
+    const bool verified = VerifyStoredSecret(
+        found ? std::optional(rs.text(0, QStringLiteral("AccessCodeHash"))) : std::nullopt, plain.value_or(QString()));
 
     if (!verified || rs.text(0, QStringLiteral("Status")).trimmed() != QLatin1String("A")
         || rs.integer(0, QStringLiteral("InDept")) == 0)

@@ -1,8 +1,90 @@
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/ColumnCatalogue.h"
+#include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/Typing.h"
 
 namespace his::db::password {
+
+namespace {
+
+QString quoted(char32_t c) { return u'"' + QString::fromUcs4(&c, 1) + u'"'; }
+
+// Why an ID may not hold this character, as a message; "" for a letter or a
+// digit.
+QString characterRefusal(char32_t c)
+{
+    const auto notShown = [](const QString& what) {
+        return QStringLiteral("The ID holds %1, which does not show: it would read as another ID in every list.")
+            .arg(what);
+    };
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Format)
+        return notShown(QStringLiteral("the format character ") + CodePoint(c));
+    if (ShowsNothing(c))
+        return notShown(QStringLiteral("the character ") + CodePoint(c));
+    QString what;
+    switch (category) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+        return {};
+    case QChar::Separator_Space:
+        what = QStringLiteral("a blank (%1)").arg(CodePoint(c));
+        break;
+    case QChar::Separator_Line:
+        what = QStringLiteral("a line separator (%1)").arg(CodePoint(c));
+        break;
+    case QChar::Separator_Paragraph:
+        what = QStringLiteral("a paragraph separator (%1)").arg(CodePoint(c));
+        break;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        what = QStringLiteral("the combining mark %1").arg(CodePoint(c));
+        break;
+    case QChar::Other_PrivateUse:
+        what = QStringLiteral("the private-use character %1").arg(CodePoint(c));
+        break;
+    case QChar::Other_NotAssigned:
+        what = QStringLiteral("%1, which is no character of Unicode yet").arg(CodePoint(c));
+        break;
+    default:
+        what = QStringLiteral("%1 (%2)").arg(quoted(c), CodePoint(c));
+    }
+    return QStringLiteral("The ID holds %1: an ID is made of letters and digits only.").arg(what);
+}
+
+// The first character the compatibility mapping (NFKC) changes, as a
+// message ("" when it changes none).
+QString compatibilityRefusal(const QString& id)
+{
+    for (const char32_t c : id.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const QString plain = one.normalized(QString::NormalizationForm_KC);
+        if (plain != one)
+            return QStringLiteral("The ID holds %1 (%2), another form of \"%3\": give the ID with \"%3\" instead.")
+                .arg(quoted(c), CodePoint(c), plain);
+    }
+    return {};
+}
+
+// The rows a typed ID may name, read through indexes whatever the ID: the
+// one stored in its form, those keyed with its key, and those that have no
+// key of their own yet (a row may come twice).
+RowSet candidates(Connection& conn, const QString& stored, const QString& key)
+{
+    return conn.query(QStringLiteral(
+                          "SELECT employeeid FROM password.tbpasswordmain WHERE employeeid = ? "
+                          "UNION ALL SELECT employeeid FROM password.tbpasswordmain WHERE EmployeeIdKey = ? "
+                          "UNION ALL SELECT employeeid FROM password.tbpasswordmain "
+                          "WHERE KeyedEmployeeId IS NULL OR KeyedEmployeeId <> employeeid"),
+                      {stored, key});
+}
+
+} // namespace
 
 QString UserIdAsStored(const QString& typed) { return typed.trimmed().normalized(QString::NormalizationForm_C); }
 
@@ -26,15 +108,33 @@ QString UserIdRefusal(const QString& id)
             return QStringLiteral("The ID holds %1, which the %2 does not take: nobody could %3 with it.")
                 .arg(c, box == Box::Login ? QStringLiteral("login") : QStringLiteral("access-code dialog"),
                      box == Box::Login ? QStringLiteral("log in") : QStringLiteral("validate a save"));
-    // A format character (a zero-width space, a soft hyphen, a direction
-    // mark) shows nothing of itself: "ab" + U+200B + "c" reads as another
-    // user's "abc" in every list.
     for (const char32_t c : stored.toUcs4())
-        if (QChar::category(c) == QChar::Other_Format)
-            return QStringLiteral("The ID holds the format character %1, which does not show: it would read as "
-                                  "another ID in every list.")
-                .arg(CodePoint(c));
+        if (const QString refusal = characterRefusal(c); !refusal.isEmpty())
+            return refusal;
+    if (const QString refusal = compatibilityRefusal(stored); !refusal.isEmpty())
+        return refusal;
+    if (const QString mixed = MixedScripts(stored); !mixed.isEmpty())
+        return QStringLiteral("The ID mixes %1: an ID keeps to the letters and digits of one script, so that it "
+                              "cannot pass for another.")
+            .arg(mixed);
     return {};
+}
+
+QStringList UserIdsLookingLike(Connection& conn, const QString& id)
+{
+    const QString stored = UserIdAsStored(id);
+    const QString asTyped = Skeleton(stored);
+    const QString folded = Skeleton(UserIdKey(stored));
+    const RowSet all = conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain"));
+    QStringList alike;
+    for (int r = 0; r < all.rowCount(); ++r) {
+        const QString other = all.text(r, 0);
+        if (other != stored
+            && (Skeleton(UserIdAsStored(other)) == asTyped || Skeleton(UserIdKey(other)) == folded))
+            alike << other;
+    }
+    alike.sort();
+    return alike;
 }
 
 QStringList UsersAnsweringTo(Connection& conn, const QString& typed)
@@ -42,16 +142,17 @@ QStringList UsersAnsweringTo(Connection& conn, const QString& typed)
     const QString stored = UserIdAsStored(typed);
     if (stored.isEmpty())
         return {};
-    const RowSet exact =
-        conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain WHERE employeeid = ?"), {stored});
-    if (!exact.isEmpty())
-        return {exact.text(0, 0)};
     const QString key = UserIdKey(stored);
-    const RowSet all = conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain"));
+    const RowSet rows = candidates(conn, stored, key);
     QStringList answering;
-    for (int r = 0; r < all.rowCount(); ++r)
-        if (UserIdKey(all.text(r, 0)) == key)
-            answering << all.text(r, 0);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString id = rows.text(r, 0);
+        if (id == stored)
+            return {id};
+        // A stored key only points the way: the ID itself decides.
+        if (UserIdKey(id) == key && !answering.contains(id))
+            answering << id;
+    }
     answering.sort();  // the same order whatever the database's collation
     return answering;
 }
@@ -77,6 +178,20 @@ QString UserIdToLookUp(Connection& conn, const QString& typed)
 {
     const QString stored = StoredUserId(conn, typed);
     return stored.isEmpty() ? UserIdAsStored(typed) : stored;
+}
+
+void KeyUserIds(Connection& conn)
+{
+    conn.transaction([&] {
+        const RowSet unkeyed = conn.query(QStringLiteral(
+            "SELECT employeeid FROM password.tbpasswordmain WHERE KeyedEmployeeId IS NULL OR KeyedEmployeeId <> employeeid"));
+        for (int r = 0; r < unkeyed.rowCount(); ++r) {
+            const QString id = unkeyed.text(r, 0);
+            conn.exec(QStringLiteral("UPDATE password.tbpasswordmain SET EmployeeIdKey = ?, KeyedEmployeeId = employeeid "
+                                     "WHERE employeeid = ?"),
+                      {UserIdKey(id), id});
+        }
+    });
 }
 
 } // namespace his::db::password

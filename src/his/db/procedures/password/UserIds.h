@@ -13,6 +13,14 @@
 // (written before this rule, or by another system) and neither is typed
 // exactly, the typed ID names nobody: no typed ID ever opens the wrong
 // user's session.
+//
+// A user is found by the key through an index, never by reading every ID:
+// the program stores each row's key beside it (EmployeeIdKey) with the ID
+// it was made of (KeyedEmployeeId). A row another system added, or whose
+// ID it changed, has no key of its own; such rows are few, found through
+// an index of their own and keyed the program's way each time they are
+// read. The work of finding a user is the same whether the ID typed is a
+// user's, in another case, or nobody's.
 #include "his/db/Connection.h"
 
 #include <QStringList>
@@ -24,13 +32,23 @@ QString UserIdAsStored(const QString& typed);
 // The key two IDs are compared by.
 QString UserIdKey(const QString& id);
 
-// Why a new user may not have this ID ("" when it may): empty, longer than
-// the login's box takes, holding a character the login or the access-code
-// dialog does not take (Typing.h), so that nobody could log in or validate
-// a save with it, or holding a format character (Unicode's category Cf: a
-// zero-width space, a soft hyphen, a direction mark), which shows nothing
-// and would make it read as another ID.
+// Why a new user may not have this ID ("" when it may), from the ID alone:
+// empty, longer than the login's box takes, holding a character the login
+// or the access-code dialog does not take (Typing.h), so that nobody could
+// log in or validate a save with it, or anything but the letters and
+// digits of one script (LookAlikes.h): no blank, separator, mark,
+// punctuation, private-use or unassigned character, nor one that shows
+// nothing (a format character, a combining grapheme joiner, a Hangul
+// filler), which would make it read as another ID; and each character in
+// the one form Unicode's compatibility mapping (NFKC) leaves it, so a
+// full-width １ is not taken for 1.
 QString UserIdRefusal(const QString& id);
+
+// The stored IDs a new ID could be taken for (Unicode's confusables, UTS
+// #39: a Cyrillic А001 for A001, 1OO1 for 1001), as stored or in the case
+// the login folds them to; its own stored form left out. Reads every ID:
+// for the set-up, not the login.
+QStringList UserIdsLookingLike(Connection& conn, const QString& id);
 
 // The stored IDs a typed ID answers to: the one stored exactly in its form,
 // else every one with its key (none for an empty ID).
@@ -44,5 +62,10 @@ QString RequireStoredUserId(Connection& conn, const QString& typed, const QStrin
 // the stored ID the typed one names, else the typed one as stored, so the
 // rows of an ID no user has any more are still found as typed.
 QString UserIdToLookUp(Connection& conn, const QString& typed);
+
+// Stores the key of every row that has none of its own: rows stored before
+// keys were kept, added by another system or renamed by one. Every writer
+// of users calls it after writing, and the upgrade that brought the keys.
+void KeyUserIds(Connection& conn);
 
 } // namespace his::db::password
