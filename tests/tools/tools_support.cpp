@@ -7,19 +7,42 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace toolstest {
 
-ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input)
+namespace {
+
+ToolRun run(const QString& name, const QString& program, const QStringList& args, const QString& folder,
+            const QByteArray& input)
 {
     QProcess p;
     p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(REHABMED_TOOLS_DIR "/") + name, args);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForStarted()) << name.toStdString();
     p.write(input);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(120000)) << name.toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString toolPath(const QString& name) { return QStringLiteral(REHABMED_TOOLS_DIR "/") + name; }
+
+} // namespace
+
+ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input)
+{
+    return run(name, toolPath(name), args, folder, input);
+}
+
+ToolRun toolAsAnotherUser(const QString& name, const QStringList& args, const QString& folder)
+{
+    if (::geteuid() != 0)
+        return tool(name, args, folder);
+    return run(name, QStringLiteral("runuser"),
+               QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), toolPath(name)} + args,
+               folder, {});
 }
 
 std::string snapshot(const QString& folder)

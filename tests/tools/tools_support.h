@@ -16,6 +16,9 @@ struct ToolRun {
 // Runs a tool of the build in `folder` with `input` on its standard input
 // (a pipe, as a script would give it).
 ToolRun tool(const QString& name, const QStringList& args, const QString& folder, const QByteArray& input = {});
+// The same as a user for whom permission bits count: as root, the user
+// "nobody"; as anybody else, that user.
+ToolRun toolAsAnotherUser(const QString& name, const QStringList& args, const QString& folder);
 
 // Every file of a folder with a digest of its bytes, a line each.
 std::string snapshot(const QString& folder);
