@@ -44,15 +44,16 @@ DbError nothingToRead(const ConnectionSetting& setting)
 
 // The setting's SQLite folder, judged before anything opens it: what cannot
 // be used is refused (`toRead`: one this user may read but not write is
-// taken, and one that holds no database is refused rather than made). Says
-// whether it is the default folder at its first start, to be made now.
+// taken, an empty one is refused as holding nothing to read, and nothing is
+// made, not even the default folder). Says whether it is the default folder
+// at its first start, to be made now.
 bool judgeFolder(const ConnectionSetting& setting, bool toRead)
 {
     const FolderCheck check = CheckDatabaseFolder(setting.folder);
-    const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
-    if (toRead && firstStart)
+    if (toRead && check.state == FolderCheck::State::Empty)
         throw nothingToRead(setting);
-    const bool makeDefault = setting.isDefault() && firstStart;
+    const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
+    const bool makeDefault = !toRead && setting.isDefault() && firstStart;
     if (makeDefault) {
         if (!MakePrivateFolder(setting.folder))
             throw DbError(QStringLiteral("The default database folder %1 cannot be made.")
