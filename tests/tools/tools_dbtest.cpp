@@ -245,7 +245,7 @@ void makeEarlierSchema(const QString& setting)
 
 // The database made read-only to the user the tool runs as: on PostgreSQL
 // every session of it only reads; a SQLite folder and its files are left
-// readable but not writable (as root, the tool runs as another user).
+// readable but not writable (as root, the tool then runs as another user).
 bool makeReadOnly(const QString& setting)
 {
     if (setting.startsWith(QLatin1String("sqlite:"))) {
@@ -276,12 +276,14 @@ TEST_F(SetupTool, ListingReadsADatabaseOfAnEarlierSchemaAsItIs)
     EXPECT_EQ(contents(db.settingText()), before);
 
     ASSERT_TRUE(makeReadOnly(db.settingText()));
-    const ToolRun readOnly = toolAsAnotherUser(QStringLiteral("rehabmed-setup"),
-                                               {db.settingText(), QStringLiteral("list-users")}, here.path());
+    const bool sqlite = db.settingText().startsWith(QLatin1String("sqlite:"));
+    const ToolRun readOnly = sqlite ? toolAsAnotherUser(QStringLiteral("rehabmed-setup"),
+                                                        {db.settingText(), QStringLiteral("list-users")}, here.path())
+                                    : setup({QStringLiteral("list-users")});
     EXPECT_EQ(readOnly.status, 0) << readOnly.err.toStdString();
     EXPECT_EQ(readOnly.out, listed.out) << readOnly.err.toStdString();
     EXPECT_EQ(contents(db.settingText()), before);
-    if (db.settingText().startsWith(QLatin1String("sqlite:")))
+    if (sqlite)
         ::chmod(QFile::encodeName(db.settingText().mid(7)).constData(), 0700);  // to be removed
 }
 
