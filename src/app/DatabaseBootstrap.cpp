@@ -37,31 +37,44 @@ void requireEveryTable(Connection& conn, const ConnectionSetting& setting)
                                                    + (missing.size() > 5 ? QStringLiteral(" …") : QString())));
 }
 
-} // namespace
-
-OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
+// A database opened to be read that holds none.
+DbError nothingToRead(const ConnectionSetting& setting)
 {
-    OpenedDatabase out;
-    bool makeDemo = false;
-    if (setting.engine == Engine::SQLite) {
-        const FolderCheck check = CheckDatabaseFolder(setting.folder);
-        const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
-        if (setting.isDefault() && firstStart) {
-            if (!MakePrivateFolder(setting.folder))
-                throw DbError(QStringLiteral("The default database folder %1 cannot be made.")
-                                  .arg(QDir::toNativeSeparators(setting.folder)));
-            makeDemo = true;
-        } else if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty()) {
+    return DbError(QStringLiteral("%1 holds no hospital database yet: there is nothing to read.").arg(named(setting)));
+}
+
+// The setting's SQLite folder, judged before anything opens it: what cannot
+// be used is refused (`toRead`: one this user may read but not write is
+// taken, an empty one is refused as holding nothing to read, and nothing is
+// made, not even the default folder). Says whether it is the default folder
+// at its first start, to be made now.
+bool judgeFolder(const ConnectionSetting& setting, bool toRead)
+{
+    const FolderCheck check = CheckDatabaseFolder(setting.folder);
+    if (toRead && check.state == FolderCheck::State::Empty)
+        throw nothingToRead(setting);
+    const bool firstStart = check.state == FolderCheck::State::Missing || check.state == FolderCheck::State::Empty;
+    const bool makeDefault = !toRead && setting.isDefault() && firstStart;
+    if (makeDefault) {
+        if (!MakePrivateFolder(setting.folder))
+            throw DbError(QStringLiteral("The default database folder %1 cannot be made.")
+                              .arg(QDir::toNativeSeparators(setting.folder)));
+    } else if (!(toRead && check.state == FolderCheck::State::Unwritable)) {
+        if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty())
             throw DbError(refusal);
-        }
-        // Any database folder, or file of it, that other users may read
-        // (the default one made so by an earlier version, a named one copied
-        // with cp -r): said at each start, and left as it is.
-        ReportFolderOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
-        ReportFilesOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
     }
-    out.connection = Connection::open(setting);
-    Connection& conn = *out.connection;
+    // Any database folder, or file of it, that other users may read (the
+    // default one made so by an earlier version, a named one copied with
+    // cp -r): said at each start, and left as it is.
+    ReportFolderOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
+    ReportFilesOpenToOthers(setting.folder, QStringLiteral("the hospital database"));
+    return makeDefault;
+}
+
+// The schema version of the opened database; one made by a newer program,
+// or holding tables without this program's version, is refused.
+int judgeVersion(Connection& conn, const ConnectionSetting& setting)
+{
     const int version = schemaVersion(conn);
     if (version > latestSchemaVersion())
         throw DbError(QStringLiteral("%1 was made by a newer version of this program (schema %2; this program knows "
@@ -73,7 +86,21 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         throw DbError(QStringLiteral("%1 holds tables but no schema version of this program: it is not a hospital "
                                      "database this program made. Nothing was changed; correct the setting.")
                           .arg(named(setting)));
+    return version;
+}
+
+} // namespace
+
+OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
+{
+    OpenedDatabase out;
+    const bool makeDemo = setting.engine == Engine::SQLite && judgeFolder(setting, false);
+    out.connection = Connection::open(setting);
+    Connection& conn = *out.connection;
+    const int version = judgeVersion(conn, setting);
     upgradeSchema(conn);
+    if (version > 0 && version < latestSchemaVersion())
+        out.upgradedFrom = version;
     requireEveryTable(conn, setting);
     if (version == 0 && makeDemo) {
         demo::DemoOptions options;
@@ -91,6 +118,16 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
         std::fflush(stdout);
     }
     return out;
+}
+
+std::unique_ptr<Connection> OpenHospitalDatabaseToRead(const ConnectionSetting& setting)
+{
+    if (setting.engine == Engine::SQLite)
+        judgeFolder(setting, true);
+    auto conn = Connection::open(setting, Connection::OpenFor::Reading);
+    if (judgeVersion(*conn, setting) == 0)
+        throw nothingToRead(setting);
+    return conn;
 }
 
 } // namespace app

@@ -4,8 +4,9 @@
 // is ever made and filled with the demo hospital, on first start. A folder
 // named by a setting must exist: empty, it is set up with the schema only;
 // holding part of a database, or read-only, it is refused. An empty
-// PostgreSQL database is set up with the schema only. A database made by a
-// newer program is refused. Every refusal comes before any file or table is
+// PostgreSQL database is set up with the schema only; one not in UTF8 is
+// refused (his/db/DatabaseEncoding.h). A database made by a newer program
+// is refused. Every refusal comes before any file or table is
 // made or changed. A database folder, or a file of it, that other users may
 // read is reported on stderr at each start and keeps its mode. Any database
 // is then brought to the program's version.
@@ -19,10 +20,19 @@ struct OpenedDatabase {
     std::unique_ptr<his::db::Connection> connection;
     bool createdWithDemo = false;
     bool createdEmpty = false;
+    // The schema version the database was found at, when the opening
+    // brought it up to the program's; 0 when it did not.
+    int upgradedFrom = 0;
 };
 
 // Throws his::db::DbError with a message that names the setting and what is
 // wrong.
 OpenedDatabase OpenHospitalDatabase(const his::db::ConnectionSetting& setting);
+
+// Opens the hospital database to read it as it is, for a command that only
+// reads: nothing is made, and a database of an earlier schema is not brought
+// up to date. Refused as above (a database that holds none, or of a newer
+// schema); one this user may read but not write is opened all the same.
+std::unique_ptr<his::db::Connection> OpenHospitalDatabaseToRead(const his::db::ConnectionSetting& setting);
 
 } // namespace app

@@ -15,6 +15,7 @@
 #include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -540,6 +541,28 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
     EXPECT_EQ(out.modals, 1);
     EXPECT_EQ(schemaVersion(conn), latestSchemaVersion());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 0);
+}
+
+// A database not in UTF8, as createdb makes it on a server whose default is
+// LATIN1, ends the run before the login naming its encoding, with nothing
+// made in it.
+TEST_F(StartupStates, APostgreSQLDatabaseNotInUtf8EndsTheRunByName)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "runs on PostgreSQL";
+    testkit::DatabaseInEncoding db(QStringLiteral("LATIN1"),
+                                   QStringLiteral("rehab_start_%1").arg(QCoreApplication::applicationPid()));
+    EnvValue env("REHABMED_DATABASE", db.settingText());
+    const Outcome out = runProgram(Expect::Refusal);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.modals, 0) << "no login dialog";
+    ASSERT_EQ(out.messages.size(), 1);
+    EXPECT_TRUE(out.messages[0].startsWith(QStringLiteral("The PostgreSQL database %1 named by the database setting "
+                                                          "REHABMED_DATABASE (%2) keeps its texts in LATIN1, ")
+                                               .arg(db.name(), db.settingText())))
+        << out.messages[0].toStdString();
+    EXPECT_EQ(db.tables(), 0);
+    EXPECT_EQ(db.schemas(), 0);
 }
 
 // A settings file the program cannot reach or read, or that is not a regular

@@ -1,9 +1,13 @@
 #include "testkit/TestDatabase.h"
+#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -153,6 +157,102 @@ EmptyDatabase::EmptyDatabase()
 }
 
 EmptyDatabase::~EmptyDatabase() { dropTestDatabase(m_pgDatabase, m_folder); }
+
+QString OpeningRefusal(const QString& setting)
+{
+    try {
+        Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_DATABASE")));
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+DatabaseInEncoding::DatabaseInEncoding(const QString& encoding, const QString& name)
+    : m_name(name), m_encoding(encoding), m_connection(QStringLiteral("in-encoding-") + name)
+{
+    auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SqlName(m_name)));
+    admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING '%2' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'")
+                    .arg(SqlName(m_name), encoding));
+    QUrl url(pgBase());
+    url.setPath(u'/' + m_name);
+    m_settingText = url.toString(QUrl::FullyEncoded);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    db.setConnectOptions(ConnectionSetting::parse(m_settingText, QStringLiteral("test")).connectOptions());
+    if (!db.open())
+        ADD_FAILURE() << db.lastError().text().toStdString();
+}
+
+void DatabaseInEncoding::close() { QSqlDatabase::database(m_connection, false).close(); }
+
+DatabaseInEncoding::~DatabaseInEncoding()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connection);
+    try {
+        auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+        for (const QString& name : {m_name, m_name + u'_' + m_encoding.toLower()})
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SqlName(name)));
+    } catch (...) {
+    }
+}
+
+void DatabaseInEncoding::exec(const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(sql))
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
+}
+
+QVariant DatabaseInEncoding::scalar(const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(sql) || !q.next()) {
+        ADD_FAILURE() << q.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
+        return {};
+    }
+    return q.value(0);
+}
+
+int DatabaseInEncoding::tables()
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relkind IN ('r', 'v') AND n.nspname NOT LIKE 'pg_%' "
+                                 "AND n.nspname <> 'information_schema'"))
+        .toInt();
+}
+
+int DatabaseInEncoding::schemas()
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname NOT LIKE 'pg_%' "
+                                 "AND nspname NOT IN ('information_schema', 'public')"))
+        .toInt();
+}
+
+void DatabaseInEncoding::makeHospitalOfSchema(int version)
+{
+    static const QRegularExpression migration(QStringLiteral("/migrations/(\\d+)_"));
+    exec(QStringLiteral("BEGIN"));
+    for (const QString& s : schemaNames())
+        exec(QStringLiteral("CREATE SCHEMA ") + s);
+    int applied = 0;
+    for (const QString& file : schemaFiles()) {
+        const auto m = migration.match(file);
+        const int of = m.hasMatch() ? m.captured(1).toInt() : 1;
+        if (of > version)
+            break;
+        if (of > applied && applied > 0)
+            exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (%1, LOCALTIMESTAMP)")
+                     .arg(applied));
+        applied = of;
+        for (const QString& statement : ddlStatements(readSchemaFile(file), Engine::PostgreSQL))
+            exec(statement);
+    }
+    exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (%1, LOCALTIMESTAMP)")
+             .arg(applied));
+    exec(QStringLiteral("COMMIT"));
+}
 
 QString DbTest::hospNumOf(const QString& idNum)
 {

@@ -45,6 +45,41 @@ private:
     QString m_pgDatabase;  // PostgreSQL
 };
 
+// What opening a setting given as REHABMED_DATABASE says ("" when it opens).
+QString OpeningRefusal(const QString& setting);
+
+// A new PostgreSQL database in another encoding than UTF8 ("LATIN1",
+// "SQL_ASCII"), made from template0 with the C locale on the server named by
+// REHABMED_TEST_PG, as createdb makes one on a server whose default is that
+// encoding; dropped at the end, with the copy a move left beside it
+// ("NAME_latin1"). The program refuses to open it, so the test reaches it on a
+// connection of its own.
+class DatabaseInEncoding {
+public:
+    DatabaseInEncoding(const QString& encoding, const QString& name);
+    ~DatabaseInEncoding();
+    QString name() const { return m_name; }
+    QString settingText() const { return m_settingText; }
+    // Runs statements in it, outside the program.
+    void exec(const QString& sql);
+    // Ends the test's own connection to it (a database is renamed only
+    // when no one is connected).
+    void close();
+    QVariant scalar(const QString& sql);
+    // The tables and the schemas of its own it holds.
+    int tables();
+    int schemas();
+    // The hospital's tables as the program of that schema version made them
+    // (the tables, then each migration up to it, with their versions).
+    void makeHospitalOfSchema(int version);
+
+private:
+    QString m_name;
+    QString m_encoding;
+    QString m_settingText;
+    QString m_connection;
+};
+
 // gtest fixture: conn() is a database holding the test hospital.
 class DbTest : public ::testing::Test {
 protected:

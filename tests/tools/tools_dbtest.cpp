@@ -2,11 +2,17 @@
 // reads, makes and changes nothing; one user per login; and what it prints
 // of the database's texts never acts on the terminal.
 #include "his/db/Connection.h"
+#include "his/db/Schema.h"
 #include "testkit/TestDatabase.h"
 #include "tools_support.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace toolstest;
 
@@ -222,6 +228,119 @@ TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumns
     const int status = columns(lines[0].left(lines[0].indexOf(QStringLiteral("Status"))));
     for (const QString& line : lines.mid(1))
         EXPECT_EQ(columns(line.left(line.indexOf(QStringLiteral("active")))), status) << line.toStdString();
+}
+
+// A PostgreSQL database that is not in UTF8, as createdb makes it on a
+// server whose default is LATIN1 or SQL_ASCII: every command is refused
+// naming its encoding and the command that makes one in UTF-8, and nothing
+// is made in it, not a schema.
+TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "a database's encoding is PostgreSQL's";
+    QTemporaryDir here;
+    const struct {
+        QStringList command;
+        QByteArray input;
+    } commands[] = {
+        {{QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral("St. Luke Rehabilitation Center")}, {}},
+        {{QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QStringLiteral("Santos"),
+          QStringLiteral("--first"), QStringLiteral("Maria"), QStringLiteral("--rights"), QStringLiteral("3")},
+         kSecrets},
+        {{QStringLiteral("admin-password")}, "Pw-2024-ok\nPw-2024-ok\n"},
+        {{QStringLiteral("list-users")}, {}},
+    };
+    for (const char* encoding : {"LATIN1", "SQL_ASCII"}) {
+        testkit::DatabaseInEncoding db(QString::fromLatin1(encoding),
+                                       QStringLiteral("rehab_setup_%1").arg(QCoreApplication::applicationPid()));
+        for (const auto& [command, input] : commands) {
+            SCOPED_TRACE(std::string(encoding) + ": " + command.front().toStdString());
+            const ToolRun run = tool(QStringLiteral("rehabmed-setup"), QStringList{db.settingText()} + command, here.path(),
+                                     input);
+            EXPECT_EQ(run.status, 1) << run.out.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("The PostgreSQL database %1 named by the database setting given "
+                                                          "on the command line (%2) keeps its texts in %3, ")
+                                               .arg(db.name(), db.settingText(), QString::fromLatin1(encoding))))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds no table yet: make it again in "
+                                                        "UTF-8: sudo -u postgres dropdb %1 && sudo -u postgres createdb "
+                                                        "--owner postgres --encoding=UTF8 --template=template0 "
+                                                        "--locale=C.UTF-8 %1\n")
+                                             .arg(db.name())))
+                << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral("Nothing is changed"))) << run.err.toStdString();
+            EXPECT_EQ(db.tables(), 0);
+            EXPECT_EQ(db.schemas(), 0);
+        }
+    }
+}
+
+// A database of an earlier schema (here the one before the last step).
+void makeEarlierSchema(const QString& setting)
+{
+    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    his::db::upgradeSchema(*conn, his::db::latestSchemaVersion() - 1);
+    conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
+                              "VALUES ('1001', 'SANTOS', 'MARIA', 'A')"));
+    conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('1001', '24')"));
+}
+
+// The database made read-only to the user the tool runs as: on PostgreSQL
+// every session of it only reads; a SQLite folder and its files are left
+// readable but not writable (as root, the tool then runs as another user).
+bool makeReadOnly(const QString& setting)
+{
+    if (setting.startsWith(QLatin1String("sqlite:"))) {
+        const QString folder = setting.mid(7);
+        bool done = ::chmod(QFile::encodeName(folder).constData(), ::geteuid() == 0 ? 0755 : 0555) == 0;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+            done = done && ::chmod(QFile::encodeName(f.absoluteFilePath()).constData(), ::geteuid() == 0 ? 0644 : 0444) == 0;
+        return done;
+    }
+    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    const QString name = conn->scalar(QStringLiteral("SELECT current_database()")).toString();
+    conn->exec(QStringLiteral("ALTER DATABASE \"%1\" SET default_transaction_read_only = on").arg(name));
+    return true;
+}
+
+// A command that only reads takes the database as it is: list-users on a
+// database of an earlier schema lists its users and leaves it at that
+// schema, and works on one read-only to it. A command that writes brings
+// the schema up to date first; refused after that, it says so instead of
+// "Nothing is changed.".
+TEST_F(SetupTool, ListingReadsADatabaseOfAnEarlierSchemaAsItIs)
+{
+    makeEarlierSchema(db.settingText());
+    const std::string before = contents(db.settingText());
+    const ToolRun listed = setup({QStringLiteral("list-users")});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("1001  SANTOS, MARIA"))) << listed.out.toStdString();
+    EXPECT_EQ(contents(db.settingText()), before);
+
+    ASSERT_TRUE(makeReadOnly(db.settingText()));
+    const bool sqlite = db.settingText().startsWith(QLatin1String("sqlite:"));
+    const ToolRun readOnly = sqlite ? tool(QStringLiteral("rehabmed-setup"), {db.settingText(), QStringLiteral("list-users")},
+                                           here.path(), {}, RunAs::AnotherUser)
+                                    : setup({QStringLiteral("list-users")});
+    EXPECT_EQ(readOnly.status, 0) << readOnly.err.toStdString();
+    EXPECT_EQ(readOnly.out, listed.out) << readOnly.err.toStdString();
+    EXPECT_EQ(contents(db.settingText()), before);
+    if (sqlite)
+        ::chmod(QFile::encodeName(db.settingText().mid(7)).constData(), 0700);  // to be removed
+}
+
+TEST_F(SetupTool, ACommandRefusedAfterTheSchemaWasBroughtUpToDateSaysSo)
+{
+    makeEarlierSchema(db.settingText());
+    const ToolRun refused = setup({QStringLiteral("disable-user"), QStringLiteral("9999")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("No user of the department has the ID 9999. The database was brought from "
+                                          "schema %1 to this program's schema %2; nothing else is changed.\n")
+                               .arg(his::db::latestSchemaVersion() - 1)
+                               .arg(his::db::latestSchemaVersion()));
+    // Up to date, the same refusal changed nothing.
+    const ToolRun again = setup({QStringLiteral("disable-user"), QStringLiteral("9999")});
+    EXPECT_EQ(again.err, QStringLiteral("No user of the department has the ID 9999. Nothing is changed.\n"));
 }
 
 } // namespace

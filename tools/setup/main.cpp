@@ -6,11 +6,13 @@
 // what it asks of the database (the ID free, the rights in the catalogue,
 // the user there), and only then are the secrets asked for, all of them
 // before anything is written. A command that only reads, or names no user,
-// never makes the tables of an empty database: a refused command changes
-// nothing and says so.
+// never makes the tables of an empty database; one that only reads takes the
+// database as it is, of an earlier schema or read-only: a refused command
+// changes nothing and says so, or says what opening the database changed.
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
+#include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
 
@@ -114,12 +116,26 @@ int refuseCommandLine(const QString& what, const QCommandLineParser& parser)
     return 2;
 }
 
+// What opening the database changed before the command itself ran ("" when
+// nothing): told with a refusal that follows.
+QString changedByOpening(const app::OpenedDatabase& opened)
+{
+    if (opened.createdEmpty)
+        return QStringLiteral("The database's tables were made; nothing else is changed.");
+    if (opened.upgradedFrom > 0)
+        return QStringLiteral("The database was brought from schema %1 to this program's schema %2; nothing else is "
+                              "changed.")
+            .arg(opened.upgradedFrom)
+            .arg(his::db::latestSchemaVersion());
+    return {};
+}
+
 // A message of the run on one line, with what it changed.
-void tellRefusal(const QString& message, bool tablesMade)
+void tellRefusal(const QString& message, const QString& changed)
 {
     QString text = Escaped(message);
-    if (tablesMade)
-        text += QStringLiteral(" The database's tables were made; nothing else is changed.");
+    if (!changed.isEmpty())
+        text += u' ' + changed;
     else if (!text.contains(kNothingChanged) && !text.contains(QStringLiteral("Nothing was changed")))
         text += u' ' + kNothingChanged;
     std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -170,7 +186,7 @@ int main(int argc, char** argv)
         return refuseCommandLine(what, parser);
     const QString command = args.value(1);
     const QString id = args.value(2);
-    bool tablesMade = false;
+    QString changed;
     try {
         const ConnectionSetting setting = ConnectionSetting::parse(args[0], CommandLineSource());
         // What the command gives is checked first, before the database is
@@ -203,7 +219,17 @@ int main(int argc, char** argv)
         // that writes a hospital, and only once nothing can refuse it any
         // more.
         app::OpenedDatabase opened;
-        if (setup::HoldsNoTablesYet(setting)) {
+        const bool empty = setup::HoldsNoTablesYet(setting);
+        // A command that only reads takes the database as it is: one of an
+        // earlier schema is not brought up to date, one read-only to this
+        // user is read all the same.
+        if (command == QLatin1String("list-users") && !empty) {
+            const auto conn = app::OpenHospitalDatabaseToRead(setting);
+            setup::RefuseDemo(*conn);
+            std::printf("%s", qPrintable(UserTable(setup::ListUsers(*conn))));
+            return 0;
+        }
+        if (empty) {
             if (isOneOf(command, {"list-users", "disable-user", "enable-user", "user-secrets"}))
                 throw DbError(refusalOfAnEmptyDatabase(command, id, setting));
             if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
@@ -211,6 +237,7 @@ int main(int argc, char** argv)
                 throw DbError(refusal);
         } else {
             opened = app::OpenHospitalDatabase(setting);
+            changed = changedByOpening(opened);
             setup::RefuseDemo(*opened.connection);
             if (command == QLatin1String("add-user")) {
                 if (const QString refusal = setup::AddUserRefusal(*opened.connection, user); !refusal.isEmpty())
@@ -233,7 +260,7 @@ int main(int argc, char** argv)
 
         if (!opened.connection) {
             opened = app::OpenHospitalDatabase(setting);
-            tablesMade = opened.createdEmpty;
+            changed = changedByOpening(opened);
         }
         Connection& conn = *opened.connection;
         if (command == QLatin1String("hospital")) {
@@ -254,8 +281,6 @@ int main(int argc, char** argv)
             if (command == QLatin1String("user-secrets")) {
                 const QString who = setup::SetUserSecrets(conn, id, password, accessCode);
                 std::printf("User %s has a new password and access code.\n", qPrintable(Escaped(who)));
-            } else if (command == QLatin1String("list-users")) {
-                std::printf("%s", qPrintable(UserTable(setup::ListUsers(conn))));
             } else {
                 const bool enable = command == QLatin1String("enable-user");
                 const QString who = setup::SetUserActive(conn, id, enable);
@@ -264,7 +289,7 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const DbError& e) {
-        tellRefusal(e.message(), tablesMade);
+        tellRefusal(e.message(), changed);
         return 1;
     }
 }

@@ -1,4 +1,5 @@
 #include "his/db/Connection.h"
+#include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
@@ -137,13 +138,17 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         if (!QFileInfo::exists(setting.folder) && !MakePrivateFolder(setting.folder))
             throw DbError(QStringLiteral("Cannot create the folder %1 named by %2.").arg(setting.folder, where));
         // A folder that holds part of a database, or that cannot be written,
-        // is refused before SQLite makes or touches any file in it.
-        if (const QString refusal = FolderRefusal(CheckDatabaseFolder(setting.folder), setting); !refusal.isEmpty())
+        // is refused before SQLite makes or touches any file in it; one that
+        // cannot be written is opened read-only to be read.
+        const FolderCheck check = CheckDatabaseFolder(setting.folder);
+        const bool readOnly = purpose == OpenFor::Reading && check.state == FolderCheck::State::Unwritable;
+        if (const QString refusal = FolderRefusal(check, setting); !refusal.isEmpty() && !readOnly)
             throw DbError(refusal);
         const QStringList made = FilesNotYetMade(setting.folder);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QDir(setting.folder).filePath(MainFileName()));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
+                             + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
                               .arg(setting.folder, where, db.lastError().text()));
@@ -173,6 +178,9 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
     db.setConnectOptions(setting.connectOptions());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     c->connectToServer(where);
+    // A database that cannot keep every text as the program measures it is
+    // refused before any statement of the program's own runs in it.
+    RefuseDatabaseNotInUtf8(*c, QStringLiteral("%1 (%2)").arg(where, setting.text));
     return c;
 }
 
@@ -218,15 +226,17 @@ void Connection::connectToServer(const QString& where)
             said = db.lastError().text().simplified();
         // A mistake of the setting, which the client library found before
         // any server answered, is told as the setting's.
-        if (const QString mistake = SettingMistake(said); !mistake.isEmpty())
-            throw DbError(QStringLiteral("The database setting %1 (%2) %3.").arg(m_setting.source, m_setting.text, mistake),
+        if (const QString mistake = SettingMistake(said, m_setting); !mistake.isEmpty())
+            throw DbError(WithFullStop(QStringLiteral("The database setting %1 (%2) %3")
+                                           .arg(m_setting.source, m_setting.text, mistake)),
                           QStringLiteral("08001"));
         const QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
         if (refusal.isEmpty())
-            throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3").arg(where, m_setting.text, said),
+            throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
+                              .arg(where, m_setting.text, WithFullStop(said)),
                           QStringLiteral("08001"));
         throw DbError(QStringLiteral("The PostgreSQL server named by %1 (%2) %3. The client library said: %4")
-                          .arg(where, m_setting.text, refusal, said),
+                          .arg(where, m_setting.text, refusal, WithFullStop(said)),
                       QStringLiteral("08001"));
     }
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
@@ -290,11 +300,11 @@ void Connection::reconnect()
     } catch (const DbError&) {
         const QString reason = firstLine(database().lastError().text());
         database().close();
-        if (!SettingMistake(reason).isEmpty())
+        if (!SettingMistake(reason, m_setting).isEmpty())
             throw;  // told as the setting's mistake already
         if (const QString refusal = ConnectionRefusal(reason, PasswordFileProblem(m_setting)); !refusal.isEmpty())
             throw DbError(QStringLiteral("The database server (%1) %2. The client library said: %3")
-                              .arg(describe(), refusal, reason),
+                              .arg(describe(), refusal, WithFullStop(reason)),
                           QStringLiteral("08001"));
         throw DbError(QStringLiteral("The database server cannot be reached (%1)%2. Check that the server is running "
                                      "and the network is up; the program connects again at the next action.")

@@ -29,12 +29,15 @@ extern const long long kSqliteMapBytes;
 class Connection {
 public:
     // What a connection is opened for: the program's work, or only reading
-    // beside the program's own connection (a report's rows on another
-    // thread), which leaves the check for what a crash left to the program's
-    // connection (that check locks every SQLite file for writing a moment).
+    // (a report's rows on another thread beside the program's own
+    // connection, a command that lists), which leaves the check for what a
+    // crash left to a connection that works (that check locks every SQLite
+    // file for writing a moment), and opens a SQLite folder this user may
+    // read but not write read-only instead of refusing it.
     enum class OpenFor { Work, Reading };
     // Opens the database the setting names; throws DbError with a message
-    // that names the setting when it cannot be reached.
+    // that names the setting when it cannot be reached, or, on PostgreSQL,
+    // when the database is not in UTF8 (his/db/DatabaseEncoding.h).
     static std::unique_ptr<Connection> open(const ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -127,6 +127,14 @@ QString ShortCause(const QString& nativeCode, const QString& engineText, bool po
     return line.size() > 160 ? line.left(157) + QStringLiteral("...") : line;
 }
 
+QString WithFullStop(const QString& words)
+{
+    const QString trimmed = words.trimmed();
+    if (trimmed.isEmpty() || trimmed.endsWith(u'.') || trimmed.endsWith(u'?') || trimmed.endsWith(u'!'))
+        return trimmed;
+    return trimmed + u'.';
+}
+
 QString ConnectionRefusal(const QString& said, const QString& passwordFileProblem)
 {
     const auto has = [&](const char* words) { return said.contains(QLatin1String(words), Qt::CaseInsensitive); };

@@ -35,6 +35,10 @@ QString FailedAction(const QString& sql);
 // on PostgreSQL, the result code on SQLite) or else the first line of its text.
 QString ShortCause(const QString& nativeCode, const QString& engineText, bool postgresql);
 
+// Another's words (the client library's) closing a sentence of a message:
+// a full stop after them unless they end one already.
+QString WithFullStop(const QString& words);
+
 // Why a connection to a PostgreSQL server could not be made, when the server
 // answered or the client library refused its certificate, in plain words
 // that follow "The PostgreSQL server named by …": "refused the password of

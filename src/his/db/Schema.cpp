@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <map>
+#include <vector>
 
 namespace his::db {
 
@@ -33,17 +34,6 @@ void completeMigration(Connection& conn, int version)
         password::KeyUserIds(conn);  // each user's ID key
 }
 
-bool versionTableExists(Connection& conn)
-{
-    if (conn.dialect().isSQLite())
-        return !conn.query(QStringLiteral("SELECT name FROM clinical_area.sqlite_master WHERE type = 'table' "
-                                          "AND lower(name) = 'tbschemaversion'"))
-                    .isEmpty();
-    return !conn.query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'clinical_area' "
-                                      "AND table_name = 'tbschemaversion'"))
-                .isEmpty();
-}
-
 QStringList versionOneFiles()
 {
     QStringList files;
@@ -53,7 +43,38 @@ QStringList versionOneFiles()
     return files;
 }
 
+// `{blanks}` as SQL: a text of the blank characters written in ASCII alone,
+// so that the statement reads the same whatever the server's encoding
+// (a character escape on PostgreSQL, char() on SQLite).
+QString blanksInSql(Engine engine)
+{
+    QStringList codes;
+    QString escaped;
+    for (const QChar c : blankCharacters()) {
+        codes << QString::number(c.unicode());
+        escaped += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    }
+    if (engine == Engine::SQLite)
+        return QStringLiteral("char(%1)").arg(codes.join(QStringLiteral(", ")));
+    return QStringLiteral("E'%1'").arg(escaped);
+}
+
 } // namespace
+
+bool TableExists(Connection& conn, const QString& schema, const QString& table)
+{
+    if (!schemaNames().contains(schema))
+        throw DbError(QStringLiteral("%1 is not a schema of the hospital database.").arg(schema));
+    if (conn.dialect().isSQLite())
+        return !conn.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND lower(name) = ?")
+                               .arg(schema),
+                           {table.toLower()})
+                    .isEmpty();
+    return !conn.query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? "
+                                      "AND table_name = ?"),
+                       {schema, table.toLower()})
+                .isEmpty();
+}
 
 QString readSchemaFile(const QString& path)
 {
@@ -109,7 +130,7 @@ QStringList ddlStatements(const QString& text, Engine engine)
         stmt = stmt.trimmed();
         if (stmt.isEmpty())
             continue;
-        stmt.replace(QLatin1String("{blanks}"), u'\'' + blankCharacters() + u'\'');
+        stmt.replace(QLatin1String("{blanks}"), blanksInSql(engine));
         if (engine == Engine::SQLite) {
             stmt.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
             stmt.replace(byteOrder, QString());  // SQLite's own order is byte order
@@ -127,7 +148,7 @@ QStringList ddlStatements(const QString& text, Engine engine)
 
 int schemaVersion(Connection& conn)
 {
-    if (!versionTableExists(conn))
+    if (!TableExists(conn, QStringLiteral("clinical_area"), QStringLiteral("tbSchemaVersion")))
         return 0;
     return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM clinical_area.tbSchemaVersion")).toInt();
 }
@@ -138,11 +159,24 @@ int latestSchemaVersion()
     return m.empty() ? 1 : std::max(1, m.rbegin()->first);
 }
 
-int upgradeSchema(Connection& conn)
+int upgradeSchema(Connection& conn, int upTo)
 {
-    int version = schemaVersion(conn);
-    const auto apply = [&](int to, const QStringList& files) {
-        conn.transaction([&] {
+    const int found = schemaVersion(conn);
+    std::vector<std::pair<int, QStringList>> steps;  // version reached -> its files
+    if (found == 0)
+        steps.emplace_back(1, versionOneFiles());
+    for (const auto& [v, path] : migrations())
+        if (v > found && v <= upTo)
+            steps.emplace_back(v, QStringList{path});
+    if (steps.empty())
+        return found;
+    // Every step in one transaction: a step that fails leaves the database
+    // as it was found, an empty one empty.
+    conn.transaction([&] {
+        if (found == 0 && !conn.dialect().isSQLite())
+            for (const QString& s : schemaNames())
+                conn.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + s);
+        for (const auto& [to, files] : steps) {
             for (const QString& file : files)
                 for (const QString& stmt : ddlStatements(readSchemaFile(file), conn.engine()))
                     conn.exec(stmt);
@@ -150,19 +184,9 @@ int upgradeSchema(Connection& conn)
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (?, ")
                           + conn.dialect().now() + u')',
                       {to});
-        });
-        version = to;
-    };
-    if (version == 0) {
-        if (!conn.dialect().isSQLite())
-            for (const QString& s : schemaNames())
-                conn.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + s);
-        apply(1, versionOneFiles());
-    }
-    for (const auto& [v, path] : migrations())
-        if (v > version)
-            apply(v, {path});
-    return version;
+        }
+    });
+    return steps.back().first;
 }
 
 QStringList existingTables(Connection& conn)

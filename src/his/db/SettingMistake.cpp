@@ -101,12 +101,65 @@ QString homeFolder()
     return pw && pw->pw_dir ? QString::fromLocal8Bit(pw->pw_dir) : QString();
 }
 
+// The service files the client library reads a service's definition from,
+// in its order: the user's own (PGSERVICEFILE, else ~/.pg_service.conf),
+// then the system's (pg_service.conf in PGSYSCONFDIR, else in the folder
+// the library was built with).
+QStringList serviceFiles()
+{
+    QString own = qEnvironmentVariable("PGSERVICEFILE");
+    if (own.isEmpty())
+        own = homeFolder() + QStringLiteral("/.pg_service.conf");
+    QString system = qEnvironmentVariable("PGSYSCONFDIR");
+    if (system.isEmpty())
+        system = QStringLiteral(REHABMED_PG_SYSCONFDIR);
+    return {QDir::toNativeSeparators(own), QDir::toNativeSeparators(system + QStringLiteral("/pg_service.conf"))};
+}
+
+// A service (the setting's `service`, else PGSERVICE) that no service file
+// defines, or a service file that cannot be read or is not understood.
+QString serviceMistake(const QString& said, const ConnectionSetting& setting)
+{
+    static const QRegularExpression undefined(QStringLiteral("definition of service \"([^\"]*)\" not found"));
+    static const QRegularExpression unread(QStringLiteral("service file \"([^\"]*)\" not found"));
+    static const QRegularExpression misread(QStringLiteral("service file \"([^\"]*)\""));
+    if (const auto m = undefined.match(said); m.hasMatch()) {
+        bool given = false;
+        for (const auto& [key, value] : setting.parameters)
+            given = given || key == QLatin1String("service");
+        QStringList lookedIn;
+        for (const QString& file : serviceFiles()) {
+            const bool there = JudgeFileAccess(file).state != FileAccess::State::Missing;
+            lookedIn << file + (there ? QString() : QStringLiteral(" (not there)"));
+        }
+        return QStringLiteral("asks for the service \"%1\"%2, which no service file defines: the client library "
+                              "looked for it in %3. Define the service in one of them, or correct the setting")
+            .arg(m.captured(1), given ? QString() : QStringLiteral(" (through PGSERVICE)"),
+                 lookedIn.join(QStringLiteral(" and ")));
+    }
+    if (const auto m = unread.match(said); m.hasMatch()) {
+        const FileAccess access = JudgeFileAccess(m.captured(1));
+        return QStringLiteral("cannot be used: the service file %1 (PGSERVICEFILE) %2")
+            .arg(QDir::toNativeSeparators(m.captured(1)),
+                 access.state == FileAccess::State::Missing ? QStringLiteral("does not exist")
+                 : access.why.isEmpty()                     ? QStringLiteral("cannot be read")
+                                                            : access.why);
+    }
+    if (const auto m = misread.match(said); m.hasMatch())
+        return QStringLiteral("cannot be used: the service file %1 is not understood")
+                   .arg(QDir::toNativeSeparators(m.captured(1)))
+               + libraryWords(said);
+    return {};
+}
+
 } // namespace
 
-QString SettingMistake(const QString& said)
+QString SettingMistake(const QString& said, const ConnectionSetting& setting)
 {
     if (const QString value = valueMistake(said); !value.isEmpty())
         return value + libraryWords(said);
+    if (const QString service = serviceMistake(said, setting); !service.isEmpty())
+        return service;
     return fileMistake(said);
 }
 

@@ -2,8 +2,8 @@
 // What the PostgreSQL client library refused on the workstation's side of a
 // connection, before any server answered: a value of the setting it does not
 // take, a file it was to read that cannot be used, the password file it
-// passed over. Told as a mistake of the setting, never as a server that
-// cannot be reached.
+// passed over, a service it finds no definition of. Told as a mistake of
+// the setting, never as a server that cannot be reached.
 #include <QString>
 
 namespace his::db {
@@ -15,10 +15,13 @@ struct ConnectionSetting;
 // "verify-ful", which is not one the client library takes (…)", "gives
 // connect_timeout the value "abc", which is not a whole number", "cannot be
 // used: the authority's certificate /etc/rehabmed/root.crt (sslrootcert)
-// cannot be read by this user (mode 0600)". A file is judged as this user
+// cannot be read by this user (mode 0600)", "asks for the service "ward",
+// which no service file defines: the client library looked for it in
+// /home/ana/.pg_service.conf (not there) and
+// /etc/postgresql-common/pg_service.conf. …". A file is judged as this user
 // reads it; the library's own words follow where they add to that. Empty
 // when the message tells of none of these.
-QString SettingMistake(const QString& clientLibraryText);
+QString SettingMistake(const QString& clientLibraryText, const ConnectionSetting& setting);
 
 // Why the client library passed over the password file the connection would
 // read (the setting's passfile, else PGPASSFILE, else ~/.pgpass) when no

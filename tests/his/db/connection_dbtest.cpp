@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <ctime>
 
 using namespace his::db;
@@ -88,6 +89,49 @@ TEST(Schema, EveryCatalogueTableExists)
     EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
     // Upgrading an up-to-date database changes nothing.
     EXPECT_EQ(upgradeSchema(db.conn()), latestSchemaVersion());
+}
+
+// No statement of the schema depends on the encoding it is sent in: each is
+// written in ASCII, whatever characters it stands for (the blanks a trim
+// takes off are escapes).
+TEST(Schema, EveryStatementIsWrittenInAscii)
+{
+    for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL})
+        for (const QString& file : schemaFiles())
+            for (const QString& statement : ddlStatements(readSchemaFile(file), engine)) {
+                const auto wide =
+                    std::find_if(statement.begin(), statement.end(), [](QChar c) { return c.unicode() > 0x7F; });
+                EXPECT_EQ(wide, statement.end()) << file.toStdString() << ": U+" << std::hex << int(wide->unicode())
+                                                 << " in " << statement.left(80).toStdString();
+            }
+}
+
+// A step of the schema that fails leaves the database as it was found: an
+// empty one empty, one of an earlier schema at its version, none of the
+// steps before the failing one kept.
+TEST(Schema, AnUpgradeThatFailsLeavesTheDatabaseAsItWasFound)
+{
+    testkit::EmptyDatabase empty;
+    auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
+    // A table where a later step makes the view billing.vwAssessments.
+    const auto inTheWay = [&] {
+        if (!conn->dialect().isSQLite())
+            conn->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS billing"));
+        conn->exec(QStringLiteral("CREATE TABLE billing.vwAssessments (n INTEGER)"));
+    };
+    inTheWay();
+    EXPECT_THROW(upgradeSchema(*conn), DbError);
+    EXPECT_EQ(existingTables(*conn), QStringList{QStringLiteral("billing.vwassessments")});
+    EXPECT_EQ(schemaVersion(*conn), 0);
+
+    conn->exec(QStringLiteral("DROP TABLE billing.vwAssessments"));
+    const int earlier = 9;  // two steps before the view
+    ASSERT_EQ(upgradeSchema(*conn, earlier), earlier);
+    inTheWay();
+    const QStringList tables = existingTables(*conn);
+    EXPECT_THROW(upgradeSchema(*conn), DbError);
+    EXPECT_EQ(schemaVersion(*conn), earlier);
+    EXPECT_EQ(existingTables(*conn), tables);
 }
 
 // Each file of an embedded database is a database of its own that a copy,

@@ -1,9 +1,15 @@
 // The PostgreSQL setting: every parameter the client library knows reaches
 // the connection, an unknown one is refused, and no message shows a password.
+#include "his/db/Connection.h"
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
+#include "testkit/TestDatabase.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace his::db;
 
@@ -329,3 +335,92 @@ TEST(PostgresSetting, ARefusedConnectionSaysWhatTheServerAnswered)
 }
 
 } // namespace
+
+namespace {
+
+// Sets environment values for a scope (a null value unsets one) and puts
+// the old ones back after.
+class Environment {
+public:
+    Environment(std::initializer_list<std::pair<const char*, QString>> values)
+    {
+        for (const auto& [name, value] : values) {
+            m_old.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toUtf8());
+        }
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : m_old) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_old;
+};
+
+} // namespace
+
+// A service the client library finds no definition of is a mistake of the
+// setting, not a server that cannot be reached: the message names the
+// service and the files looked in, in whole sentences.
+TEST(PostgresSetting, AServiceNoFileDefinesIsToldNamingTheFilesLookedIn)
+{
+    QTemporaryDir home, system;
+    const QString own = home.filePath(QStringLiteral(".pg_service.conf"));
+    const QString systems = system.filePath(QStringLiteral("pg_service.conf"));
+    const QString setting = QStringLiteral("postgresql://rehab@/hospital?host=/nowhere&service=ward");
+    const QString bare = QStringLiteral("postgresql://rehab@/hospital?host=/nowhere");
+    const QString head = QStringLiteral("The database setting REHABMED_DATABASE (%1) ");
+    const struct {
+        const char* why;
+        QString setting;
+        QString serviceEnv, serviceFileEnv;
+        bool ownFile;
+        QString told;
+    } cases[] = {
+        {"no service file at all", setting, {}, {}, false,
+         head.arg(setting)
+             + QStringLiteral("asks for the service \"ward\", which no service file defines: the client library looked "
+                              "for it in %1 (not there) and %2 (not there). Define the service in one of them, or "
+                              "correct the setting.")
+                   .arg(own, systems)},
+        {"the user's file defines another", setting, {}, {}, true,
+         head.arg(setting)
+             + QStringLiteral("asks for the service \"ward\", which no service file defines: the client library looked "
+                              "for it in %1 and %2 (not there). Define the service in one of them, or correct the "
+                              "setting.")
+                   .arg(own, systems)},
+        {"PGSERVICE names it", bare, QStringLiteral("ward"), {}, false,
+         head.arg(bare)
+             + QStringLiteral("asks for the service \"ward\" (through PGSERVICE), which no service file defines: the "
+                              "client library looked for it in %1 (not there) and %2 (not there). Define the service "
+                              "in one of them, or correct the setting.")
+                   .arg(own, systems)},
+        {"PGSERVICEFILE names no file", setting, {}, home.filePath(QStringLiteral("none.conf")), false,
+         head.arg(setting)
+             + QStringLiteral("cannot be used: the service file %1 (PGSERVICEFILE) does not exist.")
+                   .arg(home.filePath(QStringLiteral("none.conf")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(own);
+        if (c.ownFile) {
+            QFile f(own);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[clinic]\nhost=/nowhere\n");
+        }
+        const Environment env{{"HOME", home.path()},
+                              {"PGSYSCONFDIR", system.path()},
+                              {"PGSERVICE", c.serviceEnv},
+                              {"PGSERVICEFILE", c.serviceFileEnv}};
+        EXPECT_EQ(testkit::OpeningRefusal(c.setting), c.told);
+    }
+}

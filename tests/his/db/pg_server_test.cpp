@@ -4,6 +4,7 @@
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
 #include "testkit/FileSystemState.h"
+#include "testkit/TestDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,15 +171,7 @@ std::unique_ptr<Connection> openSetting(const QString& text)
     return Connection::open(ConnectionSetting::parse(text, QStringLiteral("REHABMED_DATABASE")));
 }
 
-QString refusalOf(const QString& text)
-{
-    try {
-        openSetting(text);
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return {};
-}
+using testkit::OpeningRefusal;
 
 bool onTls(Connection& conn)
 {
@@ -212,7 +205,7 @@ TEST_F(PgServer, TlsIsHadExactlyAsTheSettingAsks)
 {
     // A server without TLS: a setting that requires it is refused.
     for (const char* mode : {"require", "verify-full"}) {
-        const QString message = refusalOf(server.setting(QStringLiteral("sslmode=") + QLatin1String(mode)));
+        const QString message = OpeningRefusal(server.setting(QStringLiteral("sslmode=") + QLatin1String(mode)));
         EXPECT_TRUE(message.contains(QStringLiteral("SSL"))) << mode << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("REHABMED_DATABASE"))) << message.toStdString();
     }
@@ -235,9 +228,10 @@ TEST_F(PgServer, TlsIsHadExactlyAsTheSettingAsks)
     EXPECT_TRUE(onTls(*openSetting(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + cert,
                                                   QStringLiteral("localhost")))));
     // A certificate that fails the check is told as what the server answered.
-    const QString stranger = refusalOf(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + otherCert));
+    const QString stranger =
+        OpeningRefusal(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + otherCert));
     EXPECT_TRUE(stranger.contains(QStringLiteral("did not sign"))) << stranger.toStdString();
-    const QString otherName = refusalOf(server.setting(
+    const QString otherName = OpeningRefusal(server.setting(
         QStringLiteral("hostaddr=127.0.0.1&sslmode=verify-full&sslrootcert=") + cert, QStringLiteral("dbserver")));
     EXPECT_TRUE(otherName.contains(QStringLiteral("does not name the host"))) << otherName.toStdString();
     for (const QString& m : {stranger, otherName}) {
@@ -260,11 +254,11 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
     qputenv("PGPASSWORD", "Wrong-pass-1");
     // Until the server has read its new pg_hba.conf (a bounded wait, not a measure).
     QString wrong;
-    for (int i = 0; i < 200 && (wrong = refusalOf(setting)).isEmpty(); ++i)
+    for (int i = 0; i < 200 && (wrong = OpeningRefusal(setting)).isEmpty(); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(wrong.contains(QStringLiteral("refused the password"))) << wrong.toStdString();
     qunsetenv("PGPASSWORD");
-    const QString none = refusalOf(setting);
+    const QString none = OpeningRefusal(setting);
     EXPECT_TRUE(none.contains(QStringLiteral("none was found"))) << none.toStdString();
     for (const QString& m : {wrong, none}) {
         EXPECT_FALSE(m.contains(QStringLiteral("Cannot reach"))) << m.toStdString();
@@ -281,17 +275,17 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
     }
     ::chmod(QFile::encodeName(passwords).constData(), 0644);
     qputenv("PGPASSFILE", passwords.toUtf8());
-    const QString ignored = refusalOf(setting);
+    const QString ignored = OpeningRefusal(setting);
     EXPECT_TRUE(ignored.contains(QStringLiteral("none was found: the password file %1 is ignored because other users "
                                                 "can read it (mode 0644)").arg(passwords)))
         << ignored.toStdString();
     EXPECT_FALSE(ignored.contains(QStringLiteral("Cannot reach"))) << ignored.toStdString();
     ::chmod(QFile::encodeName(passwords).constData(), 0600);
-    EXPECT_TRUE(refusalOf(setting).isEmpty()) << refusalOf(setting).toStdString();
+    EXPECT_TRUE(OpeningRefusal(setting).isEmpty()) << OpeningRefusal(setting).toStdString();
     qputenv("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")).toUtf8());
 
     qputenv("PGPASSWORD", "Right-pass-1");
-    EXPECT_TRUE(refusalOf(setting).isEmpty()) << refusalOf(setting).toStdString();
+    EXPECT_TRUE(OpeningRefusal(setting).isEmpty()) << OpeningRefusal(setting).toStdString();
     if (hadPassword)
         qputenv("PGPASSWORD", oldPassword);
     else
@@ -374,7 +368,7 @@ TEST_F(PgServer, ASettingMistakeIsToldAsTheSettingsNotAsAnUnreachableServer)
             std::optional<testkit::AsAnotherUser> user;
             if (c.asAnotherUser)
                 user.emplace();
-            message = refusalOf(server.setting(c.parameters));
+            message = OpeningRefusal(server.setting(c.parameters));
         }
         EXPECT_TRUE(message.startsWith(QStringLiteral("The database setting REHABMED_DATABASE ("))) << message.toStdString();
         for (const QString& m : c.mentions)
@@ -382,7 +376,7 @@ TEST_F(PgServer, ASettingMistakeIsToldAsTheSettingsNotAsAnUnreachableServer)
         EXPECT_FALSE(message.contains(QStringLiteral("Cannot reach"))) << message.toStdString();
     }
     // The same files, usable, connect.
-    EXPECT_TRUE(refusalOf(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + root)).isEmpty());
+    EXPECT_TRUE(OpeningRefusal(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + root)).isEmpty());
 }
 
 TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)

@@ -1,5 +1,6 @@
 #include "his/db/demo/DemoSecrets.h"
 #include "his/db/PasswordHash.h"
+#include "his/db/Schema.h"
 #include "his/db/demo/DemoBuilder.h"
 #include "his/db/demo/DemoHospital.h"
 
@@ -66,7 +67,9 @@ bool OpenedByDemoSecrets(Connection& conn)
 
 bool HoldsDemoHospital(Connection& conn)
 {
-    if (!conn.query(QStringLiteral("SELECT 1 FROM clinical_area.tbDemoHospital")).isEmpty())
+    // A database of a schema older than the mark is read as it is.
+    if (TableExists(conn, QStringLiteral("clinical_area"), QStringLiteral("tbDemoHospital"))
+        && !conn.query(QStringLiteral("SELECT 1 FROM clinical_area.tbDemoHospital")).isEmpty())
         return true;
     return OpenedByDemoSecrets(conn);
 }

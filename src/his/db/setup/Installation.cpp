@@ -1,5 +1,6 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/ColumnCatalogue.h"
+#include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
@@ -179,9 +180,10 @@ void RefuseDemo(Connection& conn)
 {
     if (demo::HoldsDemoHospital(conn))
         throw DbError(QStringLiteral(
-            "This database holds the demo hospital, whose users and secrets are public: it is not set up for "
-            "real use. Start from an empty one: a new PostgreSQL database (createdb --owner ROLE NAME) or an "
-            "empty folder (sqlite:FOLDER), and run rehabmed-setup on it."));
+                          "This database holds the demo hospital, whose users and secrets are public: it is not set up "
+                          "for real use. Start from an empty one: a new PostgreSQL database (%1) or an empty folder "
+                          "(sqlite:FOLDER), and run rehabmed-setup on it.")
+                          .arg(MakeUtf8DatabaseCommand(QStringLiteral("ROLE"), QStringLiteral("NAME"))));
 }
 
 QStringList NewCatalogueCodes()
