@@ -1,7 +1,16 @@
 #include "testkit/DateBoxClicks.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
 
 namespace testkit {
 
@@ -39,8 +48,23 @@ void ClickOn(QDateTimeEdit& box, QDateTimeEdit::Section section)
 
 void TypeKeys(QWidget& box, const QString& keys)
 {
-    for (const QChar key : keys) {
-        if (key == u'\b')
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar key = keys[i];
+        const qsizetype end = keys.indexOf(key == u'<' ? u'>' : u']', i);
+        if ((key == u'<' || key == u'[') && end > i) {
+            const QString name = keys.mid(i + 1, end - i - 1);
+            i = end;
+            if (key == u'[') {
+                ChooseFromMenu(box, name);
+                continue;
+            }
+            const QKeySequence sequence(name, QKeySequence::PortableText);
+            if (sequence.isEmpty()) {
+                ADD_FAILURE() << "no key is named " << name.toStdString();
+                continue;
+            }
+            QTest::keyClick(&box, sequence[0].key(), sequence[0].keyboardModifiers());
+        } else if (key == u'\b')
             QTest::keyClick(&box, Qt::Key_Backspace);
         else if (key == u'\x7f')
             QTest::keyClick(&box, Qt::Key_Delete);
@@ -62,6 +86,60 @@ QString KeysShown(const QString& keys)
                : key == u'\x16'                               ? QStringLiteral("<Ctrl+V>")
                                                                : QString(key);
     return shown;
+}
+
+void ChooseFromMenu(QWidget& box, const QString& entry)
+{
+    // The menu may run an event loop of its own until it closes: the entry
+    // is chosen from within it, as soon as the menu is open.
+    bool chosen = false;
+    QTimer::singleShot(0, &box, [&] {
+        chosen = true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no menu opened";
+            return;
+        }
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0).remove(u'&') == entry)
+                found = action;
+        if (!found)
+            ADD_FAILURE() << "the menu offers no " << entry.toStdString();
+        else if (found->isEnabled()) {
+            menu->setActiveAction(found);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        if (menu->isVisible())
+            menu->close();
+    });
+    const QPoint middle(box.width() / 2, box.height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, box.mapToGlobal(middle));
+    QApplication::sendEvent(&box, &event);
+    while (!chosen)
+        QCoreApplication::processEvents();
+}
+
+void TurnWheel(QDateTimeEdit& box, int notches)
+{
+    const QLineEdit& edit = EditOf(box);
+    const QPoint at(edit.geometry().left() + 2, box.height() / 2);
+    QWheelEvent event(at, box.mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&box, &event);
+}
+
+void ClickStepButton(QDateTimeEdit& box, bool up)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = box.buttonSymbols();
+    option.frame = box.hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect button = box.style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                     up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, &box);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, button.center());
 }
 
 } // namespace testkit

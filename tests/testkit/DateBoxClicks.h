@@ -25,11 +25,26 @@ void ClickAt(QLineEdit& edit, int at);
 void ClickOn(QDateTimeEdit& box, QDateTimeEdit::Section section);
 
 // Types `keys` into `box` key by key: "\b" is Backspace, "\x7f" Delete,
-// "\x01" Ctrl+A (select all), "\x16" Ctrl+V (paste), every other character
-// its own key.
+// "\x01" Ctrl+A (select all), "\x16" Ctrl+V (paste); "<Shift+End>" the key
+// so named (as QKeySequence names it); "[Cut]" the entry of that name (its
+// "&" and shortcut left out) chosen from the box's menu, opened by the menu
+// key; every other character its own key.
 void TypeKeys(QWidget& box, const QString& keys);
 
 // `keys` as TypeKeys reads them, the keys named: "<Backspace>15".
 QString KeysShown(const QString& keys);
+
+// Opens the menu of `box` as the menu key does and chooses `entry` (its "&"
+// and shortcut left out) with the keyboard; an entry not offered is a test
+// failure, one offered but unavailable does nothing.
+void ChooseFromMenu(QWidget& box, const QString& entry);
+
+// Turns the mouse wheel by `notches` (up when positive) over the first part
+// of `box`. (The event goes to the box, where its text box, which takes no
+// wheel, passes it.)
+void TurnWheel(QDateTimeEdit& box, int notches);
+
+// A click on the up (or down) step button of `box`.
+void ClickStepButton(QDateTimeEdit& box, bool up);
 
 } // namespace testkit

@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -122,6 +125,23 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+        showMenu(*static_cast<QContextMenuEvent*>(event));
+        return true;
+    case QEvent::Wheel:
+        // The wheel steps the part the arrows step (the spin box's current
+        // section, which readyToStep makes it), the typing taken first.
+        if (!m_box.isReadOnly() && static_cast<QWheelEvent*>(event)->angleDelta().y() != 0 && !readyToStep())
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        // A press on the box beside its text: on a step button, unless the
+        // box drops down a calendar there. The button steps the part the
+        // arrows step.
+        if (!m_box.isReadOnly() && !m_box.calendarPopup() && m_box.buttonSymbols() != QAbstractSpinBox::NoButtons
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !readyToStep())
+            return true;
+        break;
     case QEvent::FocusIn:
         // A box entered by the keyboard or set in focus by the window is
         // typed anew from its first part. A click says where the typing goes
@@ -191,8 +211,20 @@ bool DateTyping::key(QKeyEvent* event)
     if (!m_typing)
         readFormat();
     // The box takes what is typed, key by key: a text pasted would be read
-    // by the spin box, which makes of it a date no one typed.
+    // by the spin box, which makes of it a date no one typed. The keys with
+    // which a text box cuts or deletes act as the box's Delete.
     if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        event->accept();
+        return true;
+    }
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfLine)
+        || event->matches(QKeySequence::DeleteCompleteLine)) {
+        erasePart();
         event->accept();
         return true;
     }
@@ -513,6 +545,14 @@ void DateTyping::erasePart()
     showTyped();
 }
 
+void DateTyping::cut()
+{
+    if (!m_edit.hasSelectedText())
+        return;
+    m_edit.copy();
+    erasePart();
+}
+
 bool DateTyping::readyToStep()
 {
     if (!commit())
@@ -529,6 +569,40 @@ bool DateTyping::readyToStep()
     m_clickedAt = m_edit.cursorPosition();
     m_lastPart = kParts;
     return true;
+}
+
+void DateTyping::showMenu(const QContextMenuEvent& event)
+{
+    // The spin box's own menu would cut, delete and paste through its text
+    // box, past the reader. Each entry of this one, named as in a text box's
+    // menu, presses the box's own key for it; nothing is pasted.
+    auto* menu = new QMenu(&m_box);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !m_box.isReadOnly();
+    const bool selected = m_edit.hasSelectedText();
+    const auto add = [&](const QString& name, QKeyCombination key, bool named, bool enabled) {
+        const QString text = named ? name + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText) : name;
+        menu->addAction(text, this, [this, key] { press(key); })->setEnabled(enabled);
+    };
+    add(QLineEdit::tr("Cu&t"), QKeySequence(QKeySequence::Cut)[0], true, editable && selected);
+    add(QLineEdit::tr("&Copy"), QKeySequence(QKeySequence::Copy)[0], true, selected);
+    add(QLineEdit::tr("&Paste"), QKeySequence(QKeySequence::Paste)[0], true, false);
+    add(QLineEdit::tr("Delete"), Qt::Key_Delete, false, editable);
+    menu->addSeparator();
+    add(QAbstractSpinBox::tr("&Select All"), QKeySequence(QKeySequence::SelectAll)[0], true, true);
+    menu->addSeparator();
+    add(QAbstractSpinBox::tr("&Step up"), Qt::Key_Up, false, editable);
+    add(QAbstractSpinBox::tr("Step &down"), Qt::Key_Down, false, editable);
+    menu->popup(event.reason() == QContextMenuEvent::Mouse ? event.globalPos()
+                                                           : m_box.mapToGlobal(QPoint(m_box.width() / 2, m_box.height() / 2)));
+}
+
+void DateTyping::press(QKeyCombination key)
+{
+    QKeyEvent down(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    QCoreApplication::sendEvent(&m_box, &down);
+    QKeyEvent up(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+    QCoreApplication::sendEvent(&m_box, &up);
 }
 
 void DateTyping::showTyped()

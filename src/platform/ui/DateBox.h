@@ -22,9 +22,18 @@
 // after a typing, on the part it typed last): in a part holding the box's
 // value they clear it, and the digits typed next go into it; Backspace takes
 // back the last digit typed, and from a part with none typed goes back to the
-// part before. With the whole text selected they clear it all. Up and Down
-// step that same part, never the first unless it is that part, and the
-// typing that follows goes into the part stepped.
+// part before. With the whole text selected they clear it all. Every other
+// key that deletes in a text box (Ctrl+D, Ctrl+K, Ctrl+U where the desktop
+// has them) acts as Delete; a cut (Ctrl+X, Shift+Delete) copies the text
+// selected and clears as Delete does; nothing is pasted (Ctrl+V,
+// Shift+Insert), since the spin box would read a text pasted into a date no
+// one typed. Up and Down step that same part, never the first unless it is
+// that part, and the typing that follows goes into the part stepped; so do
+// the mouse wheel, the step buttons and the box's menu, whatever part the
+// mouse is over, and each takes or refuses a typing under way first, as the
+// arrows do. The box's menu (right button, menu key) offers what its keys do:
+// Cut, Copy, Delete, Select All (as Ctrl+A), Step up and Step down; Paste is
+// shown unavailable.
 //
 // The typing is taken at its last digit (at the "A" or "P" where the box
 // shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
@@ -71,6 +80,7 @@
 #include <QString>
 #include <QTimeEdit>
 
+class QContextMenuEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -152,9 +162,16 @@ private:
     // the box holds.
     void beginClearing(int part);
     void clearPart(int part);
-    // Up, Down, Page Up or Page Down: the typing taken, the spin box steps
-    // the part acted on (false: refused, no step).
+    // A cut: the text selected is copied and cleared as Delete clears it
+    // (nothing selected: nothing cut).
+    void cut();
+    // Up, Down, Page Up or Page Down (the menu's steps press them), the
+    // wheel or a step button: the typing taken, the spin box steps the part
+    // acted on (false: refused, no step).
     bool readyToStep();
+    // The box's menu: each entry presses the box's own key for it.
+    void showMenu(const QContextMenuEvent& event);
+    void press(QKeyCombination key);
     void showTyped();
     void showPending();
     // Puts the cursor back where the last click put it.

@@ -517,8 +517,17 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         // Nothing is pasted: the spin box would read a text pasted into a
         // date no one typed (01/02/2025 as 01/16/2025).
         {both, S::DaySection, "\x01\x16", held, ""},
+        {both, S::DaySection, "\x01[Paste]", held, ""},
+        // A cut clears as Delete does (the part where the text selected
+        // begins, or all of it), and what the text box kept of a cut is
+        // never read; the menu's Cut and Delete are the keys.
+        {time, S::MinuteSection, "<Shift+Right><Ctrl+X>", held, "\"08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {date, S::DaySection, "\x01<Ctrl+X>", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "<Shift+Right>[Cut]", held, "\"06//2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {both, S::MinuteSection, "<Shift+Right>[Delete]", held,
+         "\"06/20/2024 08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::HourSection, "\x01[Delete]", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
     };
-    QApplication::clipboard()->setText(QStringLiteral("01/02/2025 03:04:05 AM"));
     const char* befores[] = {"", "after a save's refusal, ", "after the box's own refusal, ", "after another part typed and left, "};
     for (const auto& c : cases) {
         DialogScript script;
@@ -535,6 +544,7 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
             QApplication::setActiveWindow(nullptr);
         });
         hold(*box, held);
+        QApplication::clipboard()->setText(QStringLiteral("01/02/2025 03:04:05 AM"));
         const QDateTime before(box->date(), box->time());
         SCOPED_TRACE((QLatin1String(befores[int(c.before)]) + c.format + QStringLiteral(": ")
                       + (c.clicked == kPastTheLastPart ? QStringLiteral("past the last part") : box->sectionText(c.clicked))
@@ -562,7 +572,8 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
 // Up and Down step the part typed into, also once the typing is taken, or the
 // part clicked; never the first part for being first. A typing that follows
 // goes into the part stepped. A typing the step cannot take is refused and
-// nothing is stepped.
+// nothing is stepped. The wheel (over the first part), the step buttons and
+// the menu's Step up and Step down do as the arrows do.
 TEST(DateTyped, UpAndDownStepThePartTypedInto)
 {
     const QDateTime held(QDate(2024, 6, 20), QTime(8, 5, 7));
@@ -592,32 +603,54 @@ TEST(DateTyped, UpAndDownStepThePartTypedInto)
         {date, S::DaySection, "15", Qt::Key_Up, "18", QDateTime(QDate(2024, 6, 18), held.time()), ""},
         {time, S::MinuteSection, "\b", Qt::Key_Down, "", held, "\"08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
     };
-    for (const auto& c : cases) {
-        DialogScript script;
-        QWidget window;
-        QDateTimeEdit* box = boxFor(c.format, window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(box);
-        layout->addWidget(new QLineEdit(&window));
-        hold(*box, held);
-        SCOPED_TRACE((c.format + QStringLiteral(": ") + (c.clicked == S::NoSection ? QString() : box->sectionText(c.clicked))
-                      + QStringLiteral(" clicked, ") + testkit::KeysShown(QString::fromLatin1(c.typed)) + QStringLiteral(", a step, ")
-                      + QLatin1String(c.then))
-                         .toStdString());
-        window.show();
-        QApplication::setActiveWindow(&window);
-        box->setFocus();
-        if (*c.refusal)
-            script.answer(MsgBoxResult::OK);
-        if (c.clicked != S::NoSection)
-            testkit::ClickOn(*box, c.clicked);
-        testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
-        QTest::keyClick(box, c.step);
-        QTest::keyClicks(box, QString::fromLatin1(c.then));
-        QTest::keyClick(box, Qt::Key_Tab);
-        expectHolds(*box, c.expected);
-        EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
-    }
+    enum class By { TheKey, TheWheel, AStepButton, TheMenu };
+    const char* byNames[] = {"the key", "the wheel", "a step button", "the menu"};
+    for (const auto& c : cases)
+        for (const By by : {By::TheKey, By::TheWheel, By::AStepButton, By::TheMenu}) {
+            const bool up = c.step == Qt::Key_Up;
+            if (by != By::TheKey && !up && c.step != Qt::Key_Down)
+                continue;  // Page Up and Page Down are keys alone
+            DialogScript script;
+            QWidget window;
+            QDateTimeEdit* box = boxFor(c.format, window);
+            if (by == By::AStepButton && box->calendarPopup())
+                continue;  // a calendar drops down where the buttons would be
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(box);
+            layout->addWidget(new QLineEdit(&window));
+            hold(*box, held);
+            SCOPED_TRACE((c.format + QStringLiteral(": ") + (c.clicked == S::NoSection ? QString() : box->sectionText(c.clicked))
+                          + QStringLiteral(" clicked, ") + testkit::KeysShown(QString::fromLatin1(c.typed))
+                          + QStringLiteral(", a step by ") + QLatin1String(byNames[int(by)]) + QStringLiteral(", ")
+                          + QLatin1String(c.then))
+                             .toStdString());
+            window.show();
+            QApplication::setActiveWindow(&window);
+            box->setFocus();
+            if (*c.refusal)
+                script.answer(MsgBoxResult::OK);
+            if (c.clicked != S::NoSection)
+                testkit::ClickOn(*box, c.clicked);
+            testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
+            switch (by) {
+            case By::TheKey:
+                QTest::keyClick(box, c.step);
+                break;
+            case By::TheWheel:
+                testkit::TurnWheel(*box, up ? 1 : -1);
+                break;
+            case By::AStepButton:
+                testkit::ClickStepButton(*box, up);
+                break;
+            case By::TheMenu:
+                testkit::ChooseFromMenu(*box, up ? QStringLiteral("Step up") : QStringLiteral("Step down"));
+                break;
+            }
+            QTest::keyClicks(box, QString::fromLatin1(c.then));
+            QTest::keyClick(box, Qt::Key_Tab);
+            expectHolds(*box, c.expected);
+            EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+        }
 }
 
 // A typing refused as the box is left by a click on another field leaves the
