@@ -936,7 +936,6 @@ void frmFinal::reject()
 
 bool frmFinal::checkBeforeSave()
 {
-    auto& v = Values();
     // 1. zero amounts
     if (const auto zero = ZeroAmountRefusal(panel->grid().Rows())) {
         MsgBox(zero->Text, zero->Style, zero->Title);
