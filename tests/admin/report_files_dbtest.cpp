@@ -19,6 +19,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "testkit/PdfReader.h"
+#include "testkit/RichTextPages.h"
 #include "testkit/RichTextReader.h"
 #include "testkit/WorkbookReader.h"
 
@@ -421,7 +422,8 @@ bool drawsUpright(const testkit::RichTextRow& row, int x)
 QStringList sidesLeftOut(const platform::report::Document& doc, const testkit::RichTextDocument& rtf)
 {
     using platform::report::PageItem;
-    const qreal margin = doc.page.margins.left();
+    // The cells stand from the document's left margin (mm from the paper's edge).
+    const qreal margin = rtf.marginLeft * 25.4 / 1440;
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p) {
         std::vector<const testkit::RichTextRow*> rows;
@@ -506,8 +508,11 @@ QStringList sidesLeftOut(const platform::report::Document& doc, const testkit::R
 
 // The Rich Text draws what the page draws: every side of every box (a
 // heading band that reaches past the right margin, a statement's part, a
-// panel) and every level line, in every report file.
-TEST_F(ReportFiles, TheRichTextDrawsEverySideOfEveryBoxAndEveryLineThePageDraws)
+// panel) and every level line, in every report file. A word processor lays
+// its rows on pages of its own: every row is exactly as tall as its printed
+// line, and every text starts where it prints, its lines spaced as printed,
+// so that each page holds what the printed page does.
+TEST_F(ReportFiles, TheRichTextDrawsWhatThePageDrawsInRowsAsTallAsItsLines)
 {
     for (const ReportFile& f : reportFiles()) {
         SCOPED_TRACE(f.file);
@@ -516,6 +521,9 @@ TEST_F(ReportFiles, TheRichTextDrawsEverySideOfEveryBoxAndEveryLineThePageDraws)
         ASSERT_EQ(rtf.error, QString());
         const QStringList missing = sidesLeftOut(doc, rtf);
         EXPECT_TRUE(missing.isEmpty()) << missing.size() << " left out:\n" << missing.mid(0, 8).join(u'\n').toStdString();
+        const QStringList placed = testkit::richTextPlacementFaults(doc, rtf);
+        EXPECT_TRUE(placed.isEmpty()) << placed.size() << " rows stand otherwise than printed:\n"
+                                      << placed.mid(0, 8).join(u'\n').toStdString();
     }
 }
 
@@ -977,7 +985,8 @@ QStringList pageBreakFaults(const platform::report::Document& doc, std::vector<T
 }
 
 // Where the PDF's or the Rich Text's pages part what the layout keeps
-// together, or break elsewhere.
+// together, or break elsewhere, or where a word processor would lay the
+// Rich Text's rows otherwise than the pages print them.
 QStringList devicePageFaults(const platform::report::Document& doc, const std::vector<Together>& together, const QString& pdf,
                              const QString& rtf)
 {
@@ -989,6 +998,9 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
     const testkit::RichTextDocument rich = testkit::RichTextDocument::parse(file.readAll());
     if (pdfPages.size() != doc.pageCount() || rich.pages != doc.pageCount())
         faults << QStringLiteral("%1 pages laid out, %2 in the PDF, %3 in the Rich Text").arg(doc.pageCount()).arg(pdfPages.size()).arg(rich.pages);
+    const QStringList placed = testkit::richTextPlacementFaults(doc, rich);
+    if (!placed.isEmpty())
+        faults << QStringLiteral("%1 rows of the Rich Text stand otherwise than printed:").arg(placed.size()) << placed.mid(0, 4);
     const auto onRichText = [&](int page, const QString& text) {
         return std::any_of(rich.rows.begin(), rich.rows.end(),
                            [&](const testkit::RichTextRow& row) { return row.page == page && row.line().simplified().contains(text); });

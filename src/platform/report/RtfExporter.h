@@ -14,7 +14,8 @@ public:
     // Throws ReportError naming the file and what failed.
     static void write(const Document& doc, const QString& path);
     // Escapes text for a Rich Text document (braces, backslashes, and
-    // characters past ASCII as \uN?).
+    // characters past ASCII as \uN?; a blank after a blank as a group of
+    // its own, "{ }").
     static QByteArray escape(const QString& text);
 };
 
