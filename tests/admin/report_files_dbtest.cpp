@@ -233,6 +233,61 @@ QStringList layoutFaults(const platform::report::Document& doc, int page, const 
     return faults;
 }
 
+// The totals of a report's pages printed smaller than their element asks,
+// one line each ("Total PHARMACY" … "3,230.5" made 7.3 pt of 8.5): a total
+// is found by the band it prints in (the page's bands, the page header
+// above them and the page footer below) and its box's place and width. A
+// subreport's bands are passed over.
+QStringList totalsMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def)
+{
+    using platform::report::PlacedBand;
+    const platform::report::SectionDef& main = def.main;
+    const auto bandDef = [&](const PlacedBand& b) -> const platform::report::BandDef* {
+        switch (b.kind) {
+        case PlacedBand::ReportHeader:
+            return &main.reportHeader;
+        case PlacedBand::ReportFooter:
+            return &main.reportFooter;
+        case PlacedBand::Detail:
+            return &main.detail;
+        case PlacedBand::GroupHeader:
+            return &main.groups[size_t(b.level)].header;
+        case PlacedBand::GroupFooter:
+            return &main.groups[size_t(b.level)].footer;
+        }
+        return nullptr;
+    };
+    QStringList out;
+    const qreal margin = doc.page.margins.left();
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const platform::report::Page& page = doc.pages[size_t(p)];
+        for (const platform::report::PageItem& item : page.items) {
+            if (item.kind != platform::report::PageItem::Text || item.text.trimmed().isEmpty())
+                continue;
+            const platform::report::BandDef* band = nullptr;
+            const auto in = std::find_if(page.bands.begin(), page.bands.end(), [&](const PlacedBand& b) {
+                return item.rect.top() >= b.top - 0.01 && item.rect.top() < b.bottom - 0.01;
+            });
+            if (in != page.bands.end() && in->ofSubreport)
+                continue;
+            if (in != page.bands.end())
+                band = bandDef(*in);
+            else
+                band = page.bands.empty() || item.rect.top() < page.bands.front().top ? &main.pageHeader : &main.pageFooter;
+            for (const platform::report::ElementDef& e : band->elements)
+                if (e.kind == platform::report::ElementKind::Total && std::abs(e.rect.left() + margin - item.rect.left()) < 0.01
+                    && std::abs(e.rect.width() - item.rect.width()) < 0.01 && item.font.size < e.font.size - 0.01)
+                    out << QStringLiteral("page %1: the total \"%2\" is made %3 pt of %4 in its %5 mm")
+                               .arg(p + 1)
+                               .arg(item.text)
+                               .arg(item.font.size)
+                               .arg(e.font.size)
+                               .arg(e.rect.width());
+        }
+    }
+    return out;
+}
+
 class ReportFiles : public testkit::DbTest {
 protected:
     void SetUp() override
@@ -1023,8 +1078,10 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
 // ends with a heading whose first line is on the next page (a line that a
 // wrapped name or procedure makes taller included), and the grand total
 // stands on its page under the last group's total or the last line. Every
-// report file is laid out over the last year and the last two, and printed
-// to PDF and Rich Text, whose pages must show the same; then, with every
+// report file is laid out over the last year and the last two, its totals
+// at their lines' size (a total made smaller squeezes a year's figures
+// against their neighbours), and printed to PDF and Rich Text, whose pages
+// must show the same; then, with every
 // name as long as names run (so that most lines wrap), the reports whose
 // pages broke so are laid out over periods starting every few weeks.
 TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals)
@@ -1044,6 +1101,11 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
         std::vector<Together> together;
         const QStringList faults = pageBreakFaults(doc, together);
         EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
+        if (onDevices) {
+            // A total of the demo's year or two prints at its line's size.
+            const QStringList smaller = totalsMadeSmaller(doc, OpenReport()->definition());
+            EXPECT_TRUE(smaller.isEmpty()) << smaller.join(u'\n').toStdString();
+        }
         for (const auto& page : doc.pages)
             for (const auto& band : page.bands)
                 headings += band.kind == platform::report::PlacedBand::GroupHeader && !band.repeated;
