@@ -1,8 +1,10 @@
 #pragma once
 // Writes a laid-out report as a Rich Text document: one table row per
-// printed line, each text in a cell where it stands on the page (aligned
-// in it as printed, a text that wraps wrapping within its cell), a page
-// break between pages.
+// printed line, exactly as tall as the line, each text in a cell where it
+// stands on the page (aligned in it as printed, its first line where it
+// prints, a text that wraps wrapping within its cell at the layout's line
+// spacing), a page break between pages: a word processor's pages hold what
+// the printed ones do.
 #include "platform/report/Document.h"
 
 namespace platform::report {
