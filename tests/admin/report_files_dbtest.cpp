@@ -20,6 +20,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "testkit/PdfReader.h"
+#include "testkit/RichTextPages.h"
 #include "testkit/RichTextReader.h"
 #include "testkit/WorkbookReader.h"
 
@@ -233,6 +234,61 @@ QStringList layoutFaults(const platform::report::Document& doc, int page, const 
     return faults;
 }
 
+// The totals of a report's pages printed smaller than their element asks,
+// one line each ("Total PHARMACY" … "3,230.5" made 7.3 pt of 8.5): a total
+// is found by the band it prints in (the page's bands, the page header
+// above them and the page footer below) and its box's place and width. A
+// subreport's bands are passed over.
+QStringList totalsMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def)
+{
+    using platform::report::PlacedBand;
+    const platform::report::SectionDef& main = def.main;
+    const auto bandDef = [&](const PlacedBand& b) -> const platform::report::BandDef* {
+        switch (b.kind) {
+        case PlacedBand::ReportHeader:
+            return &main.reportHeader;
+        case PlacedBand::ReportFooter:
+            return &main.reportFooter;
+        case PlacedBand::Detail:
+            return &main.detail;
+        case PlacedBand::GroupHeader:
+            return &main.groups[size_t(b.level)].header;
+        case PlacedBand::GroupFooter:
+            return &main.groups[size_t(b.level)].footer;
+        }
+        return nullptr;
+    };
+    QStringList out;
+    const qreal margin = doc.page.margins.left();
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const platform::report::Page& page = doc.pages[size_t(p)];
+        for (const platform::report::PageItem& item : page.items) {
+            if (item.kind != platform::report::PageItem::Text || item.text.trimmed().isEmpty())
+                continue;
+            const platform::report::BandDef* band = nullptr;
+            const auto in = std::find_if(page.bands.begin(), page.bands.end(), [&](const PlacedBand& b) {
+                return item.rect.top() >= b.top - 0.01 && item.rect.top() < b.bottom - 0.01;
+            });
+            if (in != page.bands.end() && in->ofSubreport)
+                continue;
+            if (in != page.bands.end())
+                band = bandDef(*in);
+            else
+                band = page.bands.empty() || item.rect.top() < page.bands.front().top ? &main.pageHeader : &main.pageFooter;
+            for (const platform::report::ElementDef& e : band->elements)
+                if (e.kind == platform::report::ElementKind::Total && std::abs(e.rect.left() + margin - item.rect.left()) < 0.01
+                    && std::abs(e.rect.width() - item.rect.width()) < 0.01 && item.font.size < e.font.size - 0.01)
+                    out << QStringLiteral("page %1: the total \"%2\" is made %3 pt of %4 in its %5 mm")
+                               .arg(p + 1)
+                               .arg(item.text)
+                               .arg(item.font.size)
+                               .arg(e.font.size)
+                               .arg(e.rect.width());
+        }
+    }
+    return out;
+}
+
 class ReportFiles : public testkit::DbTest {
 protected:
     void SetUp() override
@@ -422,7 +478,8 @@ bool drawsUpright(const testkit::RichTextRow& row, int x)
 QStringList sidesLeftOut(const platform::report::Document& doc, const testkit::RichTextDocument& rtf)
 {
     using platform::report::PageItem;
-    const qreal margin = doc.page.margins.left();
+    // The cells stand from the document's left margin (mm from the paper's edge).
+    const qreal margin = rtf.marginLeft * 25.4 / 1440;
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p) {
         std::vector<const testkit::RichTextRow*> rows;
@@ -507,8 +564,11 @@ QStringList sidesLeftOut(const platform::report::Document& doc, const testkit::R
 
 // The Rich Text draws what the page draws: every side of every box (a
 // heading band that reaches past the right margin, a statement's part, a
-// panel) and every level line, in every report file.
-TEST_F(ReportFiles, TheRichTextDrawsEverySideOfEveryBoxAndEveryLineThePageDraws)
+// panel) and every level line, in every report file. A word processor lays
+// its rows on pages of its own: every row is exactly as tall as its printed
+// line, and every text starts where it prints, its lines spaced as printed,
+// so that each page holds what the printed page does.
+TEST_F(ReportFiles, TheRichTextDrawsWhatThePageDrawsInRowsAsTallAsItsLines)
 {
     for (const ReportFile& f : reportFiles()) {
         SCOPED_TRACE(f.file);
@@ -517,6 +577,9 @@ TEST_F(ReportFiles, TheRichTextDrawsEverySideOfEveryBoxAndEveryLineThePageDraws)
         ASSERT_EQ(rtf.error, QString());
         const QStringList missing = sidesLeftOut(doc, rtf);
         EXPECT_TRUE(missing.isEmpty()) << missing.size() << " left out:\n" << missing.mid(0, 8).join(u'\n').toStdString();
+        const QStringList placed = testkit::richTextPlacementFaults(doc, rtf);
+        EXPECT_TRUE(placed.isEmpty()) << placed.size() << " rows stand otherwise than printed:\n"
+                                      << placed.mid(0, 8).join(u'\n').toStdString();
     }
 }
 
@@ -1034,7 +1097,8 @@ QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vecto
 }
 
 // Where the PDF's or the Rich Text's pages part what the layout keeps
-// together, or break elsewhere.
+// together, or break elsewhere, or where a word processor would lay the
+// Rich Text's rows otherwise than the pages print them.
 QStringList devicePageFaults(const platform::report::Document& doc, const std::vector<Together>& together, const QString& pdf,
                              const QString& rtf)
 {
@@ -1046,6 +1110,9 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
     const testkit::RichTextDocument rich = testkit::RichTextDocument::parse(file.readAll());
     if (pdfPages.size() != doc.pageCount() || rich.pages != doc.pageCount())
         faults << QStringLiteral("%1 pages laid out, %2 in the PDF, %3 in the Rich Text").arg(doc.pageCount()).arg(pdfPages.size()).arg(rich.pages);
+    const QStringList placed = testkit::richTextPlacementFaults(doc, rich);
+    if (!placed.isEmpty())
+        faults << QStringLiteral("%1 rows of the Rich Text stand otherwise than printed:").arg(placed.size()) << placed.mid(0, 4);
     const auto onRichText = [&](int page, const QString& text) {
         return std::any_of(rich.rows.begin(), rich.rows.end(),
                            [&](const testkit::RichTextRow& row) { return row.page == page && row.line().simplified().contains(text); });
@@ -1070,10 +1137,11 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
 // stands on its page under the last group's total or the last line; a page
 // that goes on with a group (a month, a station, a department) names it at
 // its top as its heading printed it. Every report file is laid out over the
-// last year and the last two, and printed to PDF and Rich Text, whose pages
-// must show the same; then, with every name as long as names run (so that
-// most lines wrap), the reports whose pages broke so are laid out over
-// periods starting every few weeks.
+// last year and the last two, its totals at their lines' size (a total made
+// smaller squeezes a year's figures against their neighbours), and printed
+// to PDF and Rich Text, whose pages must show the same; then, with every
+// name as long as names run (so that most lines wrap), the reports whose
+// pages broke so are laid out over periods starting every few weeks.
 TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals)
 {
     testkit::TestDatabase years(false);
@@ -1091,6 +1159,11 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
         std::vector<Together> together;
         const QStringList faults = pageBreakFaults(doc, together) + unnamedGroupFaults(doc, together);
         EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
+        if (onDevices) {
+            // A total of the demo's year or two prints at its line's size.
+            const QStringList smaller = totalsMadeSmaller(doc, OpenReport()->definition());
+            EXPECT_TRUE(smaller.isEmpty()) << smaller.join(u'\n').toStdString();
+        }
         for (const auto& page : doc.pages)
             for (const auto& band : page.bands)
                 headings += band.kind == platform::report::PlacedBand::GroupHeader && !band.repeated;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace testkit {
 
@@ -26,7 +27,8 @@ QString RichTextRow::line() const
 namespace {
 
 struct State {
-    enum Kind { Body, Skip, Meta, Title } kind = Body;
+    enum Kind { Body, Skip, Meta, Title, Fonts } kind = Body;
+    int font = 0;
     bool bold = false;
     int halfPoints = 24;
     char align = 'l';
@@ -50,14 +52,19 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
         QString sides;
         int width = 0;
         int shade = 0;
+        char merge = 0;
     };
     int rowHeight = 0;
     Frame frame;
     std::vector<Frame> frames;
     int indentLeft = 0;
+    int spaceBefore = 0;
+    int lineSpacing = 0;
     std::vector<RichTextCell> cells;
     QString text;
     int skipChars = 0;
+    std::map<int, QString> families;
+    int fontEntry = -1;
 
     const auto add = [&](QChar c) {
         if (skipChars > 0) {
@@ -65,7 +72,9 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             return;
         }
         State& s = stack.back();
-        if (s.kind == State::Title)
+        if (s.kind == State::Fonts && fontEntry >= 0 && c != u';')
+            families[fontEntry] += c;
+        else if (s.kind == State::Title)
             doc.title += c;
         else if (s.kind == State::Body)
             text += c;
@@ -74,14 +83,18 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
         State& s = stack.back();
         if (groupStart) {
             groupStart = false;
-            if (w == "fonttbl" || w == "colortbl" || w == "stylesheet" || w == "*")
+            if (w == "fonttbl")
+                s.kind = State::Fonts;
+            else if (w == "colortbl" || w == "stylesheet" || w == "*")
                 s.kind = State::Skip;
             else if (w == "info")
                 s.kind = State::Meta;
             else if (w == "title" && s.kind == State::Meta)
                 s.kind = State::Title;
         }
-        if (s.kind == State::Skip || s.kind == State::Meta)
+        if (s.kind == State::Fonts && w == "f")
+            fontEntry = param;
+        if (s.kind == State::Skip || s.kind == State::Meta || s.kind == State::Fonts)
             return;
         if (w == "trowd") {
             borders.clear();
@@ -94,6 +107,16 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             rowHeight = param;
         } else if (w == "clcbpat") {
             frame.shade = param;
+        } else if (w == "clvmgf" || w == "clvmrg") {
+            frame.merge = w == "clvmgf" ? 'f' : 'm';
+        } else if (w == "paperh") {
+            doc.paperHeight = param;
+        } else if (w == "margl") {
+            doc.marginLeft = param;
+        } else if (w == "margt") {
+            doc.marginTop = param;
+        } else if (w == "margb") {
+            doc.marginBottom = param;
         } else if (w == "trleft") {
             rowLeft = param;
         } else if (w == "trkeep") {
@@ -110,15 +133,24 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             inTable = true;
         } else if (w == "li") {
             indentLeft = param;
+        } else if (w == "sb") {
+            spaceBefore = param;
+        } else if (w == "sl") {
+            lineSpacing = param;
         } else if (w == "pard") {
             inTable = false;
             indentLeft = 0;
+            spaceBefore = 0;
+            lineSpacing = 0;
             s.align = 'l';
         } else if (w == "plain") {
+            s.font = 0;
             s.bold = false;
             s.halfPoints = 24;
         } else if (w == "fs") {
             s.halfPoints = param;
+        } else if (w == "f") {
+            s.font = param;
         } else if (w == "b") {
             s.bold = !hasParam || param != 0;
         } else if (w == "ql" || w == "qr" || w == "qc") {
@@ -140,7 +172,10 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
             c.align = s.align;
             c.bold = s.bold;
             c.halfPoints = s.halfPoints;
+            c.family = families[s.font];
             c.indentLeft = indentLeft;
+            c.spaceBefore = spaceBefore;
+            c.lineSpacing = lineSpacing;
             cells.push_back(c);
             text.clear();
         } else if (w == "row") {
@@ -158,6 +193,7 @@ RichTextDocument RichTextDocument::parse(const QByteArray& rtf)
                     cells[i].borders = frames[i].sides;
                     cells[i].borderWidth = frames[i].width;
                     cells[i].shade = frames[i].shade;
+                    cells[i].merge = frames[i].merge;
                     if (borders[i] <= left)
                         doc.error = QStringLiteral("a cell that ends before it starts");
                     left = borders[i];

@@ -17,11 +17,19 @@ struct RichTextCell {
     char align = 'l'; // 'l', 'r' or 'c'
     bool bold = false;
     int halfPoints = 24; // the font's size in half points (\fs)
+    QString family;      // its font's, from the font table (\f)
     // The sides drawn around the cell ('t', 'l', 'b', 'r' of \clbrdr...),
     // in that order, and the widest line's width in twips (\brdrw).
     QString borders;
     int borderWidth = 0;
     int indentLeft = 0; // of its text's paragraph, twips (\li)
+    // Its paragraph's space before (\sb) and line spacing (\sl: negative,
+    // exactly that; positive, at least), twips.
+    int spaceBefore = 0;
+    int lineSpacing = 0;
+    // A cell merged with the ones under it: 'f' the first (\clvmgf), 'm' one
+    // that continues the cell above (\clvmrg), 0 neither.
+    char merge = 0;
     int shade = 0;      // its fill: an index of the colour table (\clcbpat), 0 for none
     // Where the text stands: its left edge, right edge or centre, by its
     // alignment.
@@ -42,6 +50,12 @@ struct RichTextRow {
 struct RichTextDocument {
     QString error;              // a fault in the document's structure
     QString title;
+    // The paper and its margins, twips (\paperh, \margl, \margt, \margb):
+    // cells stand from the left margin.
+    int paperHeight = 0;
+    int marginLeft = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
     int pages = 0;
     std::vector<RichTextRow> rows;
     QString outsideTables;      // text of paragraphs outside any table

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace platform::report {
@@ -52,6 +53,11 @@ struct Cell {
     // colour table, 0 for none).
     std::array<qreal, 4> rule{};
     int shade = 0;
+    // A text that runs down over the rows below its own (a heading of two
+    // rows beside two headings of one) takes one cell merged over them all:
+    // the first holds the text, the others continue it.
+    enum class Merge { None, First, Continued };
+    Merge merge = Merge::None;
 };
 
 // The rules of a page: its lines and the sides of its boxes (those that
@@ -117,6 +123,10 @@ std::map<const PageItem*, const PageItem*> framesOf(const std::vector<const Page
     return out;
 }
 
+// Where a merged cell stands (twips from where the rows start), as its
+// first row set it: the rows it continues in give it the same sides.
+using MergedCells = std::map<const PageItem*, std::pair<int, int>>;
+
 // The cells of one printed line, left to right, up to the right margin
 // (`width` from the left one): each text in a cell of its own box, an
 // empty value too (where no text's box covers it), the gaps between them
@@ -125,14 +135,17 @@ std::map<const PageItem*, const PageItem*> framesOf(const std::vector<const Page
 // overlap (a centred title over a whole line beside a short text), the
 // border falls between their letters, and a text keeps its place: a
 // left-aligned text its left edge, a right-aligned one its right edge, a
-// centred one its centre.
-std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::map<const PageItem*, const PageItem*>& frames,
-                          qreal margin, qreal width)
+// centred one its centre. The texts of a row above that run on through
+// this one (`through`) keep the cells `merged` gives them, continued here.
+std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::vector<const PageItem*>& through,
+                          const MergedCells& merged, const std::map<const PageItem*, const PageItem*>& frames, qreal margin,
+                          qreal width)
 {
     struct Span {
         const PageItem* item;
         qreal ink0, ink1, lo, hi;
         const PageItem* frame;
+        bool continued = false;
     };
     const auto frameOf = [&](const PageItem* item) {
         const auto f = frames.find(item);
@@ -143,7 +156,12 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::m
         const PageItem* frame = frameOf(item);
         return frame ? std::pair(frame->rect.left(), frame->rect.right()) : std::pair(item->rect.left(), item->rect.right());
     };
+    const auto mm = [&](int twipsFromMargin) { return margin + twipsFromMargin * 25.4 / 1440.0; };
     std::vector<Span> spans;
+    for (const PageItem* item : through) {
+        const auto [left, right] = merged.at(item);
+        spans.push_back({item, mm(left), mm(right), mm(left), mm(right), nullptr, true});
+    }
     for (const PageItem* item : line) {
         if (item->text.trimmed().isEmpty())
             continue;
@@ -166,14 +184,15 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::m
         Span& n = spans[i + 1];
         if (s.hi <= n.lo + kMeet)
             continue;
-        const qreal border = s.ink1 <= n.ink0 ? (s.ink1 + n.ink0) / 2 : n.ink0;
-        s.hi = std::min(s.hi, border);
-        n.lo = std::max(n.lo, border);
+        // A continued cell keeps its sides; its neighbour gives way.
+        const qreal border = s.continued ? s.hi : n.continued ? n.lo : s.ink1 <= n.ink0 ? (s.ink1 + n.ink0) / 2 : n.ink0;
+        s.hi = s.continued ? s.hi : std::min(s.hi, border);
+        n.lo = n.continued ? n.lo : std::max(n.lo, border);
     }
     std::vector<Cell> cells;
     int at = 0;
     for (Span& s : spans) {
-        if (s.item->align == Align::Center && !s.frame) {
+        if (s.item->align == Align::Center && !s.frame && !s.continued) {
             const qreal centre = s.item->rect.center().x();
             const qreal half = std::min(centre - s.lo, s.hi - centre);
             if (half > 0) {
@@ -188,6 +207,8 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::m
         }
         at = std::max(at + 1, twips(s.hi - margin));
         Cell cell{s.item, at};
+        if (s.continued)
+            cell.merge = Cell::Merge::Continued;
         if (s.frame) {
             cell.frame = s.frame;
             cell.padLeft = std::max(0, twips(s.item->rect.left() - s.lo));
@@ -204,9 +225,33 @@ std::vector<Cell> cellsOf(const std::vector<const PageItem*>& line, const std::m
 // text the layout made smaller to fit its box is never set larger.
 QByteArray halfPoints(qreal points) { return QByteArray::number(std::max(1, int(std::floor(points * 2 + 1e-6)))); }
 
-QByteArray fontOf(const FontStyle& f)
+// The document's font table: the engine's own family first, as \f0, then
+// every other family a text is set in, as first used.
+class FontTable {
+public:
+    int index(const QString& family)
+    {
+        const qsizetype i = m_families.indexOf(family);
+        if (i >= 0)
+            return int(i);
+        m_families << family;
+        return int(m_families.size()) - 1;
+    }
+    QByteArray text() const
+    {
+        QByteArray out = "{\\fonttbl";
+        for (qsizetype i = 0; i < m_families.size(); ++i)
+            out += "{\\f" + QByteArray::number(i) + "\\fnil " + RtfExporter::escape(m_families[i]) + ";}";
+        return out + '}';
+    }
+
+private:
+    QStringList m_families{FontStyle().family};
+};
+
+QByteArray fontOf(const FontStyle& f, FontTable& fonts)
 {
-    QByteArray out = "\\fs" + halfPoints(f.size);
+    QByteArray out = "\\f" + QByteArray::number(fonts.index(f.family)) + "\\fs" + halfPoints(f.size);
     if (f.bold)
         out += "\\b";
     if (f.italic)
@@ -251,39 +296,87 @@ QByteArray indentsOf(const Cell& c)
     return out;
 }
 
-// A row's definition: where it starts, `shift` twips from the left margin,
-// its spacing and height, then each cell's sides and right edge.
-QByteArray rowDefinition(const std::vector<Cell>& cells, int shift, const QByteArray& spacing)
+// A row's definition: its spacing and height, then each cell's merge,
+// sides and right edge. Rows start at the left margin, which the document
+// puts where they start (a word processor moves the cells of a row that
+// starts left of it).
+QByteArray rowDefinition(const std::vector<Cell>& cells, const QByteArray& spacing)
 {
-    QByteArray out = "\\trowd\\trgaph0\\trleft" + QByteArray::number(shift) + spacing;
-    for (const Cell& c : cells)
-        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right + shift);
+    QByteArray out = "\\trowd\\trgaph0\\trleft0" + spacing;
+    for (const Cell& c : cells) {
+        if (c.merge == Cell::Merge::First)
+            out += "\\clvmgf";
+        else if (c.merge == Cell::Merge::Continued)
+            out += "\\clvmrg";
+        out += bordersOf(c) + "\\cellx" + QByteArray::number(c.right);
+    }
     return out + '\n';
 }
 
-// A printed line as one table row, so that a text that wraps stays in its
-// cell and every later text keeps its place; kept whole on one page, so
-// that a word processor never carries a wrapped text's later lines over to
-// the next.
-QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cell>& cells, int shift, int spaceBefore, int height)
+// Where the layout sets a text's lines (mm from the paper's top): a text of
+// one line on its box's middle, the lines of several from its box's top,
+// one line height apart.
+struct LinesOf {
+    qreal top = 0;
+    qreal step = 0;
+    int count = 1;
+    qreal bottom() const { return top + count * step; }
+};
+
+LinesOf linesOf(const PageItem& t)
+{
+    const TextMeasure::Spacing spacing = TextMeasure::spacing(t.font);
+    const int count = int(t.text.count(u'\n')) + 1;
+    return {TextMeasure::baseline(t.rect, spacing, 0, count) - spacing.ascent, spacing.step, count};
+}
+
+// How a text's paragraph stands in the row where it starts (twips): its
+// first line as far below the row's top (`rowTop`, from the paper's top) as
+// the layout sets it, its lines exactly the layout's line height apart, so
+// that no word processor sets them taller than the page does.
+struct Paragraph {
+    int before = 0;
+    int step = 0;
+    int height = 0; // before and its lines
+};
+
+Paragraph paragraphOf(const PageItem& t, int rowTop)
+{
+    const LinesOf lines = linesOf(t);
+    Paragraph out;
+    out.before = std::max(0, twips(lines.top) - rowTop);
+    out.step = twips(lines.step);
+    out.height = out.before + lines.count * out.step;
+    return out;
+}
+
+// A printed line as one table row of exactly the height the layout gave
+// it (`height`, twips), so that a page of rows holds what the printed page
+// does; `top` is where the row starts, in twips from the paper's top. A text
+// that wraps stays in its cell and every later text keeps its place; the
+// row is kept whole on one page, so that a word processor never carries a
+// wrapped text's later lines over to the next.
+QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cell>& cells, int top, int height, FontTable& fonts)
 {
     qreal smallest = line.front()->font.size;
     for (const PageItem* item : line)
         smallest = std::min(smallest, item->font.size);
-    // At least as tall as on the page, so that the lines below stand where
-    // they print.
-    QByteArray out =
-        rowDefinition(cells, shift, "\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trkeep\\trrh" + QByteArray::number(height));
-    const QByteArray before = spaceBefore > 0 ? "\\sb" + QByteArray::number(spaceBefore) : QByteArray();
+    QByteArray out = rowDefinition(cells, "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3"
+                                          "\\trkeep\\trrh-" +
+                                              QByteArray::number(height));
     for (const Cell& c : cells) {
-        out += "\\pard\\intbl\\plain\\f0" + before;
-        if (!c.item || c.item->text.trimmed().isEmpty()) {
+        out += "\\pard\\intbl\\plain\\f0";
+        if (!c.item || c.item->text.trimmed().isEmpty() || c.merge == Cell::Merge::Continued) {
             out += "\\fs" + halfPoints(smallest) + "\\cell\n";
             continue;
         }
+        const Paragraph paragraph = paragraphOf(*c.item, top);
+        if (paragraph.before > 0)
+            out += "\\sb" + QByteArray::number(paragraph.before);
+        out += "\\sl-" + QByteArray::number(paragraph.step) + "\\slmult0";
         out += indentsOf(c);
         out += c.item->align == Align::Right ? "\\qr" : c.item->align == Align::Center ? "\\qc" : "\\ql";
-        out += fontOf(c.item->font) + ' ' + RtfExporter::escape(c.item->text) + "\\cell\n";
+        out += fontOf(c.item->font, fonts) + ' ' + RtfExporter::escape(c.item->text) + "\\cell\n";
     }
     out += "\\row\n";
     return out;
@@ -292,9 +385,9 @@ QByteArray rowOf(const std::vector<const PageItem*>& line, const std::vector<Cel
 // A rule between printed lines as a row of its own, as tall as the space
 // from the line above down to the rule, which its cells draw along their
 // bottoms.
-QByteArray ruleRowOf(const std::vector<Cell>& cells, int shift, int height)
+QByteArray ruleRowOf(const std::vector<Cell>& cells, int height)
 {
-    QByteArray out = rowDefinition(cells, shift, "\\trpaddl0\\trpaddr0\\trkeep\\trrh-" + QByteArray::number(height));
+    QByteArray out = rowDefinition(cells, "\\trpaddl0\\trpaddr0\\trkeep\\trrh-" + QByteArray::number(height));
     for (size_t i = 0; i < cells.size(); ++i)
         out += "\\pard\\intbl\\plain\\f0\\fs2\\cell\n";
     out += "\\row\n";
@@ -340,19 +433,24 @@ Rules rulesOf(const Page& page, const std::map<const PageItem*, const PageItem*>
     return out;
 }
 
+// A printed line: the texts that start on it; the texts of a line above
+// that run on down beside its own (a heading of two rows beside two of one
+// row each: "PROCEDURE" beside "PATIENTS" over "IN" and "OUT"); and those
+// of either that run on into the line below.
+struct Line {
+    std::vector<const PageItem*> texts;
+    std::vector<const PageItem*> through;
+    std::vector<const PageItem*> runOn;
+};
+
 // A line that starts before the one above it ends, beside its texts and
 // clear of them (a heading centred beside a heading of two lines), is set
 // in the row of that line: as rows one under the other they would run
-// below the page.
-void joinOverlappingLines(std::vector<std::vector<const PageItem*>>& lines)
+// below the page. Where only some texts above reach down into it, clear of
+// its own, those run on beside it, in cells merged over both rows.
+void joinOverlappingLines(std::vector<Line>& lines)
 {
     constexpr qreal kOverlap = 0.5; // mm
-    const auto bottomOf = [](const std::vector<const PageItem*>& line) {
-        qreal bottom = line.front()->rect.bottom();
-        for (const PageItem* t : line)
-            bottom = std::max(bottom, t->rect.bottom());
-        return bottom;
-    };
     const auto clear = [](const std::vector<const PageItem*>& a, const std::vector<const PageItem*>& b) {
         for (const PageItem* x : a)
             for (const PageItem* y : b)
@@ -360,11 +458,29 @@ void joinOverlappingLines(std::vector<std::vector<const PageItem*>>& lines)
                     return false;
         return true;
     };
-    std::vector<std::vector<const PageItem*>> joined;
-    for (auto& line : lines) {
-        if (!joined.empty() && line.front()->rect.top() < bottomOf(joined.back()) - kOverlap && clear(joined.back(), line)) {
-            joined.back().insert(joined.back().end(), line.begin(), line.end());
+    std::vector<Line> joined;
+    for (Line& line : lines) {
+        if (joined.empty()) {
+            joined.push_back(std::move(line));
             continue;
+        }
+        Line& above = joined.back();
+        const qreal top = line.texts.front()->rect.top();
+        std::vector<const PageItem*> reaching;
+        for (const auto* texts : {&above.texts, &above.through})
+            for (const PageItem* t : *texts)
+                if (t->rect.bottom() > top + kOverlap)
+                    reaching.push_back(t);
+        if (!reaching.empty() && clear(above.texts, line.texts) && clear(above.through, line.texts)) {
+            above.texts.insert(above.texts.end(), line.texts.begin(), line.texts.end());
+            continue;
+        }
+        // Only a text shown runs on (an empty value keeps no cell of its own
+        // where another's box covers it).
+        std::erase_if(reaching, [](const PageItem* t) { return t->text.trimmed().isEmpty(); });
+        if (!reaching.empty() && clear(reaching, line.texts)) {
+            above.runOn = reaching;
+            line.through = std::move(reaching);
         }
         joined.push_back(std::move(line));
     }
@@ -376,27 +492,52 @@ void joinOverlappingLines(std::vector<std::vector<const PageItem*>>& lines)
 struct FlowRow {
     qreal top = 0;
     qreal bottom = 0;
-    std::vector<const PageItem*> texts; // none: a rule's own row
-    std::vector<Rule> above;            // level rules along its top
-    std::vector<Rule> below;            // and along its bottom
+    std::vector<const PageItem*> texts;   // none: a rule's own row
+    std::vector<const PageItem*> through; // continued from the row above
+    std::vector<const PageItem*> runOn;   // continued in the row below
+    std::vector<Rule> above;              // level rules along its top
+    std::vector<Rule> below;              // and along its bottom
 };
+
+bool holds(const std::vector<const PageItem*>& texts, const PageItem* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
 
 // The rows of a page: its printed lines, each level rule along the top or
 // bottom of the line it crosses, and the other rules as rows of their own
 // between the lines (a rule that meets the line above is drawn along its
-// bottom).
-std::vector<FlowRow> flowOf(const std::vector<std::vector<const PageItem*>>& lines, const Rules& rules, qreal pageTop)
+// bottom, and so is one between two rows that share a merged cell). A row
+// reaches down to the bottoms of the boxes of the texts that end in it, but
+// not past where the next line's letters start (boxes of two lines may
+// overlap where their letters do not), nor short of its own letters.
+std::vector<FlowRow> flowOf(const std::vector<Line>& lines, const Rules& rules, qreal pageTop)
 {
     std::vector<FlowRow> rows;
-    for (const auto& line : lines) {
+    std::vector<qreal> inkTop;
+    std::vector<qreal> inkBottom;
+    for (const Line& line : lines) {
         FlowRow row;
-        row.top = line.front()->rect.top();
+        row.top = line.texts.front()->rect.top();
         row.bottom = row.top;
-        for (const PageItem* t : line)
-            row.bottom = std::max(row.bottom, t->rect.bottom());
-        row.texts = line;
+        qreal top = std::numeric_limits<qreal>::max();
+        qreal bottom = row.top;
+        for (const PageItem* t : line.texts)
+            if (!t->text.trimmed().isEmpty())
+                top = std::min(top, linesOf(*t).top);
+        for (const auto* texts : {&line.texts, &line.through})
+            for (const PageItem* t : *texts)
+                if (!holds(line.runOn, t)) {
+                    row.bottom = std::max(row.bottom, t->rect.bottom());
+                    if (!t->text.trimmed().isEmpty())
+                        bottom = std::max(bottom, linesOf(*t).bottom());
+                }
+        row.texts = line.texts;
+        row.through = line.through;
+        row.runOn = line.runOn;
         rows.push_back(std::move(row));
+        inkTop.push_back(top);
+        inkBottom.push_back(bottom);
     }
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        rows[i].bottom = std::max(inkBottom[i], std::min(rows[i].bottom, inkTop[i + 1]));
     std::vector<FlowRow> ruled;
     for (size_t i = 0; i < rules.level.size();) {
         size_t j = i;
@@ -428,7 +569,7 @@ std::vector<FlowRow> flowOf(const std::vector<std::vector<const PageItem*>>& lin
     std::vector<FlowRow> flow;
     qreal previous = pageTop;
     for (FlowRow& row : rows) {
-        if (row.texts.empty() && !flow.empty() && row.bottom - previous < kSamePlace) {
+        if (row.texts.empty() && !flow.empty() && (row.bottom - previous < kSamePlace || !flow.back().runOn.empty())) {
             flow.back().below.insert(flow.back().below.end(), row.below.begin(), row.below.end());
             continue;
         }
@@ -555,9 +696,15 @@ QByteArray RtfExporter::escape(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
+    ushort previous = 0;
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+        if (u == ' ' && previous == ' ') {
+            // A blank after a blank in a group of its own: a word processor
+            // reading a run of blanks in one piece sets them wider than
+            // blanks, and a line of them would wrap where the page's did not.
+            out += "{ }";
+        } else if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += char(u);
         } else if (u == '\n') {
@@ -569,6 +716,7 @@ QByteArray RtfExporter::escape(const QString& text)
         } else {
             out += "\\u" + QByteArray::number(qint16(u)) + '?';
         }
+        previous = u;
     }
     return out;
 }
@@ -576,13 +724,13 @@ QByteArray RtfExporter::escape(const QString& text)
 QByteArray RtfExporter::toRtf(const Document& doc)
 {
     const PageSetup& p = doc.page;
-    // The cells are placed from where the rows start; the rows are set that
-    // far from the left margin.
+    // The cells are placed from where the rows start, which the document's
+    // side margins give.
     const Reach reach = reachOf(doc);
     const qreal origin = reach.left;
     const qreal width = reach.right - reach.left;
-    const int shift = twips(reach.left - p.margins.left());
     std::vector<QColor> colours;
+    FontTable fonts;
     QByteArray body;
     for (int pageIndex = 0; pageIndex < doc.pageCount(); ++pageIndex) {
         const Page& page = doc.pages[size_t(pageIndex)];
@@ -595,7 +743,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
                 texts.push_back(&item);
         std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
         const auto frames = framesOf(texts, page);
-        std::vector<std::vector<const PageItem*>> lines;
+        std::vector<Line> lines;
         for (size_t i = 0; i < texts.size();) {
             const qreal top = texts[i]->rect.top();
             size_t j = i;
@@ -605,38 +753,56 @@ QByteArray RtfExporter::toRtf(const Document& doc)
                 ++j;
             }
             if (shown)
-                lines.emplace_back(texts.begin() + long(i), texts.begin() + long(j));
+                lines.push_back({std::vector<const PageItem*>(texts.begin() + long(i), texts.begin() + long(j)), {}, {}});
             i = j;
         }
         joinOverlappingLines(lines);
         const Rules rules = rulesOf(page, frames, colours);
-        // Where the rows have come to down the page. Lines that overlap on
-        // the page (a heading over two lines beside one of one) stand one
-        // under the other here and run below the page; the space before
-        // the next line takes it back.
-        qreal at = p.margins.top();
+        // Where the rows have come to down the page, in twips from the
+        // paper's top: each row ends where its line ends on the page, so
+        // that rounding never adds up. Lines that overlap on the page (a
+        // heading over two lines beside one of one) stand one under the
+        // other here and run below the page; the space before the next line
+        // takes it back.
+        int at = twips(p.margins.top());
+        MergedCells merged;
+        std::map<const PageItem*, int> mergedTop; // where a merged cell's first row starts
         for (const FlowRow& row : flowOf(lines, rules, p.margins.top())) {
-            std::vector<Cell> cells =
-                row.texts.empty() ? std::vector<Cell>{Cell{nullptr, twips(width)}} : cellsOf(row.texts, frames, origin, width);
+            std::vector<Cell> cells = row.texts.empty() ? std::vector<Cell>{Cell{nullptr, twips(width)}}
+                                                        : cellsOf(row.texts, row.through, merged, frames, origin, width);
             partAt(cells, cutsOf(row, rules, origin, width));
             ruleCells(cells, row, rules, origin);
             if (row.texts.empty()) {
-                const int height = std::max(kLeastRule, twips(row.bottom - at));
-                body += ruleRowOf(cells, shift, height);
-                at += height * 25.4 / 1440.0;
+                const int height = std::max(kLeastRule, twips(row.bottom) - at);
+                body += ruleRowOf(cells, height);
+                at += height;
                 continue;
             }
-            const qreal top = row.texts.front()->rect.top();
-            const qreal before = std::max<qreal>(0, top - at);
-            const qreal bottom = std::max(row.bottom, at + before + (row.bottom - top));
-            body += rowOf(row.texts, cells, shift, twips(before), twips(bottom - at));
-            at = bottom;
+            // As tall as the line on the page, and as its texts' lines need
+            // (a merged cell's in its last row): a line set lower than it
+            // prints (below lines it overlaps) keeps its lines whole.
+            int height = twips(row.bottom) - at;
+            int left = 0;
+            for (Cell& c : cells) {
+                if (c.item && holds(row.runOn, c.item) && c.merge == Cell::Merge::None) {
+                    c.merge = Cell::Merge::First;
+                    merged[c.item] = {left, c.right};
+                    mergedTop[c.item] = at;
+                }
+                left = c.right;
+                if (!c.item || c.item->text.trimmed().isEmpty() || holds(row.runOn, c.item))
+                    continue;
+                const int from = c.merge == Cell::Merge::Continued ? mergedTop.at(c.item) : at;
+                height = std::max(height, paragraphOf(*c.item, from).height - (at - from));
+            }
+            body += rowOf(row.texts, cells, at, height, fonts);
+            at += height;
         }
     }
 
     QByteArray out;
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
-    out += "{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}";
+    out += fonts.text();
     if (!colours.empty()) {
         out += "{\\colortbl;";
         for (const QColor& c : colours)
@@ -646,7 +812,7 @@ QByteArray RtfExporter::toRtf(const Document& doc)
     }
     out += "{\\info{\\title " + escape(doc.describedTitle()) + "}}";
     out += "\\paperw" + QByteArray::number(twips(p.size.width())) + "\\paperh" + QByteArray::number(twips(p.size.height()));
-    out += "\\margl" + QByteArray::number(twips(p.margins.left())) + "\\margr" + QByteArray::number(twips(p.margins.right()));
+    out += "\\margl" + QByteArray::number(twips(reach.left)) + "\\margr" + QByteArray::number(twips(p.size.width() - reach.right));
     // The rows fill a page's body as the layout does; the paragraph that
     // breaks the page needs a line of its own below them, which the bottom
     // margin gives it, so that a full page does not run on to an empty one.

@@ -5,6 +5,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/RtfExporter.h"
+#include "testkit/RichTextPages.h"
 #include "testkit/RichTextReader.h"
 
 #include <QFile>
@@ -400,10 +401,10 @@ TEST(RtfExporter, RulesBoxesAndFillsAreDrawnAsThePageDrawsThem)
     EXPECT_LT(read.rows[size_t(names - 1)].height, 0) << "exactly as tall as the space above the lines";
 
     // The double rule above the total: two rules over the amounts. The
-    // total's row is at least as tall as from the rule to its text's foot.
+    // total's row is exactly as tall as from the rule to its text's foot.
     const int total = indexOf("TOTAL");
     ASSERT_TRUE(isRule(total - 1) && isRule(total - 2));
-    EXPECT_NEAR(read.rows[size_t(total)].height, twipsOf(8 - 1.8), 1);
+    EXPECT_NEAR(-read.rows[size_t(total)].height, twipsOf(8 - 1.8), 1);
     EXPECT_EQ(drawn(total - 1, u'b'), QStringLiteral("60-100"));
     EXPECT_EQ(drawn(total - 2, u'b'), QStringLiteral("60-100"));
 
@@ -463,9 +464,12 @@ TEST(RtfExporter, ABoxThatReachesPastTheMarginsKeepsItsSides)
                                                 {{QStringLiteral("HOT PACK"), QStringLiteral("300.00")}}));
     const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
     ASSERT_EQ(read.error, QString());
+    // Cells stand from the document's margin; the report's is 10 mm from the
+    // paper's edge.
+    const int shift = read.marginLeft - twipsOf(10);
     for (const testkit::RichTextRow& row : read.rows) {
-        EXPECT_EQ(row.cells.front().left, twipsOf(-1.5)) << "every row starts where the band does: " << row.line().toStdString();
-        EXPECT_EQ(row.cells.back().right, twipsOf(101.5)) << "and ends where it does: " << row.line().toStdString();
+        EXPECT_EQ(row.cells.front().left + shift, twipsOf(-1.5)) << "every row starts where the band does: " << row.line().toStdString();
+        EXPECT_EQ(row.cells.back().right + shift, twipsOf(101.5)) << "and ends where it does: " << row.line().toStdString();
     }
     const auto rowOf = [&](const char* text) {
         for (size_t i = 0; i < read.rows.size(); ++i)
@@ -479,7 +483,7 @@ TEST(RtfExporter, ABoxThatReachesPastTheMarginsKeepsItsSides)
         QStringList out;
         for (const testkit::RichTextCell& c : read.rows[size_t(row)].cells)
             if (c.borders.contains(side))
-                out << QStringLiteral("%1-%2").arg(qRound(c.left * 25.4 / 1440)).arg(qRound(c.right * 25.4 / 1440));
+                out << QStringLiteral("%1-%2").arg(qRound((c.left + shift) * 25.4 / 1440)).arg(qRound((c.right + shift) * 25.4 / 1440));
         return out.join(u' ');
     };
     const int headings = rowOf("PARTICULARS");
@@ -493,5 +497,127 @@ TEST(RtfExporter, ABoxThatReachesPastTheMarginsKeepsItsSides)
         const int row = rowOf(line);
         EXPECT_TRUE(sides(row, u'l').startsWith(QStringLiteral("40-"))) << line << ": " << sides(row, u'l').toStdString();
         EXPECT_TRUE(read.rows[size_t(row)].cells.back().borders.contains(u'r')) << line << ": the panel's right side";
+    }
+}
+
+// A word processor lays the rows on pages of its own: they hold what the
+// printed pages do when every row is exactly as tall as its printed line
+// and every text's lines are spaced as printed. A row only "at least" that
+// tall grows where the word processor's lines are taller or a name wraps
+// once more, and its page runs over onto one more.
+TEST(RtfExporter, EveryRowIsAsTallAsItsPrintedLineAndEveryTextStartsWhereItPrints)
+{
+    const auto doc = income();
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+    const QStringList faults = testkit::richTextPlacementFaults(doc, read);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // The wrapped name's row: exactly its two lines, the line of one text
+    // exactly its box.
+    const testkit::RichTextRow* fee = read.rowWith(QStringLiteral("PROFESSIONAL FEE"));
+    ASSERT_NE(fee, nullptr);
+    const testkit::RichTextCell* name = fee->texts()[0];
+    EXPECT_LT(fee->height, 0);
+    EXPECT_EQ(-fee->height, name->spaceBefore - 2 * name->lineSpacing);
+}
+
+// A heading of two rows beside headings of one ("PROCEDURE" beside
+// "PATIENTS" over "IN" and "OUT", in a shaded band): the text of one row
+// stands in a cell merged over both, centred on the band as printed, and
+// every cell of both rows is shaded; the band is as tall as printed. An
+// empty value under it (a remark not given) takes no cell of its own.
+TEST(RtfExporter, AHeadingBesideAHeadingOfTwoRowsIsOneMergedCellCentredAsPrinted)
+{
+    auto r = reporttest::reportFrom(R"(
+        "page": {"size": "Custom", "width": 120, "height": 80, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "DejaVu Sans", "size": 8.5},
+        "query": "SELECT 1",
+        "bands": {
+            "pageHeader": {"height": 10, "elements": [
+                {"type": "box", "width": 100, "height": 8, "pen": 0.6, "fill": "#e8edf3"},
+                {"type": "text", "text": "PROCEDURE", "x": 2, "y": 1.5, "width": 35, "height": 5, "font": {"bold": true}},
+                {"type": "field", "column": "Remark", "x": 2, "y": 1.5, "width": 35, "height": 6, "font": {"bold": true}},
+                {"type": "text", "text": "PATIENTS", "align": "center", "x": 40, "y": 0.2, "width": 30, "height": 4.4, "font": {"bold": true}},
+                {"type": "text", "text": "AMOUNT", "align": "right", "x": 72, "y": 1.5, "width": 26, "height": 5, "font": {"bold": true}},
+                {"type": "text", "text": "IN", "align": "right", "x": 40, "y": 4.3, "width": 14, "height": 3.4, "font": {"size": 7}},
+                {"type": "text", "text": "OUT", "align": "right", "x": 56, "y": 4.3, "width": 14, "height": 3.4, "font": {"size": 7}}]},
+            "detail": {"height": 5, "elements": [
+                {"type": "field", "column": "Item", "x": 2, "width": 35},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 72, "width": 26, "align": "right"}]}})");
+    const auto doc = r->layOut(reporttest::rows({QStringLiteral("Item"), QStringLiteral("Amount"), QStringLiteral("Remark")},
+                                                {{QStringLiteral("HOT PACK"), QStringLiteral("300.00"), QString()}}));
+    const RichTextDocument read = RichTextDocument::parse(RtfExporter::toRtf(doc));
+    ASSERT_EQ(read.error, QString());
+    const QStringList faults = testkit::richTextPlacementFaults(doc, read);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+    size_t first = 0;
+    while (first < read.rows.size() && !read.rows[first].line().contains(QStringLiteral("PATIENTS")))
+        ++first;
+    ASSERT_LT(first + 1, read.rows.size());
+    const testkit::RichTextRow& upper = read.rows[first];
+    const testkit::RichTextRow& lower = read.rows[first + 1];
+    EXPECT_EQ(lower.line(), QStringLiteral("IN OUT"));
+    for (const char* heading : {"PROCEDURE", "AMOUNT"}) {
+        SCOPED_TRACE(heading);
+        const auto cell = std::find_if(upper.cells.begin(), upper.cells.end(), [&](const auto& c) { return c.text == QLatin1String(heading); });
+        ASSERT_NE(cell, upper.cells.end()) << upper.line().toStdString();
+        EXPECT_EQ(cell->merge, 'f');
+        const auto continued = std::find_if(lower.cells.begin(), lower.cells.end(), [&](const auto& c) {
+            return c.left == cell->left && c.right == cell->right;
+        });
+        ASSERT_NE(continued, lower.cells.end()) << "the cell goes on in the row below";
+        EXPECT_EQ(continued->merge, 'm');
+        EXPECT_EQ(continued->text, QString());
+    }
+    for (const testkit::RichTextRow* row : {&upper, &lower})
+        for (const testkit::RichTextCell& c : row->cells)
+            EXPECT_GT(c.shade, 0) << row->line().toStdString() << ": cell " << c.left << "-" << c.right;
+    // The band's bottom side is drawn where the page draws it, 18 mm from
+    // the paper's top: the two rows of the heading are as tall as printed.
+    int bottom = read.marginTop;
+    for (size_t i = 0; i < read.rows.size(); ++i) {
+        bottom += std::abs(read.rows[i].height);
+        if (i > first && read.rows[i].cells.back().borders.contains(u'b'))
+            break;
+    }
+    EXPECT_NEAR(bottom, twipsOf(18), 1);
+}
+
+// A text keeps its family (a certificate in a serif face) and its blanks:
+// a run of blanks is never written in one piece, which a word processor
+// sets wider than the blanks it holds, so that the line wraps where the
+// page's did not.
+TEST(RtfExporter, EveryTextKeepsItsFamilyAndItsBlanks)
+{
+    using platform::report::Align;
+    platform::report::Document doc;
+    doc.page.size = QSizeF(150, 100);
+    platform::report::Page page;
+    struct Text {
+        const char* text;
+        const char* family;
+    };
+    const Text texts[] = {{"SANTIAGO, ROBERTO   Hosp. # 0000001  Adm./Visit 100001", "DejaVu Sans"},
+                          {"This is to certify that  the patient", "DejaVu Serif"},
+                          {"PT  PHYSICAL THERAPY", "DejaVu Sans"}};
+    qreal y = 10;
+    for (const Text& t : texts) {
+        page.items.push_back(textAt(QString::fromLatin1(t.text), {10, y, 120, 5}, Align::Left));
+        page.items.back().font.family = QString::fromLatin1(t.family);
+        y += 6;
+    }
+    doc.pages.push_back(std::move(page));
+    const QByteArray rtf = RtfExporter::toRtf(doc);
+    EXPECT_FALSE(rtf.contains("  ")) << rtf.toStdString();
+    const RichTextDocument read = RichTextDocument::parse(rtf);
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.rows.size(), std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(texts[i].text);
+        const auto cells = read.rows[i].texts();
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_EQ(cells[0]->text.toStdString(), texts[i].text);
+        EXPECT_EQ(cells[0]->family.toStdString(), texts[i].family);
     }
 }
