@@ -7,7 +7,12 @@
 #include "shared/ProgramValues.h"
 
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace mainwindow_test;
 using namespace platform::ui;
@@ -132,6 +137,44 @@ TEST_F(MainWindowActions, ButtonsOpenTheirWindows)
     const auto next = charging::chart::PatientChartContext::FromValues();
     EXPECT_FALSE(next.OpenedFromRequestList);
     EXPECT_EQ(next.Start, charging::chart::PatientChartContext::StartPage::PostCharges);
+}
+
+// A window the main window holds goes with its frame, whatever ends it: no
+// empty frame stays over the patient list.
+TEST_F(MainWindowActions, AWindowOfTheMainWindowClosesWithItsFrame)
+{
+    load();
+    window->show();
+    const struct {
+        void (app::frmPTMenu::*click)();
+        const char* window;
+    } opened[] = {
+        {&app::frmPTMenu::cmdGym_Click, "frmListAlertGym"},
+        {&app::frmPTMenu::cmdpending_Click, "frmListRequest"},
+        {&app::frmPTMenu::cmdRequest_Click, "frmNurseManualRequest"},
+        {&app::frmPTMenu::cmdReferral_Click, "frmListReferral"},
+        {&app::frmPTMenu::cmdViewReferral_Click, "frmViewReferral"},
+    };
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> end;
+    } endings[] = {
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"its own button's accept", [](QDialog& d) { d.accept(); }},
+        {"the frame's close box", [](QDialog& d) { qobject_cast<QMdiSubWindow*>(d.parentWidget())->close(); }},
+    };
+    for (const auto& o : opened)
+        for (const auto& e : endings) {
+            SCOPED_TRACE(std::string(o.window) + " ended by " + e.how);
+            (window.get()->*o.click)();
+            auto* dialog = window->findChild<QDialog*>(QString::fromLatin1(o.window));
+            ASSERT_NE(dialog, nullptr);
+            qobject_cast<QMdiSubWindow*>(dialog->parentWidget())->showMaximized();
+            e.end(*dialog);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(children(*window), QStringList{QStringLiteral("frmSearch")});
+            EXPECT_EQ(window->mdiArea->subWindowList().size(), 1) << "no frame stays without its window";
+        }
 }
 
 TEST_F(MainWindowActions, GatesRefuseWithTheirMessages)

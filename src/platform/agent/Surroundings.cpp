@@ -144,6 +144,8 @@ QList<QRect> viewShown(const QMdiSubWindow* sub, const QMdiArea* area)
     QList<QRect> shown;
     const QWidget* view = sub->widget();
     const QRect part = shownPart(sub, area);
+    if (!view)  // a frame whose window has gone: kept clear whole
+        return {part};
     if (const int title = view->mapTo(sub, QPoint()).y(); title > 0)
         shown << (QRect(sub->mapToGlobal(QPoint()), QSize(sub->width(), title)) & part);
     const auto inAList = [](const QWidget* w) {

@@ -100,6 +100,11 @@ QWidget* WindowRegistry::showChild(const QString& name, QMdiArea* area) const
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A dialog ends itself on Escape (and on its own buttons' accept or
+    // reject) without passing through its frame: the frame closes with it
+    // rather than stay behind empty over the windows beneath.
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
     w->show();
     return w;
 }

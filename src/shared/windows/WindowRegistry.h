@@ -48,7 +48,8 @@ public:
     int showModal(const QString& name, QWidget* parent = nullptr,
                   const std::function<void(QWidget&)>& prepare = {}) const;
     // Opens the window as an MDI child (or brings the open one forward);
-    // nullptr when it is unavailable or its gate refuses.
+    // nullptr when it is unavailable or its gate refuses. A dialog's frame
+    // closes when the dialog ends, whatever ends it.
     QWidget* showChild(const QString& name, QMdiArea* area) const;
 
     // Disables an action or button whose window is unavailable. It keeps its

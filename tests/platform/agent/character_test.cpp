@@ -3,6 +3,7 @@
 // (not a drag) reports the character's name. A character never hides the
 // window in use.
 #include "platform/agent/Character.h"
+#include "platform/agent/Surroundings.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -481,6 +482,27 @@ TEST(Character, TheWordsAloneOfTwoCharactersStandApart)
         ASSERT_EQ(clicks.count(), i + 1);
         EXPECT_EQ(clicks.last().at(0).toString(), figures[i]->name());
     }
+}
+
+// A frame left behind by a window that has gone shows nothing to read, but
+// a figure keeps off it rather than fail to look at it.
+TEST(StandingPlace, AFrameWhoseWindowHasGoneIsKeptClearWhole)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    auto* view = new QWidget;
+    QMdiSubWindow* frame = area->addSubWindow(view);
+    frame->setGeometry(10, 10, 300, 200);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    delete view;
+    ASSERT_EQ(frame->widget(), nullptr);
+    const QRect whole(frame->mapToGlobal(QPoint()), frame->size());
+    const Surroundings around = LookAround(main.geometry().center());
+    EXPECT_TRUE(around.children.contains(whole));
+    EXPECT_TRUE(around.childrenShown.contains(whole));
 }
 
 TEST(Character, EveryAnimationDrawsWithinTheFigure)
