@@ -14,7 +14,6 @@
 #include "his/db/setup/Installation.h"
 #include "testkit/TestDatabase.h"
 
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -397,20 +396,7 @@ TEST(UserIdKeys, TheUpgradeKeysTheUsersStoredBefore)
 {
     testkit::EmptyDatabase empty;
     auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
-    const bool sqlite = conn->dialect().isSQLite();
-    if (!sqlite)
-        for (const QString& schema : schemaNames())
-            conn->exec(QStringLiteral("CREATE SCHEMA ") + schema);
-    static const QRegularExpression later(QStringLiteral("/(\\d+)_[^/]*\\.sql$"));
-    for (const QString& file : schemaFiles()) {
-        const auto m = later.match(file);
-        if (m.hasMatch() && m.captured(1).toInt() > 11)
-            break;
-        for (const QString& statement : ddlStatements(readSchemaFile(file), conn->engine()))
-            conn->exec(statement);
-    }
-    conn->exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (11, ") +
-               conn->dialect().now() + u')');
+    ASSERT_EQ(upgradeSchema(*conn, 11), 11);
     // Each stored ID, its key, and how another case or form of it is typed.
     const struct {
         QString id, key, typed;
