@@ -141,6 +141,48 @@ TEST_F(SetupTool, OneUserPerLogin)
     EXPECT_TRUE(listed.out.contains(QStringLiteral("disabled"))) << listed.out.toStdString();
 }
 
+// The login takes an ID in any case: a new ID that looks like a user's in
+// some case is refused, and an ID typed in another case than stored that
+// also looks like another user's (both stored before the rule) names
+// nobody to a command that changes a user.
+TEST_F(SetupTool, IdsThatLookAlikeInSomeCase)
+{
+    ASSERT_EQ(setup(addUser("abc"), kSecrets).status, 0);
+    ASSERT_EQ(setup(addUser("0001"), kSecrets).status, 0);
+    const ToolRun cyrillic = setup(addUser("\xD0\x90\xD0\x92\xD0\xA1"), kSecrets);  // АВС
+    EXPECT_EQ(cyrillic.status, 1);
+    EXPECT_EQ(cyrillic.err, QStringLiteral("The ID \u0410\u0412\u0421 looks like abc, the ID of SANTOS, MARIA, in another "
+                                           "case: \u0410\u0412\u0421 reads as ABC, which logs in as abc (U+0410 where ABC "
+                                           "has U+0041). The login would take one for the other. Choose another ID. Nothing "
+                                           "is changed.\n"));
+    const ToolRun small = setup(addUser("o001"), kSecrets);
+    EXPECT_EQ(small.status, 1);
+    EXPECT_TRUE(small.err.startsWith(QStringLiteral("The ID o001 looks like 0001"))) << small.err.toStdString();
+
+    // o001 as an older set-up stored it beside 0001.
+    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
+                              "VALUES ('o001', 'REYES', 'ANA', 'A')"));
+    conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('o001', '24')"));
+    const std::string before = contents(db.settingText());
+    for (const char* command : {"disable-user", "enable-user", "user-secrets"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = setup({QString::fromLatin1(command), QStringLiteral("O001")}, kSecrets);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, QStringLiteral("The ID O001 is user o001's in another case, but it also looks like 0001, the "
+                                          "ID of SANTOS, MARIA: give the ID of the user meant as it is stored (o001 or "
+                                          "0001). Nothing is changed.\n"));
+        EXPECT_EQ(contents(db.settingText()), before);
+    }
+    const auto said = [&](const char* command, const char* id) {
+        return setup({QString::fromLatin1(command), QString::fromLatin1(id)}).out;
+    };
+    EXPECT_EQ(said("disable-user", "o001"), QStringLiteral("User o001 is disabled.\n"));
+    EXPECT_EQ(said("disable-user", "0001"), QStringLiteral("User 0001 is disabled.\n"));
+    // Another case that looks like nobody else's still names its user.
+    EXPECT_EQ(said("enable-user", "ABC"), QStringLiteral("User abc is enabled.\n"));
+}
+
 // An ID holding a format character, which shows nothing of itself (a
 // zero-width space, a soft hyphen, a direction mark, a tag), would read as
 // another user's in every list: refused as a control character is.
@@ -158,6 +200,7 @@ TEST_F(SetupTool, AnIdHoldingAFormatCharacterIsRefused)
         {"a zero-width joiner", QStringLiteral("ab\u200Dc"), "U+200D"},
         {"a word joiner", QStringLiteral("a\u2060bc"), "U+2060"},
         {"a byte-order mark within", QStringLiteral("ab\uFEFFc"), "U+FEFF"},
+        {"a byte-order mark first, which a decoder drops", QStringLiteral("\uFEFFabc"), "U+FEFF"},
         {"a tag character, beyond 16 bits", QStringLiteral("ab\U000E0041c"), "U+E0041"},
     };
     for (const auto& c : cases) {

@@ -18,6 +18,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <cstdio>
 
 using namespace his::db;
@@ -41,11 +42,14 @@ const char* const kCommands =
     "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
     "a shell). An empty database gets the tables with the first command that\n"
     "writes; a demo database is refused. A user ID is one however its letters'\n"
-    "case is typed (Abc and ABC are one user, as at the login); a new one has at\n"
-    "most 10 characters, letters and digits of one script only (no blank, mark,\n"
-    "punctuation or character that does not show), and may not look like another\n"
-    "user's ID (a Cyrillic A for a Latin A). list-users shows a control,\n"
-    "format or line-separating character stored in an ID or a name escaped\n"
+    "case is typed (Abc and ABC are one user, as at the login); an ID typed in\n"
+    "another case than stored that also looks like another user's is refused:\n"
+    "give it as stored. A new one has at most 10 characters, letters and digits\n"
+    "of one script only (no blank, mark, punctuation, letter that reads as one,\n"
+    "or character that does not show), and may not look like another user's ID\n"
+    "in any case (a Cyrillic A for a Latin A; o001 beside 0001, as O001 reads\n"
+    "as 0001). A name takes no control, format or line-separating character.\n"
+    "list-users shows such a character stored in an ID or a name escaped\n"
     "(\\x1B, \\u200B, \\u2028).\n"
     "Secrets are asked for twice: without echo at a terminal, and again while\n"
     "refused; or as two lines each from a pipe (the input ends with the last).\n"
@@ -141,6 +145,20 @@ void tellRefusal(const QString& message, const QString& changed)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// The command line as given. QCoreApplication::arguments() drops a
+// byte-order mark (U+FEFF) that begins an argument, so that "\uFEFF1002"
+// would be added as 1002 without a word: here it is kept, for the checks to
+// refuse as the character that does not show it is.
+QStringList argumentsAsGiven(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        args << utf8(QByteArrayView(argv[i]));
+    }
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,7 +186,7 @@ int main(int argc, char** argv)
     const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("The hospital's phone."), QStringLiteral("TEXT"));
     parser.addOptions({last, first, middle, position, rights, name, address, phone});
     // --help prints the usage; anything not understood is named first.
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(argumentsAsGiven(argc, argv)))
         return refuseCommandLine(parser.errorText(), parser);
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);

@@ -9,13 +9,16 @@
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
+#include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/Schema.h"
 #include "his/db/setup/Installation.h"
 #include "testkit/TestDatabase.h"
 
-
+#include <QSet>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace his::db;
 using his::components::CurrentUser;
@@ -100,6 +103,21 @@ protected:
         else
             EXPECT_TRUE(said.contains(QString::fromUtf8(says))) << said.toStdString();
     }
+    // A new ID, and what adding it says: nothing (added) when `says` is
+    // empty, else a refusal holding it.
+    struct IdCase {
+        const char* why;
+        QString id;
+        const char* says;
+    };
+    // Adds each in turn, beside the users added before.
+    void addEach(std::initializer_list<IdCase> cases)
+    {
+        for (const IdCase& c : cases) {
+            SCOPED_TRACE(c.why);
+            expectSaid(add(c.id), c.says);
+        }
+    }
     testkit::TestDatabase db;
 };
 
@@ -133,11 +151,7 @@ QStringList passesOverEveryUser(const QStringList& plan)
 TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
 {
     const QString astral = QString::fromUcs4(U"\U0001D538\U0001D539\U0001D53B\U0001D53C\U0001D53D\U0001D53E");
-    const struct {
-        const char* why;
-        QString id;
-        const char* says;  // "" when added
-    } cases[] = {
+    addEach({
         {"an ID with a letter beyond ASCII", QStringLiteral("ñ01"), ""},
         {"its capital, one ID at the login", QStringLiteral("Ñ01"), "taken"},
         {"its letter typed as n and a combining tilde", QStringLiteral("n\u030301"), "taken"},
@@ -155,11 +169,7 @@ TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
         {"a tab", QStringLiteral("ab\tc"), "tab"},
         {"an escape", QStringLiteral("ab\u001Bc"), "control character"},
         {"a line feed", QStringLiteral("ab\nc"), "control character"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        expectSaid(add(c.id), c.says);
-    }
+    });
     QStringList stored;
     const RowSet users = setup::ListUsers(conn());
     for (int r = 0; r < users.rowCount(); ++r)
@@ -175,11 +185,7 @@ TEST_F(UserIds, ANewIdIsLettersAndDigitsOfOneScriptAndLooksLikeNoStoredId)
 {
     for (const char* id : {"1001", "A001", "ñ01"})
         ASSERT_EQ(add(QString::fromUtf8(id)), QString()) << id;
-    const struct {
-        const char* why;
-        QString id;
-        const char* says;  // "" when added
-    } cases[] = {
+    addEach({
         {"a combining grapheme joiner, which shows nothing", QStringLiteral("10\u034F01"),
          "The ID holds the character U+034F, which does not show"},
         {"a no-break space", QStringLiteral("10\u00A001"), "The ID holds a blank (U+00A0)"},
@@ -201,13 +207,171 @@ TEST_F(UserIds, ANewIdIsLettersAndDigitsOfOneScriptAndLooksLikeNoStoredId)
         {"Greek letters alone", QStringLiteral("\u03A9\u03B101"), ""},
         {"Arabic-Indic digits alone", QStringLiteral("\u0661\u0662\u0663"), ""},
         {"kanji and kana, one script for the rules", QStringLiteral("\u65E5\u672C\u30AB\u30CA"), ""},
-        {"small o is not a zero", QStringLiteral("1oo1"), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        expectSaid(add(c.id), c.says);
+        {"small o, whose capital reads as a zero", QStringLiteral("1oo1"), "looks like 1001"},
+        {"a modifier letter that reads as a colon", QStringLiteral("A\u02D001"),
+         "The ID holds \"\u02D0\" (U+02D0), which reads as \":\": an ID is made of letters and digits only."},
+        {"a modifier letter that reads as an apostrophe", QStringLiteral("1001\u02BC"),
+         "(U+02BC), which reads as \"'\""},
+        {"a modifier letter of no script", QStringLiteral("A0\u02D101"),
+         "(U+02D1), a modifier letter of no script, which reads as a mark beside the letters"},
+        {"a Latin letter that reads as an exclamation mark", QStringLiteral("1001\u01C3"), "which reads as \"!\""},
+        {"katakana with its prolonged sound mark", QStringLiteral("\u30AB\u30FC\u30C9"), ""},
+        {"kanji with the iteration mark", QStringLiteral("\u4F50\u3005\u6728"), ""},
+        {"Hebrew, whose yod a skeleton takes for an apostrophe", QStringLiteral("\u05D9\u05D5\u05E1\u05E3"), ""},
+    });
+    EXPECT_EQ(setup::ListUsers(conn()).rowCount(), 9);
+}
+
+// The login takes an ID in any case, so each ID stands for every case form
+// of it: a new ID is refused when one of its case forms looks like one of a
+// stored ID's. The refusal names the forms where the IDs as written differ.
+TEST_F(UserIds, ANewIdLooksLikeNoStoredIdInAnyCase)
+{
+    for (const char* id : {"abc", "ab01", "hb01", "0001", "vh01", "il01", "m01"})
+        ASSERT_EQ(add(QString::fromUtf8(id)), QString()) << id;
+    addEach({
+        {"Cyrillic capitals, which read as ABC", QStringLiteral("\u0410\u0412\u0421"),
+         "The ID \u0410\u0412\u0421 looks like abc, the ID of SANTOS, MARIA, in another case: \u0410\u0412\u0421 reads as "
+         "ABC, which logs in as abc (U+0410 where ABC has U+0041). The login would take one for the other."},
+        {"Cyrillic small letters, whose capitals read as ABC", QStringLiteral("\u0430\u0432\u0441"),
+         "in another case: \u0430\u0412\u0441, which would log in as \u0430\u0432\u0441, reads as aBc, which logs in as abc"},
+        {"ab01 in Cyrillic capitals", QStringLiteral("\u0410\u041201"), "looks like ab01"},
+        {"hb01 in Cyrillic capitals", QStringLiteral("\u041D\u041201"), "looks like hb01"},
+        {"a small o, whose capital reads as a zero", QStringLiteral("o001"),
+         "The ID o001 looks like 0001, the ID of SANTOS, MARIA, in another case: O001, which would log in as o001, "
+         "reads as 0001 (U+004F where 0001 has U+0030)."},
+        {"a capital O", QStringLiteral("O001"), "The ID O001 looks like 0001, the ID of SANTOS, MARIA (U+004F"},
+        {"Greek nu and eta, which read as v and H in mixed case only", QStringLiteral("\u03BD\u03B701"),
+         "in another case: \u03BD\u039701, which would log in as \u03BD\u03B701, reads as vH01, which logs in as vh01"},
+        {"a capital I, which reads as a small l", QStringLiteral("ll01"),
+         "in another case: ll01 reads as Il01, which logs in as il01"},
+        {"two letters that read as one", QStringLiteral("RN01"), "rn01, which would log in as RN01, reads as m01."},
+        {"another letter", QStringLiteral("abd"), ""},
+        {"another digit", QStringLiteral("ab02"), ""},
+        {"another first letter", QStringLiteral("kb01"), ""},
+        {"another zero", QStringLiteral("0002"), ""},
+        {"Cyrillic letters that read as no Latin ones", QStringLiteral("\u0436\u044F01"), ""},
+        {"Greek letters that read as no Latin ones", QStringLiteral("\u03A9\u03A601"), ""},
+    });
+}
+
+namespace {
+
+// The skeletons of every case form of an ID, each character as written, in
+// lower, upper or title case or case-folded: the forms listed one by one
+// and each whole form's skeleton taken (for IDs of a few characters).
+QSet<QString> skeletonsOfCaseForms(const QString& id)
+{
+    QSet<QString> forms{QString()};
+    for (const char32_t c : id.toUcs4()) {
+        QSet<QString> longer;
+        for (const char32_t v : {c, QChar::toLower(c), QChar::toUpper(c), QChar::toTitleCase(c), QChar::toCaseFolded(c)})
+            for (const QString& form : forms)
+                longer << form + QString::fromUcs4(&v, 1);
+        forms = longer;
     }
-    EXPECT_EQ(setup::ListUsers(conn()).rowCount(), 7);
+    QSet<QString> skeletons;
+    for (const QString& form : forms)
+        skeletons << password::Skeleton(form);
+    return skeletons;
+}
+
+} // namespace
+
+// Generated IDs of letters with look-alikes in the Latin, Cyrillic and
+// Greek scripts, in mixed case, many made from a stored ID letter by letter
+// in another script: the stored IDs a new one is refused for are exactly
+// those with a case form whose skeleton one of its own has; the others are
+// taken. The forms a refusal names are the IDs' and look alike.
+TEST_F(UserIds, GeneratedIdsLookLikeExactlyTheStoredIdsSomeCaseFormOfWhichTheyMatch)
+{
+    const QString scripts[] = {
+        QStringLiteral("abcehikmnoprstuvxyABCEHIKMNOPRSTUVXY01"),
+        QStringLiteral("\u0430\u0432\u0441\u0435\u043D\u0456\u043A\u043C\u043F\u043E\u0440\u0455\u0442\u0443\u0445\u04BB"
+                       "\u0410\u0412\u0421\u0415\u041D\u0406\u041A\u041C\u041F\u041E\u0420\u0405\u0422\u0423\u0425\u04BA"),
+        QStringLiteral("\u03B1\u03B2\u03B5\u03B7\u03B9\u03BA\u03BC\u03BD\u03BF\u03C0\u03C1\u03C4\u03C5\u03C7"
+                       "\u0391\u0392\u0395\u0397\u0399\u039A\u039C\u039D\u039F\u03A0\u03A1\u03A4\u03A5\u03A7"),
+    };
+    const unsigned seed = 20260117;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto randomId = [&](const QString& letters) {
+        QString id;
+        for (int n = 2 + pick(3); n > 0; --n)
+            id += letters[pick(int(letters.size()))];
+        return id;
+    };
+    QHash<QString, QSet<QString>> skeletonsOf;
+    const auto skeletons = [&](const QString& id) -> const QSet<QString>& {
+        if (!skeletonsOf.contains(id))
+            skeletonsOf.insert(id, skeletonsOfCaseForms(id));
+        return skeletonsOf[id];
+    };
+
+    // Stored IDs, most Latin, one user per key, as an older set-up or
+    // another system may have written them.
+    QStringList stored, keys;
+    while (stored.size() < 25) {
+        const QString id = randomId(scripts[pick(4) == 0 ? 1 + pick(2) : 0]);
+        if (keys.contains(password::UserIdKey(id)))
+            continue;
+        stored << id;
+        keys << password::UserIdKey(id);
+        insertDirectly(id);
+    }
+    password::KeyUserIds(conn());
+
+    int refused = 0, taken = 0;
+    for (int n = 0; n < 400; ++n) {
+        const QString& letters = scripts[pick(3)];
+        QString id;
+        if (n % 2 == 0) {
+            // A stored ID letter by letter: a letter of the script with a case
+            // form that looks like one of the stored letter's, else any.
+            for (const QChar c : stored[pick(int(stored.size()))]) {
+                QStringList alike;
+                for (const QChar l : letters)
+                    if (skeletons(QString(l)).intersects(skeletons(QString(c))))
+                        alike << QString(l);
+                id += alike.isEmpty() ? QString(letters[pick(int(letters.size()))]) : alike[pick(int(alike.size()))];
+            }
+        } else {
+            id = randomId(letters);
+        }
+        SCOPED_TRACE(id.toStdString());
+        QStringList expected;
+        bool sameKey = false;
+        for (const QString& other : stored) {
+            if (password::UserIdKey(other) == password::UserIdKey(id))
+                sameKey = true;
+            else if (skeletons(id).intersects(skeletons(other)))
+                expected << other;
+        }
+        expected.sort();
+        QStringList found;
+        for (const password::LookAlikeId& alike : password::UserIdsLookingLike(conn(), id)) {
+            found << alike.stored;
+            EXPECT_EQ(password::UserIdKey(alike.form), password::UserIdKey(id)) << alike.form.toStdString();
+            EXPECT_EQ(password::UserIdKey(alike.storedForm), password::UserIdKey(alike.stored));
+            EXPECT_EQ(password::Skeleton(alike.form), password::Skeleton(alike.storedForm))
+                << alike.form.toStdString() << " " << alike.storedForm.toStdString();
+        }
+        EXPECT_EQ(found.join(u' ').toStdString(), expected.join(u' ').toStdString());
+        const QString said = setup::AddUserRefusal(
+            conn(), {id, QStringLiteral("Santos"), QStringLiteral("Maria"), {}, {}, {}, {}, {QStringLiteral("3")}});
+        if (sameKey)
+            EXPECT_TRUE(said.contains(QStringLiteral("is taken"))) << said.toStdString();
+        else if (!expected.isEmpty())
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The ID %1 looks like %2, the ID of").arg(id, expected.front())))
+                << said.toStdString();
+        else
+            EXPECT_EQ(said.toStdString(), "");
+        (expected.isEmpty() && !sameKey ? taken : refused) += 1;
+    }
+    // Both answers were tried often.
+    EXPECT_GE(refused, 100);
+    EXPECT_GE(taken, 100);
 }
 
 TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
@@ -226,6 +390,9 @@ TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
         {"a right-to-left override", QStringLiteral("SOTNAS\u202ESANTOS"),
          "The last name (--last) holds the format character U+202E", QString()},
         {"a zero-width space", QStringLiteral("SAN\u200BTOS"), "format character U+200B", QString()},
+        {"a line separator", QStringLiteral("PENA\u2028X"),
+         "The last name (--last) holds the line separator U+2028, which would break it over two lines.", QString()},
+        {"a paragraph separator", QStringLiteral("PENA\u2029X"), "the paragraph separator U+2029", QString()},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -54,18 +54,24 @@ struct OptionText {
 enum class FormatCharacters { Taken, Refused };
 
 // Why the text cannot be stored as it will be ("" when it can): a control
-// character, a format character where refused (it shows nothing, so two
-// names would read alike), or more characters than the column holds.
+// character, a line or paragraph separator (U+2028, U+2029), a format
+// character where refused (it shows nothing, so two names would read
+// alike), or more characters than the column holds.
 QString optionRefusal(const OptionText& text, FormatCharacters format = FormatCharacters::Taken)
 {
     const QString what = QStringLiteral("%1 (%2)").arg(text.what, text.option);
     if (const QString c = password::FirstCharacterNotTaken(text.stored, Box::Login); !c.isEmpty())
         return QStringLiteral("The %1 holds %2.").arg(what, c);
-    if (format == FormatCharacters::Refused)
-        for (const char32_t c : text.stored.toUcs4())
-            if (QChar::category(c) == QChar::Other_Format)
-                return QStringLiteral("The %1 holds the format character %2, which does not show.")
-                    .arg(what, password::CodePoint(c));
+    for (const char32_t c : text.stored.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (format == FormatCharacters::Refused && category == QChar::Other_Format)
+            return QStringLiteral("The %1 holds the format character %2, which does not show.")
+                .arg(what, password::CodePoint(c));
+        if (category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            return QStringLiteral("The %1 holds the %2 separator %3, which would break it over two lines.")
+                .arg(what, category == QChar::Separator_Line ? QStringLiteral("line") : QStringLiteral("paragraph"),
+                     password::CodePoint(c));
+    }
     const Column* col = ColumnCatalogue::instance().find(QLatin1String(text.table), QLatin1String(text.column));
     return col ? LengthRefusal(*col, text.stored, text.option) : QString();
 }
@@ -127,6 +133,27 @@ QString differenceBetween(const QString& id, const QString& other)
             return QStringLiteral(" (%1 where %2 has %3)")
                 .arg(password::CodePoint(char32_t(a[i])), other, password::CodePoint(char32_t(b[i])));
     return {};
+}
+
+// Why a new ID may not be added beside a stored one it looks like, naming
+// the case forms that look alike where the IDs as written do not.
+QString lookAlikeRefusal(Connection& conn, const QString& id, const password::LookAlikeId& alike)
+{
+    const QString whose =
+        QStringLiteral("The ID %1 looks like %2, the ID of %3").arg(id, alike.stored, nameOfUser(conn, alike.stored));
+    if (alike.form == id && alike.storedForm == alike.stored)
+        return whose
+               + QStringLiteral("%1: lists and logs would show one for the other. Choose another ID.")
+                     .arg(differenceBetween(id, alike.stored));
+    const QString form =
+        alike.form == id ? id : QStringLiteral("%1, which would log in as %2,").arg(alike.form, id);
+    const QString storedForm = alike.storedForm == alike.stored
+                                   ? alike.stored
+                                   : QStringLiteral("%1, which logs in as %2").arg(alike.storedForm, alike.stored);
+    return whose
+           + QStringLiteral(", in another case: %1 reads as %2%3. The login would take one for the other. Choose "
+                            "another ID.")
+                 .arg(form, storedForm, differenceBetween(alike.form, alike.storedForm));
 }
 
 } // namespace
@@ -312,10 +339,8 @@ QString AddUserRefusal(Connection& conn, const NewUser& user)
         return taken.front() == id ? QStringLiteral("The ID %1 is taken.").arg(id)
                                    : QStringLiteral("The ID %1 is taken: the login takes it for user %2.")
                                          .arg(id, taken.join(QStringLiteral(", ")));
-    if (const QStringList alike = password::UserIdsLookingLike(conn, id); !alike.isEmpty())
-        return QStringLiteral("The ID %1 looks like %2, the ID of %3%4: lists and logs would show one for the other. "
-                              "Choose another ID.")
-            .arg(id, alike.front(), nameOfUser(conn, alike.front()), differenceBetween(id, alike.front()));
+    if (const QList<password::LookAlikeId> alike = password::UserIdsLookingLike(conn, id); !alike.isEmpty())
+        return lookAlikeRefusal(conn, id, alike.front());
     return RightsRefusal(user.rights, catalogueCodes(conn));
 }
 
@@ -352,6 +377,15 @@ QString RequireUserOfTheDepartment(Connection& conn, const QString& id)
                    {employee, clinical_area::kRehabilitationPasswordDept})
             .isEmpty())
         throw DbError(NoUserOfTheDepartment(id));
+    // An ID typed in another case than stored names its user by the login's
+    // folding alone; where it also looks like another user's ID, which of
+    // the two was meant is not sure.
+    const QString typed = password::UserIdAsStored(id);
+    if (employee != typed)
+        if (const QList<password::LookAlikeId> alike = password::UserIdsLookingLike(conn, typed); !alike.isEmpty())
+            throw DbError(QStringLiteral("The ID %1 is user %2's in another case, but it also looks like %3, the ID of "
+                                         "%4: give the ID of the user meant as it is stored (%2 or %3).")
+                              .arg(typed, employee, alike.front().stored, nameOfUser(conn, alike.front().stored)));
     return employee;
 }
 

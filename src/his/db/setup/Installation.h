@@ -40,7 +40,8 @@ struct HospitalDetails {
 };
 // Why the details cannot be stored ("" when they can), read before any
 // database is opened: an empty or demo name, a text longer than its column
-// or holding a control character, named by its option (--name).
+// or holding a control character or a line or paragraph separator, named
+// by its option (--name).
 QString HospitalDetailsRefusal(const HospitalDetails& details);
 void SetHospitalDetails(Connection& conn, const HospitalDetails& details);
 // The name, address and phone as stored ("" where none).
@@ -62,14 +63,17 @@ struct NewUser {
 // nothing is wrong there), read before any database is opened: an ID the
 // set-up does not give (password::UserIdRefusal), a missing last or first
 // name, an empty right, a name or position holding a control or format
-// character or longer than its column once upper-cased (one character for
+// character or a line or paragraph separator (U+2028, U+2029), or longer
+// than its column once upper-cased (one character for
 // one: ß stays ß), rights whose text is longer than its column; a text is
 // named by its option (--last).
 QString NewUserRefusal(const NewUser& user);
 // Why the user cannot be added to this database ("" when they can), read
 // without changing anything: an ID that one of the users already answers
 // to (password/UserIds.h: ñ01 is taken by Ñ01) or that looks like one of
-// theirs (a Cyrillic А001 beside A001), naming that user, or a right the
+// theirs in any case of either (a Cyrillic А001 beside A001, a Cyrillic АВС,
+// read as ABC, beside abc), naming that user and the case forms that look
+// alike, or a right the
 // catalogue does not hold (an empty catalogue: the one PrepareHospital
 // puts in).
 QString AddUserRefusal(Connection& conn, const NewUser& user);
@@ -88,7 +92,8 @@ void AddUser(Connection& conn, const NewUser& user, HashCost cost = HashCost::In
 // Gives a user of the department a new password and access code (the same
 // refusals); an ID that names no user of the department is refused with
 // NoUserOfTheDepartment(). A typed ID names a user by the rule of
-// password/UserIds.h, here as at the login; the user's ID as stored is
+// password/UserIds.h, here as at the login, and is refused where
+// RequireUserOfTheDepartment refuses it; the user's ID as stored is
 // returned.
 QString SetUserSecrets(Connection& conn, const QString& id, const QString& password, const QString& accessCode,
                     HashCost cost = HashCost::Interactive);
@@ -97,8 +102,9 @@ QString SetUserSecrets(Connection& conn, const QString& id, const QString& passw
 // "Rights" (the saved rights text), by ID.
 RowSet ListUsers(Connection& conn);
 
-// A disabled user can no longer log in or validate a save. An ID that names
-// no user of the department is refused with NoUserOfTheDepartment(); the
+// A disabled user can no longer log in or validate a save. An ID is refused
+// where RequireUserOfTheDepartment refuses it (no user of the department,
+// several, or typed in another case and looking like another user's); the
 // user's ID as stored is returned.
 QString SetUserActive(Connection& conn, const QString& id, bool active);
 
@@ -106,7 +112,9 @@ QString SetUserActive(Connection& conn, const QString& id, bool active);
 QString NoUserOfTheDepartment(const QString& id);
 // The stored ID of the department's user a typed ID names (the rule of
 // password/UserIds.h); refuses with NoUserOfTheDepartment(), or that the ID
-// names several users. Reads only.
+// names several users, or, typed in another case than stored, that it also
+// looks like another user's ID (o001 and 0001 stored before the look-alike
+// rule, O001 typed), naming both. Reads only.
 QString RequireUserOfTheDepartment(Connection& conn, const QString& id);
 
 // A password (the log-in's, the administration's) has at least this many

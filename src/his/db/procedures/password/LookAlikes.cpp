@@ -58,6 +58,39 @@ QStringList scriptsOf(const QString& text)
 
 bool ShowsNothing(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
 
+bool OfNoScript(char32_t c)
+{
+    UScriptCode scripts[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t count = uscript_getScriptExtensions(UChar32(c), scripts, 32, &status);
+    if (U_FAILURE(status))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (scripts[i] != USCRIPT_COMMON && scripts[i] != USCRIPT_INHERITED)
+            return false;
+    return true;
+}
+
+QString ReadsAsPunctuation(char32_t c)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(UChar32(c), &status);
+    const bool modifier = u_charType(UChar32(c)) == U_MODIFIER_LETTER;
+    if (!modifier && script != USCRIPT_LATIN && script != USCRIPT_COMMON)
+        return {};
+    const QString skeleton = Skeleton(QString::fromUcs4(&c, 1));
+    if (skeleton.isEmpty())
+        return {};
+    for (const char32_t s : skeleton.toUcs4()) {
+        const int8_t type = u_charType(UChar32(s));
+        const bool punctuationOrSymbol = (type >= U_DASH_PUNCTUATION && type <= U_OTHER_SYMBOL)
+                                         || type == U_INITIAL_PUNCTUATION || type == U_FINAL_PUNCTUATION;
+        if (!punctuationOrSymbol)
+            return {};
+    }
+    return skeleton;
+}
+
 QString Skeleton(const QString& text)
 {
     UErrorCode status = U_ZERO_ERROR;

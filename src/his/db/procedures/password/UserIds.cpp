@@ -1,5 +1,6 @@
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/ColumnCatalogue.h"
+#include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/Typing.h"
 
@@ -8,6 +9,20 @@ namespace his::db::password {
 namespace {
 
 QString quoted(char32_t c) { return u'"' + QString::fromUcs4(&c, 1) + u'"'; }
+
+// Why an ID may not hold this letter or digit, as a message; "" for one
+// that reads as a letter or digit.
+QString letterRefusal(char32_t c, QChar::Category category)
+{
+    if (const QString punctuation = ReadsAsPunctuation(c); !punctuation.isEmpty())
+        return QStringLiteral("The ID holds %1 (%2), which reads as \"%3\": an ID is made of letters and digits only.")
+            .arg(quoted(c), CodePoint(c), punctuation);
+    if (category == QChar::Letter_Modifier && OfNoScript(c))
+        return QStringLiteral("The ID holds %1 (%2), a modifier letter of no script, which reads as a mark beside the "
+                              "letters: an ID is made of letters and digits only.")
+            .arg(quoted(c), CodePoint(c));
+    return {};
+}
 
 // Why an ID may not hold this character, as a message; "" for a letter or a
 // digit.
@@ -30,7 +45,7 @@ QString characterRefusal(char32_t c)
     case QChar::Letter_Modifier:
     case QChar::Letter_Other:
     case QChar::Number_DecimalDigit:
-        return {};
+        return letterRefusal(c, category);
     case QChar::Separator_Space:
         what = QStringLiteral("a blank (%1)").arg(CodePoint(c));
         break;
@@ -120,20 +135,20 @@ QString UserIdRefusal(const QString& id)
     return {};
 }
 
-QStringList UserIdsLookingLike(Connection& conn, const QString& id)
+QList<LookAlikeId> UserIdsLookingLike(Connection& conn, const QString& id)
 {
     const QString stored = UserIdAsStored(id);
-    const QString asTyped = Skeleton(stored);
-    const QString folded = Skeleton(UserIdKey(stored));
+    const QString key = UserIdKey(stored);
+    const CaseForms forms(stored);
     const RowSet all = conn.query(QStringLiteral("SELECT employeeid FROM password.tbpasswordmain"));
-    QStringList alike;
+    QList<LookAlikeId> alike;
     for (int r = 0; r < all.rowCount(); ++r) {
         const QString other = all.text(r, 0);
-        if (other != stored
-            && (Skeleton(UserIdAsStored(other)) == asTyped || Skeleton(UserIdKey(other)) == folded))
-            alike << other;
+        if (const auto found = forms.LookingLike(CaseForms(UserIdAsStored(other))); found && UserIdKey(other) != key)
+            alike.push_back({other, found->form, found->otherForm});
     }
-    alike.sort();
+    std::sort(alike.begin(), alike.end(),
+              [](const LookAlikeId& a, const LookAlikeId& b) { return a.stored < b.stored; });
     return alike;
 }
 

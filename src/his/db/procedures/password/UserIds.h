@@ -39,16 +39,26 @@ QString UserIdKey(const QString& id);
 // digits of one script (LookAlikes.h): no blank, separator, mark,
 // punctuation, private-use or unassigned character, nor one that shows
 // nothing (a format character, a combining grapheme joiner, a Hangul
-// filler), which would make it read as another ID; and each character in
+// filler), which would make it read as another ID, nor a letter that reads
+// as punctuation or a mark (U+02BC ʼ, U+02D0 ː, a modifier letter of no
+// script; LookAlikes.h's ReadsAsPunctuation and OfNoScript); and each character in
 // the one form Unicode's compatibility mapping (NFKC) leaves it, so a
 // full-width １ is not taken for 1.
 QString UserIdRefusal(const QString& id);
 
+// A stored ID a new one could be taken for, and how: a case form of the
+// new ID and one of the stored that look alike (CaseForms.h), the IDs as
+// written where they look alike so.
+struct LookAlikeId {
+    QString stored;
+    QString form, storedForm;
+};
 // The stored IDs a new ID could be taken for (Unicode's confusables, UTS
-// #39: a Cyrillic А001 for A001, 1OO1 for 1001), as stored or in the case
-// the login folds them to; its own stored form left out. Reads every ID:
-// for the set-up, not the login.
-QStringList UserIdsLookingLike(Connection& conn, const QString& id);
+// #39: a Cyrillic А001 for A001, 1OO1 for 1001) in any case the login takes
+// either (a Cyrillic АВС for abc, which ABC logs in as), by stored ID; those
+// the login takes it for left out (UsersAnsweringTo). Reads every ID: for
+// the set-up, not the login.
+QList<LookAlikeId> UserIdsLookingLike(Connection& conn, const QString& id);
 
 // The stored IDs a typed ID answers to: the one stored exactly in its form,
 // else every one with its key (none for an empty ID).
