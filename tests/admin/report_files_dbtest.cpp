@@ -864,16 +864,28 @@ TEST_F(ReportFiles, MoneyTotalsAreTheNetSumOfTheLinesTheRangeCounts)
     })) << lines.join(u'\n').toStdString();
 }
 
+namespace {
+
+// Every file of the Reports folder, opened, with its name.
+std::vector<std::pair<QString, std::unique_ptr<platform::report::Report>>> everyReportFile()
+{
+    const QDir folder = QFileInfo(ReportPath(QStringLiteral("Chargeslip.RPT"))).absoluteDir();
+    std::vector<std::pair<QString, std::unique_ptr<platform::report::Report>>> files;
+    for (const QString& file : folder.entryList(QDir::Files))
+        files.emplace_back(file, platform::report::Report::open(folder.filePath(file)));
+    return files;
+}
+
+} // namespace
+
 // A column's values and totals stand one under the other: in each report
 // and subreport, every right-aligned field or total of a column ends where
 // the others of that column end.
 TEST(ReportFileColumns, TotalsStandUnderTheirColumn)
 {
     using namespace platform::report;
-    const QDir folder = QFileInfo(ReportPath(QStringLiteral("Chargeslip.RPT"))).absoluteDir();
-    for (const QString& file : folder.entryList(QDir::Files)) {
+    for (const auto& [file, report] : everyReportFile()) {
         SCOPED_TRACE(file.toStdString());
-        const auto report = Report::open(folder.filePath(file));
         const ReportDefinition& def = report->definition();
         std::vector<const SectionDef*> sections{&def.main};
         for (const SectionDef& sub : def.subreports)
@@ -1040,19 +1052,77 @@ QStringList pageBreakFaults(const platform::report::Document& doc, std::vector<T
     return faults;
 }
 
+// The texts of the first line a band prints on its part of a page, left to
+// right, each the first line of its text; with `apart`, whether that line
+// stands apart above the rest of the band: texts of one line each, over
+// another text of the band (a section's heading over its note).
+QStringList firstLineOf(const platform::report::Page& page, const platform::report::PlacedBand& band, bool* apart = nullptr)
+{
+    using platform::report::PageItem;
+    std::vector<const PageItem*> texts;
+    for (const PageItem& item : page.items)
+        if (item.kind == PageItem::Text && !item.text.trimmed().isEmpty() && item.rect.top() >= band.top - 0.01
+            && item.rect.top() < band.bottom - 0.01)
+            texts.push_back(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    std::vector<const PageItem*> line;
+    bool below = false;
+    for (const PageItem* item : texts) {
+        if (item->rect.top() < texts.front()->rect.bottom() - 0.01)
+            line.push_back(item);
+        else
+            below = true;
+    }
+    std::stable_sort(line.begin(), line.end(), [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+    QStringList out;
+    bool oneLine = true;
+    for (const PageItem* item : line) {
+        out << item->text.section(u'\n', 0, 0).simplified();
+        oneLine = oneLine && !item->text.contains(u'\n');
+    }
+    if (apart)
+        *apart = !out.isEmpty() && oneLine && below;
+    return out;
+}
+
 // Where a page goes on with a group and does not name it: a group (of the
 // report, or of the subreport being printed) whose heading printed a text
 // is still open when the page begins (its first band, other than a heading
 // come again, is not that group's heading nor an outer one's), and no
 // heading of that group with that text comes again at the top of the page.
-// `together` gets each heading that comes again with the first band under it.
-QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vector<Together>& together)
+// A group whose header holds its own text (a growing text: a rehab note's
+// evaluation, an ECG's findings) names no lines: what follows it is not
+// its. Such a section names itself where it goes on: a band run on from the
+// page before whose first line stood apart above its text (INITIAL
+// EVALUATION over the note) starts again with that line. `together` gets
+// each heading that comes again with the first band under it. `def` is the
+// report's, by default the one open.
+QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vector<Together>& together,
+                               const platform::report::ReportDefinition& def = OpenReport()->definition())
 {
+    // Per level, whether a group's header holds its own text: [0] the
+    // report's groups, [1] those of any subreport.
+    const auto holdsItsText = [&](bool ofSubreport, int level) {
+        std::vector<const platform::report::SectionDef*> sections{&def.main};
+        if (ofSubreport) {
+            sections.clear();
+            for (const auto& sub : def.subreports)
+                sections.push_back(&sub);
+        }
+        return std::any_of(sections.begin(), sections.end(), [&](const platform::report::SectionDef* d) {
+            return level >= 0 && size_t(level) < d->groups.size()
+                && std::any_of(d->groups[size_t(level)].header.elements.begin(), d->groups[size_t(level)].header.elements.end(),
+                               [](const platform::report::ElementDef& e) { return e.canGrow; });
+        });
+    };
     using platform::report::PlacedBand;
     QStringList faults;
     // Per level, the text of the open group's heading ("" where none is
     // open): [0] the report's groups, [1] those of the subreport printing.
     std::vector<QString> open[2];
+    // The heading of the band that ends the page before, as its first part
+    // printed it; empty where it has none.
+    QStringList section;
     for (int p = 0; p < doc.pageCount(); ++p) {
         const platform::report::Page& page = doc.pages[size_t(p)];
         const auto& bands = page.bands;
@@ -1060,6 +1130,18 @@ QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vecto
         std::map<int, QString> named[2];  // the headings come again on the page, by level
         for (; first < bands.size() && bands[first].repeated; ++first)
             named[bands[first].ofSubreport][bands[first].level] = bandText(page, bands[first]);
+        if (first < bands.size() && bands[first].continued && !section.isEmpty()) {
+            if (firstLineOf(page, bands[first]) != section)
+                faults << QStringLiteral("page %1 goes on with the section \"%2\" and does not name it").arg(p + 1).arg(section.join(u' '));
+            else
+                together.push_back({p, section.join(u' '), {}});
+        }
+        if (!bands.empty() && !bands.back().continued) {
+            bool apart = false;
+            section = firstLineOf(page, bands.back(), &apart);
+            if (!apart)
+                section.clear();
+        }
         if (first < bands.size()) {
             const PlacedBand& start = bands[first];
             for (const bool sub : {false, true}) {
@@ -1087,7 +1169,7 @@ QStringList unnamedGroupFaults(const platform::report::Document& doc, std::vecto
             std::vector<QString>& levels = open[band.ofSubreport];
             if (band.kind == PlacedBand::GroupHeader) {
                 levels.resize(size_t(band.level) + 1);
-                levels[size_t(band.level)] = bandText(page, band);
+                levels[size_t(band.level)] = holdsItsText(band.ofSubreport, band.level) ? QString() : bandText(page, band);
             } else if (band.kind == PlacedBand::GroupFooter && size_t(band.level) < levels.size()) {
                 levels.resize(size_t(band.level));
             }
@@ -2071,5 +2153,135 @@ TEST_F(ReportFiles, AReportHandedNoDateNamesItsFileAndItsPeriodByTheWordsForNoVa
             continue;
         EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return item.file == QLatin1String(c.file.file); }))
             << item.control.toStdString() << " hands " << item.file.toStdString() << " no date";
+    }
+}
+
+// A form whose texts run on over pages (a rehab note's sections, a
+// certificate's certification and advice, a result's interpretation, a
+// ward's request) names each section again at the top of every page its
+// text goes on to, as a group's heading does, on paper and in the PDF and
+// the Rich Text; and every page still names the patient.
+TEST_F(ReportFiles, EverySectionOfAFormThatGoesOnToAPageNamesItselfThere)
+{
+    QString text;
+    for (int i = 1; i <= 700; ++i)
+        text += QStringLiteral("noted%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    text = text.trimmed();
+    const auto key = [&](const char* sql) { return conn().scalar(QString::fromLatin1(sql)).toString(); };
+    const QString note = key("SELECT MIN(RequestNum) FROM clinical_area.tbPTRehabNotes");
+    const QString certificate = key("SELECT MIN(requestnum) FROM clinical_area.tbPTMedCert");
+    const QString request = key("SELECT MIN(RequestNum) FROM station.tbNursePTRequestLink");
+    const platform::RowSet xray = conn().query(QStringLiteral("SELECT TransNum, IdNum, SectionCode FROM radiology.tbRadioResult "
+                                                              "ORDER BY TransNum"));
+    ASSERT_FALSE(note.isEmpty() || certificate.isEmpty() || request.isEmpty() || xray.isEmpty());
+    conn().exec(QStringLiteral("UPDATE clinical_area.tbPTRehabNotes SET InitialEvaluation = ?, Progress = ?, Endorsement = ?, "
+                               "DischargeNote = ? WHERE RequestNum = ?"),
+                {text, text, text, text, note});
+    conn().exec(QStringLiteral("UPDATE clinical_area.tbPTMedCert SET Certify = ?, Followup = ?, result = ? WHERE requestnum = ?"),
+                {text, text, text, certificate});
+    conn().exec(QStringLiteral("UPDATE station.tbNursePTRequestLink SET Remarks = ? WHERE RequestNum = ?"), {text, request});
+    conn().exec(QStringLiteral("UPDATE radiology.tbRadioResult SET Interpretation = ?"), {text});
+    conn().exec(QStringLiteral("UPDATE station.tbHeartStationResult SET Interpretation = ?"), {text});
+    const auto heart = [&](const char* form) {
+        return key((std::string("SELECT MIN(RequestNum) FROM station.tbHeartStationResult WHERE FormCode = '") + form + "'").c_str());
+    };
+    const struct {
+        ReportFile file;
+        QStringList sections;  // the headings of its texts that run on
+    } forms[] = {
+        {{"PTResult.RPT", 5, {{"RequestNum", note}, {"Title", "PHYSICAL THERAPY RESULT"}}},
+         {"INITIAL EVALUATION", "PROGRESS NOTES", "ENDORSEMENTS", "DISCHARGE NOTE"}},
+        {{"MedCert.rpt", 3, {{"RequestNum", certificate}}}, {"Certification:", "Advised:"}},
+        {{"radioresult.rpt", 13, {{"TransNumKey", xray.value(0, 0)}, {"IdNum", xray.value(0, 1)}, {"SectionCode", xray.value(0, 2)},
+                                  {"ResultTitle", "RADIOLOGIC REPORT"}}},
+         {"RADIOLOGIC REPORT"}},
+        {{"2decho1.RPT", 12, {{"RequestNum", heart("A")}}}, {"INTERPRETATION"}},
+        {{"rptVenousLower.RPT", 11, {{"RequestNum", heart("B")}}}, {"INTERPRETATION"}},
+        {{"rptcerebro.RPT", 12, {{"RequestNum", heart("C")}}}, {"INTERPRETATION"}},
+        {{"rptECG.RPT", 11, {{"RequestNum", heart("D")}}}, {"INTERPRETATION"}},
+        {{"RequestForm.rpt", 3, {{"RequestNum", request}}}, {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.file.file);
+        const platform::report::Document doc = run(form.file);
+        ASSERT_GE(doc.pageCount(), 2);
+        std::vector<Together> together;
+        const QStringList faults = unnamedGroupFaults(doc, together);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // Each section's heading came again on a page its text went on to.
+        QStringList named;
+        for (const Together& t : together)
+            named << t.first;
+        for (const QString& heading : form.sections)
+            EXPECT_TRUE(named.contains(heading)) << heading.toStdString() << " never goes on: " << named.join(u'|').toStdString();
+        const QString base = dir.filePath(QString::fromLatin1(form.file.file));
+        platform::report::PdfExporter::write(doc, base + QStringLiteral(".pdf"));
+        platform::report::RtfExporter::write(doc, base + QStringLiteral(".rtf"));
+        const QStringList shown = devicePageFaults(doc, together, base + QStringLiteral(".pdf"), base + QStringLiteral(".rtf"));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    }
+}
+
+// A report of a period says its period on every page it prints, in its page
+// header or footer, never on its first page alone; and its workbook says it
+// once, in its title, never in a column that repeats it on every line. The
+// discharge-notice list is tried over two pages of notices, with no dates
+// (the notices not yet cleared) and with a period.
+TEST_F(ReportFiles, AReportSaysItsPeriodOnEveryPageAndOnceInItsWorkbooksTitle)
+{
+    using namespace platform::report;
+    for (const auto& [file, report] : everyReportFile()) {
+        SCOPED_TRACE(file.toStdString());
+        const ReportDefinition& def = report->definition();
+        QStringList dates;
+        for (const ParameterDef& p : def.main.parameters)
+            if (p.type == ParameterType::Date)
+                dates << p.name;
+        std::vector<std::pair<const char*, const BandDef*>> bands{
+            {"report header", &def.main.reportHeader}, {"detail", &def.main.detail}, {"report footer", &def.main.reportFooter}};
+        for (const GroupDef& g : def.main.groups)
+            bands.insert(bands.end(), {{"group header", &g.header}, {"group footer", &g.footer}});
+        for (const auto& [where, band] : bands)
+            for (const ElementDef& e : band->elements) {
+                const bool period = std::any_of(e.pieces.begin(), e.pieces.end(), [&](const TextPiece& p) {
+                    return p.kind == TextPiece::PrintDate || (p.kind == TextPiece::Parameter && dates.contains(p.text));
+                });
+                EXPECT_FALSE(e.describes == Describes::Subject && period) << "its period \"" << e.text.toStdString() << "\" in its " << where;
+            }
+    }
+
+    const platform::RowSet admissions =
+        conn().query(QStringLiteral("SELECT IdNum, HospNum FROM patient_data.tbPatient ORDER BY IdNum"));
+    for (int i = 0; i < admissions.rowCount(); ++i)
+        conn().exec(QStringLiteral("INSERT INTO station.tbNurseDischargeNotice (NoticeID, IdNum, HospNum, noticedate, "
+                                   "DischargeNurse, Doctor) VALUES (?, ?, ?, ?, 'RN JOANNA LIM', 'DR. MARIO ABELLA')"),
+                    {9000 + i, admissions.value(i, 0), admissions.value(i, 1), QDateTime(QDate(2026, 12, 14), QTime(18, i))});
+    const struct {
+        const char* start;
+        const char* period;
+    } cases[] = {
+        {"", "Notices not yet cleared"},
+        {"12/01/2026", "Notices received from December 1, 2026 to December 14, 2026"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const QString period = QString::fromLatin1(c.period);
+        const Document doc = run(fileNamed("ListOfWithDischargeNotice.RPT"),
+                                 {{"StartDate", QString::fromLatin1(c.start)}, {"EndDate", *c.start ? QStringLiteral("12/14/2026") : QString()}});
+        ASSERT_GE(doc.pageCount(), 2);
+        const QString pdf = dir.filePath(QStringLiteral("notices.pdf"));
+        PdfExporter::write(doc, pdf);
+        ASSERT_EQ(testkit::pdfPages(pdf).size(), doc.pageCount());
+        EXPECT_EQ(testkit::pagesLacking(pdf, {period}), QStringList());
+        EXPECT_EQ(doc.describedTitle(), QStringLiteral("DISCHARGE NOTICE REPORT — ") + period);
+
+        const QString path = dir.filePath(QStringLiteral("notices.xlsx"));
+        ASSERT_EQ(XlsxExporter::write(doc, path), QString());
+        const auto book = testkit::Workbook::read(path);
+        ASSERT_EQ(book.error(), QString());
+        EXPECT_EQ(book.rowTexts(0).join(u'|'), QStringLiteral("Status|Notice|Patient|Adm. #|Room|Doctor|Nurse|Cleared|Cleared By"));
+        EXPECT_GT(book.rowCount(), 20);
     }
 }

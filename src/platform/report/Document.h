@@ -39,6 +39,7 @@ struct PlacedBand {
     int level = -1;            // a group's band: the group, outermost 0
     bool ofSubreport = false;  // a band of a subreport printed in the flow
     bool repeated = false;     // a heading come again on a page that continues its group
+    bool continued = false;    // the rest of a band run on from the page before
     qreal top = 0;             // millimetres on the page
     qreal bottom = 0;
 };

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -958,18 +959,68 @@ private:
         return false;
     }
 
+    // The heading of a band that runs on over pages: the texts of its first
+    // line where that line stands apart above the rest of its text, each of
+    // one line (a section's name over its text: INITIAL EVALUATION), with
+    // what is drawn above the rest; `height` is where the rest begins (band
+    // measure). None where the band's first line is the start of its text.
+    struct Heading {
+        std::vector<PageItem> items;
+        qreal height = 0;
+    };
+    static Heading headingOf(const std::vector<PageItem>& items)
+    {
+        const auto printed = [](const PageItem& i) { return i.kind == PageItem::Text && !i.text.trimmed().isEmpty(); };
+        const PageItem* first = nullptr;
+        for (const PageItem& i : items)
+            if (printed(i) && (!first || i.rect.top() < first->rect.top()))
+                first = &i;
+        if (!first)
+            return {};
+        qreal lineBottom = 0;
+        qreal rest = std::numeric_limits<qreal>::max();
+        for (const PageItem& i : items) {
+            if (!printed(i))
+                continue;
+            if (i.rect.top() < first->rect.bottom() - 0.01) {
+                if (i.text.contains(u'\n'))
+                    return {};  // the line is of a text that runs on
+                lineBottom = std::max(lineBottom, i.rect.bottom());
+            } else {
+                rest = std::min(rest, i.rect.top());
+            }
+        }
+        if (rest == std::numeric_limits<qreal>::max() || rest < lineBottom - 0.01)
+            return {};
+        Heading h;
+        h.height = rest;
+        for (const PageItem& i : items)
+            if (i.kind != PageItem::Picture && (i.kind != PageItem::Text || printed(i)) && itemBottom(i) <= rest + 0.01)
+                h.items.push_back(i);
+        return h;
+    }
+
     // A band taller than a page's body (a long growing text) begins where
     // the page has come to and runs on over as many pages as it needs: each
     // page takes what fits above its footer, a text parted between its
-    // lines, and the rest continues under the next page's header (and the
-    // group headers that repeat). Only a single item taller than a whole
-    // page, which cannot be parted, is printed as it is.
+    // lines, and the rest continues under the next page's header, the group
+    // headers that repeat and the band's own heading (headingOf), so that a
+    // section that goes on names itself as a group does. A page that would
+    // hold nothing of the band's text under its heading is left for the
+    // next. Only a single item taller than a whole page, which cannot be
+    // parted, is printed as it is.
     void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx)
     {
         const Section& s = *ctx.section;
+        const Heading heading = headingOf(items);
+        const auto ofText = [&](const PageItem& i) {
+            return i.kind == PageItem::Text && !i.text.trimmed().isEmpty() && (heading.items.empty() || i.rect.top() >= heading.height - 0.01);
+        };
         qreal from = 0;  // the band's measure at the top of what is left
         bool fresh = !m_pageHasBody;
         bool stuck = false;
+        bool continued = false;  // a part after the first
+        qreal partTop = m_y;
         for (;;) {
             const qreal room = m_bodyBottom - m_y;
             if (height - from <= room + 0.01 || items.empty() || stuck) {
@@ -977,14 +1028,14 @@ private:
                     item.rect.translate(0, -from);
                     item.line.translate(0, -from);
                 }
-                notePlaced(ctx, m_y, m_y + std::max<qreal>(0, height - from));
+                notePlaced(ctx, partTop, m_y + std::max<qreal>(0, height - from), continued);
                 put(items, s, m_y);
                 m_y += std::max<qreal>(0, height - from);
                 return;
             }
             const qreal cut = from + room;
             std::vector<PageItem> here, later;
-            for (PageItem& item : items) {
+            for (PageItem item : items) {
                 PageItem rest;
                 if (itemBottom(item) <= cut + 0.01) {
                     here.push_back(std::move(item));
@@ -995,26 +1046,40 @@ private:
                     later.push_back(std::move(item));
                 }
             }
+            if (!fresh && !continued && std::none_of(here.begin(), here.end(), ofText)) {
+                // Nothing of its text would stand here: the band begins on
+                // the next page.
+                breakPage();
+                fresh = true;
+                partTop = m_y;
+                continue;
+            }
             if (here.empty() && fresh) {
                 // Nothing left parts to fit a page of its own: printed as it is.
-                items = std::move(later);
                 stuck = true;
                 continue;
             }
+            items = std::move(later);
             for (PageItem& item : here) {
                 item.rect.translate(0, -from);
                 item.line.translate(0, -from);
             }
-            notePlaced(ctx, m_y, m_bodyBottom);
+            notePlaced(ctx, partTop, m_bodyBottom, continued);
             put(here, s, m_y);
             m_pageHasBody = true;
-            items = std::move(later);
             from = cut;
             for (const PageItem& item : items)
                 from = std::min(from, itemTop(item));
             m_y = m_bodyBottom;
             breakPage();
             fresh = true;
+            continued = true;
+            partTop = m_y;
+            if (!heading.items.empty()) {
+                std::vector<PageItem> again = heading.items;
+                put(again, s, m_y);
+                m_y += heading.height;
+            }
         }
     }
 
@@ -1183,8 +1248,9 @@ private:
         return below;
     }
 
-    // Notes a band of the body where it is placed on the present page.
-    void notePlaced(const Context& ctx, qreal top, qreal bottom)
+    // Notes a band of the body where it is placed on the present page;
+    // `continued`: the rest of a band run on from the page before.
+    void notePlaced(const Context& ctx, qreal top, qreal bottom, bool continued = false)
     {
         PlacedBand band;
         switch (ctx.kind) {
@@ -1210,6 +1276,7 @@ private:
         band.level = ctx.level;
         band.ofSubreport = !ctx.section->isMain;
         band.repeated = m_repeating;
+        band.continued = continued;
         band.top = top;
         band.bottom = bottom;
         m_doc.pages.back().bands.push_back(band);

@@ -923,3 +923,82 @@ TEST(ReportLayout, AGroupsNotesAreExportedOnceAndASubreportsLinesGoByItsTitle)
     EXPECT_EQ(alone, (QStringList{QStringLiteral("|PT5016|") + evaluation + QStringLiteral("|||"),
                                   QStringLiteral("PROFESSIONAL FEES|PT5016||||DR. LEONORA MAGSAYSAY")}));
 }
+
+// A section whose text runs on over pages (a band taller than a page: a
+// heading over a long note) names itself at the top of each page it goes on
+// to, under the headings of the groups that come again, as a group's heading
+// does; its text goes on whole and in order under it. A band whose first
+// line is its own text has no heading to bring; and a section whose text
+// would not start under its heading on the page it reaches begins on the
+// next, so no page ends with its heading alone.
+TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
+{
+    QStringList words;
+    QString note;
+    for (int i = 1; i <= 400; ++i) {
+        words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+        note += words.last() + u' ';
+    }
+    const QString section = QStringLiteral(R"({"key": "Request", "header": {"height": 12, "elements": [
+        {"type": "text", "text": "INITIAL EVALUATION", "width": 60},
+        {"type": "field", "column": "Note", "y": 6, "width": 90, "canGrow": true}]}})");
+    const QString bare = QStringLiteral(R"({"key": "Request", "header": {"height": 6, "elements": [
+        {"type": "field", "column": "Note", "width": 90, "canGrow": true}]}})");
+    const QString ward = QStringLiteral(R"({"key": "Ward", "repeatHeader": true, %1})").arg(kWardHeader);
+    const QString tallHead = QStringLiteral(R"("reportHeader": {"height": 48, "elements": [{"type": "text", "text": "SUMMARY", "width": 40}]},)");
+    const struct {
+        const char* what;
+        QString groups;
+        QString reportHeader;
+        QStringList named;     // what each page the text goes on to starts with
+        QString page1Ends;     // the last line of page 1's body starts so
+    } cases[] = {
+        {"a heading over its note", QStringLiteral("[%1]").arg(section), {}, {QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("w")},
+        {"under the heading of its group", QStringLiteral("[%1, %2]").arg(ward, section), {},
+         {QStringLiteral("WARD W"), QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("w")},
+        {"a note with no heading of its own", QStringLiteral("[%1]").arg(bare), {}, {}, QStringLiteral("w")},
+        {"a heading with no room for its text under it", QStringLiteral("[%1]").arg(section), tallHead,
+         {QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("SUMMARY")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString members = kSmallPage + QStringLiteral(R"(, "groups": %1, "bands": {%2%3,
+            "detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]}})")
+                                                 .arg(c.groups, c.reportHeader, kCensusPage);
+        const Document doc = layOut(members, rows({QStringLiteral("Ward"), QStringLiteral("Request"), QStringLiteral("Note"),
+                                                   QStringLiteral("Code")},
+                                                  {{QStringLiteral("W"), QStringLiteral("PT5001"), note, QStringLiteral("M01")}}));
+        ASSERT_GE(doc.pageCount(), 3);
+        const auto body = [&](int page) { return doc.pageLines(page).mid(1, doc.pageLines(page).size() - 2); };
+        EXPECT_TRUE(body(0).last().startsWith(c.page1Ends)) << body(0).join(QStringLiteral(" | ")).toStdString();
+        const bool headed = c.named.contains(QStringLiteral("INITIAL EVALUATION"));
+        QStringList seen;
+        int headings = 0;
+        int pagesOfNote = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const QStringList lines = body(p);
+            headings += int(lines.count(QStringLiteral("INITIAL EVALUATION")));
+            const bool goesOn = p > 0 && lines.size() > c.named.size() && !seen.isEmpty() && seen.size() < words.size();
+            if (goesOn) {
+                EXPECT_EQ(lines.mid(0, c.named.size()).join(QStringLiteral(" | ")).toStdString(),
+                          c.named.join(QStringLiteral(" | ")).toStdString());
+                EXPECT_TRUE(lines.value(c.named.size()).startsWith(u'w')) << "the text goes on under its name";
+                // The page notes the rest of the band as going on from the
+                // page before, heading and all.
+                const auto& bands = doc.pages[size_t(p)].bands;
+                const auto rest = std::find_if(bands.begin(), bands.end(), [](const auto& b) { return !b.repeated; });
+                ASSERT_NE(rest, bands.end());
+                EXPECT_TRUE(rest->continued);
+            }
+            const qsizetype before = seen.size();
+            for (const QString& line : lines)
+                for (const QString& w : line.split(u' ', Qt::SkipEmptyParts))
+                    if (w.size() == 4 && w.startsWith(u'w'))
+                        seen << w;
+            pagesOfNote += int(seen.size() > before);
+        }
+        EXPECT_EQ(seen, words) << "every word once, in order";
+        EXPECT_EQ(headings, headed ? pagesOfNote : 0) << "its name on every page of its text";
+    }
+}
