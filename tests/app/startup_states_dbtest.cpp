@@ -24,7 +24,9 @@
 #include <map>
 #include <optional>
 
+#include <acl/libacl.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -687,6 +689,21 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadOrThatOthersMayChangeEndsTheR
              return QStringList{QStringLiteral("may be changed by other users"), QStringLiteral("chmod go-w %1").arg(file)};
          },
          false, true},
+        {"the file at 0644, its access list letting another user write it",
+         [&] {
+             writeFile();
+             chmodTo(file, 0644);
+             const acl_t list = ::acl_from_text("u::rw-,u:nobody:rw-,g::r--,m::rw-,o::r--");
+             const bool set = list && ::acl_set_file(QFile::encodeName(file).constData(), ACL_TYPE_ACCESS, list) == 0;
+             ::acl_free(list);
+             if (!set)
+                 return QStringList();  // a file system without access lists
+             return QStringList{QStringLiteral("may be changed by other users: its access list lets the user nobody write "
+                                               "it (mode 0664 with an access list, owner %1)")
+                                    .arg(myName),
+                                QStringLiteral("Close it (setfacl -m u:nobody:r-- %1) and start the program again.").arg(file)};
+         },
+         false},
         {"the settings folder at 0777",
          [&] {
              writeFile();

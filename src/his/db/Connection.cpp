@@ -219,6 +219,11 @@ bool serverClosed(PGconn* conn)
 
 void Connection::connectToServer(const QString& where)
 {
+    // A service file that others may change could send the connection to a
+    // server of their choosing: refused before the client library reads it.
+    if (const QString unsafe = ServiceFileProblem(m_setting); !unsafe.isEmpty())
+        throw DbError(WithFullStop(QStringLiteral("The database setting %1 (%2) %3").arg(m_setting.source, m_setting.text, unsafe)),
+                      QStringLiteral("08001"));
     QSqlDatabase db = database();
     if (!db.open()) {
         QString said = db.lastError().databaseText().simplified();
@@ -300,7 +305,7 @@ void Connection::reconnect()
     } catch (const DbError&) {
         const QString reason = firstLine(database().lastError().text());
         database().close();
-        if (!SettingMistake(reason, m_setting).isEmpty())
+        if (!SettingMistake(reason, m_setting).isEmpty() || !ServiceFileProblem(m_setting).isEmpty())
             throw;  // told as the setting's mistake already
         if (const QString refusal = ConnectionRefusal(reason, PasswordFileProblem(m_setting)); !refusal.isEmpty())
             throw DbError(QStringLiteral("The database server (%1) %2. The client library said: %3")

@@ -2,6 +2,7 @@
 #include "his/db/Connection.h"
 #include "his/db/EscapedText.h"
 #include "his/db/FileAccess.h"
+#include "his/db/Quoting.h"
 
 #include <QDebug>
 #include <QDir>
@@ -132,8 +133,9 @@ bool ReportFolderOpenToOthers(const QString& folder, const QString& holding)
         return false;
     qWarning().noquote() << Escaped(QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The "
                                                    "program leaves it as it is; unless others are meant to get in, close "
-                                                   "it: chmod 700 %1")
-                                        .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777))));
+                                                   "it: chmod 700 %4")
+                                        .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777)),
+                                             ShellWord(QDir::toNativeSeparators(folder))));
     return true;
 }
 
@@ -152,8 +154,9 @@ QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holdin
     if (!names.isEmpty())
         qWarning().noquote() << Escaped(QStringLiteral("Files of the folder %1, which holds %2, are open to other users: "
                                                        "%3. The program leaves them as they are; unless others are "
-                                                       "meant to read them, close them: chmod go= %1/*")
-                                            .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", "))));
+                                                       "meant to read them, close them: chmod go= %4/*")
+                                            .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", ")),
+                                                 ShellWord(QDir::toNativeSeparators(folder))));
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "his/db/SettingMistake.h"
 #include "his/db/ConnectionSetting.h"
 #include "his/db/FileAccess.h"
+#include "his/db/Quoting.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -86,8 +87,8 @@ QString fileMistake(const QString& said)
     if (const auto m = openKey.match(said); m.hasMatch()) {
         const QString path = QDir::toNativeSeparators(m.captured(1));
         return QStringLiteral("cannot be used: the workstation's private key %1 (sslkey) can be read by other users "
-                              "(mode %2), and the client library takes only a key that is its owner's alone: chmod 600 %1")
-            .arg(path, ModeText(JudgeFileAccess(m.captured(1)).mode));
+                              "(mode %2), and the client library takes only a key that is its owner's alone: chmod 600 %3")
+            .arg(path, ModeText(JudgeFileAccess(m.captured(1)).mode), ShellWord(path));
     }
     return {};
 }
@@ -116,6 +117,26 @@ QStringList serviceFiles()
     return {QDir::toNativeSeparators(own), QDir::toNativeSeparators(system + QStringLiteral("/pg_service.conf"))};
 }
 
+// The service the client library looks up for the setting: its `service`,
+// else PGSERVICE; empty when there is none.
+struct Service {
+    QString name;
+    bool fromEnvironment = false;  // PGSERVICE names it
+};
+
+Service serviceOf(const ConnectionSetting& setting)
+{
+    for (const auto& [key, value] : setting.parameters)
+        if (key == QLatin1String("service") && !value.isEmpty())
+            return {value, false};
+    return {qEnvironmentVariable("PGSERVICE"), true};
+}
+
+QString throughEnvironment(const Service& service)
+{
+    return service.fromEnvironment ? QStringLiteral(" (through PGSERVICE)") : QString();
+}
+
 // A service (the setting's `service`, else PGSERVICE) that no service file
 // defines, or a service file that cannot be read or is not understood.
 QString serviceMistake(const QString& said, const ConnectionSetting& setting)
@@ -124,9 +145,6 @@ QString serviceMistake(const QString& said, const ConnectionSetting& setting)
     static const QRegularExpression unread(QStringLiteral("service file \"([^\"]*)\" not found"));
     static const QRegularExpression misread(QStringLiteral("service file \"([^\"]*)\""));
     if (const auto m = undefined.match(said); m.hasMatch()) {
-        bool given = false;
-        for (const auto& [key, value] : setting.parameters)
-            given = given || key == QLatin1String("service");
         QStringList lookedIn;
         for (const QString& file : serviceFiles()) {
             const bool there = JudgeFileAccess(file).state != FileAccess::State::Missing;
@@ -134,8 +152,7 @@ QString serviceMistake(const QString& said, const ConnectionSetting& setting)
         }
         return QStringLiteral("asks for the service \"%1\"%2, which no service file defines: the client library "
                               "looked for it in %3. Define the service in one of them, or correct the setting")
-            .arg(m.captured(1), given ? QString() : QStringLiteral(" (through PGSERVICE)"),
-                 lookedIn.join(QStringLiteral(" and ")));
+            .arg(m.captured(1), throughEnvironment(serviceOf(setting)), lookedIn.join(QStringLiteral(" and ")));
     }
     if (const auto m = unread.match(said); m.hasMatch()) {
         const FileAccess access = JudgeFileAccess(m.captured(1));
@@ -163,6 +180,30 @@ QString SettingMistake(const QString& said, const ConnectionSetting& setting)
     return fileMistake(said);
 }
 
+QString ServiceFileProblem(const ConnectionSetting& setting)
+{
+    if (setting.engine != Engine::PostgreSQL)
+        return {};
+    const Service service = serviceOf(setting);
+    if (service.name.isEmpty())
+        return {};
+    // Each file the client library may read the service from, whether it is
+    // there or not: a file others may make is as bad as one they may write.
+    for (const QString& file : serviceFiles()) {
+        const OthersMayChange others = JudgeWhoMayChange(file);
+        if (others.why.isEmpty())
+            continue;
+        const bool there = JudgeFileAccess(file).state != FileAccess::State::Missing;
+        return QStringLiteral("asks for the service \"%1\"%2, which the client library looks up in the service file "
+                              "%3%4, and that file may be changed by other users: %5. The program connects only "
+                              "through service files that no other user may change, as they name the database it "
+                              "opens, and has connected to nothing. %6 and try again")
+            .arg(service.name, throughEnvironment(service), file,
+                 there ? QString() : QStringLiteral(" (not there yet)"), others.why, others.fix);
+    }
+    return {};
+}
+
 QString PasswordFileProblem(const ConnectionSetting& setting)
 {
     if (!qEnvironmentVariable("PGPASSWORD").isEmpty())
@@ -182,12 +223,12 @@ QString PasswordFileProblem(const ConnectionSetting& setting)
         if ((access.mode & 077) == 0)
             return {};
         return QStringLiteral("the password file %1 is ignored because other users can %2 it (mode %3); make it "
-                              "yours alone: chmod 600 %1")
+                              "yours alone: chmod 600 %4")
             .arg(shown,
                  (access.mode & 044)   ? QStringLiteral("read")
                  : (access.mode & 022) ? QStringLiteral("change")
                                        : QStringLiteral("run"),
-                 ModeText(access.mode));
+                 ModeText(access.mode), ShellWord(shown));
     default:
         return QStringLiteral("the password file %1 %2, so the client library passed it over").arg(shown, access.why);
     }

@@ -23,6 +23,17 @@ struct ConnectionSetting;
 // when the message tells of none of these.
 QString SettingMistake(const QString& clientLibraryText, const ConnectionSetting& setting);
 
+// Why the service files the client library reads the setting's service from
+// (its `service`, else PGSERVICE) are not to be trusted, in words that follow
+// "The database setting SOURCE (TEXT) ": a service file names the server and
+// the database that a connection opens, so one that a user other than this
+// one and root may change, make or replace (JudgeWhoMayChange) is refused
+// before any connection, naming the file, what others may change and what
+// closes it. Each file the library may read is judged (PGSERVICEFILE or
+// ~/.pg_service.conf, then the system's pg_service.conf), there or not.
+// Empty when no service is asked for or no such file is open to others.
+QString ServiceFileProblem(const ConnectionSetting& setting);
+
 // Why the client library passed over the password file the connection would
 // read (the setting's passfile, else PGPASSFILE, else ~/.pgpass) when no
 // PGPASSWORD is set: other users may read or change it, it is not a file,

@@ -11,9 +11,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <acl/libacl.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,6 +210,20 @@ Reading readWhole(const QString& path)
     return out;
 }
 
+// Gives the file being written the access list (freed here), as a file
+// written beside the one it replaces would otherwise keep the entries of its
+// folder's default access list, where there is one, in place of the list of
+// the file it replaces. A file system that keeps no access lists has the
+// mode alone.
+bool giveAccessList(int fd, acl_t acl)
+{
+    if (!acl)
+        return errno == ENOTSUP;
+    const bool given = ::acl_set_fd(fd, acl) == 0 || errno == ENOTSUP;
+    ::acl_free(acl);
+    return given;
+}
+
 } // namespace
 
 SettingsFile SettingsFile::read(const QString& path)
@@ -340,8 +356,14 @@ bool SettingsFile::save(QString* why) const
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());
-    if (isNew && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
+    // A new file is this user's alone (the list of mode 0600); one replaced
+    // keeps the access list of the file it replaces (its mode alone where it
+    // has none).
+    if (isNew
+        && !(::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0 && giveAccessList(file.handle(), ::acl_from_mode(S_IRUSR | S_IWUSR))))
         return failed(QStringLiteral("it could not be made this user's only"));
+    if (!isNew && !giveAccessList(file.handle(), ::acl_get_file(QFile::encodeName(target).constData(), ACL_TYPE_ACCESS)))
+        return failed(QStringLiteral("its access list could not be kept"));
     if (file.write(m_bytes + m_added) != m_bytes.size() + m_added.size() || !file.commit())
         return failed(file.errorString());
     return true;

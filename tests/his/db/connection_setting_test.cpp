@@ -3,12 +3,19 @@
 #include "his/db/Connection.h"
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
+#include "his/db/Quoting.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace his::db;
@@ -424,3 +431,109 @@ TEST(PostgresSetting, AServiceNoFileDefinesIsToldNamingTheFilesLookedIn)
         EXPECT_EQ(testkit::OpeningRefusal(c.setting), c.told);
     }
 }
+
+namespace {
+
+int runShell(const QString& command, QString* said)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    shell.waitForFinished(30000);
+    *said = QString::fromLocal8Bit(shell.readAllStandardError());
+    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+}
+
+// A service file names the server and the database a connection opens: one
+// the client library would read a service from that another user may
+// change, make or replace (by its mode, its access list or its folder) is
+// refused before the library reads it, naming the file, what others may
+// change and what closes it. Running what it says, as printed, in the
+// throw-away home, lets the next opening past it. A service file is not
+// judged when no service is asked for, as the library then reads none.
+TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/rehab's home-XXXXXX")), system;
+    ASSERT_TRUE(home.isValid() && system.isValid());
+    const QString own = home.filePath(QStringLiteral(".pg_service.conf"));
+    const QString systems = system.filePath(QStringLiteral("pg_service.conf"));
+    const QString named = home.filePath(QStringLiteral("services.conf"));
+    const QString setting = QStringLiteral("postgresql://rehab@/hospital?host=/nowhere&service=ward");
+    const QString bare = QStringLiteral("postgresql://rehab@/hospital?host=/nowhere");
+    const passwd* me = ::getpwuid(::geteuid());
+    const QString myName = QString::fromLocal8Bit(me->pw_name);
+    const auto define = [](const QString& file, mode_t mode) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write("[ward]\nhost=/nowhere\ndbname=hospital\n");
+        f.close();
+        ::chmod(QFile::encodeName(file).constData(), mode);
+    };
+    const struct {
+        const char* why;
+        QString setting;
+        QString serviceEnv, serviceFileEnv;
+        std::function<void()> prepare;
+        QString file;  // the file refused; empty when none is
+        QString said;  // what others may change
+        QString fix;
+    } cases[] = {
+        {"the user's file closed", setting, {}, {}, [&] { define(own, 0644); }, {}, {}, {}},
+        {"no service asked for", bare, {}, {}, [&] { define(own, 0666); }, {}, {}, {}},
+        {"the user's file open to all", setting, {}, {}, [&] { define(own, 0666); }, own,
+         QStringLiteral("users other than its owner may write it (mode 0666, owner %1)").arg(myName),
+         QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(own))},
+        {"the user's file through PGSERVICE", bare, QStringLiteral("ward"), {}, [&] { define(own, 0666); }, own,
+         QStringLiteral("users other than its owner may write it"), QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(own))},
+        {"the user's file, its access list giving another user write", setting, {}, {},
+         [&] {
+             define(own, 0644);
+             QString said;
+             EXPECT_EQ(runShell(QStringLiteral("setfacl -m u:nobody:rw %1").arg(ShellWord(own)), &said), 0) << said.toStdString();
+         },
+         own, QStringLiteral("its access list lets the user nobody write it (mode 0664 with an access list, owner %1)").arg(myName),
+         QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(ShellWord(own))},
+        {"the file PGSERVICEFILE names open to all", setting, {}, named, [&] { define(named, 0646); }, named,
+         QStringLiteral("users other than its owner may write it (mode 0646, owner %1)").arg(myName),
+         QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(named))},
+        {"the system's file open to all", setting, {}, {}, [&] { define(own, 0644); define(systems, 0666); }, systems,
+         QStringLiteral("users other than its owner may write it (mode 0666, owner %1)").arg(myName),
+         QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(systems))},
+        {"no file yet, in a home open to all", setting, {}, {},
+         [&] { ::chmod(QFile::encodeName(home.path()).constData(), 0777); }, own + QStringLiteral(" (not there yet)"),
+         QStringLiteral("others may write the folder %1 (mode 0777, owner %2) on its way").arg(home.path(), myName),
+         QStringLiteral("Close the folder (chmod go-w %1)").arg(ShellWord(home.path()))},
+    };
+    const QString head = QStringLiteral("The database setting REHABMED_DATABASE (%1) asks for the service \"ward\"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const QString& file : {own, systems, named})
+            QFile::remove(file);
+        ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+        const Environment env{{"HOME", home.path()},
+                              {"PGSYSCONFDIR", system.path()},
+                              {"PGSERVICE", c.serviceEnv},
+                              {"PGSERVICEFILE", c.serviceFileEnv}};
+        c.prepare();
+        const QString told = testkit::OpeningRefusal(c.setting);
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Cannot reach the PostgreSQL server"))) << told.toStdString();
+            continue;
+        }
+        const QString refused = head.arg(c.setting) + (c.serviceEnv.isEmpty() ? QString() : QStringLiteral(" (through PGSERVICE)"))
+                                + QStringLiteral(", which the client library looks up in the service file %1, and that file may "
+                                                 "be changed by other users: %2")
+                                      .arg(c.file, c.said);
+        EXPECT_TRUE(told.startsWith(refused)) << told.toStdString() << "\nexpected: " << refused.toStdString();
+        EXPECT_TRUE(told.contains(c.fix + QStringLiteral(" and try again."))) << told.toStdString();
+        // Run as printed, what it says lets the next opening past the files.
+        const qsizetype open = c.fix.indexOf(u'(');
+        const QString command = c.fix.mid(open + 1, c.fix.size() - open - 2);
+        QString said;
+        ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
+        const QString after = testkit::OpeningRefusal(c.setting);
+        EXPECT_FALSE(after.contains(QStringLiteral("may be changed by other users"))) << after.toStdString();
+    }
+    ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+}
+
+} // namespace

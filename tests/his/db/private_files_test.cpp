@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <acl/libacl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 
 using namespace his::db;
@@ -78,6 +80,32 @@ TEST(PrivateFiles, AnExistingFolderKeepsItsModeAndTheFilesMadeInItArePrivate)
     EXPECT_EQ(modeOf(folder.path()), 0750);  // the administrator's choice stands
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_EQ(modeOf(QDir(folder.path()).filePath(name)), 0600) << name.toStdString();
+}
+
+// A default access list on the folder above gives what is made there to a
+// named user, whatever the mode asked for: the program's folder and files
+// take its entries, but their mode, the list's mask, lets that user in to
+// none of them.
+TEST(PrivateFiles, AFoldersDefaultAccessListLetsNoOtherUserIn)
+{
+    const Umask usual(022);
+    QTemporaryDir parent;
+    const acl_t shared = ::acl_from_text("u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x");
+    ASSERT_NE(shared, nullptr);
+    const int set = ::acl_set_file(QFile::encodeName(parent.path()).constData(), ACL_TYPE_DEFAULT, shared);
+    ::acl_free(shared);
+    if (set != 0)
+        GTEST_SKIP() << "the temporary folder keeps no access lists";
+    const QString folder = parent.filePath(QStringLiteral("share/hospital"));
+    auto conn = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + folder, QStringLiteral("test")));
+    upgradeSchema(*conn);
+    EXPECT_EQ(::acl_extended_file(QFile::encodeName(folder).constData()), 1) << "the folder took the default entries";
+    for (const char* made : {"share", "share/hospital"})
+        EXPECT_EQ(modeOf(parent.filePath(QString::fromLatin1(made))), 0700) << made;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), 11);
+    for (const QString& name : files)
+        EXPECT_EQ(modeOf(QDir(folder).filePath(name)), 0600) << name.toStdString();
 }
 
 } // namespace

@@ -4,18 +4,25 @@
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
 #include "his/db/FileAccess.h"
+#include "his/db/Quoting.h"
 #include "his/db/SettingsFile.h"
 #include "testkit/FileSystemState.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
+#include <acl/libacl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -261,21 +268,80 @@ TEST(SettingsFile, SavingKeepsTheModeFollowsALinkAndNeverOverwritesAChange)
     EXPECT_EQ(contents(edited), QByteArray("[database]\nconnection=sqlite:/srv/other\n"));
 }
 
+// Runs a command as a shell reads it; its exit status, what it said on
+// stderr in `said`.
+int runShell(const QString& command, QString* said = nullptr)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    shell.waitForFinished(30000);
+    if (said)
+        *said = QString::fromLocal8Bit(shell.readAllStandardError());
+    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+}
+
+// The access list of the path as "setfacl -m" writes entries, its mode's
+// three included ("u::rw-,u:nobody:r--,g::r--,m::r--,o::r--").
+QString accessList(const QString& path)
+{
+    const acl_t acl = ::acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return {};
+    char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE);
+    const QString out = QString::fromLocal8Bit(text);
+    ::acl_free(text);
+    ::acl_free(acl);
+    return out;
+}
+
+// Who owns each entry under the folder (the folder itself as "").
+std::map<QString, uid_t> owners(const QString& root)
+{
+    std::map<QString, uid_t> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{root};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString& path : paths) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            out[path.mid(root.size())] = st.st_uid;
+    }
+    return out;
+}
+
 // A settings file names the database the program opens: one that a user
 // other than this one and root may change (the file, the file a link of it
-// leads to, a folder or a link on the way) is refused, naming what others
-// may change with its mode and owner and how to close it, and is neither
-// read nor written. Others reading it is no fault, and neither is a folder
-// open to all with the sticky bit (as /tmp), nor root's folders.
-TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
+// leads to, a folder or a link on the way, by its mode or its access list)
+// is refused, naming what others may change with its mode and owner and
+// what to do, and is neither read nor written. Others reading it is no
+// fault, and neither is a folder open to all with the sticky bit (as /tmp),
+// root's folders, a mask that blocks a named entry's write, an entry of this
+// user's own or of its own group, or a folder's default access list. What
+// the message says to do, run as printed in a shell, makes the next reading
+// take the file, and leaves every other user's file and folder theirs: what
+// another user owns is never taken from them.
+TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
 {
     const bool root = ::geteuid() == 0;
     const passwd* me = ::getpwuid(::geteuid());
     const QString myName = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::geteuid());
+    const group* myGroup = ::getgrgid(::getegid());
+    const QString myGroupName = myGroup ? QString::fromLocal8Bit(myGroup->gr_name) : QString::number(::getegid());
     const QString nobody = QStringLiteral("nobody");
-    QTemporaryDir dir;
+    // A folder whose name a shell would split, or end at the quote: every
+    // command must be quoted to work.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rehab's settings-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    // Whether the file system there keeps access lists.
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    write(probe, "");
+    QString setfaclSaid;
+    const bool lists = runShell(QStringLiteral("setfacl -m u:nobody:r %1").arg(ShellWord(probe)), &setfaclSaid) == 0;
+    QFile::remove(probe);
     const auto at = [&](const QString& name) { return dir.filePath(name); };
+    const auto sh = [&](const QString& name) { return ShellWord(at(name)); };
     const auto folder = [&](const QString& name, mode_t mode) {
         QDir().mkpath(at(name));
         ::chmod(QFile::encodeName(at(name)).constData(), mode);
@@ -290,51 +356,71 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
         QFile::link(target, at(name));
         return at(name);
     };
+    // As "setfacl -m" (or with "-d", a folder's default list) sets entries.
+    const auto list = [&](const QString& name, const QString& entries, bool defaults = false) {
+        QString said;
+        EXPECT_EQ(runShell(QStringLiteral("setfacl %1-m %2 %3").arg(defaults ? QStringLiteral("-d ") : QString(), entries, sh(name)), &said), 0)
+            << said.toStdString();
+        return at(name);
+    };
     const auto groupOf = [](const QString& user) {
         const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
         return pw ? pw->pw_gid : gid_t(-1);
     };
-    const auto mine = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), myName); };
-    const auto nobodys = [&](mode_t mode) { return QStringLiteral(" (mode %1, owner %2)").arg(ModeText(mode), nobody); };
+    const auto owned = [](const QString& mode, const QString& owner) {
+        return QStringLiteral(" (mode %1, owner %2)").arg(mode, owner);
+    };
+    const auto mine = [&](const char* mode) { return owned(QLatin1String(mode), myName); };
+    const auto minePlus = [&](const char* mode) { return owned(QLatin1String(mode) + QStringLiteral(" with an access list"), myName); };
+    const auto nobodys = [&](const char* mode) { return owned(QLatin1String(mode), nobody); };
+    // The advice where the settings file is a link to what another user may change.
+    const auto copyInLinksPlace = [&](const char* target, const char* link) {
+        return QStringLiteral("Keep the file in a folder of this user's own: check what it says and put a copy of it in "
+                              "the link's place (cp --remove-destination %1 %2)")
+            .arg(sh(QLatin1String(target)), sh(QLatin1String(link)));
+    };
+    enum class Needs { Nothing, Root, Lists };
     const struct {
         const char* why;
-        bool needsRoot;  // makes files of another user
+        Needs needs;  // Root: makes files of another user; Lists: access lists
         // Makes the state; returns the settings file's path.
         std::function<QString()> prepare;
-        // What the refusal says others may change, and what closes it; both
-        // empty when the file is taken.
+        // What the refusal says others may change, and what to do (the
+        // command's sentence); both empty when the file is taken.
         std::function<QString()> said;
         std::function<QString()> fix;
+        // After the command of the fix: what the file's access list keeps.
+        const char* keeps = nullptr;
     } cases[] = {
-        {"read by others", false, [&] { folder("a", 0755); return file("a/rehabmed.ini", 0644); }, {}, {}},
-        {"written by others", false, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
-         [&] { return QStringLiteral("users other than its owner may write it") + mine(0666); },
-         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(at("b/rehabmed.ini")); }},
-        {"written by a group that others are in", true,
+        {"read by others", Needs::Nothing, [&] { folder("a", 0755); return file("a/rehabmed.ini", 0644); }, {}, {}},
+        {"written by others", Needs::Nothing, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
+         [&] { return QStringLiteral("users other than its owner may write it") + mine("0666"); },
+         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("b/rehabmed.ini")); }},
+        {"written by a group that others are in", Needs::Root,
          [&] {
              folder("c", 0700);
              file("c/rehabmed.ini", 0620);
              ::chown(QFile::encodeName(at("c/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
              return at("c/rehabmed.ini");
          },
-         [&] { return QStringLiteral("users other than its owner may write it") + mine(0620); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(at("c/rehabmed.ini")); }},
-        {"written by the owner's own group, its folder too (umask 002)", false,
+         [&] { return QStringLiteral("users other than its owner may write it") + mine("0620"); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(sh("c/rehabmed.ini")); }},
+        {"written by the owner's own group, its folder too (umask 002)", Needs::Nothing,
          [&] {
              folder("c2", 0770);
              return file("c2/rehabmed.ini", 0660);
          },
          {}, {}},
-        {"its folder open to all", false, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("d"), mine(0777)); },
-         [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(at("d")); }},
-        {"a folder above open to all, the file not there yet", false,
+        {"its folder open to all", Needs::Nothing, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("d"), mine("0777")); },
+         [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(sh("d")); }},
+        {"a folder above open to all, the file not there yet", Needs::Nothing,
          [&] { folder("e", 0777); folder("e/rehabmed", 0700); return at("e/rehabmed/rehabmed.ini"); },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("e"), mine(0777)); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(at("e")); }},
-        {"a folder open to all with the sticky bit", false,
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("e"), mine("0777")); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(sh("e")); }},
+        {"a folder open to all with the sticky bit", Needs::Nothing,
          [&] { folder("f", 01777); return file("f/rehabmed.ini", 0600); }, {}, {}},
-        {"a relative link to a file of this user's", false,
+        {"a relative link to a file of this user's", Needs::Nothing,
          [&] {
              folder("g/real", 0700);
              folder("g/config", 0700);
@@ -342,49 +428,135 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
              return link(QStringLiteral("../real/rehabmed.ini"), QStringLiteral("g/config/rehabmed.ini"));
          },
          {}, {}},
-        {"a link to a file in a folder open to all", false,
+        {"a link to a file in a folder open to all", Needs::Nothing,
          [&] {
              folder("h", 0777);
              file("h/shared.ini", 0644);
              return link(at("h/shared.ini"), QStringLiteral("rehabmed-h.ini"));
          },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("h"), mine(0777)); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(at("h")); }},
-        {"a link to a file others may write", false,
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("h"), mine("0777")); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(sh("h")); }},
+        {"a link to a file others may write", Needs::Nothing,
          [&] { return link(file("shared-i.ini", 0666), QStringLiteral("rehabmed-i.ini")); },
          [&] {
              return QStringLiteral("it is a link to %1, which users other than its owner may write%2")
-                 .arg(at("shared-i.ini"), mine(0666));
+                 .arg(at("shared-i.ini"), mine("0666"));
          },
-         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(at("shared-i.ini")); }},
-        {"its folder reached through a link, open to all", false,
+         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("shared-i.ini")); }},
+        {"its folder reached through a link, open to all", Needs::Nothing,
          [&] {
              folder("j", 0777);
              file("j/rehabmed.ini", 0600);
              return link(at("j"), QStringLiteral("config-j")) + QStringLiteral("/rehabmed.ini");
          },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("j"), mine(0777)); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(at("j")); }},
-        {"a link to another user's file in a folder open to all", true,
+         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("j"), mine("0777")); },
+         [&] { return QStringLiteral("chmod go-w %1").arg(sh("j")); }},
+
+        // Access lists: who they let write now, through the mask.
+        {"a named user may write the file", Needs::Lists,
+         [&] { folder("p", 0755); file("p/rehabmed.ini", 0644); return list("p/rehabmed.ini", QStringLiteral("u:nobody:rw")); },
+         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
+         [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("p/rehabmed.ini")); }},
+        {"a named user may write it, another may read it", Needs::Lists,
+         [&] {
+             folder("q", 0700);
+             file("q/rehabmed.ini", 0600);
+             return list("q/rehabmed.ini", QStringLiteral("u:nobody:rw,u:daemon:r"));
+         },
+         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0660"); },
+         [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("q/rehabmed.ini")); }, "u:daemon:r--"},
+        {"a named user's write blocked by the mask", Needs::Lists,
+         [&] { folder("r", 0755); file("r/rehabmed.ini", 0644); return list("r/rehabmed.ini", QStringLiteral("u:nobody:rw,m::r")); },
+         {}, {}},
+        {"the owner's own entry", Needs::Lists,
+         [&] { folder("s", 0755); file("s/rehabmed.ini", 0644); return list("s/rehabmed.ini", QStringLiteral("u:%1:rw").arg(myName)); },
+         {}, {}},
+        {"a named group of others may write it", Needs::Lists,
+         [&] { folder("t", 0755); file("t/rehabmed.ini", 0644); return list("t/rehabmed.ini", QStringLiteral("g:nogroup:rw")); },
+         [&] { return QStringLiteral("its access list lets the group nogroup write it") + minePlus("0664"); },
+         [&] { return QStringLiteral("Close it (setfacl -m g:nogroup:r-- %1)").arg(sh("t/rehabmed.ini")); }},
+        {"the owner's own group named", Needs::Lists,
+         [&] { folder("u", 0755); file("u/rehabmed.ini", 0644); return list("u/rehabmed.ini", QStringLiteral("g:%1:rw").arg(myGroupName)); },
+         {}, {}},
+        {"a user with no account, every user, and the owning group of others", Needs::Root,
+         [&] {
+             folder("v", 0755);
+             file("v/rehabmed.ini", 0644);
+             ::chown(QFile::encodeName(at("v/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
+             return list("v/rehabmed.ini", QStringLiteral("u:54321:rwx,g::rw,o::rw"));
+         },
+         [&] { return QStringLiteral("its access list lets the user 54321, the group nogroup and every user write it") + minePlus("0676"); },
+         [&] { return QStringLiteral("Close it (setfacl -m u:54321:r-x,g::r--,o::r-- %1)").arg(sh("v/rehabmed.ini")); }},
+        {"a named user may write the folder", Needs::Lists,
+         [&] { folder("w", 0755); file("w/rehabmed.ini", 0600); list("w", QStringLiteral("u:nobody:rwx")); return at("w/rehabmed.ini"); },
+         [&] {
+             return QStringLiteral("the access list of the folder %1%2 on its way lets the user nobody write there")
+                 .arg(at("w"), minePlus("0775"));
+         },
+         [&] { return QStringLiteral("Close the folder (setfacl -m u:nobody:r-x %1)").arg(sh("w")); }},
+        {"a named user may write a folder with the sticky bit", Needs::Lists,
+         [&] { folder("x", 01755); file("x/rehabmed.ini", 0600); list("x", QStringLiteral("u:nobody:rwx")); return at("x/rehabmed.ini"); },
+         {}, {}},
+        {"a folder's default list, the file made before it", Needs::Lists,
+         [&] {
+             folder("y", 0755);
+             file("y/rehabmed.ini", 0644);
+             list("y", QStringLiteral("u:nobody:rwx"), true);
+             return at("y/rehabmed.ini");
+         },
+         {}, {}},
+        {"a file made in a folder whose default list lets a named user write", Needs::Lists,
+         [&] {
+             folder("z", 0755);
+             list("z", QStringLiteral("u:nobody:rw"), true);
+             write(at("z/rehabmed.ini"), "[database]\nconnection=sqlite:/srv/rehab\n");
+             return at("z/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
+         [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("z/rehabmed.ini")); }},
+        {"a link to a file whose list lets a named user write", Needs::Lists,
+         [&] {
+             file("shared-aa.ini", 0644);
+             list(QStringLiteral("shared-aa.ini"), QStringLiteral("u:nobody:rw"));
+             return link(at("shared-aa.ini"), QStringLiteral("rehabmed-aa.ini"));
+         },
+         [&] {
+             return QStringLiteral("it is a link to %1, whose access list lets the user nobody write it%2")
+                 .arg(at("shared-aa.ini"), minePlus("0664"));
+         },
+         [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("shared-aa.ini")); }},
+
+        // Another user's: never taken from them.
+        {"a link to another user's file in a folder open to all", Needs::Root,
          [&] {
              folder("k", 01777);
              testkit::GiveToAnotherUser(file("k/planted.ini", 0644));
              return link(at("k/planted.ini"), QStringLiteral("rehabmed-k.ini"));
          },
-         [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(at("k/planted.ini"), nobodys(0644)); },
+         [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(at("k/planted.ini"), nobodys("0644")); },
+         [&] { return copyInLinksPlace("k/planted.ini", "rehabmed-k.ini"); }},
+        {"linked into another user's home", Needs::Root,
          [&] {
-             return QStringLiteral("put a file of this user's own in its place (cp --remove-destination %1 %2)")
-                 .arg(at("k/planted.ini"), at("rehabmed-k.ini"));
-         }},
-        {"another user's file", true,
+             folder("home-b", 0755);
+             file("home-b/shared.ini", 0644);
+             testkit::GiveToAnotherUser(at("home-b"));
+             folder("home-a/.config/rehabmed", 0700);
+             return link(at("home-b/shared.ini"), QStringLiteral("home-a/.config/rehabmed/rehabmed.ini"));
+         },
+         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("home-b"), nobodys("0755")); },
+         [&] { return copyInLinksPlace("home-b/shared.ini", "home-a/.config/rehabmed/rehabmed.ini"); }},
+        {"another user's file in this user's folder", Needs::Root,
          [&] {
              folder("l", 0755);
              testkit::GiveToAnotherUser(file("l/rehabmed.ini", 0644));
              return at("l/rehabmed.ini");
          },
-         [&] { return QStringLiteral("it is another user's") + nobodys(0644); },
-         [&] { return QStringLiteral("as root: chown %1 %2").arg(myName, at("l/rehabmed.ini")); }},
-        {"another user's folder", true,
+         [&] { return QStringLiteral("it is another user's") + nobodys("0644"); },
+         [&] {
+             return QStringLiteral("Check what it says and put a copy of this user's own in its place (cp %1 %2 && mv -f %2 %1)")
+                 .arg(sh("l/rehabmed.ini"), sh("l/rehabmed.ini.copy"));
+         }},
+        {"another user's folder", Needs::Root,
          [&] {
              folder("m", 0755);
              file("m/rehabmed.ini", 0644);
@@ -392,9 +564,18 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
              ::lchown(QFile::encodeName(at("m/rehabmed.ini")).constData(), ::geteuid(), ::getegid());
              return at("m/rehabmed.ini");
          },
-         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("m"), nobodys(0755)); },
-         [&] { return QStringLiteral("as root: chown %1 %2").arg(myName, at("m")); }},
-        {"another user's link in a folder open to all", true,
+         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("m"), nobodys("0755")); },
+         [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
+        {"a folder link into another user's folder", Needs::Root,
+         [&] {
+             folder("ab-b", 0755);
+             file("ab-b/rehabmed.ini", 0644);
+             testkit::GiveToAnotherUser(at("ab-b"));
+             return link(at("ab-b"), QStringLiteral("ab-config")) + QStringLiteral("/rehabmed.ini");
+         },
+         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("ab-b"), nobodys("0755")); },
+         [&] { return QStringLiteral("Keep the file in a folder of this user's own, not reached through the link %1").arg(at("ab-config")); }},
+        {"another user's link in a folder open to all", Needs::Root,
          [&] {
              folder("n", 01777);
              folder("n-real", 0700);
@@ -403,8 +584,8 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
              return at("n/config/rehabmed.ini");
          },
          [&] { return QStringLiteral("the link %1 on its way is another user's (owner %2)").arg(at("n/config"), nobody); },
-         [&] { return QStringLiteral("rm %1").arg(at("n/config")); }},
-        {"another user's link in a folder of this user's", true,
+         [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
+        {"another user's link in a folder of this user's", Needs::Root,
          [&] {
              folder("o", 0755);
              file("o/rehabmed-real.ini", 0600);
@@ -413,10 +594,13 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
          },
          {}, {}},
     };
+    QStringList notTried;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.needsRoot && !root)
-            continue;  // another user's files are made as root only
+        if ((c.needs == Needs::Root && !root) || (c.needs == Needs::Lists && !lists)) {
+            notTried << QString::fromLatin1(c.why);
+            continue;
+        }
         const QString path = c.prepare();
         const QByteArray before = contents(path);
         try {
@@ -425,6 +609,7 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
             settings.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}});
             QString why;
             EXPECT_TRUE(settings.save(&why)) << why.toStdString();
+            continue;
         } catch (const DbError& e) {
             const QString m = e.message();
             ASSERT_TRUE(bool(c.said)) << m.toStdString();
@@ -434,7 +619,68 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedWithWhatClosesIt)
             EXPECT_TRUE(m.contains(c.fix())) << m.toStdString() << "\nlacks: " << c.fix().toStdString();
             EXPECT_EQ(contents(path), before) << "the file was written";
         }
+        // What the message says to run, run as printed.
+        const QString command = JudgeWhoMayChange(path).command;
+        if (command.isEmpty())
+            continue;  // words alone: no command to run
+        EXPECT_TRUE(c.fix().contains(command)) << command.toStdString();
+        const std::map<QString, uid_t> ownedBefore = owners(dir.path());
+        QString said;
+        ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
+        EXPECT_NO_THROW(SettingsFile::read(path)) << command.toStdString();
+        EXPECT_EQ(contents(path), before) << "the command changed what the file says";
+        const std::map<QString, uid_t> ownedAfter = owners(dir.path());
+        // The settings file's own place is this user's to fill.
+        for (const auto& [name, uid] : ownedBefore)
+            if (uid != ::geteuid() && dir.path() + name != path) {
+                EXPECT_TRUE(ownedAfter.count(name) && ownedAfter.at(name) == uid)
+                    << name.toStdString() << " was another user's, and is no longer";
+            }
+        if (c.keeps) {
+            EXPECT_TRUE(accessList(path).contains(QLatin1String(c.keeps))) << accessList(path).toStdString();
+        }
     }
+    if (!notTried.isEmpty())
+        GTEST_SKIP() << "not tried: " << notTried.join(QStringLiteral("; ")).toStdString()
+                     << (root ? "" : " (another user's files are made as root only)")
+                     << (lists ? "" : " (the temporary folder keeps no access lists: " + setfaclSaid.trimmed().toStdString() + ")");
+}
+
+// A new settings file is this user's alone even in a folder whose default
+// access list gives another user its files, and a file the program replaces
+// keeps its own access list rather than taking the folder's: both are taken
+// at the next start.
+TEST(SettingsFile, SavingGivesANewFileToNoOtherUserAndKeepsTheAccessListOfTheFileReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString said;
+    if (runShell(QStringLiteral("setfacl -d -m u:nobody:rw %1").arg(ShellWord(folder)), &said) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no access lists: " << said.toStdString();
+    const auto add = [](SettingsFile& s) { s.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}}); };
+
+    const QString fresh = folder + QStringLiteral("/new.ini");
+    SettingsFile made = SettingsFile::read(fresh);
+    add(made);
+    ASSERT_TRUE(made.save(&said)) << said.toStdString();
+    EXPECT_EQ(mode(fresh), 0600);
+    EXPECT_EQ(::acl_extended_file(QFile::encodeName(fresh).constData()), 0) << accessList(fresh).toStdString();
+    EXPECT_NO_THROW(SettingsFile::read(fresh));
+
+    // Group-writable in a group of the owner's own, another user reading.
+    const QString kept = folder + QStringLiteral("/kept.ini");
+    write(kept, "[database]\nconnection=sqlite:/srv/rehab\n");
+    ASSERT_EQ(runShell(QStringLiteral("setfacl --set u::rw,g::rw,u:daemon:r,m::rw,o::- %1").arg(ShellWord(kept)), &said), 0)
+        << said.toStdString();
+    const QString list = accessList(kept);
+    SettingsFile replaced = SettingsFile::read(kept);
+    add(replaced);
+    ASSERT_TRUE(replaced.save(&said)) << said.toStdString();
+    EXPECT_TRUE(contents(kept).endsWith("Key=A\n"));
+    EXPECT_EQ(accessList(kept), list);
+    EXPECT_NO_THROW(SettingsFile::read(kept));
 }
 
 // What the program adds is written only over the file it read: a file made,
