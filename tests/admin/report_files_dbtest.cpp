@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -234,56 +235,81 @@ QStringList layoutFaults(const platform::report::Document& doc, int page, const 
     return faults;
 }
 
-// The totals of a report's pages printed smaller than their element asks,
-// one line each ("Total PHARMACY" … "3,230.5" made 7.3 pt of 8.5): a total
-// is found by the band it prints in (the page's bands, the page header
-// above them and the page footer below) and its box's place and width. A
-// subreport's bands are passed over.
-QStringList totalsMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def)
+// The texts of a report's total lines printed smaller than their element
+// asks, one each ("GRAND TOTAL": "16,129" made 8.8 pt of 9.5 in its 12 mm
+// box, 12.90 mm at its size). A total line is a group footer or the report
+// footer, of the report or of a subreport printed in its flow, and every
+// text it prints counts: its totals, its fields and its texts (the label
+// "Total PHYSICAL THERAPY" as much as the figures beside it). A text is
+// told by the band it prints in and its box's place; `checked` counts the
+// texts told.
+QStringList totalLinesMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def,
+                                  int* checked = nullptr)
 {
     using platform::report::PlacedBand;
-    const platform::report::SectionDef& main = def.main;
-    const auto bandDef = [&](const PlacedBand& b) -> const platform::report::BandDef* {
-        switch (b.kind) {
-        case PlacedBand::ReportHeader:
-            return &main.reportHeader;
-        case PlacedBand::ReportFooter:
-            return &main.reportFooter;
-        case PlacedBand::Detail:
-            return &main.detail;
-        case PlacedBand::GroupHeader:
-            return &main.groups[size_t(b.level)].header;
-        case PlacedBand::GroupFooter:
-            return &main.groups[size_t(b.level)].footer;
-        }
-        return nullptr;
-    };
+    using platform::report::SectionDef;
+    // The sections whose bands print in the flow, each with how far right
+    // of the margin it prints (a subreport where its element stands).
+    std::vector<std::pair<const SectionDef*, qreal>> sections{{&def.main, 0}};
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const auto [section, x] = sections[i];
+        std::vector<const platform::report::BandDef*> bands{&section->reportHeader, &section->detail, &section->reportFooter};
+        for (const auto& g : section->groups)
+            bands.insert(bands.end(), {&g.header, &g.footer});
+        for (const auto* band : bands)
+            for (const auto& e : band->elements)
+                if (e.kind == platform::report::ElementKind::Subreport)
+                    for (const SectionDef& sub : def.subreports)
+                        if (sub.name.compare(e.subreport, Qt::CaseInsensitive) == 0)
+                            sections.emplace_back(&sub, x + e.rect.left());
+    }
     QStringList out;
     const qreal margin = doc.page.margins.left();
     for (int p = 0; p < doc.pageCount(); ++p) {
         const platform::report::Page& page = doc.pages[size_t(p)];
-        for (const platform::report::PageItem& item : page.items) {
-            if (item.kind != platform::report::PageItem::Text || item.text.trimmed().isEmpty())
+        for (const PlacedBand& b : page.bands) {
+            if (b.kind != PlacedBand::GroupFooter && b.kind != PlacedBand::ReportFooter)
                 continue;
-            const platform::report::BandDef* band = nullptr;
-            const auto in = std::find_if(page.bands.begin(), page.bands.end(), [&](const PlacedBand& b) {
-                return item.rect.top() >= b.top - 0.01 && item.rect.top() < b.bottom - 0.01;
-            });
-            if (in != page.bands.end() && in->ofSubreport)
-                continue;
-            if (in != page.bands.end())
-                band = bandDef(*in);
-            else
-                band = page.bands.empty() || item.rect.top() < page.bands.front().top ? &main.pageHeader : &main.pageFooter;
-            for (const platform::report::ElementDef& e : band->elements)
-                if (e.kind == platform::report::ElementKind::Total && std::abs(e.rect.left() + margin - item.rect.left()) < 0.01
-                    && std::abs(e.rect.width() - item.rect.width()) < 0.01 && item.font.size < e.font.size - 0.01)
-                    out << QStringLiteral("page %1: the total \"%2\" is made %3 pt of %4 in its %5 mm")
-                               .arg(p + 1)
-                               .arg(item.text)
-                               .arg(item.font.size)
-                               .arg(e.font.size)
-                               .arg(e.rect.width());
+            std::vector<const platform::report::PageItem*> texts;
+            for (const auto& item : page.items)
+                if (item.kind == platform::report::PageItem::Text && !item.text.trimmed().isEmpty()
+                    && item.rect.top() >= b.top - 0.01 && item.rect.top() < b.bottom - 0.01)
+                    texts.push_back(&item);
+            // A line is named by the leftmost text of its row ("GRAND TOTAL").
+            const auto lineOf = [&](const platform::report::PageItem& item) {
+                const platform::report::PageItem* first = &item;
+                for (const auto* t : texts)
+                    if (t->rect.top() < item.rect.center().y() && t->rect.bottom() > item.rect.center().y()
+                        && t->rect.left() < first->rect.left())
+                        first = t;
+                return QString(first->text).replace(u'\n', u' ');
+            };
+            for (const auto& [section, x] : sections) {
+                if (b.ofSubreport == (section == &def.main))
+                    continue;
+                if (b.kind == PlacedBand::GroupFooter && size_t(b.level) >= section->groups.size())
+                    continue;
+                const platform::report::BandDef& band =
+                    b.kind == PlacedBand::ReportFooter ? section->reportFooter : section->groups[size_t(b.level)].footer;
+                for (const auto* item : texts)
+                    for (const platform::report::ElementDef& e : band.elements) {
+                        if (e.kind == platform::report::ElementKind::Line || e.kind == platform::report::ElementKind::Box
+                            || std::abs(e.rect.left() + margin + x - item->rect.left()) >= 0.01
+                            || std::abs(e.rect.width() - item->rect.width()) >= 0.01
+                            || item->rect.top() <= b.top + e.rect.top() - 0.01 || item->rect.top() >= b.top + e.rect.bottom())
+                            continue;
+                        if (checked)
+                            ++*checked;
+                        if (item->font.size < e.font.size - 0.01)
+                            out << QStringLiteral("page %1, line \"%2\": \"%3\" made %4 pt of %5 in its %6 mm box (%7 mm at its size)")
+                                       .arg(p + 1)
+                                       .arg(lineOf(*item), QString(item->text).replace(u'\n', u' '))
+                                       .arg(item->font.size)
+                                       .arg(e.font.size)
+                                       .arg(e.rect.width())
+                                       .arg(platform::report::TextMeasure::width(QString(item->text).replace(u'\n', u' '), e.font), 0, 'f', 2);
+                    }
+            }
         }
     }
     return out;
@@ -1211,6 +1237,18 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
     return faults;
 }
 
+// A demo hospital of `scale` thousand patients (and the test hospital's
+// own), made the database the reports read.
+std::unique_ptr<testkit::TestDatabase> readDemo(int scale)
+{
+    auto db = std::make_unique<testkit::TestDatabase>(false);
+    his::db::demo::DemoOptions options = testkit::TestDatabase::demoOptions();
+    options.scale = scale;
+    his::db::demo::BuildDemoHospital(db->conn(), options);
+    Values().cnSQL = &db->conn();
+    return db;
+}
+
 } // namespace
 
 // Over the demo hospital of a thousand patients, no page of any report
@@ -1226,11 +1264,7 @@ QStringList devicePageFaults(const platform::report::Document& doc, const std::v
 // pages broke so are laid out over periods starting every few weeks.
 TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals)
 {
-    testkit::TestDatabase years(false);
-    his::db::demo::DemoOptions options = testkit::TestDatabase::demoOptions();
-    options.scale = 1;
-    his::db::demo::BuildDemoHospital(years.conn(), options);
-    Values().cnSQL = &years.conn();
+    const auto years = readDemo(1);
     const QDate end(2026, 12, 14);
     QTemporaryDir dir;
     int headings = 0;
@@ -1243,7 +1277,7 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
         EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
         if (onDevices) {
             // A total of the demo's year or two prints at its line's size.
-            const QStringList smaller = totalsMadeSmaller(doc, OpenReport()->definition());
+            const QStringList smaller = totalLinesMadeSmaller(doc, OpenReport()->definition());
             EXPECT_TRUE(smaller.isEmpty()) << smaller.join(u'\n').toStdString();
         }
         for (const auto& page : doc.pages)
@@ -1262,13 +1296,37 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
             check(f, start, true);
     EXPECT_GT(headings, 1000) << "the periods print many headings";
 
-    widenValues(years.conn());
+    widenValues(years->conn());
     for (const char* file : {"PT_DailyReport.RPT", "IncomeReport_Newer.RPT", "IncomeReport_OPDNewer.RPT", "Report_DailyCensus.RPT",
                              "PT_Trace.RPT", "DoctorsCommision.RPT", "DoctorsCommisionPaid.RPT", "PTStatReport.RPT",
                              "PT_IncomeReport.RPT", "PT_IncomeReport_OT.RPT", "PTMISReport.RPT", "DepartmentalSummaryReport.rpt",
                              "ComparativeReport.rpt"})
         for (QDate start = end.addYears(-2); start < end.addMonths(-1); start = start.addDays(47))
             check(fileNamed(file), start, false);
+}
+
+// Over two years of a hospital a fifth larger than the 5,000-patient demo
+// (its figures as wide as that demo's two years, with room for the demo
+// of another day), every text of every report's total lines (group and
+// report footers, the subreports' too: the totals, the fields and the
+// labels) prints at the size its element asks: a figure made smaller
+// squeezes the line's figures against each other and reads as another
+// line's. The faults of all the reports are told together.
+TEST_F(ReportFiles, EveryTextOfATotalLinePrintsAtItsSizeOverTwoYearsOfALargeHospital)
+{
+    const auto large = readDemo(6);
+    const QDate end(2026, 12, 14);
+    const QVariantMap period = {{"StartDate", reports_test::DateText(end.addYears(-2).addDays(1))},
+                                {"EndDate", reports_test::DateText(end)}};
+    QStringList faults;
+    int checked = 0;
+    for (const ReportFile& f : reportFiles()) {
+        const platform::report::Document doc = run(f, period);
+        for (const QString& fault : totalLinesMadeSmaller(doc, OpenReport()->definition(), &checked))
+            faults << QString::fromLatin1(f.file) + QStringLiteral(": ") + fault;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_GT(checked, 100000) << "the two years print many lines of totals";
 }
 
 namespace {
