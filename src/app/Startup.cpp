@@ -266,8 +266,8 @@ int Run()
     } catch (const his::db::DbError& e) {
         // The setting, its paths and what a server answered are shown as
         // they are written, never acting on the terminal or the text's
-        // direction.
-        const QString message = his::db::EscapedLines(e.message());
+        // direction; a refusal that gives commands, as its author wrote it.
+        const QString message = his::db::ShownMessage(e);
         std::fprintf(stderr, "%s\n", qPrintable(message));
         platform::ui::MsgBox(message, platform::ui::MsgBoxStyle::Critical, kProgramTitle);
         return 1;

@@ -1,4 +1,5 @@
 #include "testkit/TestDatabase.h"
+#include "his/db/DatabaseEncoding.h"
 #include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 
@@ -168,14 +169,15 @@ QString OpeningRefusal(const QString& setting)
     return {};
 }
 
-DatabaseInEncoding::DatabaseInEncoding(const QString& encoding, const QString& name)
-    : m_name(name), m_encoding(encoding), m_connection(QStringLiteral("in-encoding-") + name)
+DatabaseInEncoding::DatabaseInEncoding(const QString& encoding, const QString& name, const QString& server)
+    : m_name(name), m_encoding(encoding), m_server(server.isEmpty() ? pgBase() : server),
+      m_connection(QStringLiteral("in-encoding-") + name)
 {
-    auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
+    auto admin = Connection::open(ConnectionSetting::parse(m_server, QStringLiteral("REHABMED_TEST_PG")));
     admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SqlName(m_name)));
     admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING '%2' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'")
                     .arg(SqlName(m_name), encoding));
-    QUrl url(pgBase());
+    QUrl url(m_server);
     url.setPath(u'/' + m_name);
     m_settingText = url.toString(QUrl::FullyEncoded);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
@@ -186,13 +188,23 @@ DatabaseInEncoding::DatabaseInEncoding(const QString& encoding, const QString& n
 
 void DatabaseInEncoding::close() { QSqlDatabase::database(m_connection, false).close(); }
 
+QSqlDatabase DatabaseInEncoding::session() const
+{
+    // Opened again after close(), for a look after commands that needed it closed.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() && !db.open())
+        ADD_FAILURE() << db.lastError().text().toStdString();
+    return db;
+}
+
 DatabaseInEncoding::~DatabaseInEncoding()
 {
     close();
     QSqlDatabase::removeDatabase(m_connection);
     try {
-        auto admin = Connection::open(ConnectionSetting::parse(pgBase(), QStringLiteral("REHABMED_TEST_PG")));
-        for (const QString& name : {m_name, m_name + u'_' + m_encoding.toLower()})
+        auto admin = Connection::open(ConnectionSetting::parse(m_server, QStringLiteral("REHABMED_TEST_PG")));
+        for (const QString& name : {m_name, NameBeside(m_name, u'_' + m_encoding.toLower()),
+                                    NameBeside(m_name, QStringLiteral("_utf8"))})
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SqlName(name)));
     } catch (...) {
     }
@@ -200,14 +212,14 @@ DatabaseInEncoding::~DatabaseInEncoding()
 
 void DatabaseInEncoding::exec(const QString& sql)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(session());
     if (!q.exec(sql))
         ADD_FAILURE() << q.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
 }
 
 QVariant DatabaseInEncoding::scalar(const QString& sql)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(session());
     if (!q.exec(sql) || !q.next()) {
         ADD_FAILURE() << q.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
         return {};

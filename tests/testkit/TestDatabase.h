@@ -50,20 +50,21 @@ QString OpeningRefusal(const QString& setting);
 
 // A new PostgreSQL database in another encoding than UTF8 ("LATIN1",
 // "SQL_ASCII"), made from template0 with the C locale on the server named by
-// REHABMED_TEST_PG, as createdb makes one on a server whose default is that
-// encoding; dropped at the end, with the copy a move left beside it
-// ("NAME_latin1"). The program refuses to open it, so the test reaches it on a
-// connection of its own.
+// REHABMED_TEST_PG (or by the setting `server` of a database there), as
+// createdb makes one on a server whose default is that encoding; dropped at
+// the end, with the copy a move left beside it ("NAME_latin1") and the new
+// one it makes ("NAME_utf8"). The program refuses to open it, so the test
+// reaches it on a connection of its own.
 class DatabaseInEncoding {
 public:
-    DatabaseInEncoding(const QString& encoding, const QString& name);
+    DatabaseInEncoding(const QString& encoding, const QString& name, const QString& server = {});
     ~DatabaseInEncoding();
     QString name() const { return m_name; }
     QString settingText() const { return m_settingText; }
     // Runs statements in it, outside the program.
     void exec(const QString& sql);
-    // Ends the test's own connection to it (a database is renamed only
-    // when no one is connected).
+    // Ends the test's own connection to it (a database is renamed or
+    // dropped only when no one is connected); the next look opens it again.
     void close();
     QVariant scalar(const QString& sql);
     // The tables and the schemas of its own it holds.
@@ -74,8 +75,11 @@ public:
     void makeHospitalOfSchema(int version);
 
 private:
+    QSqlDatabase session() const;
+
     QString m_name;
     QString m_encoding;
+    QString m_server;
     QString m_settingText;
     QString m_connection;
 };

@@ -4,6 +4,7 @@
 #include "his/db/Connection.h"
 #include "his/db/Schema.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TypedIntoShell.h"
 #include "tools_support.h"
 
 #include <QCoreApplication>
@@ -293,6 +294,8 @@ TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
         {{QStringLiteral("admin-password")}, "Pw-2024-ok\nPw-2024-ok\n"},
         {{QStringLiteral("list-users")}, {}},
     };
+    const his::db::ConnectionSetting server = his::db::ConnectionSetting::parse(
+        qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
     for (const char* encoding : {"LATIN1", "SQL_ASCII"}) {
         testkit::DatabaseInEncoding db(QString::fromLatin1(encoding),
                                        QStringLiteral("rehab_setup_%1").arg(QCoreApplication::applicationPid()));
@@ -306,16 +309,56 @@ TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
                                                .arg(db.name(), db.settingText(), QString::fromLatin1(encoding))))
                 << run.err.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds no table yet: make it again in "
-                                                        "UTF-8: sudo -u postgres dropdb %1 && sudo -u postgres createdb "
-                                                        "--owner postgres --encoding=UTF8 --template=template0 "
-                                                        "--locale=C.UTF-8 %1\n")
-                                             .arg(db.name())))
+                                                        "UTF-8. As the server's superuser postgres, on this machine:\n"
+                                                        "sudo -u postgres dropdb --host=%2 --port=%3 %1 && sudo -u "
+                                                        "postgres createdb --host=%2 --port=%3 --owner postgres "
+                                                        "--encoding=UTF8 --template=template0 --locale=C.UTF-8 %1\n")
+                                             .arg(db.name(), server.host)
+                                             .arg(server.port)))
                 << run.err.toStdString();
             EXPECT_FALSE(run.err.contains(QStringLiteral("Nothing is changed"))) << run.err.toStdString();
             EXPECT_EQ(db.tables(), 0);
             EXPECT_EQ(db.schemas(), 0);
         }
     }
+}
+
+// A database holding the demo hospital is refused with the command that
+// makes an empty one beside it, on a line of its own, what the run changed
+// on the line after it; typed as printed, it makes that database in UTF-8 on
+// the setting's server.
+TEST(SetupToolDemo, ADemoDatabaseIsRefusedWithTheCommandThatMakesAnEmptyOneOnItsOwnLine)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the command is for a PostgreSQL server";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's commands run through sudo -u postgres, which only root may do unasked";
+    QTemporaryDir here;
+    testkit::TestDatabase demo(true);
+    const his::db::ConnectionSetting server = his::db::ConnectionSetting::parse(
+        qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
+    auto admin = his::db::Connection::open(server);
+    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS hospital"));
+    const ToolRun refused = tool(QStringLiteral("rehabmed-setup"), {demo.settingText(), QStringLiteral("admin-password")},
+                                 here.path(), "Gate-9-north\nGate-9-north\n");
+    EXPECT_EQ(refused.status, 1);
+    const QStringList lines = refused.err.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << refused.err.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("As the server's superuser postgres, on this machine:")))
+        << refused.err.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("sudo -u postgres createdb --host=%1 --port=%2 --owner postgres --encoding=UTF8 "
+                                       "--template=template0 --locale=C.UTF-8 hospital")
+                            .arg(server.host)
+                            .arg(server.port));
+    EXPECT_EQ(lines[2], QStringLiteral("Nothing is changed."));
+    const testkit::ShellRun made = testkit::TypedInto(QStringLiteral("bash"), lines[1]);
+    EXPECT_EQ(made.status, 0) << made.said().toStdString();
+    EXPECT_EQ(admin->scalar(QStringLiteral("SELECT pg_encoding_to_char(encoding) FROM pg_database "
+                                           "WHERE datname = 'hospital'"))
+                  .toString()
+                  .toStdString(),
+              "UTF8");
+    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS hospital"));
 }
 
 // A database of an earlier schema (here the one before the last step).

@@ -3,6 +3,8 @@
 // database given as postgresql://user@host:port/dbname, and prints the
 // demo log-in.
 #include "his/db/Connection.h"
+#include "his/db/EscapedText.h"
+#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 
@@ -92,11 +94,11 @@ int main(int argc, char** argv)
                     "administration password \"%s\".\n",
                     qPrintable(options.loginPassword), qPrintable(options.accessCode),
                     qPrintable(options.gatePassword));
-        std::printf("Start the program on it: REHABMED_DATABASE='%s' ./dev run\n",
-                    qPrintable(pg ? setting.text : QStringLiteral("sqlite:") + QDir(target).absolutePath()));
+        std::printf("Start the program on it: REHABMED_DATABASE=%s ./dev run\n",
+                    qPrintable(ShellWord(pg ? setting.text : QStringLiteral("sqlite:") + QDir(target).absolutePath())));
         return 0;
     } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(ShownMessage(e)));
         return 1;
     }
 }

@@ -12,6 +12,7 @@
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
@@ -134,14 +135,18 @@ QString changedByOpening(const app::OpenedDatabase& opened)
     return {};
 }
 
-// A message of the run on one line, with what it changed.
-void tellRefusal(const QString& message, const QString& changed)
+// A refusal of the run on one line, with what it changed; one that gives
+// commands as written, each on its line, with what it changed on a line
+// after them (never on a command's line, which would run it as words).
+void tellRefusal(const DbError& refusal, const QString& changed)
 {
-    QString text = Escaped(message);
+    const bool commands = refusal.isShownAsWritten();
+    QString text = commands ? refusal.message() : Escaped(refusal.message());
+    const QChar after = commands ? u'\n' : u' ';
     if (!changed.isEmpty())
-        text += u' ' + changed;
+        text += after + changed;
     else if (!text.contains(kNothingChanged) && !text.contains(QStringLiteral("Nothing was changed")))
-        text += u' ' + kNothingChanged;
+        text += after + kNothingChanged;
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
@@ -307,7 +312,7 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const DbError& e) {
-        tellRefusal(e.message(), changed);
+        tellRefusal(e, changed);
         return 1;
     }
 }

@@ -73,6 +73,17 @@ QString Connection::describe() const
         .arg(m_setting.database);
 }
 
+QPair<QString, QString> Connection::serverAddress() const
+{
+    if (!m_pgHandle)
+        return {};
+    bool byAddress = false;
+    for (const auto& [key, value] : m_setting.parameters)
+        byAddress = byAddress || (key == QLatin1String("hostaddr") && !value.isEmpty());
+    const char* host = byAddress ? PQhostaddr(m_pgHandle) : PQhost(m_pgHandle);
+    return {QString::fromUtf8(host ? host : ""), QString::fromUtf8(PQport(m_pgHandle))};
+}
+
 namespace {
 
 // Every date read from the database becomes a local QDateTime, and each

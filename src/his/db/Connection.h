@@ -49,6 +49,12 @@ public:
     QSqlDatabase database() const;
     // A short description for the login dialog and reports ("SQLite: /path").
     QString describe() const;
+    // PostgreSQL: the server this connection reached, as the client
+    // programs' --host and --port name it: the socket folder of a server on
+    // this machine ("/var/run/postgresql") or the host (its address when the
+    // setting gives hostaddr), and the port; the one of several hosts that
+    // answered, defaults and the environment's PGHOST and PGPORT applied.
+    QPair<QString, QString> serverAddress() const;
 
     // Runs a statement with "?" placeholders and returns its rows.
     RowSet query(const QString& sql, const QVariantList& params = {});

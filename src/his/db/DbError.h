@@ -16,6 +16,18 @@ public:
     // The engine's error code (SQLSTATE on PostgreSQL), when there is one.
     const QString& nativeCode() const { return m_code; }
 
+    // A refusal that gives commands to type: its author wrote every text
+    // from outside in it as a message shows it (Escaped) and every command
+    // with ShellWord, so it is shown as written (ShownMessage), for
+    // escaping it again would change what the commands say.
+    static DbError shownAsWritten(const QString& message)
+    {
+        DbError e(message);
+        e.m_shownAsWritten = true;
+        return e;
+    }
+    bool isShownAsWritten() const { return m_shownAsWritten; }
+
     // A statement the engine refused. The message says what failed, in the
     // user's words ("Could not save to billing.tbBillCharges"), and a short
     // cause ("another workstation holds the database; try again"); the
@@ -26,6 +38,7 @@ public:
 private:
     QString m_message;
     QString m_code;
+    bool m_shownAsWritten = false;
 };
 
 // The action a statement performs, as a message names it: "Could not read

@@ -5,18 +5,12 @@
 
 namespace his::db {
 
-namespace {
-
-// A character shown by its code: one that shows nothing (a format
-// character, a combining grapheme joiner …) or that breaks the line.
-bool shownByCode(char32_t c)
+bool ShownByItsCode(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Format || category == QChar::Separator_Line
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
            || category == QChar::Separator_Paragraph || password::ShowsNothing(c);
 }
-
-} // namespace
 
 QString Escaped(const QString& text)
 {
@@ -26,7 +20,7 @@ QString Escaped(const QString& text)
             out += QStringLiteral("\\\\");
         else if (QChar::category(c) == QChar::Other_Control)
             out += QStringLiteral("\\x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
-        else if (shownByCode(c))
+        else if (ShownByItsCode(c))
             out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
                    + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, u'0');
         else
@@ -41,6 +35,11 @@ QString EscapedLines(const QString& text)
     for (QString& line : lines)
         line = Escaped(line);
     return lines.join(u'\n');
+}
+
+QString ShownMessage(const DbError& error)
+{
+    return error.isShownAsWritten() ? error.message() : EscapedLines(error.message());
 }
 
 } // namespace his::db

@@ -3,6 +3,8 @@
 // database) as a message or a terminal shows them: a character that would
 // act on the terminal or that shows nothing is written by its code, so that
 // what is shown reads back one way and two texts that differ look different.
+#include "his/db/DbError.h"
+
 #include <QString>
 
 namespace his::db {
@@ -17,5 +19,13 @@ QString Escaped(const QString& text);
 // The same for a message of several lines: each line escaped, the line
 // breaks between them kept.
 QString EscapedLines(const QString& text);
+
+// Whether Escaped writes the character by its code: a control or format
+// character, a line or paragraph separator, one that shows nothing.
+bool ShownByItsCode(char32_t c);
+
+// What a message shows of the error: its message with every line escaped,
+// or as written when its author wrote it so (DbError::shownAsWritten).
+QString ShownMessage(const DbError& error);
 
 } // namespace his::db

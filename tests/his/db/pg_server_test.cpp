@@ -4,6 +4,7 @@
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
 #include "testkit/FileSystemState.h"
+#include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
 
 #include <QDir>
@@ -29,142 +30,7 @@ using namespace his::db;
 
 namespace {
 
-// A free TCP port on the loopback address.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
-class OwnServer {
-public:
-    OwnServer()
-    {
-        const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& v : versions)
-            if (QFileInfo(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(v)).isExecutable())
-                m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
-        if (m_bin.isEmpty()) {
-            m_missing = QStringLiteral("no PostgreSQL server on this machine");
-            return;
-        }
-        // The server refuses to run as root: then it runs as postgres.
-        m_asPostgres = ::geteuid() == 0;
-        if (m_asPostgres && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir.path()}, false)) {
-            m_missing = QStringLiteral("the folder cannot be given to the postgres user");
-            return;
-        }
-        m_port = freePort();
-        if (!server(QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-A"), QStringLiteral("trust"),
-                                               QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
-                                               QStringLiteral("UTF8"), QStringLiteral("--no-sync")})
-            || !start())
-            m_missing = QStringLiteral("the test server did not start: ") + m_lastOutput;
-    }
-    ~OwnServer()
-    {
-        if (m_missing.isEmpty())
-            server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("immediate"),
-                                              QStringLiteral("stop")});
-    }
-    const QString& missing() const { return m_missing; }
-
-    // The setting of this server's "postgres" database over TCP, with these parameters.
-    QString setting(const QString& parameters = {}, const QString& host = QStringLiteral("127.0.0.1")) const
-    {
-        return QStringLiteral("postgresql://postgres@%1:%2/postgres%3")
-            .arg(host)
-            .arg(m_port)
-            .arg(parameters.isEmpty() ? QString() : u'?' + parameters);
-    }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-    bool start(const QStringList& settings = {})
-    {
-        QStringList options{QStringLiteral("-c listen_addresses=127.0.0.1"), QStringLiteral("-p %1").arg(m_port),
-                            QStringLiteral("-k %1").arg(m_dir.path()), QStringLiteral("-c fsync=off")};
-        for (const QString& s : settings)
-            options << QStringLiteral("-c ") + s;
-        return server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-l"), file(QStringLiteral("log")),
-                                                 QStringLiteral("-w"), QStringLiteral("-o"), options.join(u' '),
-                                                 QStringLiteral("start")});
-    }
-    bool stop()
-    {
-        return server(QStringLiteral("pg_ctl"),
-                      {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
-                       QStringLiteral("stop")});
-    }
-    // The server asks `user` for a password over TCP (the others stay trusted).
-    bool askPasswordOf(const QString& user)
-    {
-        QFile hba(data() + QStringLiteral("/pg_hba.conf"));
-        if (!hba.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray rest = hba.readAll();
-        hba.close();
-        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        hba.write("host all " + user.toUtf8() + " 127.0.0.1/32 scram-sha-256\n" + rest);
-        hba.close();
-        return server(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("reload")});
-    }
-    // A throw-away certificate of its own authority, for `name` and 127.0.0.1.
-    bool makeCertificate(const QString& key, const QString& cert, const QString& name)
-    {
-        return run(QStringLiteral("openssl"),
-                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                    QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:%1,IP:127.0.0.1").arg(name)},
-                   false);
-    }
-    // The server again, offering TLS with this key and certificate.
-    bool restartWithTls(const QString& key, const QString& cert)
-    {
-        return QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner) && giveToServer({key, cert})
-               && stop()
-               && start({QStringLiteral("ssl=on"), QStringLiteral("ssl_cert_file=") + cert,
-                         QStringLiteral("ssl_key_file=") + key});
-    }
-    // Makes files of the test's own the server's (a key it reads).
-    bool giveToServer(const QStringList& paths)
-    {
-        return !m_asPostgres || run(QStringLiteral("chown"), QStringList{QStringLiteral("postgres")} + paths, false);
-    }
-    bool run(const QString& program, const QStringList& args, bool asServer)
-    {
-        QProcess p;
-        if (asServer && m_asPostgres)
-            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                                                           program} + args);
-        else
-            p.start(program, args);
-        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        m_lastOutput = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
-        return ok;
-    }
-
-private:
-    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
-    bool server(const QString& tool, const QStringList& args) { return run(m_bin + u'/' + tool, args, true); }
-
-    QTemporaryDir m_dir;
-    QString m_bin;
-    QString m_missing;
-    QString m_lastOutput;
-    bool m_asPostgres = false;
-    int m_port = 0;
-};
+using testkit::OwnServer;
 
 std::unique_ptr<Connection> openSetting(const QString& text)
 {

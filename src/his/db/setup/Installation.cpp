@@ -205,12 +205,22 @@ bool HoldsNoTablesYet(const ConnectionSetting& setting)
 
 void RefuseDemo(Connection& conn)
 {
-    if (demo::HoldsDemoHospital(conn))
-        throw DbError(QStringLiteral(
-                          "This database holds the demo hospital, whose users and secrets are public: it is not set up "
-                          "for real use. Start from an empty one: a new PostgreSQL database (%1) or an empty folder "
-                          "(sqlite:FOLDER), and run rehabmed-setup on it.")
-                          .arg(MakeUtf8DatabaseCommand(QStringLiteral("ROLE"), QStringLiteral("NAME"))));
+    if (!demo::HoldsDemoHospital(conn))
+        return;
+    const QString refusal = QStringLiteral(
+        "This database holds the demo hospital, whose users and secrets are public: it is not set up for real use. "
+        "Start from an empty one and run rehabmed-setup on it: an empty folder (sqlite:FOLDER) or a new PostgreSQL "
+        "database in UTF-8, named in the setting");
+    if (conn.engine() == Engine::SQLite)
+        throw DbError(refusal + QStringLiteral(" (the README's first step on a PostgreSQL server)."));
+    // A new database beside the demo's, owned by the role the setting logs
+    // in as, which makes the program's tables in it.
+    const QString name = conn.scalar(QStringLiteral("SELECT current_database()")).toString();
+    const QString owner = conn.scalar(QStringLiteral("SELECT current_user")).toString();
+    const QString made = name == QLatin1String("hospital") ? QStringLiteral("hospital_new") : QStringLiteral("hospital");
+    const ServerForCommands server = ServerOf(conn);
+    throw DbError::shownAsWritten(refusal + QStringLiteral(". ") + WhoRunsThem(server) + u'\n'
+                                  + MakeUtf8DatabaseCommand(server, owner, made));
 }
 
 QStringList NewCatalogueCodes()
