@@ -285,7 +285,7 @@ int Run()
             status = QApplication::exec();
         }
     } catch (const std::exception& e) {
-        platform::ui::MsgBox(QStringLiteral("Start-up stopped: %1").arg(his::db::EscapedLines(QString::fromUtf8(e.what()))),
+        platform::ui::MsgBox(QStringLiteral("Start-up stopped: %1").arg(his::db::ShownMessage(e)),
                              platform::ui::MsgBoxStyle::Critical, kProgramTitle);
         status = 1;
     }
@@ -293,7 +293,7 @@ int Run()
         EndLogin(conn, components);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "The login record could not be closed: %s\n",
-                     qPrintable(his::db::EscapedLines(QString::fromUtf8(e.what()))));
+                     qPrintable(his::db::ShownMessage(e)));
     }
     delete components.mainWindow.data();
     shared::ResetValues();

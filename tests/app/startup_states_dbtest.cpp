@@ -8,12 +8,15 @@
 #include "app/Startup.h"
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/EscapedText.h"
+#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TypedIntoShell.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -776,6 +779,60 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadOrThatOthersMayChangeEndsTheR
         EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no demo hospital made";
     }
     chmodTo(folder, 0700);
+}
+
+// The command the start's refusal gives for a settings file others may
+// change, typed as the box shows it into bash and into sh, closes the file,
+// and the next start takes it, whatever the home's name: one a shell would
+// read a backslash, a quote or a variable in, holding a character the box
+// shows by its code. The box names the file escaped.
+TEST_F(StartupStates, TheCommandForASettingsFileOthersMayChangeDoesSoAsShown)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the settings file is tried in the SQLite pass";
+    const QString home = path(QStringLiteral("a\\b 'x' $y\u200B"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    EnvValue homeValue("HOME", home);
+    EnvValue database("REHABMED_DATABASE", QString());
+    const QString file = home + QStringLiteral("/.qttest/config/rehabmed/rehabmed.ini");
+    ASSERT_EQ(ConnectionSetting::settingsFilePath(), file);
+    const QString hospital = home + QStringLiteral("/hospital");
+    ASSERT_TRUE(QDir().mkpath(hospital));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[database]\nconnection=" + BackslashQuoted(QStringLiteral("sqlite:") + hospital, u'"').toUtf8() + "\n");
+    }
+    const QString myName = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    for (const char* shell : {"bash", "sh"}) {
+        SCOPED_TRACE(shell);
+        ::chmod(QFile::encodeName(file).constData(), 0666);
+        const Outcome refused = runProgram(Expect::Refusal);
+        EXPECT_EQ(refused.status, 1);
+        ASSERT_EQ(refused.messages.size(), 1);
+        const QString box = refused.messages[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("The settings file %1 may be changed by other users: users other than "
+                                                  "its owner may write it (mode 0666, owner %2).")
+                                       .arg(Escaped(file), myName)))
+            << box.toStdString();
+        EXPECT_FALSE(box.contains(QChar(0x200B))) << "shown raw: " << box.toStdString();
+        // The words in the parentheses that end it.
+        const QString end = QStringLiteral(") and start the program again.");
+        ASSERT_TRUE(box.endsWith(end)) << box.toStdString();
+        const qsizetype open = box.lastIndexOf(QStringLiteral("Close it ("));
+        ASSERT_GT(open, 0) << box.toStdString();
+        const QString command = box.mid(open + 10, box.size() - end.size() - open - 10);
+        EXPECT_EQ(command, QStringLiteral("chmod go-w ") + ShellWord(file));
+        const testkit::ShellRun run = testkit::TypedInto(QLatin1String(shell), command);
+        EXPECT_EQ(run.status, 0) << command.toStdString() << "\n" << run.said().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << command.toStdString();
+        const Outcome taken = runProgram(Expect::Login);
+        EXPECT_EQ(taken.status, 0);
+        EXPECT_EQ(taken.modals, 1) << "the login dialog showed";
+    }
 }
 
 // A setting's control and format characters (an escape sequence, a

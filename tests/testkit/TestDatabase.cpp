@@ -1,5 +1,6 @@
 #include "testkit/TestDatabase.h"
 #include "his/db/DatabaseEncoding.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 
@@ -164,7 +165,7 @@ QString OpeningRefusal(const QString& setting)
     try {
         Connection::open(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_DATABASE")));
     } catch (const DbError& e) {
-        return e.message();
+        return ShownMessage(e);
     }
     return {};
 }

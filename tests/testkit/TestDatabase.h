@@ -45,7 +45,8 @@ private:
     QString m_pgDatabase;  // PostgreSQL
 };
 
-// What opening a setting given as REHABMED_DATABASE says ("" when it opens).
+// What opening a setting given as REHABMED_DATABASE says, as the start and
+// the set-up show it (ShownMessage); "" when it opens.
 QString OpeningRefusal(const QString& setting);
 
 // A new PostgreSQL database in another encoding than UTF8 ("LATIN1",

@@ -5,7 +5,7 @@
 
 namespace testkit {
 
-ShellRun TypedInto(const QString& shell, const QString& text, const QProcessEnvironment& env)
+ShellRun TypedInto(const QString& shell, const QString& text, const QProcessEnvironment& env, const QString& folder)
 {
     QTemporaryDir home;
     QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
@@ -13,7 +13,7 @@ ShellRun TypedInto(const QString& shell, const QString& text, const QProcessEnvi
     all.insert(env);
     QProcess p;
     p.setProcessEnvironment(all);
-    p.setWorkingDirectory(home.path());
+    p.setWorkingDirectory(folder.isEmpty() ? home.path() : folder);
     if (shell == QLatin1String("bash")) {
         p.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("--noprofile"), QStringLiteral("-i")});
         p.write(text.toUtf8() + '\n');

@@ -2,6 +2,7 @@
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
+#include "his/db/EscapedText.h"
 #include "his/db/PgStatements.h"
 #include "his/db/SettingMistake.h"
 #include "his/db/SqliteReads.h"
@@ -230,11 +231,20 @@ bool serverClosed(PGconn* conn)
 
 void Connection::connectToServer(const QString& where)
 {
+    // The setting's mistakes, the server's refusals and the password
+    // file's problem are written as a message shows them, some with the
+    // command that mends them: each message that holds one is shown as
+    // written, every other text from outside in it escaped here.
+    const auto settingMistake = [&](const QString& mistake) {
+        return DbError::shownAsWritten(
+            WithFullStop(QStringLiteral("The database setting %1 (%2) %3")
+                             .arg(Escaped(m_setting.source), Escaped(m_setting.text), mistake)),
+            QStringLiteral("08001"));
+    };
     // A service file that others may change could send the connection to a
     // server of their choosing: refused before the client library reads it.
     if (const QString unsafe = ServiceFileProblem(m_setting); !unsafe.isEmpty())
-        throw DbError(WithFullStop(QStringLiteral("The database setting %1 (%2) %3").arg(m_setting.source, m_setting.text, unsafe)),
-                      QStringLiteral("08001"));
+        throw settingMistake(unsafe);
     QSqlDatabase db = database();
     if (!db.open()) {
         QString said = db.lastError().databaseText().simplified();
@@ -243,17 +253,16 @@ void Connection::connectToServer(const QString& where)
         // A mistake of the setting, which the client library found before
         // any server answered, is told as the setting's.
         if (const QString mistake = SettingMistake(said, m_setting); !mistake.isEmpty())
-            throw DbError(WithFullStop(QStringLiteral("The database setting %1 (%2) %3")
-                                           .arg(m_setting.source, m_setting.text, mistake)),
-                          QStringLiteral("08001"));
+            throw settingMistake(mistake);
         const QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
         if (refusal.isEmpty())
             throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
                               .arg(where, m_setting.text, WithFullStop(said)),
                           QStringLiteral("08001"));
-        throw DbError(QStringLiteral("The PostgreSQL server named by %1 (%2) %3. The client library said: %4")
-                          .arg(where, m_setting.text, refusal, WithFullStop(said)),
-                      QStringLiteral("08001"));
+        throw DbError::shownAsWritten(
+            QStringLiteral("The PostgreSQL server named by %1 (%2) %3. The client library said: %4")
+                .arg(Escaped(where), Escaped(m_setting.text), refusal, Escaped(WithFullStop(said))),
+            QStringLiteral("08001"));
     }
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
@@ -319,9 +328,9 @@ void Connection::reconnect()
         if (!SettingMistake(reason, m_setting).isEmpty() || !ServiceFileProblem(m_setting).isEmpty())
             throw;  // told as the setting's mistake already
         if (const QString refusal = ConnectionRefusal(reason, PasswordFileProblem(m_setting)); !refusal.isEmpty())
-            throw DbError(QStringLiteral("The database server (%1) %2. The client library said: %3")
-                              .arg(describe(), refusal, WithFullStop(reason)),
-                          QStringLiteral("08001"));
+            throw DbError::shownAsWritten(QStringLiteral("The database server (%1) %2. The client library said: %3")
+                                              .arg(Escaped(describe()), refusal, Escaped(WithFullStop(reason))),
+                                          QStringLiteral("08001"));
         throw DbError(QStringLiteral("The database server cannot be reached (%1)%2. Check that the server is running "
                                      "and the network is up; the program connects again at the next action.")
                           .arg(describe(), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),

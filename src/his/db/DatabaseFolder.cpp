@@ -131,12 +131,12 @@ bool ReportFolderOpenToOthers(const QString& folder, const QString& holding)
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0)
         return false;
-    // The command as written: escaping it would change what it names.
-    qWarning().noquote() << Escaped(QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The "
-                                                   "program leaves it as it is; unless others are meant to get in, close "
-                                                   "it: ")
-                                        .arg(QDir::toNativeSeparators(folder), holding, ModeText(int(st.st_mode & 07777))))
-                                + QStringLiteral("chmod 700 ") + ShellPath(folder);
+    // Written as shown: the folder's name escaped, the command as it is
+    // typed (escaping it would change what it names).
+    qWarning().noquote() << QStringLiteral("The folder %1, which holds %2, is open to other users (mode %3). The program "
+                                           "leaves it as it is; unless others are meant to get in, close it: chmod 700 %4")
+                                .arg(Escaped(QDir::toNativeSeparators(folder)), holding,
+                                     ModeText(int(st.st_mode & 07777)), ShellPath(folder));
     return true;
 }
 
@@ -150,16 +150,16 @@ QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holdin
             || (st.st_mode & 066) == 0)
             continue;
         names << name;
-        shown << QStringLiteral("%1 (mode %2)").arg(name, ModeText(int(st.st_mode & 07777)));
+        shown << QStringLiteral("%1 (mode %2)").arg(Escaped(name), ModeText(int(st.st_mode & 07777)));
         paths << ShellPath(dir.filePath(name));
     }
     // Each file named: a pattern would pass over those whose names begin with a dot.
     if (!names.isEmpty())
-        qWarning().noquote() << Escaped(QStringLiteral("Files of the folder %1, which holds %2, are open to other users: "
-                                                       "%3. The program leaves them as they are; unless others are "
-                                                       "meant to read them, close them: ")
-                                            .arg(QDir::toNativeSeparators(folder), holding, shown.join(QStringLiteral(", "))))
-                                    + QStringLiteral("chmod go= ") + paths.join(u' ');
+        qWarning().noquote() << QStringLiteral("Files of the folder %1, which holds %2, are open to other users: %3. The "
+                                               "program leaves them as they are; unless others are meant to read them, "
+                                               "close them: chmod go= %4")
+                                    .arg(Escaped(QDir::toNativeSeparators(folder)), holding,
+                                         shown.join(QStringLiteral(", ")), paths.join(u' '));
     return names;
 }
 

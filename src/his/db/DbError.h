@@ -16,13 +16,14 @@ public:
     // The engine's error code (SQLSTATE on PostgreSQL), when there is one.
     const QString& nativeCode() const { return m_code; }
 
-    // A refusal that gives commands to type: its author wrote every text
-    // from outside in it as a message shows it (Escaped) and every command
-    // with ShellWord, so it is shown as written (ShownMessage), for
-    // escaping it again would change what the commands say.
-    static DbError shownAsWritten(const QString& message)
+    // A message that gives commands to type, or holds a part that may give
+    // one: its author wrote every text from outside in it as a message shows
+    // it (Escaped) and every command with ShellWord, so it is shown as
+    // written (ShownMessage), for escaping it again would change what the
+    // commands say.
+    static DbError shownAsWritten(const QString& message, QString nativeCode = {})
     {
-        DbError e(message);
+        DbError e(message, std::move(nativeCode));
         e.m_shownAsWritten = true;
         return e;
     }
@@ -60,7 +61,9 @@ QString WithFullStop(const QString& words);
 // when it tells of none of these (the server was not reached). When the
 // server asked for a password and none was found, `passwordFileProblem`
 // (PasswordFileProblem) says why the password file was passed over, where
-// it was.
+// it was. Written as a message shows it (the password file's problem as
+// PasswordFileProblem writes it, with its command): a message that holds it
+// is shown as written (DbError::shownAsWritten).
 QString ConnectionRefusal(const QString& clientLibraryText, const QString& passwordFileProblem = {});
 
 } // namespace his::db

@@ -1,4 +1,5 @@
 #include "his/db/FileAccess.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Quoting.h"
 
 #include <QDir>
@@ -326,7 +327,7 @@ OthersMayChange keptElsewhere(const QString& why, const Way& way)
         }
     }
     if (!way.link.isEmpty())
-        return {why, own + QStringLiteral(", not reached through the link %1").arg(shown(way.link)), {}};
+        return {why, own + QStringLiteral(", not reached through the link %1").arg(Escaped(shown(way.link))), {}};
     return {why, own, {}};
 }
 

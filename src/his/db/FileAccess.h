@@ -60,6 +60,11 @@ QString FirstClosedFolder(const QString& path);
 // program makes its own files private).
 // Only what is there is judged: a missing file, and anything that cannot be
 // reached, is left to JudgeFileAccess.
+// `fix`, which gives a command, is written as a message shows it: the names
+// in its words Escaped, its command as it is to be typed (ShellWord). A
+// message that holds it escapes every other text from outside itself (`why`
+// included) and is shown as written (DbError::shownAsWritten): escaping it
+// again would change what the command says.
 struct OthersMayChange {
     // Why, in words that follow the file's name and "may be changed by other
     // users: ": "users other than its owner may write it (mode 0666, owner

@@ -1,5 +1,6 @@
 #include "his/db/SettingMistake.h"
 #include "his/db/ConnectionSetting.h"
+#include "his/db/EscapedText.h"
 #include "his/db/FileAccess.h"
 #include "his/db/Quoting.h"
 
@@ -78,17 +79,17 @@ QString fileMistake(const QString& said)
         // Where the file itself is the trouble, the library's reason is
         // empty or worse; the file's own state says it.
         if (access.state != FileAccess::State::Readable && access.state != FileAccess::State::Missing)
-            return named + access.why;
+            return Escaped(named + access.why);
         if (access.state == FileAccess::State::Missing)
-            return named + QStringLiteral("does not exist");
-        return named + QLatin1String(f.notOfItsKind) + libraryWords(said);
+            return Escaped(named + QStringLiteral("does not exist"));
+        return Escaped(named + QLatin1String(f.notOfItsKind) + libraryWords(said));
     }
     static const QRegularExpression openKey(QStringLiteral("private key file \"([^\"]*)\" has group or world access"));
     if (const auto m = openKey.match(said); m.hasMatch()) {
         const QString path = QDir::toNativeSeparators(m.captured(1));
         return QStringLiteral("cannot be used: the workstation's private key %1 (sslkey) can be read by other users "
                               "(mode %2), and the client library takes only a key that is its owner's alone: chmod 600 %3")
-            .arg(path, ModeText(JudgeFileAccess(m.captured(1)).mode), ShellWord(path));
+            .arg(Escaped(path), ModeText(JudgeFileAccess(m.captured(1)).mode), ShellPath(path));
     }
     return {};
 }
@@ -173,10 +174,11 @@ QString serviceMistake(const QString& said, const ConnectionSetting& setting)
 
 QString SettingMistake(const QString& said, const ConnectionSetting& setting)
 {
+    // Words without a command are escaped whole.
     if (const QString value = valueMistake(said); !value.isEmpty())
-        return value + libraryWords(said);
+        return Escaped(value + libraryWords(said));
     if (const QString service = serviceMistake(said, setting); !service.isEmpty())
-        return service;
+        return Escaped(service);
     return fileMistake(said);
 }
 
@@ -198,8 +200,8 @@ QString ServiceFileProblem(const ConnectionSetting& setting)
                               "%3%4, and that file may be changed by other users: %5. The program connects only "
                               "through service files that no other user may change, as they name the database it "
                               "opens, and has connected to nothing. %6 and try again")
-            .arg(service.name, throughEnvironment(service), file,
-                 there ? QString() : QStringLiteral(" (not there yet)"), others.why, others.fix);
+            .arg(Escaped(service.name), throughEnvironment(service), Escaped(file),
+                 there ? QString() : QStringLiteral(" (not there yet)"), Escaped(others.why), others.fix);
     }
     return {};
 }
@@ -224,13 +226,14 @@ QString PasswordFileProblem(const ConnectionSetting& setting)
             return {};
         return QStringLiteral("the password file %1 is ignored because other users can %2 it (mode %3); make it "
                               "yours alone: chmod 600 %4")
-            .arg(shown,
+            .arg(Escaped(shown),
                  (access.mode & 044)   ? QStringLiteral("read")
                  : (access.mode & 022) ? QStringLiteral("change")
                                        : QStringLiteral("run"),
-                 ModeText(access.mode), ShellWord(shown));
+                 ModeText(access.mode), ShellPath(shown));
     default:
-        return QStringLiteral("the password file %1 %2, so the client library passed it over").arg(shown, access.why);
+        return Escaped(
+            QStringLiteral("the password file %1 %2, so the client library passed it over").arg(shown, access.why));
     }
 }
 

@@ -20,7 +20,10 @@ struct ConnectionSetting;
 // /home/ana/.pg_service.conf (not there) and
 // /etc/postgresql-common/pg_service.conf. …". A file is judged as this user
 // reads it; the library's own words follow where they add to that. Empty
-// when the message tells of none of these.
+// when the message tells of none of these. Written as a message shows it
+// (every text from outside Escaped, the command that closes a key file as
+// it is typed), as are the two below: a message that holds it is shown as
+// written (DbError::shownAsWritten).
 QString SettingMistake(const QString& clientLibraryText, const ConnectionSetting& setting);
 
 // Why the service files the client library reads the setting's service from

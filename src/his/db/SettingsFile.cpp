@@ -1,6 +1,7 @@
 #include "his/db/SettingsFile.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/DbError.h"
+#include "his/db/EscapedText.h"
 #include "his/db/FileAccess.h"
 #include "his/db/Quoting.h"
 
@@ -137,13 +138,15 @@ DbError unreachable(const QString& file, const QString& why)
 
 // A settings file that a user other than this one (and root) may change:
 // whoever changes it chooses the database the program opens, and what is
-// typed there. Nothing is read from it, and nothing written into it.
-DbError openToOthers(const QString& file, const QString& why, const QString& fix)
+// typed there. Nothing is read from it, and nothing written into it. The
+// message gives the command that closes it, and so is shown as written.
+DbError openToOthers(const QString& file, const OthersMayChange& others)
 {
-    return DbError(QStringLiteral("The settings file %1 %2. The program takes only a settings file that no other user "
-                                  "may change, as it names the database the program opens, and stops here: nothing "
-                                  "was made or changed. %3 and start the program again.")
-                       .arg(QDir::toNativeSeparators(file), why, fix));
+    return DbError::shownAsWritten(
+        QStringLiteral("The settings file %1 may be changed by other users: %2. The program takes only a settings file "
+                       "that no other user may change, as it names the database the program opens, and stops here: "
+                       "nothing was made or changed. %3 and start the program again.")
+            .arg(Escaped(QDir::toNativeSeparators(file)), Escaped(others.why), others.fix));
 }
 
 // What a hand-written settings file can hold; a longer one is not read.
@@ -157,8 +160,8 @@ constexpr qint64 kLargestFile = 1 << 20;
 struct Reading {
     bool exists = false;
     QByteArray bytes;
-    QString problem;  // why it cannot be read, in words that follow its name
-    QString fix;      // when others may change it: what closes it
+    QString problem;         // why it cannot be read, in words that follow its name
+    OthersMayChange others;  // what others may change, and what closes it
 };
 
 Reading readWhole(const QString& path)
@@ -170,11 +173,9 @@ Reading readWhole(const QString& path)
         return out;
     }
     // Judged missing or not: the program makes a missing file in its folder.
-    if (const OthersMayChange others = JudgeWhoMayChange(path); !others.why.isEmpty()) {
-        out.problem = QStringLiteral("may be changed by other users: ") + others.why;
-        out.fix = others.fix;
+    out.others = JudgeWhoMayChange(path);
+    if (!out.others.why.isEmpty())
         return out;
-    }
     if (access.state == FileAccess::State::Missing)
         return out;
     out.exists = true;
@@ -231,8 +232,10 @@ SettingsFile SettingsFile::read(const QString& path)
     SettingsFile file;
     file.m_path = path;
     const Reading reading = readWhole(path);
+    if (!reading.others.why.isEmpty())
+        throw openToOthers(path, reading.others);
     if (!reading.problem.isEmpty())
-        throw reading.fix.isEmpty() ? unreachable(path, reading.problem) : openToOthers(path, reading.problem, reading.fix);
+        throw unreachable(path, reading.problem);
     file.m_existed = reading.exists;
     file.m_bytes = reading.bytes;
     if (const QString why = notText(file.m_bytes); !why.isEmpty())
@@ -341,6 +344,8 @@ bool SettingsFile::save(QString* why) const
     // What a person wrote meanwhile is never written over, nor anything
     // put in the file's place that is not a file.
     const Reading now = readWhole(m_path);
+    if (!now.others.why.isEmpty())
+        return failed(QStringLiteral("it may be changed by other users: ") + now.others.why);
     if (!now.problem.isEmpty())
         return failed(QStringLiteral("it %1").arg(now.problem));
     if (now.exists != m_existed || now.bytes != m_bytes)

@@ -3,6 +3,7 @@
 #include "his/db/Connection.h"
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Quoting.h"
 #include "testkit/TestDatabase.h"
 
@@ -443,16 +444,10 @@ int runShell(const QString& command, QString* said)
     return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
 }
 
-// A service file names the server and the database a connection opens: one
-// the client library would read a service from that another user may
-// change, make or replace (by its mode, its access list or its folder) is
-// refused before the library reads it, naming the file, what others may
-// change and what closes it. Running what it says, as printed, in the
-// throw-away home, lets the next opening past it. A service file is not
-// judged when no service is asked for, as the library then reads none.
-TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
+// The service file cases below, in a throw-away home made from the template.
+void refusesAServiceFileOthersMayChange(const QString& homeTemplate)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/rehab's home-XXXXXX")), system;
+    QTemporaryDir home(homeTemplate), system;
     ASSERT_TRUE(home.isValid() && system.isValid());
     const QString own = home.filePath(QStringLiteral(".pg_service.conf"));
     const QString systems = system.filePath(QStringLiteral("pg_service.conf"));
@@ -468,21 +463,23 @@ TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
         f.close();
         ::chmod(QFile::encodeName(file).constData(), mode);
     };
+    // Where the message names a file in its words, and where its command does.
+    const QString ownShown = Escaped(own), systemsShown = Escaped(systems), namedShown = Escaped(named);
     const struct {
         const char* why;
         QString setting;
         QString serviceEnv, serviceFileEnv;
         std::function<void()> prepare;
-        QString file;  // the file refused; empty when none is
+        QString file;  // the file refused, as the message names it; empty when none is
         QString said;  // what others may change
         QString fix;
     } cases[] = {
         {"the user's file closed", setting, {}, {}, [&] { define(own, 0644); }, {}, {}, {}},
         {"no service asked for", bare, {}, {}, [&] { define(own, 0666); }, {}, {}, {}},
-        {"the user's file open to all", setting, {}, {}, [&] { define(own, 0666); }, own,
+        {"the user's file open to all", setting, {}, {}, [&] { define(own, 0666); }, ownShown,
          QStringLiteral("users other than its owner may write it (mode 0666, owner %1)").arg(myName),
          QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(own))},
-        {"the user's file through PGSERVICE", bare, QStringLiteral("ward"), {}, [&] { define(own, 0666); }, own,
+        {"the user's file through PGSERVICE", bare, QStringLiteral("ward"), {}, [&] { define(own, 0666); }, ownShown,
          QStringLiteral("users other than its owner may write it"), QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(own))},
         {"the user's file, its access list giving another user write", setting, {}, {},
          [&] {
@@ -490,17 +487,17 @@ TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
              QString said;
              EXPECT_EQ(runShell(QStringLiteral("setfacl -m u:nobody:rw %1").arg(ShellWord(own)), &said), 0) << said.toStdString();
          },
-         own, QStringLiteral("its access list lets the user nobody write it (mode 0664 with an access list, owner %1)").arg(myName),
+         ownShown, QStringLiteral("its access list lets the user nobody write it (mode 0664 with an access list, owner %1)").arg(myName),
          QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(ShellWord(own))},
-        {"the file PGSERVICEFILE names open to all", setting, {}, named, [&] { define(named, 0646); }, named,
+        {"the file PGSERVICEFILE names open to all", setting, {}, named, [&] { define(named, 0646); }, namedShown,
          QStringLiteral("users other than its owner may write it (mode 0646, owner %1)").arg(myName),
          QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(named))},
-        {"the system's file open to all", setting, {}, {}, [&] { define(own, 0644); define(systems, 0666); }, systems,
+        {"the system's file open to all", setting, {}, {}, [&] { define(own, 0644); define(systems, 0666); }, systemsShown,
          QStringLiteral("users other than its owner may write it (mode 0666, owner %1)").arg(myName),
          QStringLiteral("Close it (chmod go-w %1)").arg(ShellWord(systems))},
         {"no file yet, in a home open to all", setting, {}, {},
-         [&] { ::chmod(QFile::encodeName(home.path()).constData(), 0777); }, own + QStringLiteral(" (not there yet)"),
-         QStringLiteral("others may write the folder %1 (mode 0777, owner %2) on its way").arg(home.path(), myName),
+         [&] { ::chmod(QFile::encodeName(home.path()).constData(), 0777); }, ownShown + QStringLiteral(" (not there yet)"),
+         QStringLiteral("others may write the folder %1 (mode 0777, owner %2) on its way").arg(Escaped(home.path()), myName),
          QStringLiteral("Close the folder (chmod go-w %1)").arg(ShellWord(home.path()))},
     };
     const QString head = QStringLiteral("The database setting REHABMED_DATABASE (%1) asks for the service \"ward\"");
@@ -525,9 +522,13 @@ TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
                                       .arg(c.file, c.said);
         EXPECT_TRUE(told.startsWith(refused)) << told.toStdString() << "\nexpected: " << refused.toStdString();
         EXPECT_TRUE(told.contains(c.fix + QStringLiteral(" and try again."))) << told.toStdString();
-        // Run as printed, what it says lets the next opening past the files.
-        const qsizetype open = c.fix.indexOf(u'(');
-        const QString command = c.fix.mid(open + 1, c.fix.size() - open - 2);
+        EXPECT_FALSE(told.contains(QChar(0x200B))) << "shown raw: " << told.toStdString();
+        // Run as shown (the words in the parentheses before " and try
+        // again."), what it says lets the next opening past the files.
+        const QString end = QStringLiteral(") and try again.");
+        ASSERT_TRUE(told.endsWith(end)) << told.toStdString();
+        const qsizetype open = told.indexOf(QStringLiteral(" ("), told.indexOf(QStringLiteral("has connected to nothing. ")));
+        const QString command = told.mid(open + 2, told.size() - end.size() - open - 2);
         QString said;
         ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
         const QString after = testkit::OpeningRefusal(c.setting);
@@ -537,3 +538,22 @@ TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
 }
 
 } // namespace
+
+// A service file names the server and the database a connection opens: one
+// the client library would read a service from that another user may
+// change, make or replace (by its mode, its access list or its folder) is
+// refused before the library reads it, naming the file, what others may
+// change and what closes it. Running what it says, as shown, in the
+// throw-away home, lets the next opening past it, whatever the home's name.
+// A service file is not judged when no service is asked for, as the library
+// then reads none.
+TEST(PostgresSetting, AServiceFileOthersMayChangeIsRefusedBeforeItIsRead)
+{
+    // Homes whose names a shell would split or end at a quote, read a
+    // variable or a backslash in, or that hold a character a message shows
+    // by its code.
+    for (const QString& homeName : {QStringLiteral("rehab's home-XXXXXX"), QStringLiteral("a\\b 'x' $y\u200B-XXXXXX")}) {
+        SCOPED_TRACE(homeName.toStdString());
+        refusesAServiceFileOthersMayChange(QDir::tempPath() + u'/' + homeName);
+    }
+}

@@ -3,9 +3,11 @@
 // the other test programs): TLS as the setting asks, TCP keepalives, and a
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
+#include "his/db/Quoting.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TypedIntoShell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -63,6 +66,19 @@ protected:
     {
         if (!server.missing().isEmpty())
             GTEST_SKIP() << server.missing().toStdString();
+    }
+    // The server again, offering TLS with a throw-away certificate for
+    // localhost (server.key and server.crt of its folder); false when no
+    // openssl command is there to make one.
+    bool offerTls()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return false;
+        const QString key = server.file(QStringLiteral("server.key"));
+        const QString cert = server.file(QStringLiteral("server.crt"));
+        EXPECT_TRUE(server.makeCertificate(key, cert, QStringLiteral("localhost")));
+        EXPECT_TRUE(server.restartWithTls(key, cert));
+        return true;
     }
     OwnServer server;
 };
@@ -168,12 +184,9 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
 // reached.
 TEST_F(PgServer, ASettingMistakeIsToldAsTheSettingsNotAsAnUnreachableServer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+    if (!offerTls())
         GTEST_SKIP() << "no openssl command to make a certificate with";
-    const QString key = server.file(QStringLiteral("server.key"));
     const QString cert = server.file(QStringLiteral("server.crt"));
-    ASSERT_TRUE(server.makeCertificate(key, cert, QStringLiteral("localhost")));
-    ASSERT_TRUE(server.restartWithTls(key, cert));
 
     // The workstation's files, in a folder every user may open.
     QTemporaryDir files;
@@ -243,6 +256,85 @@ TEST_F(PgServer, ASettingMistakeIsToldAsTheSettingsNotAsAnUnreachableServer)
     }
     // The same files, usable, connect.
     EXPECT_TRUE(OpeningRefusal(server.setting(QStringLiteral("sslmode=verify-full&sslrootcert=") + root)).isEmpty());
+}
+
+// The command a refusal gives to make a password file or the workstation's
+// private key its owner's alone, typed as shown (the start's and the
+// set-up's message) into bash and into sh, does so and lets the next
+// connection through, whatever the file's name: in a folder whose name a
+// shell would read a backslash, a quote or a variable in, holding a
+// character a message shows by its code, or a name of the folder the
+// program runs in that begins with "-".
+TEST_F(PgServer, TheCommandThatMakesAPasswordFileOrAKeyTheOwnersAloneDoesSoAsShown)
+{
+    if (!offerTls())
+        GTEST_SKIP() << "no openssl command to make a certificate with";
+    const QString key = server.file(QStringLiteral("server.key"));
+    const QString cert = server.file(QStringLiteral("server.crt"));
+    openSetting(server.setting())->exec(QStringLiteral("CREATE ROLE rehab LOGIN PASSWORD 'Right-pass-1'"));
+    ASSERT_TRUE(server.askPasswordOf(QStringLiteral("rehab")));
+    QFile keyFile(key);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray keyBytes = keyFile.readAll();
+    const auto encoded = [](const QString& path) { return QString::fromLatin1(QUrl::toPercentEncoding(path, "/")); };
+
+    QTemporaryDir odd(QDir::tempPath() + QStringLiteral("/a\\b 'x' $y\u200B-XXXXXX"));
+    ASSERT_TRUE(odd.isValid());
+    // The program runs in the odd folder, where a relative name is found.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(odd.path()));
+    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD"), hadFile = qEnvironmentVariableIsSet("PGPASSFILE");
+    const QByteArray oldPassword = qgetenv("PGPASSWORD"), oldFile = qgetenv("PGPASSFILE");
+    qunsetenv("PGPASSWORD");
+    const QString asRehab = server.setting().replace(QStringLiteral("postgres@"), QStringLiteral("rehab@"));
+    const struct {
+        const char* why;
+        QString file;  // as the setting or PGPASSFILE names it
+        bool key;
+    } cases[] = {
+        {"a password file in the odd folder", odd.filePath(QStringLiteral("pgpass")), false},
+        {"a password file whose relative name begins with -", QStringLiteral("-pgpass"), false},
+        {"a key in the odd folder", odd.filePath(QStringLiteral("client.key")), true},
+        {"a key whose relative name begins with -", QStringLiteral("-client.key"), true},
+    };
+    for (const char* shell : {"bash", "sh"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(shell) + ": " + c.why);
+            {
+                QFile f(c.file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.key ? keyBytes : QByteArray("*:*:*:rehab:Right-pass-1\n"));
+            }
+            ::chmod(QFile::encodeName(c.file).constData(), 0644);
+            qputenv("PGPASSFILE", c.key ? server.file(QStringLiteral("no-such-pgpass")).toUtf8() : c.file.toUtf8());
+            const QString setting =
+                c.key ? server.setting(QStringLiteral("sslmode=require&sslcert=%1&sslkey=%2").arg(encoded(cert), encoded(c.file)))
+                      : asRehab;
+            const QString told = OpeningRefusal(setting);
+            // The command closes its sentence: the words from "chmod" to the full stop.
+            const qsizetype from = told.indexOf(QStringLiteral("chmod 600 "));
+            ASSERT_GE(from, 0) << told.toStdString();
+            const qsizetype to = c.key ? told.size() - 1 : told.indexOf(QStringLiteral(". The client library said:"), from);
+            ASSERT_GT(to, from) << told.toStdString();
+            const QString command = told.mid(from, to - from);
+            EXPECT_EQ(command, QStringLiteral("chmod 600 ") + ShellPath(c.file)) << told.toStdString();
+            EXPECT_FALSE(told.contains(QChar(0x200B))) << "shown raw: " << told.toStdString();
+            const testkit::ShellRun run = testkit::TypedInto(QLatin1String(shell), command, {}, odd.path());
+            EXPECT_EQ(run.status, 0) << command.toStdString() << "\n" << run.said().toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(c.file).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << command.toStdString();
+            EXPECT_EQ(OpeningRefusal(setting), QString()) << command.toStdString();
+            QFile::remove(c.file);
+        }
+    }
+    QDir::setCurrent(before);
+    if (hadPassword)
+        qputenv("PGPASSWORD", oldPassword);
+    if (hadFile)
+        qputenv("PGPASSFILE", oldFile);
+    else
+        qunsetenv("PGPASSFILE");
 }
 
 TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)

@@ -3,6 +3,7 @@
 // whatever the umask.
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
 #include "testkit/MessagesKept.h"
 #include "testkit/TypedIntoShell.h"
@@ -115,32 +116,40 @@ TEST(PrivateFiles, AFoldersDefaultAccessListLetsNoOtherUserIn)
 } // namespace
 
 // The command a warning gives to close a folder, and the files in it, others
-// may open does so as typed into a shell, whatever the folder's name, the
-// files whose names begin with a dot included.
+// may open does so as typed into a shell, whatever the folder's name (one a
+// shell would split, read a quote, a variable or a backslash in, or one
+// holding a character the warning shows by its code), the files whose names
+// begin with a dot included. The warning names the folder escaped.
 TEST(PrivateFiles, TheCommandsThatCloseAnOpenFolderAndItsFilesDoSoAsTyped)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("ward 3's \"files\" $HOME"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    for (const char* name : {"hospital.db", ".hidden-journal"}) {
-        QFile f(QDir(folder).filePath(QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        ::chmod(QFile::encodeName(f.fileName()).constData(), 0644);
-    }
-    testkit::MessagesKept warnings;
-    ASSERT_TRUE(ReportFolderOpenToOthers(folder, QStringLiteral("the hospital database")));
-    ASSERT_EQ(ReportFilesOpenToOthers(folder, QStringLiteral("the hospital database")).size(), 2);
-    for (const char* closing : {"close it: ", "close them: "}) {
+    for (const QString& name : {QStringLiteral("ward 3's \"files\" $HOME"), QStringLiteral("a\\b 'x' $y\u200B")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        for (const char* file : {"hospital.db", ".hidden-journal"}) {
+            QFile f(QDir(folder).filePath(QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ::chmod(QFile::encodeName(f.fileName()).constData(), 0644);
+        }
+        testkit::MessagesKept warnings;
+        ASSERT_TRUE(ReportFolderOpenToOthers(folder, QStringLiteral("the hospital database")));
+        ASSERT_EQ(ReportFilesOpenToOthers(folder, QStringLiteral("the hospital database")).size(), 2);
         const QString said = warnings.all();
-        const qsizetype from = said.indexOf(QLatin1String(closing));
-        ASSERT_GT(from, 0) << said.toStdString();
-        const QString command = said.mid(from + qsizetype(std::strlen(closing))).section(u'\n', 0, 0);
-        const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
-        EXPECT_EQ(run.status, 0) << command.toStdString() << "\n" << run.said().toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("The folder %1, which holds").arg(Escaped(folder)))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Files of the folder %1, which holds").arg(Escaped(folder)))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QChar(0x200B))) << "shown raw: " << said.toStdString();
+        for (const char* closing : {"close it: ", "close them: "}) {
+            const qsizetype from = said.indexOf(QLatin1String(closing));
+            ASSERT_GT(from, 0) << said.toStdString();
+            const QString command = said.mid(from + qsizetype(std::strlen(closing))).section(u'\n', 0, 0);
+            const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
+            EXPECT_EQ(run.status, 0) << command.toStdString() << "\n" << run.said().toStdString();
+        }
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral("hospital.db"))), 0600);
+        EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral(".hidden-journal"))), 0600);
     }
-    EXPECT_EQ(modeOf(folder), 0700);
-    EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral("hospital.db"))), 0600);
-    EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral(".hidden-journal"))), 0600);
 }

@@ -3,6 +3,7 @@
 // whole without a byte of what a person wrote changed.
 #include "his/db/ConnectionSetting.h"
 #include "his/db/DbError.h"
+#include "his/db/EscapedText.h"
 #include "his/db/FileAccess.h"
 #include "his/db/Quoting.h"
 #include "his/db/SettingsFile.h"
@@ -329,315 +330,332 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
     const group* myGroup = ::getgrgid(::getegid());
     const QString myGroupName = myGroup ? QString::fromLocal8Bit(myGroup->gr_name) : QString::number(::getegid());
     const QString nobody = QStringLiteral("nobody");
-    // A folder whose name a shell would split, or end at the quote: every
-    // command must be quoted to work.
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rehab's settings-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    // Whether the file system there keeps access lists.
-    const QString probe = dir.filePath(QStringLiteral("probe"));
-    write(probe, "");
-    QString setfaclSaid;
-    const bool lists = runShell(QStringLiteral("setfacl -m u:nobody:r %1").arg(ShellWord(probe)), &setfaclSaid) == 0;
-    QFile::remove(probe);
-    const auto at = [&](const QString& name) { return dir.filePath(name); };
-    const auto sh = [&](const QString& name) { return ShellWord(at(name)); };
-    const auto folder = [&](const QString& name, mode_t mode) {
-        QDir().mkpath(at(name));
-        ::chmod(QFile::encodeName(at(name)).constData(), mode);
-        return at(name);
-    };
-    const auto file = [&](const QString& name, mode_t mode) {
-        write(at(name), "[database]\nconnection=sqlite:/srv/rehab\n");
-        ::chmod(QFile::encodeName(at(name)).constData(), mode);
-        return at(name);
-    };
-    const auto link = [&](const QString& target, const QString& name) {
-        QFile::link(target, at(name));
-        return at(name);
-    };
-    // As "setfacl -m" (or with "-d", a folder's default list) sets entries.
-    const auto list = [&](const QString& name, const QString& entries, bool defaults = false) {
-        QString said;
-        EXPECT_EQ(runShell(QStringLiteral("setfacl %1-m %2 %3").arg(defaults ? QStringLiteral("-d ") : QString(), entries, sh(name)), &said), 0)
-            << said.toStdString();
-        return at(name);
-    };
-    const auto groupOf = [](const QString& user) {
-        const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
-        return pw ? pw->pw_gid : gid_t(-1);
-    };
-    const auto owned = [](const QString& mode, const QString& owner) {
-        return QStringLiteral(" (mode %1, owner %2)").arg(mode, owner);
-    };
-    const auto mine = [&](const char* mode) { return owned(QLatin1String(mode), myName); };
-    const auto minePlus = [&](const char* mode) { return owned(QLatin1String(mode) + QStringLiteral(" with an access list"), myName); };
-    const auto nobodys = [&](const char* mode) { return owned(QLatin1String(mode), nobody); };
-    // The advice where the settings file is a link to what another user may change.
-    const auto copyInLinksPlace = [&](const char* target, const char* link) {
-        return QStringLiteral("Keep the file in a folder of this user's own: check what it says and put a copy of it in "
-                              "the link's place (cp --remove-destination %1 %2)")
-            .arg(sh(QLatin1String(target)), sh(QLatin1String(link)));
-    };
-    enum class Needs { Nothing, Root, Lists };
-    const struct {
-        const char* why;
-        Needs needs;  // Root: makes files of another user; Lists: access lists
-        // Makes the state; returns the settings file's path.
-        std::function<QString()> prepare;
-        // What the refusal says others may change, and what to do (the
-        // command's sentence); both empty when the file is taken.
-        std::function<QString()> said;
-        std::function<QString()> fix;
-        // After the command of the fix: what the file's access list keeps.
-        const char* keeps = nullptr;
-    } cases[] = {
-        {"read by others", Needs::Nothing, [&] { folder("a", 0755); return file("a/rehabmed.ini", 0644); }, {}, {}},
-        {"written by others", Needs::Nothing, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
-         [&] { return QStringLiteral("users other than its owner may write it") + mine("0666"); },
-         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("b/rehabmed.ini")); }},
-        {"written by a group that others are in", Needs::Root,
-         [&] {
-             folder("c", 0700);
-             file("c/rehabmed.ini", 0620);
-             ::chown(QFile::encodeName(at("c/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
-             return at("c/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("users other than its owner may write it") + mine("0620"); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(sh("c/rehabmed.ini")); }},
-        {"written by the owner's own group, its folder too (umask 002)", Needs::Nothing,
-         [&] {
-             folder("c2", 0770);
-             return file("c2/rehabmed.ini", 0660);
-         },
-         {}, {}},
-        {"its folder open to all", Needs::Nothing, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("d"), mine("0777")); },
-         [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(sh("d")); }},
-        {"a folder above open to all, the file not there yet", Needs::Nothing,
-         [&] { folder("e", 0777); folder("e/rehabmed", 0700); return at("e/rehabmed/rehabmed.ini"); },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("e"), mine("0777")); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(sh("e")); }},
-        {"a folder open to all with the sticky bit", Needs::Nothing,
-         [&] { folder("f", 01777); return file("f/rehabmed.ini", 0600); }, {}, {}},
-        {"a relative link to a file of this user's", Needs::Nothing,
-         [&] {
-             folder("g/real", 0700);
-             folder("g/config", 0700);
-             file("g/real/rehabmed.ini", 0644);
-             return link(QStringLiteral("../real/rehabmed.ini"), QStringLiteral("g/config/rehabmed.ini"));
-         },
-         {}, {}},
-        {"a link to a file in a folder open to all", Needs::Nothing,
-         [&] {
-             folder("h", 0777);
-             file("h/shared.ini", 0644);
-             return link(at("h/shared.ini"), QStringLiteral("rehabmed-h.ini"));
-         },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("h"), mine("0777")); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(sh("h")); }},
-        {"a link to a file others may write", Needs::Nothing,
-         [&] { return link(file("shared-i.ini", 0666), QStringLiteral("rehabmed-i.ini")); },
-         [&] {
-             return QStringLiteral("it is a link to %1, which users other than its owner may write%2")
-                 .arg(at("shared-i.ini"), mine("0666"));
-         },
-         [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("shared-i.ini")); }},
-        {"its folder reached through a link, open to all", Needs::Nothing,
-         [&] {
-             folder("j", 0777);
-             file("j/rehabmed.ini", 0600);
-             return link(at("j"), QStringLiteral("config-j")) + QStringLiteral("/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(at("j"), mine("0777")); },
-         [&] { return QStringLiteral("chmod go-w %1").arg(sh("j")); }},
-
-        // Access lists: who they let write now, through the mask.
-        {"a named user may write the file", Needs::Lists,
-         [&] { folder("p", 0755); file("p/rehabmed.ini", 0644); return list("p/rehabmed.ini", QStringLiteral("u:nobody:rw")); },
-         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
-         [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("p/rehabmed.ini")); }},
-        {"a named user may write it, another may read it", Needs::Lists,
-         [&] {
-             folder("q", 0700);
-             file("q/rehabmed.ini", 0600);
-             return list("q/rehabmed.ini", QStringLiteral("u:nobody:rw,u:daemon:r"));
-         },
-         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0660"); },
-         [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("q/rehabmed.ini")); }, "u:daemon:r--"},
-        {"a named user's write blocked by the mask", Needs::Lists,
-         [&] { folder("r", 0755); file("r/rehabmed.ini", 0644); return list("r/rehabmed.ini", QStringLiteral("u:nobody:rw,m::r")); },
-         {}, {}},
-        {"the owner's own entry", Needs::Lists,
-         [&] { folder("s", 0755); file("s/rehabmed.ini", 0644); return list("s/rehabmed.ini", QStringLiteral("u:%1:rw").arg(myName)); },
-         {}, {}},
-        {"a named group of others may write it", Needs::Lists,
-         [&] { folder("t", 0755); file("t/rehabmed.ini", 0644); return list("t/rehabmed.ini", QStringLiteral("g:nogroup:rw")); },
-         [&] { return QStringLiteral("its access list lets the group nogroup write it") + minePlus("0664"); },
-         [&] { return QStringLiteral("Close it (setfacl -m g:nogroup:r-- %1)").arg(sh("t/rehabmed.ini")); }},
-        {"the owner's own group named", Needs::Lists,
-         [&] { folder("u", 0755); file("u/rehabmed.ini", 0644); return list("u/rehabmed.ini", QStringLiteral("g:%1:rw").arg(myGroupName)); },
-         {}, {}},
-        {"a user with no account, every user, and the owning group of others", Needs::Root,
-         [&] {
-             folder("v", 0755);
-             file("v/rehabmed.ini", 0644);
-             ::chown(QFile::encodeName(at("v/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
-             return list("v/rehabmed.ini", QStringLiteral("u:54321:rwx,g::rw,o::rw"));
-         },
-         [&] { return QStringLiteral("its access list lets the user 54321, the group nogroup and every user write it") + minePlus("0676"); },
-         [&] { return QStringLiteral("Close it (setfacl -m u:54321:r-x,g::r--,o::r-- %1)").arg(sh("v/rehabmed.ini")); }},
-        {"a named user may write the folder", Needs::Lists,
-         [&] { folder("w", 0755); file("w/rehabmed.ini", 0600); list("w", QStringLiteral("u:nobody:rwx")); return at("w/rehabmed.ini"); },
-         [&] {
-             return QStringLiteral("the access list of the folder %1%2 on its way lets the user nobody write there")
-                 .arg(at("w"), minePlus("0775"));
-         },
-         [&] { return QStringLiteral("Close the folder (setfacl -m u:nobody:r-x %1)").arg(sh("w")); }},
-        {"a named user may write a folder with the sticky bit", Needs::Lists,
-         [&] { folder("x", 01755); file("x/rehabmed.ini", 0600); list("x", QStringLiteral("u:nobody:rwx")); return at("x/rehabmed.ini"); },
-         {}, {}},
-        {"a folder's default list, the file made before it", Needs::Lists,
-         [&] {
-             folder("y", 0755);
-             file("y/rehabmed.ini", 0644);
-             list("y", QStringLiteral("u:nobody:rwx"), true);
-             return at("y/rehabmed.ini");
-         },
-         {}, {}},
-        {"a file made in a folder whose default list lets a named user write", Needs::Lists,
-         [&] {
-             folder("z", 0755);
-             list("z", QStringLiteral("u:nobody:rw"), true);
-             write(at("z/rehabmed.ini"), "[database]\nconnection=sqlite:/srv/rehab\n");
-             return at("z/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
-         [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("z/rehabmed.ini")); }},
-        {"a link to a file whose list lets a named user write", Needs::Lists,
-         [&] {
-             file("shared-aa.ini", 0644);
-             list(QStringLiteral("shared-aa.ini"), QStringLiteral("u:nobody:rw"));
-             return link(at("shared-aa.ini"), QStringLiteral("rehabmed-aa.ini"));
-         },
-         [&] {
-             return QStringLiteral("it is a link to %1, whose access list lets the user nobody write it%2")
-                 .arg(at("shared-aa.ini"), minePlus("0664"));
-         },
-         [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("shared-aa.ini")); }},
-
-        // Another user's: never taken from them.
-        {"a link to another user's file in a folder open to all", Needs::Root,
-         [&] {
-             folder("k", 01777);
-             testkit::GiveToAnotherUser(file("k/planted.ini", 0644));
-             return link(at("k/planted.ini"), QStringLiteral("rehabmed-k.ini"));
-         },
-         [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(at("k/planted.ini"), nobodys("0644")); },
-         [&] { return copyInLinksPlace("k/planted.ini", "rehabmed-k.ini"); }},
-        {"linked into another user's home", Needs::Root,
-         [&] {
-             folder("home-b", 0755);
-             file("home-b/shared.ini", 0644);
-             testkit::GiveToAnotherUser(at("home-b"));
-             folder("home-a/.config/rehabmed", 0700);
-             return link(at("home-b/shared.ini"), QStringLiteral("home-a/.config/rehabmed/rehabmed.ini"));
-         },
-         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("home-b"), nobodys("0755")); },
-         [&] { return copyInLinksPlace("home-b/shared.ini", "home-a/.config/rehabmed/rehabmed.ini"); }},
-        {"another user's file in this user's folder", Needs::Root,
-         [&] {
-             folder("l", 0755);
-             testkit::GiveToAnotherUser(file("l/rehabmed.ini", 0644));
-             return at("l/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("it is another user's") + nobodys("0644"); },
-         [&] {
-             return QStringLiteral("Check what it says and put a copy of this user's own in its place (cp %1 %2 && mv -f %2 %1)")
-                 .arg(sh("l/rehabmed.ini"), sh("l/rehabmed.ini.copy"));
-         }},
-        {"another user's folder", Needs::Root,
-         [&] {
-             folder("m", 0755);
-             file("m/rehabmed.ini", 0644);
-             testkit::GiveToAnotherUser(at("m"));
-             ::lchown(QFile::encodeName(at("m/rehabmed.ini")).constData(), ::geteuid(), ::getegid());
-             return at("m/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("m"), nobodys("0755")); },
-         [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
-        {"a folder link into another user's folder", Needs::Root,
-         [&] {
-             folder("ab-b", 0755);
-             file("ab-b/rehabmed.ini", 0644);
-             testkit::GiveToAnotherUser(at("ab-b"));
-             return link(at("ab-b"), QStringLiteral("ab-config")) + QStringLiteral("/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(at("ab-b"), nobodys("0755")); },
-         [&] { return QStringLiteral("Keep the file in a folder of this user's own, not reached through the link %1").arg(at("ab-config")); }},
-        {"another user's link in a folder open to all", Needs::Root,
-         [&] {
-             folder("n", 01777);
-             folder("n-real", 0700);
-             file("n-real/rehabmed.ini", 0600);
-             testkit::GiveToAnotherUser(link(at("n-real"), QStringLiteral("n/config")));
-             return at("n/config/rehabmed.ini");
-         },
-         [&] { return QStringLiteral("the link %1 on its way is another user's (owner %2)").arg(at("n/config"), nobody); },
-         [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
-        {"another user's link in a folder of this user's", Needs::Root,
-         [&] {
-             folder("o", 0755);
-             file("o/rehabmed-real.ini", 0600);
-             testkit::GiveToAnotherUser(link(at("o/rehabmed-real.ini"), QStringLiteral("o/rehabmed.ini")));
-             return at("o/rehabmed.ini");
-         },
-         {}, {}},
-    };
+    // Folders whose names a shell would split or end at a quote, read a
+    // variable or a backslash in, or that hold a character a message shows
+    // by its code: every command must be quoted to work, and the message
+    // shown with it as quoted.
     QStringList notTried;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        if ((c.needs == Needs::Root && !root) || (c.needs == Needs::Lists && !lists)) {
-            notTried << QString::fromLatin1(c.why);
-            continue;
-        }
-        const QString path = c.prepare();
-        const QByteArray before = contents(path);
-        try {
-            SettingsFile settings = SettingsFile::read(path);
-            EXPECT_FALSE(bool(c.said)) << "taken";
-            settings.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}});
-            QString why;
-            EXPECT_TRUE(settings.save(&why)) << why.toStdString();
-            continue;
-        } catch (const DbError& e) {
-            const QString m = e.message();
-            ASSERT_TRUE(bool(c.said)) << m.toStdString();
-            EXPECT_TRUE(m.startsWith(QStringLiteral("The settings file %1 may be changed by other users: %2").arg(path, c.said())))
-                << m.toStdString();
-            EXPECT_TRUE(m.contains(QStringLiteral("nothing was made or changed. "))) << m.toStdString();
-            EXPECT_TRUE(m.contains(c.fix())) << m.toStdString() << "\nlacks: " << c.fix().toStdString();
-            EXPECT_EQ(contents(path), before) << "the file was written";
-        }
-        // What the message says to run, run as printed.
-        const QString command = JudgeWhoMayChange(path).command;
-        if (command.isEmpty())
-            continue;  // words alone: no command to run
-        EXPECT_TRUE(c.fix().contains(command)) << command.toStdString();
-        const std::map<QString, uid_t> ownedBefore = owners(dir.path());
-        QString said;
-        ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
-        EXPECT_NO_THROW(SettingsFile::read(path)) << command.toStdString();
-        EXPECT_EQ(contents(path), before) << "the command changed what the file says";
-        const std::map<QString, uid_t> ownedAfter = owners(dir.path());
-        // The settings file's own place is this user's to fill.
-        for (const auto& [name, uid] : ownedBefore)
-            if (uid != ::geteuid() && dir.path() + name != path) {
-                EXPECT_TRUE(ownedAfter.count(name) && ownedAfter.at(name) == uid)
-                    << name.toStdString() << " was another user's, and is no longer";
+    bool lists = true;
+    QString setfaclSaid;
+    for (const QString& folderName : {QStringLiteral("rehab's settings-XXXXXX"), QStringLiteral("a\\b 'x' $y\u200B-XXXXXX")}) {
+        SCOPED_TRACE(folderName.toStdString());
+        QTemporaryDir dir(QDir::tempPath() + u'/' + folderName);
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        // Whether the file system there keeps access lists.
+        const QString probe = dir.filePath(QStringLiteral("probe"));
+        write(probe, "");
+        lists = runShell(QStringLiteral("setfacl -m u:nobody:r %1").arg(ShellWord(probe)), &setfaclSaid) == 0;
+        QFile::remove(probe);
+        const auto at = [&](const QString& name) { return dir.filePath(name); };
+        // A path as the message's words name it, and as its command does.
+        const auto named = [&](const QString& name) { return Escaped(at(name)); };
+        const auto sh = [&](const QString& name) { return ShellWord(at(name)); };
+        const auto folder = [&](const QString& name, mode_t mode) {
+            QDir().mkpath(at(name));
+            ::chmod(QFile::encodeName(at(name)).constData(), mode);
+            return at(name);
+        };
+        const auto file = [&](const QString& name, mode_t mode) {
+            write(at(name), "[database]\nconnection=sqlite:/srv/rehab\n");
+            ::chmod(QFile::encodeName(at(name)).constData(), mode);
+            return at(name);
+        };
+        const auto link = [&](const QString& target, const QString& name) {
+            QFile::link(target, at(name));
+            return at(name);
+        };
+        // As "setfacl -m" (or with "-d", a folder's default list) sets entries.
+        const auto list = [&](const QString& name, const QString& entries, bool defaults = false) {
+            QString said;
+            EXPECT_EQ(runShell(QStringLiteral("setfacl %1-m %2 %3").arg(defaults ? QStringLiteral("-d ") : QString(), entries, sh(name)), &said), 0)
+                << said.toStdString();
+            return at(name);
+        };
+        const auto groupOf = [](const QString& user) {
+            const passwd* pw = ::getpwnam(user.toLocal8Bit().constData());
+            return pw ? pw->pw_gid : gid_t(-1);
+        };
+        const auto owned = [](const QString& mode, const QString& owner) {
+            return QStringLiteral(" (mode %1, owner %2)").arg(mode, owner);
+        };
+        const auto mine = [&](const char* mode) { return owned(QLatin1String(mode), myName); };
+        const auto minePlus = [&](const char* mode) { return owned(QLatin1String(mode) + QStringLiteral(" with an access list"), myName); };
+        const auto nobodys = [&](const char* mode) { return owned(QLatin1String(mode), nobody); };
+        // The advice where the settings file is a link to what another user may change.
+        const auto copyInLinksPlace = [&](const char* target, const char* link) {
+            return QStringLiteral("Keep the file in a folder of this user's own: check what it says and put a copy of it in "
+                                  "the link's place (cp --remove-destination %1 %2)")
+                .arg(sh(QLatin1String(target)), sh(QLatin1String(link)));
+        };
+        enum class Needs { Nothing, Root, Lists };
+        const struct {
+            const char* why;
+            Needs needs;  // Root: makes files of another user; Lists: access lists
+            // Makes the state; returns the settings file's path.
+            std::function<QString()> prepare;
+            // What the refusal says others may change, and what to do (the
+            // command's sentence); both empty when the file is taken.
+            std::function<QString()> said;
+            std::function<QString()> fix;
+            // After the command of the fix: what the file's access list keeps.
+            const char* keeps = nullptr;
+        } cases[] = {
+            {"read by others", Needs::Nothing, [&] { folder("a", 0755); return file("a/rehabmed.ini", 0644); }, {}, {}},
+            {"written by others", Needs::Nothing, [&] { folder("b", 0700); return file("b/rehabmed.ini", 0666); },
+             [&] { return QStringLiteral("users other than its owner may write it") + mine("0666"); },
+             [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("b/rehabmed.ini")); }},
+            {"written by a group that others are in", Needs::Root,
+             [&] {
+                 folder("c", 0700);
+                 file("c/rehabmed.ini", 0620);
+                 ::chown(QFile::encodeName(at("c/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
+                 return at("c/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("users other than its owner may write it") + mine("0620"); },
+             [&] { return QStringLiteral("chmod go-w %1").arg(sh("c/rehabmed.ini")); }},
+            {"written by the owner's own group, its folder too (umask 002)", Needs::Nothing,
+             [&] {
+                 folder("c2", 0770);
+                 return file("c2/rehabmed.ini", 0660);
+             },
+             {}, {}},
+            {"its folder open to all", Needs::Nothing, [&] { folder("d", 0777); return file("d/rehabmed.ini", 0600); },
+             [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(named("d"), mine("0777")); },
+             [&] { return QStringLiteral("Close the folder (chmod go-w %1)").arg(sh("d")); }},
+            {"a folder above open to all, the file not there yet", Needs::Nothing,
+             [&] { folder("e", 0777); folder("e/rehabmed", 0700); return at("e/rehabmed/rehabmed.ini"); },
+             [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(named("e"), mine("0777")); },
+             [&] { return QStringLiteral("chmod go-w %1").arg(sh("e")); }},
+            {"a folder open to all with the sticky bit", Needs::Nothing,
+             [&] { folder("f", 01777); return file("f/rehabmed.ini", 0600); }, {}, {}},
+            {"a relative link to a file of this user's", Needs::Nothing,
+             [&] {
+                 folder("g/real", 0700);
+                 folder("g/config", 0700);
+                 file("g/real/rehabmed.ini", 0644);
+                 return link(QStringLiteral("../real/rehabmed.ini"), QStringLiteral("g/config/rehabmed.ini"));
+             },
+             {}, {}},
+            {"a link to a file in a folder open to all", Needs::Nothing,
+             [&] {
+                 folder("h", 0777);
+                 file("h/shared.ini", 0644);
+                 return link(at("h/shared.ini"), QStringLiteral("rehabmed-h.ini"));
+             },
+             [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(named("h"), mine("0777")); },
+             [&] { return QStringLiteral("chmod go-w %1").arg(sh("h")); }},
+            {"a link to a file others may write", Needs::Nothing,
+             [&] { return link(file("shared-i.ini", 0666), QStringLiteral("rehabmed-i.ini")); },
+             [&] {
+                 return QStringLiteral("it is a link to %1, which users other than its owner may write%2")
+                     .arg(named("shared-i.ini"), mine("0666"));
+             },
+             [&] { return QStringLiteral("Close it (chmod go-w %1)").arg(sh("shared-i.ini")); }},
+            {"its folder reached through a link, open to all", Needs::Nothing,
+             [&] {
+                 folder("j", 0777);
+                 file("j/rehabmed.ini", 0600);
+                 return link(at("j"), QStringLiteral("config-j")) + QStringLiteral("/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("others may write the folder %1%2 on its way").arg(named("j"), mine("0777")); },
+             [&] { return QStringLiteral("chmod go-w %1").arg(sh("j")); }},
+
+            // Access lists: who they let write now, through the mask.
+            {"a named user may write the file", Needs::Lists,
+             [&] { folder("p", 0755); file("p/rehabmed.ini", 0644); return list("p/rehabmed.ini", QStringLiteral("u:nobody:rw")); },
+             [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
+             [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("p/rehabmed.ini")); }},
+            {"a named user may write it, another may read it", Needs::Lists,
+             [&] {
+                 folder("q", 0700);
+                 file("q/rehabmed.ini", 0600);
+                 return list("q/rehabmed.ini", QStringLiteral("u:nobody:rw,u:daemon:r"));
+             },
+             [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0660"); },
+             [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("q/rehabmed.ini")); }, "u:daemon:r--"},
+            {"a named user's write blocked by the mask", Needs::Lists,
+             [&] { folder("r", 0755); file("r/rehabmed.ini", 0644); return list("r/rehabmed.ini", QStringLiteral("u:nobody:rw,m::r")); },
+             {}, {}},
+            {"the owner's own entry", Needs::Lists,
+             [&] { folder("s", 0755); file("s/rehabmed.ini", 0644); return list("s/rehabmed.ini", QStringLiteral("u:%1:rw").arg(myName)); },
+             {}, {}},
+            {"a named group of others may write it", Needs::Lists,
+             [&] { folder("t", 0755); file("t/rehabmed.ini", 0644); return list("t/rehabmed.ini", QStringLiteral("g:nogroup:rw")); },
+             [&] { return QStringLiteral("its access list lets the group nogroup write it") + minePlus("0664"); },
+             [&] { return QStringLiteral("Close it (setfacl -m g:nogroup:r-- %1)").arg(sh("t/rehabmed.ini")); }},
+            {"the owner's own group named", Needs::Lists,
+             [&] { folder("u", 0755); file("u/rehabmed.ini", 0644); return list("u/rehabmed.ini", QStringLiteral("g:%1:rw").arg(myGroupName)); },
+             {}, {}},
+            {"a user with no account, every user, and the owning group of others", Needs::Root,
+             [&] {
+                 folder("v", 0755);
+                 file("v/rehabmed.ini", 0644);
+                 ::chown(QFile::encodeName(at("v/rehabmed.ini")).constData(), ::geteuid(), groupOf(nobody));
+                 return list("v/rehabmed.ini", QStringLiteral("u:54321:rwx,g::rw,o::rw"));
+             },
+             [&] { return QStringLiteral("its access list lets the user 54321, the group nogroup and every user write it") + minePlus("0676"); },
+             [&] { return QStringLiteral("Close it (setfacl -m u:54321:r-x,g::r--,o::r-- %1)").arg(sh("v/rehabmed.ini")); }},
+            {"a named user may write the folder", Needs::Lists,
+             [&] { folder("w", 0755); file("w/rehabmed.ini", 0600); list("w", QStringLiteral("u:nobody:rwx")); return at("w/rehabmed.ini"); },
+             [&] {
+                 return QStringLiteral("the access list of the folder %1%2 on its way lets the user nobody write there")
+                     .arg(named("w"), minePlus("0775"));
+             },
+             [&] { return QStringLiteral("Close the folder (setfacl -m u:nobody:r-x %1)").arg(sh("w")); }},
+            {"a named user may write a folder with the sticky bit", Needs::Lists,
+             [&] { folder("x", 01755); file("x/rehabmed.ini", 0600); list("x", QStringLiteral("u:nobody:rwx")); return at("x/rehabmed.ini"); },
+             {}, {}},
+            {"a folder's default list, the file made before it", Needs::Lists,
+             [&] {
+                 folder("y", 0755);
+                 file("y/rehabmed.ini", 0644);
+                 list("y", QStringLiteral("u:nobody:rwx"), true);
+                 return at("y/rehabmed.ini");
+             },
+             {}, {}},
+            {"a file made in a folder whose default list lets a named user write", Needs::Lists,
+             [&] {
+                 folder("z", 0755);
+                 list("z", QStringLiteral("u:nobody:rw"), true);
+                 write(at("z/rehabmed.ini"), "[database]\nconnection=sqlite:/srv/rehab\n");
+                 return at("z/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0664"); },
+             [&] { return QStringLiteral("setfacl -m u:nobody:r-- %1").arg(sh("z/rehabmed.ini")); }},
+            {"a link to a file whose list lets a named user write", Needs::Lists,
+             [&] {
+                 file("shared-aa.ini", 0644);
+                 list(QStringLiteral("shared-aa.ini"), QStringLiteral("u:nobody:rw"));
+                 return link(at("shared-aa.ini"), QStringLiteral("rehabmed-aa.ini"));
+             },
+             [&] {
+                 return QStringLiteral("it is a link to %1, whose access list lets the user nobody write it%2")
+                     .arg(named("shared-aa.ini"), minePlus("0664"));
+             },
+             [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("shared-aa.ini")); }},
+
+            // Another user's: never taken from them.
+            {"a link to another user's file in a folder open to all", Needs::Root,
+             [&] {
+                 folder("k", 01777);
+                 testkit::GiveToAnotherUser(file("k/planted.ini", 0644));
+                 return link(at("k/planted.ini"), QStringLiteral("rehabmed-k.ini"));
+             },
+             [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(named("k/planted.ini"), nobodys("0644")); },
+             [&] { return copyInLinksPlace("k/planted.ini", "rehabmed-k.ini"); }},
+            {"linked into another user's home", Needs::Root,
+             [&] {
+                 folder("home-b", 0755);
+                 file("home-b/shared.ini", 0644);
+                 testkit::GiveToAnotherUser(at("home-b"));
+                 folder("home-a/.config/rehabmed", 0700);
+                 return link(at("home-b/shared.ini"), QStringLiteral("home-a/.config/rehabmed/rehabmed.ini"));
+             },
+             [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(named("home-b"), nobodys("0755")); },
+             [&] { return copyInLinksPlace("home-b/shared.ini", "home-a/.config/rehabmed/rehabmed.ini"); }},
+            {"another user's file in this user's folder", Needs::Root,
+             [&] {
+                 folder("l", 0755);
+                 testkit::GiveToAnotherUser(file("l/rehabmed.ini", 0644));
+                 return at("l/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("it is another user's") + nobodys("0644"); },
+             [&] {
+                 return QStringLiteral("Check what it says and put a copy of this user's own in its place (cp %1 %2 && mv -f %2 %1)")
+                     .arg(sh("l/rehabmed.ini"), sh("l/rehabmed.ini.copy"));
+             }},
+            {"another user's folder", Needs::Root,
+             [&] {
+                 folder("m", 0755);
+                 file("m/rehabmed.ini", 0644);
+                 testkit::GiveToAnotherUser(at("m"));
+                 ::lchown(QFile::encodeName(at("m/rehabmed.ini")).constData(), ::geteuid(), ::getegid());
+                 return at("m/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(named("m"), nobodys("0755")); },
+             [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
+            {"a folder link into another user's folder", Needs::Root,
+             [&] {
+                 folder("ab-b", 0755);
+                 file("ab-b/rehabmed.ini", 0644);
+                 testkit::GiveToAnotherUser(at("ab-b"));
+                 return link(at("ab-b"), QStringLiteral("ab-config")) + QStringLiteral("/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("the folder %1%2 on its way is another user's").arg(named("ab-b"), nobodys("0755")); },
+             [&] { return QStringLiteral("Keep the file in a folder of this user's own, not reached through the link %1").arg(named("ab-config")); }},
+            {"another user's link in a folder open to all", Needs::Root,
+             [&] {
+                 folder("n", 01777);
+                 folder("n-real", 0700);
+                 file("n-real/rehabmed.ini", 0600);
+                 testkit::GiveToAnotherUser(link(at("n-real"), QStringLiteral("n/config")));
+                 return at("n/config/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("the link %1 on its way is another user's (owner %2)").arg(named("n/config"), nobody); },
+             [&] { return QStringLiteral(". Keep the file in a folder of this user's own and start"); }},
+            {"another user's link in a folder of this user's", Needs::Root,
+             [&] {
+                 folder("o", 0755);
+                 file("o/rehabmed-real.ini", 0600);
+                 testkit::GiveToAnotherUser(link(at("o/rehabmed-real.ini"), QStringLiteral("o/rehabmed.ini")));
+                 return at("o/rehabmed.ini");
+             },
+             {}, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            if ((c.needs == Needs::Root && !root) || (c.needs == Needs::Lists && !lists)) {
+                if (!notTried.contains(QLatin1String(c.why)))
+                    notTried << QString::fromLatin1(c.why);
+                continue;
             }
-        if (c.keeps) {
-            EXPECT_TRUE(accessList(path).contains(QLatin1String(c.keeps))) << accessList(path).toStdString();
+            const QString path = c.prepare();
+            const QByteArray before = contents(path);
+            // The message as the start and the set-up show it.
+            QString m;
+            try {
+                SettingsFile settings = SettingsFile::read(path);
+                EXPECT_FALSE(bool(c.said)) << "taken";
+                settings.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}});
+                QString why;
+                EXPECT_TRUE(settings.save(&why)) << why.toStdString();
+                continue;
+            } catch (const DbError& e) {
+                m = ShownMessage(e);
+                ASSERT_TRUE(bool(c.said)) << m.toStdString();
+                EXPECT_TRUE(m.startsWith(QStringLiteral("The settings file %1 may be changed by other users: %2").arg(Escaped(path), c.said())))
+                    << m.toStdString();
+                EXPECT_TRUE(m.contains(QStringLiteral("nothing was made or changed. "))) << m.toStdString();
+                EXPECT_TRUE(m.contains(c.fix())) << m.toStdString() << "\nlacks: " << c.fix().toStdString();
+                EXPECT_FALSE(m.contains(QChar(0x200B))) << "shown raw: " << m.toStdString();
+                EXPECT_EQ(contents(path), before) << "the file was written";
+            }
+            // What the message says to run, run as shown: the words in the
+            // parentheses that end it.
+            const QString end = QStringLiteral(") and start the program again.");
+            if (!m.endsWith(end)) {
+                EXPECT_TRUE(JudgeWhoMayChange(path).command.isEmpty()) << m.toStdString();
+                continue;  // words alone: no command to run
+            }
+            const qsizetype open = m.indexOf(QStringLiteral(" ("), m.indexOf(QStringLiteral("nothing was made or changed. ")));
+            const QString command = m.mid(open + 2, m.size() - end.size() - open - 2);
+            EXPECT_EQ(command, JudgeWhoMayChange(path).command);
+            const std::map<QString, uid_t> ownedBefore = owners(dir.path());
+            QString said;
+            ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
+            EXPECT_NO_THROW(SettingsFile::read(path)) << command.toStdString();
+            EXPECT_EQ(contents(path), before) << "the command changed what the file says";
+            const std::map<QString, uid_t> ownedAfter = owners(dir.path());
+            // The settings file's own place is this user's to fill.
+            for (const auto& [name, uid] : ownedBefore)
+                if (uid != ::geteuid() && dir.path() + name != path) {
+                    EXPECT_TRUE(ownedAfter.count(name) && ownedAfter.at(name) == uid)
+                        << name.toStdString() << " was another user's, and is no longer";
+                }
+            if (c.keeps) {
+                EXPECT_TRUE(accessList(path).contains(QLatin1String(c.keeps))) << accessList(path).toStdString();
+            }
         }
     }
     if (!notTried.isEmpty())
