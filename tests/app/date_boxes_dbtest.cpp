@@ -9,6 +9,7 @@
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 #include "shared/windows/WindowRegistry.h"
+#include "testkit/AnyMessage.h"
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TimeZone.h"
@@ -365,17 +366,6 @@ const Buttons* buttonsOf(const QString& window)
     return nullptr;
 }
 
-// While it lives, a message nobody scripted is no failure: the habits read
-// what was shown themselves.
-class AnyMessage {
-public:
-    AnyMessage() : m_previous(DialogScript::setComplaintHandler([](const QString&) {})) {}
-    ~AnyMessage() { DialogScript::setComplaintHandler(m_previous); }
-
-private:
-    DialogScript::ComplaintHandler m_previous;
-};
-
 // Brings the page holding `w` forward, in each tab or stack above it.
 void reveal(QWidget* w)
 {
@@ -528,7 +518,7 @@ using Habit = std::function<void(Opened&, const Found&, DialogScript&)>;
 
 TEST_F(DateBoxes, EveryBoxOfEveryWindowKeepsTheHabitsOfTypedDates)
 {
-    AnyMessage quiet;
+    testkit::AnyMessage quiet;  // the habits read what was shown themselves
     const std::vector<Found> boxes = everyBox();
     const QDate before(2024, 6, 20);
     const QTime beforeTime(8, 5, 0);

@@ -4,54 +4,41 @@
 // typed into it, or refuses it in words; never another date or time in its
 // place.
 //
-// Typing is read by one reader, DateTyping: digits fill the month, the day
-// and the year in turn (two, two and four digits; a "/", "-" or "." ends a
-// shorter month or day early, so 1/5/2025 is taken as well as 01052025), then
-// the hour, the minutes and the seconds (two digits each; ":" or a space ends
-// a shorter hour), then "A" or "P". Typing that begins in a box just entered
-// types it anew from its first part (in a box of a date and its time, from the
-// hour when the cursor stands in the time, the date held staying), and so does
-// typing over the whole text selected (Ctrl+A, or after a refusal). After a
-// click (or an arrow, Home or End) typing goes into the part where the cursor
-// stands: it replaces that part and, as each part is filled, the next one,
-// and every part it does not reach keeps what the box held. The part clicked
-// is where the click falls (past the last part: the last), whatever focus
-// arrives after the click (a window made active again by it).
-//
-// Backspace and Delete act on the part typed into, clicked or moved to (just
-// after a typing, on the part it typed last): in a part holding the box's
-// value they clear it, and the digits typed next go into it; Backspace takes
-// back the last digit typed, and from a part with none typed goes back to the
-// part before. With the whole text selected they clear it all. Every other
-// key that deletes in a text box (Ctrl+D, Ctrl+K, Ctrl+U where the desktop
-// has them) acts as Delete; a cut (Ctrl+X, Shift+Delete) copies the text
-// selected and clears as Delete does; nothing is pasted (Ctrl+V,
-// Shift+Insert), since the spin box would read a text pasted into a date no
-// one typed. Up and Down step that same part, never the first unless it is
-// that part, and the typing that follows goes into the part stepped; so do
-// the mouse wheel, the step buttons and the box's menu, whatever part the
-// mouse is over, and each takes or refuses a typing under way first, as the
-// arrows do. The box's menu (right button, menu key) offers what its keys do:
-// Cut, Copy, Delete, Select All (as Ctrl+A), Step up and Step down; Paste is
-// shown unavailable.
-//
-// The typing is taken at its last digit (at the "A" or "P" where the box
-// shows AM/PM), on Enter, Tab or an arrow, when the box is left for another
-// field, and when a save calls FinishTyping. An impossible date (02/30/2025),
-// a part begun and not finished (a month, day or hour of one digit not ended
-// by its separator, a year of fewer than four digits, minutes or seconds of
-// one digit, a part cleared and left empty, an hour held whose AM or PM was
-// cleared), a time the workstation's clock skips (the hour daylight saving
-// begins), or a date or time outside the box's range is told by a message and
-// the box goes back to what it showed when the typing began, however it came
-// to show it (a window may set it quietly), telling no one of a change. The
-// keyboard stays in the box, its text selected, unless the box was left by a
-// click on another field: the keyboard goes there, into the part clicked.
-// Esc, closing the window and a date picked in the calendar drop the typing
-// without a word; so does a Cancel, which the typing waits for: leaving the
-// box for a button by the mouse leaves the typing to the button. A date typed
-// alone keeps the time held; a time typed without AM/PM is read on the
-// 24-hour clock.
+// What each key does is the rule of DateKeys (DateKeys.h): one state, the
+// text typed, the part the user is in and what the box showed before the
+// typing began, with a step for each key. DateTyping, which every box owns,
+// turns the keyboard, the mouse, the wheel and the box's menu into those
+// steps and shows what they come to:
+// - A click (left or right) puts the user in the part it falls on, as it
+//   falls (past the last part: the last), whatever focus arrives after it (a
+//   window made active again by the click). Left, Right, Home and End move to
+//   the part before, after, the first or the last. The box entered by the
+//   keyboard or set in focus by the window shows its whole text selected,
+//   and what is typed then types it anew.
+// - Up and Down (and Page Up, Page Down), the wheel (whatever part it is
+//   over), the step buttons and the menu's steps take or refuse a typing
+//   under way first, then step the part the user is in, never another part
+//   for being first; the typing that follows goes into the part stepped.
+// - The keys with which a text box cuts or deletes act as the box's Delete (a
+//   cut copies the text selected first). A paste (Ctrl+V, Shift+Insert, the
+//   menu, the middle button) is read as if typed over the whole text, with
+//   the same checks; a text that is not a date or time in the box's own form
+//   is refused in words.
+// - The typing is taken at its last digit (at the "A" or "P" where the box
+//   shows AM/PM), on Enter, Tab or an arrow, a click, when the box is left
+//   for another field, and when a save calls FinishTyping. A refusal is told
+//   by a message; the box goes back to what it showed when the typing began,
+//   however it came to show it (a window may set it quietly), telling no one
+//   of a change, and the keyboard stays in the box, its whole text selected
+//   to be typed again, the user still in their part for the keys that act on
+//   one; but a box left by a click on another field leaves the keyboard
+//   there, where the click put it. The rest of the gesture that brought a
+//   refusal (the wheel turned over another box, the menu a right click asks
+//   for, a press on a step button or a calendar's arrow) changes nothing.
+//   Esc, closing the window and a date picked in the calendar drop the
+//   typing without a word; so does a Cancel, which the typing waits for:
+//   leaving the box for a button by the mouse leaves the typing to the
+//   button.
 //
 // What is typed is the workstation's wall-clock time, kept as typed in every
 // time zone: a box of a time alone holds a time of day (QTimeEdit keeps it in
@@ -70,8 +57,10 @@
 // (setNoDateAfterToday) holds it to the workstation's date as it checks one,
 // so a box left open past midnight takes the new day; the limit is the box's
 // own, not the spin box's maximum, which would pull a date set in code into
-// range without a word: the arrows stop at it quietly, the calendar is held
-// to it.
+// range without a word: the arrows stop at it quietly, and its calendar
+// offers no day after it.
+#include "platform/ui/DateKeys.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
@@ -83,20 +72,22 @@
 class QContextMenuEvent;
 class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QLineEdit;
 class QValidator;
 
 namespace platform::ui {
 
-// Reads what is typed into a box of a date, a date and its time, or a time
-// (a QDateTimeEdit showing MM, dd, yyyy, hh, mm, ss and AP in that order,
-// any of them left out); the boxes below own one each.
+// Turns what the user does to a box of a date, a date and its time, or a
+// time (a QDateTimeEdit showing MM, dd, yyyy, hh, mm, ss and AP in that
+// order, any of them left out) into the steps of DateKeys; the boxes below
+// own one each.
 class DateTyping : public QObject {
     Q_OBJECT
 public:
     DateTyping(QDateTimeEdit& box, QLineEdit& edit);
 
-    void setNoDateAfterToday() { m_noneAfterToday = true; }
+    void setNoDateAfterToday();
     // The latest date taken: today, as the box checks it, in a box that takes
     // no date after today; else none (an invalid date).
     QDate latestDate() const;
@@ -104,111 +95,65 @@ public:
     // nothing was being typed), false when it was refused and told.
     bool commit();
     // The text typed so far, while typing ("" otherwise).
-    QString typedText() const;
+    QString typedText() const { return m_keys.typedText(); }
+    bool typing() const { return m_keys.typing(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum Part { Month, Day, Year, Hour, Minute, Second, HalfDay, kParts };
     bool key(QKeyEvent* event);
-    void readFormat();
-    void begin();
-    // Typing begins with every part as the box holds it; the parts from
-    // `from` on are typed anew (cleared), the others are replaced only when
-    // typing reaches them.
-    void beginFromHeld(int from);
-    int next(int part) const;
-    int previous(int part) const;
-    bool hasDate() const { return m_has[Month]; }
-    bool hasTime() const { return m_has[Hour]; }
-    bool cursorInTime() const;
-    static int partOf(QDateTimeEdit::Section section);
-    // The part of the box at a position of its text; past the last, the last.
-    int partAt(int position) const;
-    // The part of the box where the cursor stands (its selection begins).
-    int partAtCursor() const;
-    // The part Backspace, Delete and the arrows act on while no typing is
-    // under way: the part typed last, else the part clicked, else the part
-    // where the cursor stands.
-    int partActedOn() const;
-    // Whether the whole text is selected (what is typed then replaces it).
+    // Before a step: the format and the value as the box holds them (the
+    // window may have set either since).
+    void sync();
+    DateKeys::Limits limits() const;
     bool wholeSelected() const;
-    // A key that types over the whole text selected begins the typing anew
-    // from the first part: true when it did.
-    bool startOverSelected();
-    // `at` as the box shows it: every part the box does not show at naught
-    // (the seconds of a box shown to the minute, the thousandths of every
-    // box, the time of day of a box of a date, the day of a box of a month).
-    QDateTime shownOnly(const QDateTime& at) const;
-    // Drops from the value held what the box does not show, telling no one:
-    // the text stays as it is.
-    void keepShownOnly();
-    // Whether a part holds a whole value: what the box held, or as many
-    // digits as the part takes (a month, day or hour also fewer, ended by
-    // its separator).
-    bool whole(int part) const;
-    // The text typed, every part shown as it stands, and where the cursor goes in it.
-    QString composed(int* cursor) const;
-    void typeDigit(QChar digit);
-    void endSection(bool dateSeparator);
-    void typeHalfDay(QChar letter);
-    // Backspace: the last digit typed goes (a part holding the box's value
-    // is cleared whole).
-    void eraseBack();
-    // Delete: the part typed into is cleared.
-    void erasePart();
-    // Begins a typing into `part`, which it clears; the other parts keep what
-    // the box holds.
-    void beginClearing(int part);
-    void clearPart(int part);
-    // A cut: the text selected is copied and cleared as Delete clears it
-    // (nothing selected: nothing cut).
-    void cut();
+    static int partOf(QDateTimeEdit::Section section);
+    // The part of the box's own text at a position; past the last, the last.
+    int partAt(int position) const;
+    // The part under a click, in the text the box shows (typed or its own).
+    int partClicked(const QPoint& at) const;
+    // A press of a mouse button on the text: true when it was taken here.
+    bool clicked(const QMouseEvent& event);
+    // Shows what a step came to: the typing, the value taken, or the
+    // refusal told. False when refused.
+    bool show(const DateKeys::Outcome& outcome);
+    void showTyped();
+    // The box's own text, the user's part (or the whole) selected.
+    void showHeld();
+    void selectPart(int part);
+    void refuse(const QString& why);
     // Up, Down, Page Up or Page Down (the menu's steps press them), the
-    // wheel or a step button: the typing taken, the spin box steps the part
-    // acted on (false: refused, no step).
+    // wheel or a step button: the typing taken, the spin box steps the
+    // user's part (false: refused, no step).
     bool readyToStep();
+    void paste(const QString& text);
+    // The text selected copied, and cleared as Delete clears it (nothing
+    // selected: nothing cut).
+    void cut();
     // The box's menu: each entry presses the box's own key for it.
     void showMenu(const QContextMenuEvent& event);
     void press(QKeyCombination key);
-    void showTyped();
     void showPending();
     // Puts the cursor back where the last click put it.
     void showClicked();
-    void cancel();
-    bool timeTyped() const;
-    // The date typed in the box's own form ("02/30/2025", "13/2025").
-    QString dateShown() const;
-    QString timeShown() const;
-    // Why the date typed is refused ("" when it is not).
-    QString dateFault() const;
-    void refuse(const QString& why);
+    // Drops from the value held what the box does not show, telling no one:
+    // the text stays as it is.
+    void keepShownOnly();
     void moved(const QDateTime& moved);
     bool leftForAButton(const QFocusEvent* event) const;
+    // The calendar offers no day after the latest date.
+    void holdCalendar();
 
     QDateTimeEdit& m_box;
     QLineEdit& m_edit;
+    DateKeys m_keys;
     const QValidator* m_validator = nullptr;  // the spin box's, set aside while typing
     bool m_noneAfterToday = false;
-    QDateTime m_held;  // what the box showed when the typing began (or was last set to)
-    bool m_typing = false;
     bool m_refusing = false;
-    bool m_has[kParts] = {};  // the parts the box shows
-    QString m_sections[kParts];
-    bool m_kept[kParts] = {};  // the part still holds the box's value: the first digit typed replaces it
-    int m_at = Month;  // the part being typed
-    // Where the next typing goes: anew from the first part (a box entered by
-    // the keyboard or by the window), into the part at the cursor (after an
-    // arrow, Home or End), or into the part a click fell on.
-    static constexpr int kAnew = -1;
-    static constexpr int kAtCursor = -2;
-    int m_into = kAnew;
-    int m_clickedAt = 0;  // the text position of the last click
-    // The part the last typing acted on, where Backspace, Delete and the
-    // arrows act after it (kParts: none since the cursor moved or the box
-    // was entered).
-    int m_lastPart = kParts;
+    bool m_returning = false;  // a refusal gives the box the keyboard again
+    bool m_inGesture = false;  // a mouse gesture on the box or its leaving is under way
+    int m_clickedAt = -1;      // the text position of the last click (-1: none since)
     // The field a click took the keyboard to as the box was left, while the
     // typing is taken: a refusal leaves the keyboard there.
     QPointer<QWidget> m_leftFor;
@@ -239,8 +184,10 @@ public:
     // (or nothing was being typed), false when it was refused and told.
     bool commitTyping() { return m_typing->commit(); }
 
-    // The text typed so far, while typing ("" otherwise).
+    // The text typed so far, while typing ("" otherwise), and whether a
+    // typing is under way.
     QString typedText() const { return m_typing->typedText(); }
+    bool typing() const { return m_typing->typing(); }
 
     // An arrow stops at the latest date.
     void stepBy(int steps) override;
@@ -261,6 +208,7 @@ public:
 
     bool commitTyping() { return m_typing->commit(); }
     QString typedText() const { return m_typing->typedText(); }
+    bool typing() const { return m_typing->typing(); }
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -277,6 +225,7 @@ public:
 
     bool commitTyping() { return m_typing->commit(); }
     QString typedText() const { return m_typing->typedText(); }
+    bool typing() const { return m_typing->typing(); }
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -3,11 +3,13 @@
 // and its time does the same with the time typed.
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
+#include "Gestures_support.h"
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TimeZone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
@@ -514,10 +516,10 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, S::MinuteSection, "\x01" "06/21/2024 9:30 P", QDateTime(QDate(2024, 6, 21), QTime(21, 30)), ""},
         {time, S::HourSection, "\x01" "2:15 P", QDateTime(held.date(), QTime(14, 15)), ""},
         {time, S::SecondSection, "\x01\x7f", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        // Nothing is pasted: the spin box would read a text pasted into a
-        // date no one typed (01/02/2025 as 01/16/2025).
-        {both, S::DaySection, "\x01\x16", held, ""},
-        {both, S::DaySection, "\x01[Paste]", held, ""},
+        // A paste is read as typed over the whole text, never by the spin
+        // box (which read 01/02/2025 as 01/16/2025, the day held kept).
+        {both, S::DaySection, "\x01\x16", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), ""},
+        {both, S::DaySection, "[Paste]", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), ""},
         // A cut clears as Delete does (the part where the text selected
         // begins, or all of it), and what the text box kept of a cut is
         // never read; the menu's Cut and Delete are the keys.
@@ -898,6 +900,186 @@ TEST(DateBox, SetFromADateAndTimeShowsItsDateOnTheWorkstationsClock)
         box->setDateTime(QDateTime(c.at.date(), c.at.time(), c.at.timeSpec()));
         EXPECT_EQ(box->date(), c.shown);
         EXPECT_EQ(box->text(), shown(c.shown));
+    }
+}
+
+// A paste (Ctrl+V, Shift+Insert, the menu's Paste) is read as if typed over
+// the whole text, with the same checks and messages; a text that is not the
+// box's own form is refused in words, and the box keeps what it held.
+TEST(DateTyped, APasteIsReadAsTypedOrRefusedInWords)
+{
+    const QDateTime held(QDate(2024, 6, 20), QTime(8, 5, 7));
+    const QString cert = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
+    const struct {
+        const QString& format;
+        const char* clipboard;
+        const char* keys;  // as testkit::TypeKeys reads them
+        QDateTime expected;
+        const char* refusal;
+    } cases[] = {
+        {date, "03/15/2025", "\x16", QDateTime(QDate(2025, 3, 15), QTime()), ""},
+        {date, " 3/5/2025\n", "<Shift+Ins>", QDateTime(QDate(2025, 3, 5), QTime()), ""},
+        {date, "03/15/2025", "[Paste]", QDateTime(QDate(2025, 3, 15), QTime()), ""},
+        {date, "02/30/2025", "\x16", held, "02/30/2025 is not a date."},
+        {date, "03/2025", "\x16", held, "Nothing was pasted: \"03/2025\" is not a date (MM/DD/YYYY)."},
+        {date, "03/15/2025 10:15 AM", "\x16", held, "Nothing was pasted: \"03/15/2025 10:15 AM\" is not a date (MM/DD/YYYY)."},
+        {date, "hello", "[Paste]", held, "Nothing was pasted: \"hello\" is not a date (MM/DD/YYYY)."},
+        {month, "03/2025", "\x16", QDateTime(QDate(2025, 3, 1), QTime()), ""},
+        {both, "03/15/2025 10:15:30 PM", "\x16", QDateTime(QDate(2025, 3, 15), QTime(22, 15, 30)), ""},
+        {both, "03/15/2025", "\x16", QDateTime(QDate(2025, 3, 15), held.time()), ""},
+        {both, "10:15 PM", "\x16", held, "Nothing was pasted: \"10:15 PM\" is not a date and time (MM/DD/YYYY hh:mm:ss AM)."},
+        {cert, "12/16/2026 9:31 pm", "\x16", QDateTime(QDate(2026, 12, 16), QTime(21, 31)), ""},
+        {time, "9:31 PM", "\x16", QDateTime(held.date(), QTime(21, 31)), ""},
+        {time, "14:30", "\x16", QDateTime(held.date(), QTime(14, 30)), ""},
+        {time, "13:30 PM", "\x16", held, "13:30:00 PM is not a time of day."},
+        {time, "9:4", "\x16", held, "Nothing was pasted: \"9:4\" is not a time (hh:mm:ss AM)."},
+        {time, "", "\x16", held, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.format + QStringLiteral(": ") + QLatin1String(c.clipboard) + QStringLiteral(" by ")
+                      + testkit::KeysShown(QString::fromLatin1(c.keys)))
+                         .toStdString());
+        DialogScript script;
+        if (*c.refusal)
+            script.answer(MsgBoxResult::OK);
+        QWidget window;
+        QDateTimeEdit* box = boxFor(c.format, window);
+        hold(*box, held);
+        const QDateTime before(box->date(), box->time());
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        window.show();
+        box->setFocus();
+        testkit::TypeKeys(*box, QString::fromLatin1(c.keys));
+        expectHolds(*box, *c.refusal ? before : c.expected);
+        EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+    }
+}
+
+// A box that takes no date after today offers none in its calendar: the
+// calendar ends today, as the box checks it when the calendar opens.
+TEST(DateBox, TheCalendarOffersNoDayTheBoxRefuses)
+{
+    for (const bool latest : {true, false}) {
+        SCOPED_TRACE(latest ? "no date after today" : "any date");
+        DialogScript script;
+        QWidget window;
+        auto* box = new DateBox(&window);
+        if (latest)
+            box->setNoDateAfterToday();
+        box->setDate(QDate::currentDate().addDays(-3));
+        window.show();
+        box->setFocus();
+        // A click on the arrow at the box's right: its calendar drops down.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QCalendarWidget* calendar = box->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->maximumDate(), latest ? QDate::currentDate() : box->maximumDate());
+        EXPECT_EQ(calendar->selectedDate(), box->date());
+        calendar->window()->close();
+        EXPECT_EQ(box->date(), QDate::currentDate().addDays(-3));
+        EXPECT_EQ(script.shown().size(), 0u);
+    }
+}
+
+// The sequences found in the program, each against the rule it broke:
+// Delete just after a typing clears the part typed into, not the next;
+// after a refusal the arrows step the part the user was in; the wheel over
+// another box, or a right click on it, that brings a refusal changes nothing
+// else (no step, no menu), the keyboard staying where the refusal leaves
+// it; a time with a one-digit hour ended by ":" reads whole.
+TEST(DateTyped, TheSequencesFoundKeepTheRules)
+{
+    const QString cert = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString &time = kTime, &date = kDate;
+    using S = QDateTimeEdit;
+    const auto click = [](S::Section part, const char* keys) {
+        return [part, keys](S& box, S&) {
+            testkit::ClickOn(box, part);
+            testkit::TypeKeys(box, QString::fromLatin1(keys));
+        };
+    };
+    const struct {
+        const char* name;
+        const QString& format;
+        QDateTime held;
+        std::function<void(S& box, S& other)> steps;
+        const char* shows;  // the box's text after
+        const char* told;   // within the refusal told, "" when none
+        bool otherHasTheKeyboard = false;
+    } cases[] = {
+        {"the hour, 10, Delete", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)), click(S::HourSection, "10\x7f"),
+         "12/16/2026 :31 AM", ""},
+        {"the hour, 10, Delete, 09, Tab", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)),
+         click(S::HourSection, "10\x7f" "09<Tab>"), "12/16/2026 09:31 AM", ""},
+        {"the day, 15, Delete", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)), click(S::DaySection, "15\x7f"),
+         "12//2026 09:31 AM", ""},
+        {"the minutes, 45, Delete", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)), click(S::MinuteSection, "45\x7f"),
+         "12/16/2026 09: AM", ""},
+        {"the month, 03, Delete", date, QDateTime(QDate(2026, 12, 16), QTime()), click(S::MonthSection, "03\x7f"), "/16/2026", ""},
+        {"the hour, 03, Delete, 04, Tab", time, QDateTime(QDate(2000, 1, 1), QTime(14, 11, 34)),
+         click(S::HourSection, "03\x7f" "04<Tab>"), "04:11:34 PM", ""},
+        {"the minutes, 5, Tab, Down", cert, QDateTime(QDate(2026, 11, 16), QTime(23, 46)), click(S::MinuteSection, "5<Tab><Down>"),
+         "11/16/2026 11:45 PM", " is not a whole time"},
+        {"the minutes, 5, Tab, the wheel down", time, QDateTime(QDate(2000, 1, 1), QTime(14, 11, 34)),
+         [](S& box, S&) {
+             testkit::ClickOn(box, S::MinuteSection);
+             testkit::TypeKeys(box, QStringLiteral("5<Tab>"));
+             testkit::WheelOver(box, -1);
+         },
+         "02:10:34 PM", " is not a whole time"},
+        {"the day, 3, Tab, Up", date, QDateTime(QDate(2026, 12, 16), QTime()), click(S::DaySection, "3<Tab><Up>"), "12/17/2026",
+         " is not a whole date"},
+        {"half a date, the wheel over another box", date, QDateTime(QDate(2026, 12, 16), QTime()),
+         [](S& box, S& other) {
+             testkit::TypeKeys(box, QStringLiteral("12/3/202"));
+             testkit::WheelOver(other, 1);
+         },
+         "12/16/2026", " is not a whole date"},
+        {"half a date, a right click on another box, its month typed", date, QDateTime(QDate(2026, 12, 16), QTime()),
+         [](S& box, S& other) {
+             testkit::TypeKeys(box, QStringLiteral("11/0"));
+             EXPECT_FALSE(testkit::RightClickAt(testkit::EditOf(other), 1)) << "no menu opens";
+             testkit::TypeKeys(other, QStringLiteral("11<Return>"));
+         },
+         "12/16/2026", " is not a whole date", true},
+        {"a one-digit hour, typed anew", time, QDateTime(QDate(2000, 1, 1), QTime(14, 11, 34)),
+         [](S& box, S&) { testkit::TypeKeys(box, QStringLiteral("9:31 PM")); }, "09:31:00 PM", ""},
+        {"a one-digit hour, into the hour", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)), click(S::HourSection, "9:31 PM"),
+         "12/16/2026 09:31 PM", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        if (*c.told)
+            script.answer(MsgBoxResult::OK);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        QDateTimeEdit* other = boxFor(date, window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        layout->addWidget(new QLineEdit(&window));
+        hold(*box, c.held);
+        other->setDate(QDate(2026, 12, 17));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        c.steps(*box, *other);
+        EXPECT_EQ(testkit::EditOf(*box).text(), QString::fromLatin1(c.shows));
+        if (*c.told)
+            EXPECT_TRUE(script.lastText().contains(QLatin1String(c.told))) << script.lastText().toStdString();
+        else
+            EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+        EXPECT_EQ(other->text(), c.otherHasTheKeyboard ? QStringLiteral("11/17/2026") : QStringLiteral("12/17/2026"))
+            << "the other box changed only by what was typed into it";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (!QString::fromLatin1(c.name).endsWith(QLatin1String("Tab")))
+            EXPECT_EQ(QApplication::focusWidget(), c.otherHasTheKeyboard ? other : box) << "the keyboard where the refusal left it";
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
 }
 
