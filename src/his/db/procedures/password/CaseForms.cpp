@@ -1,19 +1,15 @@
 #include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
 
-#include <QHashFunctions>
 #include <QList>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
 namespace his::db::password {
 
 namespace {
-
-struct TextHash {
-    size_t operator()(const QString& text) const { return qHash(text); }
-};
 
 // The text with each character mapped one for one.
 QString mapped(const QList<uint>& characters, char32_t (*map)(char32_t))
@@ -32,10 +28,7 @@ QStringList unitsOf(const QString& id)
     QStringList units;
     for (const char32_t c : id.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
-        const QChar::Category category = QChar::category(c);
-        const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-                          || category == QChar::Mark_Enclosing;
-        if (mark && !units.isEmpty())
+        if (QChar::isMark(c) && !units.isEmpty())
             units.back() += one;
         else
             units << one;
@@ -50,8 +43,8 @@ QStringList unitsOf(const QString& id)
 // matters of them. A state that failed once fails again and is not walked
 // twice, so the walk is bounded by the two lengths, not by the number of
 // forms.
-struct Walk {
-    using Units = std::vector<const CaseForms::Unit*>;
+struct CaseForms::Walk {
+    using Units = std::vector<const Unit*>;
     Walk(const Units& first, const Units& second)
         : a(first), b(second), chosenA(first.size()), chosenB(second.size())
     {
@@ -92,7 +85,7 @@ struct Walk {
         const bool nextOfA = even ? s.i < a.size() : !s.aAhead;
         if (nextOfA ? s.i == a.size() : s.j == b.size())
             return false;
-        const CaseForms::Unit& unit = nextOfA ? *a[s.i] : *b[s.j];
+        const Unit& unit = nextOfA ? *a[s.i] : *b[s.j];
         for (size_t f = 0; f < unit.skeletons.size(); ++f) {
             const QStringView piece = unit.skeletons[f];
             (nextOfA ? chosenA[s.i] : chosenB[s.j]) = f;
@@ -119,7 +112,7 @@ CaseForms::CaseForms(const QString& id)
 {
     // Each character's forms once for the process: IDs are made of few.
     static std::mutex guard;
-    static std::unordered_map<QString, Unit, TextHash> known;
+    static std::unordered_map<QString, Unit> known;
     const std::lock_guard lock(guard);
     for (const QString& text : unitsOf(id)) {
         auto found = known.find(text);

@@ -30,7 +30,7 @@ public:
     std::optional<Alike> LookingLike(const CaseForms& other) const;
 
 private:
-    friend struct Walk;
+    struct Walk;
     // A character with the combining marks that follow it, its distinct
     // forms (as written first) and their skeletons, one per skeleton.
     struct Unit {

@@ -4,6 +4,8 @@
 #include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/Typing.h"
 
+#include <algorithm>
+
 namespace his::db::password {
 
 namespace {
