@@ -6,10 +6,10 @@
 #include "his/db/EscapedText.h"
 #include "his/db/Quoting.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TypedIntoShell.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -435,15 +435,6 @@ TEST(PostgresSetting, AServiceNoFileDefinesIsToldNamingTheFilesLookedIn)
 
 namespace {
 
-int runShell(const QString& command, QString* said)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    shell.waitForFinished(30000);
-    *said = QString::fromLocal8Bit(shell.readAllStandardError());
-    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
-}
-
 // The service file cases below, in a throw-away home made from the template.
 void refusesAServiceFileOthersMayChange(const QString& homeTemplate)
 {
@@ -484,8 +475,9 @@ void refusesAServiceFileOthersMayChange(const QString& homeTemplate)
         {"the user's file, its access list giving another user write", setting, {}, {},
          [&] {
              define(own, 0644);
-             QString said;
-             EXPECT_EQ(runShell(QStringLiteral("setfacl -m u:nobody:rw %1").arg(ShellWord(own)), &said), 0) << said.toStdString();
+             const testkit::ShellRun set =
+                 testkit::TypedInto(QStringLiteral("sh"), QStringLiteral("setfacl -m u:nobody:rw %1").arg(ShellWord(own)));
+             EXPECT_EQ(set.status, 0) << set.said().toStdString();
          },
          ownShown, QStringLiteral("its access list lets the user nobody write it (mode 0664 with an access list, owner %1)").arg(myName),
          QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(ShellWord(own))},
@@ -529,8 +521,8 @@ void refusesAServiceFileOthersMayChange(const QString& homeTemplate)
         ASSERT_TRUE(told.endsWith(end)) << told.toStdString();
         const qsizetype open = told.indexOf(QStringLiteral(" ("), told.indexOf(QStringLiteral("has connected to nothing. ")));
         const QString command = told.mid(open + 2, told.size() - end.size() - open - 2);
-        QString said;
-        ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
+        const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
+        ASSERT_EQ(run.status, 0) << command.toStdString() << ": " << run.said().toStdString();
         const QString after = testkit::OpeningRefusal(c.setting);
         EXPECT_FALSE(after.contains(QStringLiteral("may be changed by other users"))) << after.toStdString();
     }

@@ -137,7 +137,9 @@ TEST_F(DatabaseEncoding, ADatabaseNotInUtf8IsRefusedByNameAndLeftAsItWas)
 // server of the test's own (its own port, reached over TCP or through its
 // socket folder), with the client programs' defaults naming the shared test
 // server, which holds a database of the same name: they do what the
-// refusal says on the setting's server, and nothing on the other.
+// refusal says on the setting's server, and nothing on the other. A move
+// that fails at any step (the dump, making the new database, renaming)
+// leaves the old database as it was and drops only the new one it made.
 TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServerAlone)
 {
     testkit::OwnServer server;
@@ -171,12 +173,18 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
     };
 
     enum class Holds { Nothing, AnotherTable, Hospital, HospitalWithLatin1 };
+    // What stops a move at a step after the dump, tried before the move
+    // that then goes through: a database already under the new one's name
+    // (the first step, which makes it, fails, and that database is another's
+    // to keep), or a session still in the database (the renaming fails).
+    enum class Stops { Nothing, NewNameTaken, SessionOpen };
     const struct {
         const char* name;
         const char* encoding;
         Holds holds;
         bool throughSocket;
         const char* shell;
+        Stops stops = Stops::Nothing;
     } cases[] = {
         {"o'brien", "LATIN1", Holds::Nothing, false, "bash"},
         {"st. luke's $HOME!", "SQL_ASCII", Holds::Nothing, true, "sh"},
@@ -185,13 +193,18 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
         {"ward=3's", "SQL_ASCII", Holds::Hospital, false, "sh"},
         {"o'brien", "SQL_ASCII", Holds::HospitalWithLatin1, true, "bash"},
         {"o'brien", "SQL_ASCII", Holds::HospitalWithLatin1, false, "sh"},
+        {"o'brien", "LATIN1", Holds::Hospital, false, "bash", Stops::NewNameTaken},
+        {"-o'brien", "LATIN1", Holds::Hospital, false, "sh", Stops::SessionOpen},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        SCOPED_TRACE(QStringLiteral("%1 in %2, %3, typed into %4")
+        SCOPED_TRACE(QStringLiteral("%1 in %2, %3, typed into %4%5")
                          .arg(name, QLatin1String(c.encoding),
                               c.throughSocket ? QStringLiteral("through the socket") : QStringLiteral("over TCP"),
-                              QLatin1String(c.shell))
+                              QLatin1String(c.shell),
+                              c.stops == Stops::NewNameTaken  ? QStringLiteral(", the new one's name taken first")
+                              : c.stops == Stops::SessionOpen ? QStringLiteral(", a session in it first")
+                                                              : QString())
                          .toStdString());
         if (c.throughSocket && !sudo) {
             std::printf("(a case through the socket skipped: sudo -u postgres needs root and sudo)\n");
@@ -259,6 +272,32 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
             // Turned from Latin-1, the move keeps every text whole.
             const ShellRun turned = typedInto(shell, lines[1], shared);
             EXPECT_EQ(turned.status, 0) << turned.said().toStdString();
+        }
+        if (c.stops != Stops::Nothing) {
+            const QString made = NameBeside(name, QStringLiteral("_utf8"));
+            const QString madeSetting = server.settingOf(made, false);
+            if (c.stops == Stops::NewNameTaken) {
+                ownAdmin->exec(QStringLiteral("CREATE DATABASE %1").arg(SqlName(made)));
+                Connection::open(ConnectionSetting::parse(madeSetting, QStringLiteral("test")))
+                    ->exec(QStringLiteral("CREATE TABLE kept (n INTEGER)"));
+            } else {
+                EXPECT_EQ(db.tables(), tables);  // the test's session, open again
+            }
+            const ShellRun stopped = typedInto(shell, lines.last(), shared);
+            EXPECT_NE(stopped.status, 0) << stopped.said().toStdString();
+            EXPECT_TRUE(stopped.said().contains(c.stops == Stops::NewNameTaken ? QStringLiteral("already exists")
+                                                                               : QStringLiteral("other users")))
+                << stopped.said().toStdString();
+            EXPECT_EQ(encodingOf(name), c.encoding);
+            EXPECT_EQ(encodingOf(NameBeside(name, u'_' + QString::fromLatin1(c.encoding).toLower())), "");
+            EXPECT_EQ(db.tables(), tables);
+            db.close();
+            if (c.stops == Stops::NewNameTaken) {
+                EXPECT_EQ(tablesIn(madeSetting), 1) << "the database under the new one's name was dropped";
+                ownAdmin->exec(QStringLiteral("DROP DATABASE %1").arg(SqlName(made)));
+            } else {
+                EXPECT_EQ(encodingOf(made), "") << "the new one left behind";
+            }
         }
         const ShellRun run = typedInto(shell, lines.last(), shared);
         EXPECT_EQ(run.status, 0) << lines.last().toStdString() << "\n" << run.said().toStdString();

@@ -8,11 +8,11 @@
 #include "his/db/Quoting.h"
 #include "his/db/SettingsFile.h"
 #include "testkit/FileSystemState.h"
+#include "testkit/TypedIntoShell.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -269,18 +269,6 @@ TEST(SettingsFile, SavingKeepsTheModeFollowsALinkAndNeverOverwritesAChange)
     EXPECT_EQ(contents(edited), QByteArray("[database]\nconnection=sqlite:/srv/other\n"));
 }
 
-// Runs a command as a shell reads it; its exit status, what it said on
-// stderr in `said`.
-int runShell(const QString& command, QString* said = nullptr)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    shell.waitForFinished(30000);
-    if (said)
-        *said = QString::fromLocal8Bit(shell.readAllStandardError());
-    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
-}
-
 // The access list of the path as "setfacl -m" writes entries, its mode's
 // three included ("u::rw-,u:nobody:r--,g::r--,m::r--,o::r--").
 QString accessList(const QString& path)
@@ -345,7 +333,10 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
         // Whether the file system there keeps access lists.
         const QString probe = dir.filePath(QStringLiteral("probe"));
         write(probe, "");
-        lists = runShell(QStringLiteral("setfacl -m u:nobody:r %1").arg(ShellWord(probe)), &setfaclSaid) == 0;
+        const testkit::ShellRun probed =
+            testkit::TypedInto(QStringLiteral("sh"), QStringLiteral("setfacl -m u:nobody:r %1").arg(ShellWord(probe)));
+        lists = probed.status == 0;
+        setfaclSaid = probed.said();
         QFile::remove(probe);
         const auto at = [&](const QString& name) { return dir.filePath(name); };
         // A path as the message's words name it, and as its command does.
@@ -367,9 +358,10 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
         };
         // As "setfacl -m" (or with "-d", a folder's default list) sets entries.
         const auto list = [&](const QString& name, const QString& entries, bool defaults = false) {
-            QString said;
-            EXPECT_EQ(runShell(QStringLiteral("setfacl %1-m %2 %3").arg(defaults ? QStringLiteral("-d ") : QString(), entries, sh(name)), &said), 0)
-                << said.toStdString();
+            const testkit::ShellRun set = testkit::TypedInto(
+                QStringLiteral("sh"),
+                QStringLiteral("setfacl %1-m %2 %3").arg(defaults ? QStringLiteral("-d ") : QString(), entries, sh(name)));
+            EXPECT_EQ(set.status, 0) << set.said().toStdString();
             return at(name);
         };
         const auto groupOf = [](const QString& user) {
@@ -642,8 +634,8 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
             const QString command = m.mid(open + 2, m.size() - end.size() - open - 2);
             EXPECT_EQ(command, JudgeWhoMayChange(path).command);
             const std::map<QString, uid_t> ownedBefore = owners(dir.path());
-            QString said;
-            ASSERT_EQ(runShell(command, &said), 0) << command.toStdString() << ": " << said.toStdString();
+            const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
+            ASSERT_EQ(run.status, 0) << command.toStdString() << ": " << run.said().toStdString();
             EXPECT_NO_THROW(SettingsFile::read(path)) << command.toStdString();
             EXPECT_EQ(contents(path), before) << "the command changed what the file says";
             const std::map<QString, uid_t> ownedAfter = owners(dir.path());
@@ -674,9 +666,11 @@ TEST(SettingsFile, SavingGivesANewFileToNoOtherUserAndKeepsTheAccessListOfTheFil
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("config"));
     ASSERT_TRUE(QDir().mkpath(folder));
+    const testkit::ShellRun defaults =
+        testkit::TypedInto(QStringLiteral("sh"), QStringLiteral("setfacl -d -m u:nobody:rw %1").arg(ShellWord(folder)));
+    if (defaults.status != 0)
+        GTEST_SKIP() << "the temporary folder keeps no access lists: " << defaults.said().toStdString();
     QString said;
-    if (runShell(QStringLiteral("setfacl -d -m u:nobody:rw %1").arg(ShellWord(folder)), &said) != 0)
-        GTEST_SKIP() << "the temporary folder keeps no access lists: " << said.toStdString();
     const auto add = [](SettingsFile& s) { s.addGroup(QStringLiteral("AccessCodeCipher"), {{QStringLiteral("Key"), QStringLiteral("A")}}); };
 
     const QString fresh = folder + QStringLiteral("/new.ini");
@@ -690,8 +684,9 @@ TEST(SettingsFile, SavingGivesANewFileToNoOtherUserAndKeepsTheAccessListOfTheFil
     // Group-writable in a group of the owner's own, another user reading.
     const QString kept = folder + QStringLiteral("/kept.ini");
     write(kept, "[database]\nconnection=sqlite:/srv/rehab\n");
-    ASSERT_EQ(runShell(QStringLiteral("setfacl --set u::rw,g::rw,u:daemon:r,m::rw,o::- %1").arg(ShellWord(kept)), &said), 0)
-        << said.toStdString();
+    const testkit::ShellRun set = testkit::TypedInto(
+        QStringLiteral("sh"), QStringLiteral("setfacl --set u::rw,g::rw,u:daemon:r,m::rw,o::- %1").arg(ShellWord(kept)));
+    ASSERT_EQ(set.status, 0) << set.said().toStdString();
     const QString list = accessList(kept);
     SettingsFile replaced = SettingsFile::read(kept);
     add(replaced);
