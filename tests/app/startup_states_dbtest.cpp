@@ -13,6 +13,7 @@
 #include "his/db/Schema.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
+#include "testkit/Environment.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
@@ -41,30 +42,6 @@ using platform::ui::DialogScript;
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-// Sets an environment value for a scope; restores the old one after.
-class EnvValue {
-public:
-    EnvValue(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-    ~EnvValue()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 // A hospital database of the program's schema in `folder`.
 void makeHospital(const QString& folder)
@@ -120,7 +97,7 @@ protected:
     QString defaultFolder() const { return path(QStringLiteral(".qttest/share/rehabmed/database")); }
 
     QTemporaryDir m_home;
-    std::optional<EnvValue> m_homeValue;
+    std::optional<testkit::Environment> m_homeValue;
 };
 
 } // namespace
@@ -294,7 +271,7 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write("[database]\nconnection=" + setting.toUtf8() + "\n");
         }
-        EnvValue env("REHABMED_DATABASE", c.inSettingsFile ? QString() : setting);
+        testkit::Environment env("REHABMED_DATABASE", c.inSettingsFile ? QString() : setting);
         const testkit::Listing before = testkit::ListFiles(m_home.path());
         Outcome out;
         {
@@ -320,7 +297,7 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     if (testkit::TestDatabase::onPostgreSQL())
         GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
     {
-        EnvValue env("REHABMED_DATABASE", QString());
+        testkit::Environment env("REHABMED_DATABASE", QString());
         const Outcome out = runProgram(Expect::Login);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.messages, QStringList());
@@ -346,7 +323,7 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     // An existing empty folder named by the setting: the schema, no data.
     const QString empty = path(QStringLiteral("new-hospital"));
     QDir().mkpath(empty);
-    EnvValue env("REHABMED_DATABASE", QStringLiteral("sqlite:") + empty);
+    testkit::Environment env("REHABMED_DATABASE", QStringLiteral("sqlite:") + empty);
     const Outcome out = runProgram(Expect::Login);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.modals, 1);
@@ -384,7 +361,7 @@ TEST_F(StartupStates, ANamedFolderOrAFileOfItOpenToOthersIsReportedAndKeepsItsMo
         {"an open folder of private files", 0711, 0600, true, false},
         {"private", 0700, 0600, false, false},
     };
-    EnvValue env("REHABMED_DATABASE", QStringLiteral("sqlite:") + hospital);
+    testkit::Environment env("REHABMED_DATABASE", QStringLiteral("sqlite:") + hospital);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ::chmod(QFile::encodeName(hospital).constData(), mode_t(c.folderMode));
@@ -464,7 +441,7 @@ TEST_F(StartupStates, ASettingsFileIsTakenWholeOrRefusedNeverPassedOverForTheDem
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(c.contents);
         ini.close();
-        EnvValue env("REHABMED_DATABASE", c.environment ? QStringLiteral("sqlite:") + commaFolder : QString());
+        testkit::Environment env("REHABMED_DATABASE", c.environment ? QStringLiteral("sqlite:") + commaFolder : QString());
         const testkit::Listing before = testkit::ListFiles(commaFolder);
         const Outcome out = runProgram(c.refusal ? Expect::Refusal : Expect::Login);
         QFile after(settingsFile());
@@ -499,7 +476,7 @@ TEST_F(StartupStates, TheFoldersTheProgramMakesArePrivateWhateverTheUmask)
     if (testkit::TestDatabase::onPostgreSQL())
         GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
     const mode_t old = ::umask(0);
-    EnvValue env("REHABMED_DATABASE", QString());
+    testkit::Environment env("REHABMED_DATABASE", QString());
     const Outcome out = runProgram(Expect::Login);
     ::umask(old);
     EXPECT_EQ(out.status, 0);
@@ -523,7 +500,7 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
     Connection& conn = db.conn();
     const auto refused = [&](const QString& mentions) {
         const QStringList tables = existingTables(conn);
-        EnvValue env("REHABMED_DATABASE", db.settingText());
+        testkit::Environment env("REHABMED_DATABASE", db.settingText());
         const Outcome out = runProgram(Expect::Refusal);
         EXPECT_EQ(out.status, 1);
         EXPECT_EQ(out.modals, 0);
@@ -540,7 +517,7 @@ TEST_F(StartupStates, APostgreSQLDatabaseIsSetUpOnlyWhenEmpty)
 
     for (const QString& s : schemaNames())
         conn.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(s));
-    EnvValue env("REHABMED_DATABASE", db.settingText());
+    testkit::Environment env("REHABMED_DATABASE", db.settingText());
     const Outcome out = runProgram(Expect::Login);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.modals, 1);
@@ -557,7 +534,7 @@ TEST_F(StartupStates, APostgreSQLDatabaseNotInUtf8EndsTheRunByName)
         GTEST_SKIP() << "runs on PostgreSQL";
     testkit::DatabaseInEncoding db(QStringLiteral("LATIN1"),
                                    QStringLiteral("rehab_start_%1").arg(QCoreApplication::applicationPid()));
-    EnvValue env("REHABMED_DATABASE", db.settingText());
+    testkit::Environment env("REHABMED_DATABASE", db.settingText());
     const Outcome out = runProgram(Expect::Refusal);
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(out.modals, 0) << "no login dialog";
@@ -752,7 +729,7 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadOrThatOthersMayChangeEndsTheR
             continue;
         if (c.asAnotherUser)
             testkit::GiveToAnotherUser(m_home.path());
-        EnvValue env("REHABMED_DATABASE", c.databaseFromEnvironment ? QStringLiteral("sqlite:") + path(QStringLiteral("hospital")) : QString());
+        testkit::Environment env("REHABMED_DATABASE", c.databaseFromEnvironment ? QStringLiteral("sqlite:") + path(QStringLiteral("hospital")) : QString());
         const testkit::Listing before = testkit::ListFiles(m_home.path());
         Outcome out;
         bool waited = false;
@@ -792,8 +769,8 @@ TEST_F(StartupStates, TheCommandForASettingsFileOthersMayChangeDoesSoAsShown)
         GTEST_SKIP() << "the settings file is tried in the SQLite pass";
     const QString home = path(QStringLiteral("a\\b 'x' $y\u200B"));
     ASSERT_TRUE(QDir().mkpath(home));
-    EnvValue homeValue("HOME", home);
-    EnvValue database("REHABMED_DATABASE", QString());
+    testkit::Environment homeValue("HOME", home);
+    testkit::Environment database("REHABMED_DATABASE", QString());
     const QString file = home + QStringLiteral("/.qttest/config/rehabmed/rehabmed.ini");
     ASSERT_EQ(ConnectionSetting::settingsFilePath(), file);
     const QString hospital = home + QStringLiteral("/hospital");
@@ -876,7 +853,7 @@ TEST_F(StartupStates, ControlAndFormatCharactersOfTheSettingAreShownByTheirCodes
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write(c.settings);
         }
-        EnvValue env("REHABMED_DATABASE", c.environment);
+        testkit::Environment env("REHABMED_DATABASE", c.environment);
         const testkit::MessagesKept warnings;
         const Outcome out = runProgram(c.expect);
         const QString all = out.messages.join(u'\n') + u'\n' + warnings.all();
@@ -907,7 +884,7 @@ TEST_F(StartupStates, ASettingsFolderTheProgramDidNotMakeKeepsItsModeAndIsReport
         QFile f(settingsFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    EnvValue env("REHABMED_DATABASE", QString());
+    testkit::Environment env("REHABMED_DATABASE", QString());
 
     // Through a link to a folder shared with other users.
     const QString shared = path(QStringLiteral("shared"));

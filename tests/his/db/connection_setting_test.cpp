@@ -5,6 +5,7 @@
 #include "his/db/DbError.h"
 #include "his/db/EscapedText.h"
 #include "his/db/Quoting.h"
+#include "testkit/Environment.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TypedIntoShell.h"
 
@@ -344,38 +345,6 @@ TEST(PostgresSetting, ARefusedConnectionSaysWhatTheServerAnswered)
 
 } // namespace
 
-namespace {
-
-// Sets environment values for a scope (a null value unsets one) and puts
-// the old ones back after.
-class Environment {
-public:
-    Environment(std::initializer_list<std::pair<const char*, QString>> values)
-    {
-        for (const auto& [name, value] : values) {
-            m_old.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value.toUtf8());
-        }
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : m_old) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_old;
-};
-
-} // namespace
-
 // A service the client library finds no definition of is a mistake of the
 // setting, not a server that cannot be reached: the message names the
 // service and the files looked in, in whole sentences.
@@ -425,7 +394,7 @@ TEST(PostgresSetting, AServiceNoFileDefinesIsToldNamingTheFilesLookedIn)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("[clinic]\nhost=/nowhere\n");
         }
-        const Environment env{{"HOME", home.path()},
+        const testkit::Environment env{{"HOME", home.path()},
                               {"PGSYSCONFDIR", system.path()},
                               {"PGSERVICE", c.serviceEnv},
                               {"PGSERVICEFILE", c.serviceFileEnv}};
@@ -498,7 +467,7 @@ void refusesAServiceFileOthersMayChange(const QString& homeTemplate)
         for (const QString& file : {own, systems, named})
             QFile::remove(file);
         ::chmod(QFile::encodeName(home.path()).constData(), 0700);
-        const Environment env{{"HOME", home.path()},
+        const testkit::Environment env{{"HOME", home.path()},
                               {"PGSYSCONFDIR", system.path()},
                               {"PGSERVICE", c.serviceEnv},
                               {"PGSERVICEFILE", c.serviceFileEnv}};

@@ -4,6 +4,7 @@
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
 #include "his/db/Quoting.h"
+#include "testkit/Environment.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDriver>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
@@ -130,16 +132,14 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
     openSetting(server.setting())->exec(QStringLiteral("CREATE ROLE rehab LOGIN PASSWORD 'Right-pass-1'"));
     ASSERT_TRUE(server.askPasswordOf(QStringLiteral("rehab")));
     const QString setting = server.setting().replace(QStringLiteral("postgres@"), QStringLiteral("rehab@"));
-    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD"), hadFile = qEnvironmentVariableIsSet("PGPASSFILE");
-    const QByteArray oldPassword = qgetenv("PGPASSWORD"), oldFile = qgetenv("PGPASSFILE");
-    qputenv("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")).toUtf8());
-    qputenv("PGPASSWORD", "Wrong-pass-1");
+    testkit::Environment env{{"PGPASSFILE", server.file(QStringLiteral("no-such-pgpass"))},
+                             {"PGPASSWORD", QStringLiteral("Wrong-pass-1")}};
     // Until the server has read its new pg_hba.conf (a bounded wait, not a measure).
     QString wrong;
     for (int i = 0; i < 200 && (wrong = OpeningRefusal(setting)).isEmpty(); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(wrong.contains(QStringLiteral("refused the password"))) << wrong.toStdString();
-    qunsetenv("PGPASSWORD");
+    env.set("PGPASSWORD", QString());
     const QString none = OpeningRefusal(setting);
     EXPECT_TRUE(none.contains(QStringLiteral("none was found"))) << none.toStdString();
     for (const QString& m : {wrong, none}) {
@@ -156,7 +156,7 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
         f.write("*:*:*:rehab:Right-pass-1\n");
     }
     ::chmod(QFile::encodeName(passwords).constData(), 0644);
-    qputenv("PGPASSFILE", passwords.toUtf8());
+    env.set("PGPASSFILE", passwords);
     const QString ignored = OpeningRefusal(setting);
     EXPECT_TRUE(ignored.contains(QStringLiteral("none was found: the password file %1 is ignored because other users "
                                                 "can read it (mode 0644)").arg(passwords)))
@@ -164,18 +164,10 @@ TEST_F(PgServer, ARefusedLogInIsToldAsTheServersAnswer)
     EXPECT_FALSE(ignored.contains(QStringLiteral("Cannot reach"))) << ignored.toStdString();
     ::chmod(QFile::encodeName(passwords).constData(), 0600);
     EXPECT_TRUE(OpeningRefusal(setting).isEmpty()) << OpeningRefusal(setting).toStdString();
-    qputenv("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")).toUtf8());
+    env.set("PGPASSFILE", server.file(QStringLiteral("no-such-pgpass")));
 
-    qputenv("PGPASSWORD", "Right-pass-1");
+    env.set("PGPASSWORD", QStringLiteral("Right-pass-1"));
     EXPECT_TRUE(OpeningRefusal(setting).isEmpty()) << OpeningRefusal(setting).toStdString();
-    if (hadPassword)
-        qputenv("PGPASSWORD", oldPassword);
-    else
-        qunsetenv("PGPASSWORD");
-    if (hadFile)
-        qputenv("PGPASSFILE", oldFile);
-    else
-        qunsetenv("PGPASSFILE");
 }
 
 // A value the client library does not take, or a file of the TLS connection
@@ -282,10 +274,9 @@ TEST_F(PgServer, TheCommandThatMakesAPasswordFileOrAKeyTheOwnersAloneDoesSoAsSho
     ASSERT_TRUE(odd.isValid());
     // The program runs in the odd folder, where a relative name is found.
     const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
     ASSERT_TRUE(QDir::setCurrent(odd.path()));
-    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD"), hadFile = qEnvironmentVariableIsSet("PGPASSFILE");
-    const QByteArray oldPassword = qgetenv("PGPASSWORD"), oldFile = qgetenv("PGPASSFILE");
-    qunsetenv("PGPASSWORD");
+    testkit::Environment env{{"PGPASSWORD", QString()}};
     const QString asRehab = server.setting().replace(QStringLiteral("postgres@"), QStringLiteral("rehab@"));
     const struct {
         const char* why;
@@ -306,7 +297,7 @@ TEST_F(PgServer, TheCommandThatMakesAPasswordFileOrAKeyTheOwnersAloneDoesSoAsSho
                 f.write(c.key ? keyBytes : QByteArray("*:*:*:rehab:Right-pass-1\n"));
             }
             ::chmod(QFile::encodeName(c.file).constData(), 0644);
-            qputenv("PGPASSFILE", c.key ? server.file(QStringLiteral("no-such-pgpass")).toUtf8() : c.file.toUtf8());
+            env.set("PGPASSFILE", c.key ? server.file(QStringLiteral("no-such-pgpass")) : c.file);
             const QString setting =
                 c.key ? server.setting(QStringLiteral("sslmode=require&sslcert=%1&sslkey=%2").arg(encoded(cert), encoded(c.file)))
                       : asRehab;
@@ -328,13 +319,6 @@ TEST_F(PgServer, TheCommandThatMakesAPasswordFileOrAKeyTheOwnersAloneDoesSoAsSho
             QFile::remove(c.file);
         }
     }
-    QDir::setCurrent(before);
-    if (hadPassword)
-        qputenv("PGPASSWORD", oldPassword);
-    if (hadFile)
-        qputenv("PGPASSFILE", oldFile);
-    else
-        qunsetenv("PGPASSFILE");
 }
 
 TEST_F(PgServer, TcpKeepalivesNoticeADeadNetworkWithinAMinute)

@@ -7,12 +7,14 @@
 #include "his/db/FileAccess.h"
 #include "his/db/Quoting.h"
 #include "his/db/SettingsFile.h"
+#include "testkit/Environment.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/TypedIntoShell.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -768,29 +770,17 @@ TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
     // A home of the test's own: the runner's is never looked at.
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const bool runnerHasHome = qEnvironmentVariableIsSet("HOME");
-    const QByteArray runnersHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
+    testkit::Environment env{{"HOME", home.path()}};
     QStandardPaths::setTestModeEnabled(false);
+    const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(true); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "not set");
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            if (c.value)
-                qputenv(name, c.value);
-            else
-                qunsetenv(name);
-        }
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            env.set(name, c.value ? QString::fromUtf8(c.value) : QString());
         const auto expected = [&](const char* p) { return QString::fromLatin1(p).replace(QStringLiteral("HOME"), home.path()); };
         EXPECT_EQ(ConnectionSetting::settingsFilePath(), expected(c.settings));
         EXPECT_EQ(ConnectionSetting::defaultFolder(), expected(c.data));
     }
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    if (runnerHasHome)
-        qputenv("HOME", runnersHome);
-    else
-        qunsetenv("HOME");
-    QStandardPaths::setTestModeEnabled(true);
 }
 
 } // namespace
