@@ -968,9 +968,10 @@ private:
         std::vector<PageItem> items;
         qreal height = 0;
     };
+    // Whether an item is a text that prints something.
+    static bool printed(const PageItem& i) { return i.kind == PageItem::Text && !i.text.trimmed().isEmpty(); }
     static Heading headingOf(const std::vector<PageItem>& items)
     {
-        const auto printed = [](const PageItem& i) { return i.kind == PageItem::Text && !i.text.trimmed().isEmpty(); };
         const PageItem* first = nullptr;
         for (const PageItem& i : items)
             if (printed(i) && (!first || i.rect.top() < first->rect.top()))
@@ -1007,14 +1008,15 @@ private:
     // headers that repeat and the band's own heading (headingOf), so that a
     // section that goes on names itself as a group does. A page that would
     // hold nothing of the band's text under its heading is left for the
-    // next. Only a single item taller than a whole page, which cannot be
-    // parted, is printed as it is.
+    // next, and a band with nothing more to print after a page ends there.
+    // Only a single item taller than a whole page, which cannot be parted,
+    // is printed as it is.
     void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx)
     {
         const Section& s = *ctx.section;
         const Heading heading = headingOf(items);
         const auto ofText = [&](const PageItem& i) {
-            return i.kind == PageItem::Text && !i.text.trimmed().isEmpty() && (heading.items.empty() || i.rect.top() >= heading.height - 0.01);
+            return printed(i) && (heading.items.empty() || i.rect.top() >= heading.height - 0.01);
         };
         qreal from = 0;  // the band's measure at the top of what is left
         bool fresh = !m_pageHasBody;
@@ -1057,6 +1059,14 @@ private:
             if (here.empty() && fresh) {
                 // Nothing left parts to fit a page of its own: printed as it is.
                 stuck = true;
+                continue;
+            }
+            if (std::none_of(later.begin(), later.end(), [](const PageItem& i) { return i.kind != PageItem::Text || printed(i); })) {
+                // All that prints stands here: the band's blank foot below
+                // it ends with the page, rather than begin a page (and bring
+                // the heading) with nothing under it.
+                items = std::move(here);
+                height = cut;
                 continue;
             }
             items = std::move(later);

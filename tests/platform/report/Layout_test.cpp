@@ -930,7 +930,9 @@ TEST(ReportLayout, AGroupsNotesAreExportedOnceAndASubreportsLinesGoByItsTitle)
 // does; its text goes on whole and in order under it. A band whose first
 // line is its own text has no heading to bring; and a section whose text
 // would not start under its heading on the page it reaches begins on the
-// next, so no page ends with its heading alone.
+// next, so no page ends with its heading alone; nor does a page begin with
+// it alone, where the text ends at a page's foot and only the band's blank
+// foot is left.
 TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
 {
     QStringList words;
@@ -944,21 +946,31 @@ TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
         {"type": "field", "column": "Note", "y": 6, "width": 90, "canGrow": true}]}})");
     const QString bare = QStringLiteral(R"({"key": "Request", "header": {"height": 6, "elements": [
         {"type": "field", "column": "Note", "width": 90, "canGrow": true}]}})");
+    // Its note in a box taller than a line: the band ends a little under
+    // the note's last line.
+    const QString padded = QStringLiteral(R"({"key": "Request", "header": {"height": 16, "elements": [
+        {"type": "text", "text": "INITIAL EVALUATION", "width": 60},
+        {"type": "field", "column": "Note", "y": 6, "width": 90, "height": 10, "canGrow": true}]}})");
     const QString ward = QStringLiteral(R"({"key": "Ward", "repeatHeader": true, %1})").arg(kWardHeader);
-    const QString tallHead = QStringLiteral(R"("reportHeader": {"height": 48, "elements": [{"type": "text", "text": "SUMMARY", "width": 40}]},)");
+    const auto head = [](int height) {
+        return QStringLiteral(R"("reportHeader": {"height": %1, "elements": [{"type": "text", "text": "SUMMARY", "width": 40}]},)").arg(height);
+    };
     const struct {
         const char* what;
         QString groups;
         QString reportHeader;
         QStringList named;     // what each page the text goes on to starts with
         QString page1Ends;     // the last line of page 1's body starts so
+        bool endsAtFoot = false;  // the note's last line ends a page's body, the band's foot left over
     } cases[] = {
         {"a heading over its note", QStringLiteral("[%1]").arg(section), {}, {QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("w")},
         {"under the heading of its group", QStringLiteral("[%1, %2]").arg(ward, section), {},
          {QStringLiteral("WARD W"), QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("w")},
         {"a note with no heading of its own", QStringLiteral("[%1]").arg(bare), {}, {}, QStringLiteral("w")},
-        {"a heading with no room for its text under it", QStringLiteral("[%1]").arg(section), tallHead,
+        {"a heading with no room for its text under it", QStringLiteral("[%1]").arg(section), head(48),
          {QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("SUMMARY")},
+        {"a note whose last line ends at a page's foot", QStringLiteral("[%1]").arg(padded), head(10),
+         {QStringLiteral("INITIAL EVALUATION")}, QStringLiteral("w"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -999,6 +1011,12 @@ TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
             pagesOfNote += int(seen.size() > before);
         }
         EXPECT_EQ(seen, words) << "every word once, in order";
-        EXPECT_EQ(headings, headed ? pagesOfNote : 0) << "its name on every page of its text";
+        if (c.endsAtFoot) {
+            int last = 0;
+            while (last < doc.pageCount() && !body(last).last().endsWith(words.last()))
+                ++last;
+            EXPECT_LT(last, doc.pageCount() - 1) << "the note ends at the foot of a page before the last";
+        }
+        EXPECT_EQ(headings, headed ? pagesOfNote : 0) << "its name on every page of its text, and on no other";
     }
 }
