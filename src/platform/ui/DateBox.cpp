@@ -200,9 +200,11 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event)
             // The spin box selects its first part as the window comes back:
             // the cursor goes back to where the click put it.
             QMetaObject::invokeMethod(this, &DateTyping::showClicked, Qt::QueuedConnection);
-        else if (reason != Qt::MouseFocusReason && !m_keys.typing() && m_keys.whole())
+        else if (!m_keys.typing() && m_keys.whole())
             // The spin box selects a part as it takes the focus: the whole,
-            // which is the user's, is shown selected.
+            // which is the user's, is shown selected. (A click on the text
+            // makes a part the user's first; a press the box does not take,
+            // the rest of a gesture that brought a refusal, leaves the whole.)
             QMetaObject::invokeMethod(
                 this, [this] { if (m_box.hasFocus() && !m_keys.typing() && m_keys.whole()) m_edit.selectAll(); },
                 Qt::QueuedConnection);
@@ -327,6 +329,7 @@ bool DateTyping::key(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::SelectAll)) {
         m_keys.selectWhole();
+        m_clickedAt = -1;
         return false;  // the text box selects it
     }
     const QString t = event->text();
@@ -379,6 +382,13 @@ bool DateTyping::key(QKeyEvent* event)
         return readyToStep() ? false : done();
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (!commit())
+            return done();
+        // The spin box selects its current section as the key goes on to
+        // the window: the user's part (or the whole) is shown selected again.
+        QMetaObject::invokeMethod(
+            this, [this] { if (m_box.hasFocus() && !m_keys.typing()) showHeld(); }, Qt::QueuedConnection);
+        return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return commit() ? false : done();
@@ -482,9 +492,11 @@ void DateTyping::showHeld()
 {
     {
         const QSignalBlocker quiet(&m_edit);
-        m_edit.setText(m_box.locale().toString(m_box.dateTime(), m_box.displayFormat()));
+        const QString shown = m_box.locale().toString(m_box.dateTime(), m_box.displayFormat());
+        m_edit.setText(shown);
         if (m_validator)
             m_edit.setValidator(m_validator);
+        forgetTyped(shown);
     }
     // The part the user is in is selected (the whole when the whole is
     // theirs): what is typed next replaces it.
@@ -493,6 +505,16 @@ void DateTyping::showHeld()
         m_clickedAt = -1;
     } else
         selectPart(m_keys.part());
+}
+
+void DateTyping::forgetTyped(QString shown)
+{
+    // The value set again, unchanged (no one is told), clears what the spin
+    // box read; its validator reads the text shown now.
+    m_box.setDateTime(m_box.dateTime());
+    int at = 0;
+    if (const QValidator* own = m_edit.validator())
+        own->validate(shown, at);
 }
 
 void DateTyping::showClicked()

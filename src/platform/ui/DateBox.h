@@ -121,6 +121,12 @@ private:
     void showTyped();
     // The box's own text, the user's part (or the whole) selected.
     void showHeld();
+    // The spin box reads its text as the cursor moves over it, a text typed
+    // too, and keeps what it read: where each part stands, and a day typed,
+    // which it would read into the text held later (11/04 from "11/02/2025"
+    // after "11/4/2025" was refused), as it steps or as the cursor moves to
+    // another part. It forgets them and reads `shown`, the text held, again.
+    void forgetTyped(QString shown);
     void selectPart(int part);
     void refuse(const QString& why);
     // Up, Down, Page Up or Page Down (the menu's steps press them), the

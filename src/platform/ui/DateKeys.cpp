@@ -206,8 +206,8 @@ DateKeys::Outcome DateKeys::digit(QChar digit, bool whole, const Limits& limits)
 
 bool DateKeys::separator(QChar separator)
 {
-    if (!m_typing || !typedInto(m_at))
-        return false;  // a separator ends only a part typed into
+    if (!m_typing || m_whole || !typedInto(m_at))
+        return false;  // a separator ends only a part typed into (the whole selected: none)
     const bool ends = isDateSeparator(separator)
         ? m_at == Month || m_at == Day
         : isTimeSeparator(separator) && ((m_at >= Hour && m_at <= Second) || (separator == u' ' && m_at == Year && m_full && hasTime()));

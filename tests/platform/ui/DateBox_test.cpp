@@ -1048,6 +1048,17 @@ TEST(DateTyped, TheSequencesFoundKeepTheRules)
          [](S& box, S&) { testkit::TypeKeys(box, QStringLiteral("9:31 PM")); }, "09:31:00 PM", ""},
         {"a one-digit hour, into the hour", cert, QDateTime(QDate(2026, 12, 16), QTime(9, 31)), click(S::HourSection, "9:31 PM"),
          "12/16/2026 09:31 PM", ""},
+        // The spin box reads the text typed as the cursor moves over it:
+        // what it read is never the box's value, nor where its parts stand.
+        {"the day, 4, Ctrl+A, a click on the day", date, QDateTime(QDate(2025, 11, 2), QTime()),
+         [](S& box, S&) {
+             testkit::ClickOn(box, S::DaySection);
+             testkit::TypeKeys(box, QStringLiteral("4\x01"));
+             testkit::ClickOn(box, S::DaySection);
+         },
+         "11/02/2025", " is not a whole date"},
+        {"Backspace, 0, Ctrl+A, A, Up", time, QDateTime(QDate(2000, 1, 1), QTime(8, 5, 7)),
+         [](S& box, S&) { testkit::TypeKeys(box, QStringLiteral("\b0\x01" "A<Up>")); }, "08:05:07 PM", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
