@@ -123,6 +123,12 @@ struct Scene {
     bool noneAfterToday = false;  // the first box, when a box of a date, takes no date after today
 };
 
+// One of `n` (from 0), each as likely at every size: RapidCheck's inRange
+// keeps to the low end of its range while the size is small, which would
+// leave the boxes, zones, keys and menu entries late in their tables untried
+// (the size is the length of a sequence here, nothing else).
+rc::Gen<int> anyOf(int n) { return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(0, n)); }
+
 } // namespace
 
 namespace rc {
@@ -130,8 +136,8 @@ template <>
 struct Arbitrary<Scene> {
     static Gen<Scene> arbitrary()
     {
-        return gen::map(gen::tuple(gen::inRange(0, kKindCount), gen::inRange(0, kKindCount), gen::inRange(0, int(std::size(kHeld))),
-                                   gen::inRange(0, int(std::size(kHeld))), gen::inRange(0, 2), gen::arbitrary<bool>()),
+        return gen::map(gen::tuple(anyOf(kKindCount), anyOf(kKindCount), anyOf(int(std::size(kHeld))), anyOf(int(std::size(kHeld))),
+                                   anyOf(2), gen::arbitrary<bool>()),
                         [](const std::tuple<int, int, int, int, int, bool>& t) {
                             Scene scene;
                             std::tie(scene.kinds[0], scene.kinds[1], scene.held[0], scene.held[1], scene.zone, scene.noneAfterToday) = t;
@@ -148,7 +154,7 @@ struct Arbitrary<Step> {
         int total = 0;
         for (const KeyDef& k : kKeys)
             total += k.weight;
-        const auto key = gen::map(gen::inRange(0, total), [](int pick) {
+        const auto key = gen::map(anyOf(total), [](int pick) {
             Step s;
             s.act = Act::Key;
             while (pick >= kKeys[s.key].weight)
@@ -156,8 +162,7 @@ struct Arbitrary<Step> {
             return s;
         });
         const auto mouse = [](Act act) {
-            return gen::map(gen::tuple(gen::inRange(0, 2), gen::inRange(0, int(kParts)), gen::inRange(0, kEntryCount),
-                                       gen::inRange(0, kClipCount), gen::arbitrary<bool>()),
+            return gen::map(gen::tuple(anyOf(2), anyOf(int(kParts)), anyOf(kEntryCount), anyOf(kClipCount), gen::arbitrary<bool>()),
                             [act](const std::tuple<int, int, int, int, bool>& t) {
                                 Step s;
                                 s.act = act;
@@ -171,7 +176,7 @@ struct Arbitrary<Step> {
                                          {4, mouse(Act::Wheel)},
                                          {2, mouse(Act::StepButton)},
                                          {2, mouse(Act::ClickText)},
-                                         {4, gen::map(gen::inRange(0, kClipCount), [](int clip) {
+                                         {4, gen::map(anyOf(kClipCount), [](int clip) {
                                               Step s;
                                               s.act = Act::Key;
                                               s.key = int(std::find_if(std::begin(kKeys), std::end(kKeys),
@@ -259,7 +264,10 @@ Reading read(const QString& text, const QString& format)
     if (has[Month])
         readChunk({Month, Day, Year}, u'/');
     if (has[Hour]) {
-        readChunk({Hour, Minute, Second}, u':');
+        // (A time whose parts the user cleared, ahead of the part they are
+        // in, is not shown: AM/PM may follow the date.)
+        if (chunk >= chunks.size() || (chunks[chunk] != QLatin1String("AM") && chunks[chunk] != QLatin1String("PM")))
+            readChunk({Hour, Minute, Second}, u':');
         readChunk({HalfDay}, u' ');
     }
     return r;
@@ -424,6 +432,10 @@ std::set<int> mayChange(const QString& key, int p, const Moment& m, int b)
         const QDate latest = m.latest[b];
         if (latest.isValid() && (after == latest || (!has[Day] && after.year() == latest.year() && after.month() == latest.month())))
             parts.insert({Month, Day, Year});
+        // A step of the date onto the hour the clocks skip as daylight
+        // saving time begins lands past it, on the wall clock of the zone.
+        if (has[Hour] && !QDateTime(after, before.value.time()).isValid())
+            parts.insert({Hour, HalfDay});
         return parts;
     }
     return {};  // separators, moves, Tab, Enter, a click, Ctrl+A, Copy: nothing
@@ -818,8 +830,8 @@ void run(const Scene& setup, const std::vector<Step>& steps)
                 // The whole selected by the step (a typing taken or refused,
                 // Esc, Ctrl+A, a paste): the user is in the part they were
                 // in (the part clicked), or typed last, A or P being AM/PM's.
-                const int wasIn = m.clickedPart >= 0 ? m.clickedPart : before.whole ? -1 : before.part;
-                if (m.step.act == Act::Key && (m.key == QLatin1String("A") || m.key == QLatin1String("p")))
+                const int wasIn = m.clickedPart >= 0 ? m.clickedPart : before.whole || !before.focused ? -1 : before.part;
+                if (m.step.act == Act::Key && has[b][HalfDay] && (m.key == QLatin1String("A") || m.key == QLatin1String("p")))
                     kept[b].userPart = HalfDay;
                 else if (wasIn >= 0)
                     kept[b].userPart = wasIn;
