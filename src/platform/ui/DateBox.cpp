@@ -445,14 +445,20 @@ int DateTyping::partAt(int position) const
     return part;
 }
 
-void DateTyping::selectPart(int part)
+int DateTyping::sectionOf(int part) const
 {
     for (int i = 0; i < m_box.sectionCount(); ++i)
-        if (partOf(m_box.sectionAt(i)) == part) {
-            m_box.setCurrentSectionIndex(i);
-            m_box.setSelectedSection(m_box.sectionAt(i));
-            return;
-        }
+        if (partOf(m_box.sectionAt(i)) == part)
+            return i;
+    return -1;
+}
+
+void DateTyping::selectPart(int part)
+{
+    if (const int i = sectionOf(part); i >= 0) {
+        m_box.setCurrentSectionIndex(i);
+        m_box.setSelectedSection(m_box.sectionAt(i));
+    }
 }
 
 bool DateTyping::show(const DateKeys::Outcome& outcome)
@@ -536,11 +542,8 @@ bool DateTyping::readyToStep()
     // The spin box steps its current section: the user's part is made it,
     // and the typing that follows goes into the part stepped.
     const int part = m_keys.part();
-    for (int i = 0; i < m_box.sectionCount(); ++i)
-        if (partOf(m_box.sectionAt(i)) == part) {
-            m_box.setCurrentSectionIndex(i);
-            break;
-        }
+    if (const int i = sectionOf(part); i >= 0)
+        m_box.setCurrentSectionIndex(i);
     m_keys.click(part);
     m_clickedAt = -1;
     return true;

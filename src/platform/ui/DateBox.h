@@ -109,6 +109,8 @@ private:
     DateKeys::Limits limits() const;
     bool wholeSelected() const;
     static int partOf(QDateTimeEdit::Section section);
+    // The index of the box's section showing `part` (-1: none).
+    int sectionOf(int part) const;
     // The part of the box's own text at a position; past the last, the last.
     int partAt(int position) const;
     // The part under a click, in the text the box shows (typed or its own).

@@ -413,9 +413,16 @@ QString DateKeys::timeShown() const
     return shown;
 }
 
+bool DateKeys::dateWhole() const { return partWhole(Month) && partWhole(Day) && partWhole(Year); }
+
+QDate DateKeys::typedDate() const
+{
+    return QDate(m_sections[Year].toInt(), m_sections[Month].toInt(), m_has[Day] ? m_sections[Day].toInt() : 1);
+}
+
 QString DateKeys::dateFault(const Limits& limits) const
 {
-    const QDate typed(m_sections[Year].toInt(), m_sections[Month].toInt(), m_has[Day] ? m_sections[Day].toInt() : 1);
+    const QDate typed = typedDate();
     const QString shown = dateShown();
     if (!typed.isValid())
         return QStringLiteral("%1 is not a date.").arg(shown);
@@ -453,7 +460,7 @@ DateKeys::Outcome DateKeys::take(const QDateTime& value)
 QString DateKeys::notWhole() const
 {
     const QString typed = typedText().trimmed();  // (an AM/PM cleared leaves a blank)
-    if (hasDate() && (!partWhole(Month) || !partWhole(Day) || !partWhole(Year)))
+    if (hasDate() && !dateWhole())
         return m_has[Day] ? QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed)
                           : QStringLiteral("\"%1\" is not a whole month: type the month and the year (MM/YYYY).").arg(typed);
     if (hasDate() && !timeTyped())
@@ -471,13 +478,13 @@ DateKeys::Outcome DateKeys::finish(const Limits& limits)
         return {};
     // A date not whole is told first, then one that cannot be, then a time
     // not whole.
-    if (hasDate() && (!partWhole(Month) || !partWhole(Day) || !partWhole(Year)))
+    if (hasDate() && !dateWhole())
         return refuse(notWhole());
     QDate date = m_value.date();
     if (hasDate()) {
         if (const QString why = dateFault(limits); !why.isEmpty())
             return refuse(why);
-        date = QDate(m_sections[Year].toInt(), m_sections[Month].toInt(), m_has[Day] ? m_sections[Day].toInt() : 1);
+        date = typedDate();
         if (!hasTime())
             return take(date.startOfDay(limits.spec));
         if (!timeTyped()) {

@@ -138,6 +138,10 @@ private:
     // Whether a part holds a whole value: what the box held, or as many
     // digits as it takes (a month, day or hour also fewer, ended by its separator).
     bool partWhole(int part) const;
+    bool dateWhole() const;
+    // The date the month, day and year typed make (the first of the month in
+    // a box of a month); invalid when they make none.
+    QDate typedDate() const;
     bool timeTyped() const;
     // Why the text typed is not a whole value ("" when it is).
     QString notWhole() const;
