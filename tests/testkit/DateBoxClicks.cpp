@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -12,7 +13,45 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace testkit {
+
+namespace {
+
+// The point of `edit` over character `at`.
+QPoint PointAt(QLineEdit& edit, int at)
+{
+    const int y = edit.height() / 2;
+    int x = 0;
+    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) <= at)
+        ++x;
+    return QPoint(std::max(0, x - 1), y);
+}
+
+// Chooses `entry` from `menu` and closes it; false when it offers none so named.
+bool ChooseIn(QMenu& menu, const QString& entry)
+{
+    QAction* found = nullptr;
+    for (QAction* action : menu.actions())
+        if (!entry.isEmpty() && action->text().section(u'\t', 0, 0).remove(u'&') == entry)
+            found = action;
+    if (found && found->isEnabled()) {
+        menu.setActiveAction(found);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    }
+    if (menu.isVisible())
+        menu.close();
+    return found != nullptr;
+}
+
+QWheelEvent WheelEvent(QWidget& widget, const QPoint& at, int notches)
+{
+    return QWheelEvent(at, widget.mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+}
+
+} // namespace
 
 QLineEdit& EditOf(QDateTimeEdit& box) { return *box.findChild<QLineEdit*>(); }
 
@@ -27,14 +66,7 @@ std::vector<std::pair<int, QDateTimeEdit::Section>> PartsOf(QDateTimeEdit& box)
     return parts;
 }
 
-void ClickAt(QLineEdit& edit, int at)
-{
-    const int y = edit.height() / 2;
-    int x = 0;
-    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) <= at)
-        ++x;
-    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(x - 1, y));
-}
+void ClickAt(QLineEdit& edit, int at) { QTest::mouseClick(&edit, Qt::LeftButton, {}, PointAt(edit, at)); }
 
 void ClickOn(QDateTimeEdit& box, QDateTimeEdit::Section section)
 {
@@ -100,18 +132,8 @@ void ChooseFromMenu(QWidget& box, const QString& entry)
             ADD_FAILURE() << "no menu opened";
             return;
         }
-        QAction* found = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().section(u'\t', 0, 0).remove(u'&') == entry)
-                found = action;
-        if (!found)
+        if (!ChooseIn(*menu, entry))
             ADD_FAILURE() << "the menu offers no " << entry.toStdString();
-        else if (found->isEnabled()) {
-            menu->setActiveAction(found);
-            QTest::keyClick(menu, Qt::Key_Return);
-        }
-        if (menu->isVisible())
-            menu->close();
     });
     const QPoint middle(box.width() / 2, box.height() / 2);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, box.mapToGlobal(middle));
@@ -123,9 +145,7 @@ void ChooseFromMenu(QWidget& box, const QString& entry)
 void TurnWheel(QDateTimeEdit& box, int notches)
 {
     const QLineEdit& edit = EditOf(box);
-    const QPoint at(edit.geometry().left() + 2, box.height() / 2);
-    QWheelEvent event(at, box.mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event = WheelEvent(box, QPoint(edit.geometry().left() + 2, box.height() / 2), notches);
     QApplication::sendEvent(&box, &event);
 }
 
@@ -140,6 +160,31 @@ void ClickStepButton(QDateTimeEdit& box, bool up)
     const QRect button = box.style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                      up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, &box);
     QTest::mouseClick(&box, Qt::LeftButton, {}, button.center());
+}
+
+void WheelOver(QWidget& widget, int notches)
+{
+    QWheelEvent event = WheelEvent(widget, QPoint(widget.width() / 4, widget.height() / 2), notches);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&widget, &event);
+}
+
+bool RightClickAt(QLineEdit& edit, int at)
+{
+    const QPoint point = PointAt(edit, at);
+    QTest::mousePress(&edit, Qt::RightButton, {}, point);
+    // The window system asks for the menu as the button goes down.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, edit.mapToGlobal(point));
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QApplication::instance()->notify(&edit, &request);
+    QTest::mouseRelease(&edit, Qt::RightButton, {}, point);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
+void ChooseFromOpenMenu(const QString& entry)
+{
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        ChooseIn(*menu, entry);
 }
 
 } // namespace testkit

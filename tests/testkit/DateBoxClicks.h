@@ -47,4 +47,19 @@ void TurnWheel(QDateTimeEdit& box, int notches);
 // A click on the up (or down) step button of `box`.
 void ClickStepButton(QDateTimeEdit& box, bool up);
 
+// The gestures below come as the application delivers them from the window
+// system: the field under the mouse takes the keyboard first (a spin box
+// takes it by the wheel too), then the gesture goes on to it.
+
+// Turns the wheel by `notches` (up when positive) over `widget`.
+void WheelOver(QWidget& widget, int notches);
+
+// A right click on `edit` at character `at`: the button pressed, the menu
+// the window system asks for, the button released. True when a menu is open.
+bool RightClickAt(QLineEdit& edit, int at);
+
+// Chooses `entry` (its "&" and shortcut left out) from the menu open, and
+// closes it ("" closes it without a choice; an entry unavailable does nothing).
+void ChooseFromOpenMenu(const QString& entry);
+
 } // namespace testkit

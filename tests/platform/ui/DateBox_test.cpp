@@ -3,7 +3,6 @@
 // and its time does the same with the time typed.
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
-#include "Gestures_support.h"
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TimeZone.h"
 

@@ -5,7 +5,6 @@
 // below. A failing run prints its seed and the shortest sequence found that
 // breaks a rule, step by step; REHABMED_TYPING_SEED=<seed> runs the same
 // sequences again, REHABMED_TYPING_RUNS=<n> runs n of them.
-#include "Gestures_support.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DialogScript.h"
 #include "testkit/AnyMessage.h"
