@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QFont>
 #include <QGroupBox>
@@ -458,6 +460,55 @@ TEST(FlexGridCurrentCell, TypedCharactersAreReportedAndNotTypedIn)
     EXPECT_EQ(typed.at(0).at(1).toString(), QStringLiteral("a"));
     EXPECT_EQ(typed.at(1).at(0).toInt(), 13);
     EXPECT_EQ(grid.Text(), QString());
+}
+
+TEST(FlexGridKeys, EnterTheWindowHearsInTheGridIsItsOneActNeverAlsoTheDefaultButtons)
+{
+    enum class Listens { Nothing, KeyDown, KeyPress };
+    struct Case {
+        const char* name;
+        Listens listens;
+        Qt::Key key;
+        int acts;          // the window's handler
+        int buttonPresses; // the button Qt made the dialog's default
+        bool closes;       // the key went on and closed the dialog
+    };
+    const Case cases[] = {
+        {"Enter heard as a typed character", Listens::KeyPress, Qt::Key_Return, 1, 0, false},
+        {"Enter heard as a key", Listens::KeyDown, Qt::Key_Return, 1, 0, false},
+        {"keypad Enter heard", Listens::KeyPress, Qt::Key_Enter, 1, 0, false},
+        {"Enter nobody hears presses the default button", Listens::Nothing, Qt::Key_Return, 0, 1, false},
+        {"Esc heard still closes the window", Listens::KeyPress, Qt::Key_Escape, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto* grid = new FlexGrid(&dialog);
+        grid->bindRows({QStringLiteral("Code"), QStringLiteral("Name")}, numberedRows(3, 2));
+        // An auto-default button after the grid, which Qt makes the dialog's
+        // default as it shows: the "&Cancel" of a charge list.
+        auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+        int acts = 0, presses = 0;
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, [&presses] { ++presses; });
+        const auto act = [&acts, grid](int key) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == 13) && grid->Row() >= 1)
+                ++acts;
+        };
+        if (c.listens == Listens::KeyDown)
+            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [act](int key, Qt::KeyboardModifiers) { act(key); });
+        if (c.listens == Listens::KeyPress)
+            QObject::connect(grid, &FlexGrid::KeyPress, &dialog, [act](int keyAscii, const QString&) { act(keyAscii); });
+        EXPECT_EQ(grid->keysHeard(), c.listens != Listens::Nothing);
+        grid->setFocus();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(cancel->isDefault());
+
+        QTest::keyClick(grid, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(acts, c.acts);
+        EXPECT_EQ(presses, c.buttonPresses);
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+    }
 }
 
 TEST(FlexGridMouse, ClickMovesToTheCellThenReportsTheClick)
