@@ -1,10 +1,11 @@
 // Every grid of every window, opened on the test hospital as its opener opens
-// it, and of the windows its first steps open, takes one Enter on its first
-// row, on every page of the window's tabs. The user answers every box with
-// its default button (Enter again, on a Yes) and closes every window the
-// Enter opens. One Enter asks at most one question and saves at most once;
+// it, and of the windows its first steps open, takes one Enter, or one Esc,
+// on its first row, on every page of the window's tabs. The user answers every
+// box with its default button (Enter again, on a Yes) and closes every window
+// the key opens. One Enter asks at most one question and saves at most once;
 // where the window listens to the grid's keys, Enter is the window's act
-// alone: no button of the window is pressed by it.
+// alone: no button of the window is pressed by it. Esc is the window's own:
+// it acts on no row, so it shows nothing of one and saves nothing.
 #include "every_window_support.h"
 
 #include "his/db/Connection.h"
@@ -58,10 +59,10 @@ struct Outcome {
     QStringList buttonsPressed;
 };
 
-class EnterPresser {
+class KeyPresser {
 public:
-    EnterPresser(his::db::Connection& conn, QStringList& faults, QStringList& heard)
-        : m_conn(conn), m_faults(faults), m_heard(heard)
+    KeyPresser(Qt::Key key, his::db::Connection& conn, QStringList& faults, QStringList& heard)
+        : m_key(key), m_conn(conn), m_faults(faults), m_heard(heard)
     {
     }
 
@@ -73,6 +74,9 @@ public:
         std::set<const FlexGrid*> pressed;
         everyPage(window, [&] {
             for (FlexGrid* grid : window.findChildren<FlexGrid*>()) {
+                // Esc closed it: the next grid has it again.
+                if (!window.isVisible() && m_key == Qt::Key_Escape)
+                    window.show();
                 if (!window.isVisible())
                     return;
                 if (pressed.count(grid) || !grid->isVisible() || !grid->isEnabled()
@@ -112,7 +116,7 @@ private:
                 outcome.buttonsPressed << b->objectName();
             });
 
-        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClick(&grid, m_key);
         QApplication::processEvents();
         m_conn.setStatementObserver({});
 
@@ -127,36 +131,52 @@ private:
             problems << QStringLiteral("%1 saves").arg(outcome.saves.size());
         if (heard && !outcome.buttonsPressed.isEmpty())
             problems << QStringLiteral("pressed ") + outcome.buttonsPressed.join(QStringLiteral(", "));
+        if (m_key == Qt::Key_Escape && heard && !outcome.shown.isEmpty())
+            problems << QStringLiteral("acted on the row");
+        if (m_key == Qt::Key_Escape && !outcome.saves.empty())
+            problems << QStringLiteral("saved");
         if (!problems.isEmpty())
             m_faults << where + QStringLiteral(": ") + problems.join(QStringLiteral(", ")) + QStringLiteral(" (shown: ")
                             + outcome.shown.join(QStringLiteral("; ")) + u')';
     }
 
+    Qt::Key m_key;
     his::db::Connection& m_conn;
     QStringList& m_faults;
     QStringList& m_heard;
 };
 
-TEST_F(EveryWindow, OneEnterInAGridIsOneActWithOneQuestionAndOneSaveAtMost)
-{
-    QStringList faults, heard;
-    EnterPresser presser(conn(), faults, heard);
-    forEachWindow([&](QWidget& window, const QString& name) { presser.visitWindow(window, name); },
-                  [&](QDialog& dialog) { presser.visitWindow(dialog, dialog.objectName()); });
-    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+// The grids whose window acts on Enter in them, each as "window.grid".
+const char* const kGridsActingOnEnter[] = {
+    "frmListCharges.mshflexList", "frmReceivableCharges.mshflexList", "frmListRequest.grdRequest",
+    "frmListReferral.grdRequest", "frmList.mshflexList(0)", "frmCashWalkIn.MSHFlexCash",
+    "frmSearchPatient.MSHFlexCash", "frmPTList.MSHFlexPTList", "frmResultEntry.MSHFlexPTList",
+    "frmBuildPTNotes.grdTable", "frmPTModalities.grdUsers", "frmPTModalities_Inquiry.grdUsers",
+    "frmSoftGoods.grdUsers", "frmSoftGoods_Inquiry.grdUsers", "frmGym.grdUsers", "frmGym_Inquiry.grdUsers",
+    "frmUserRights.grdUsers", "frmICDCodeSearch.grdCodes", "frmSearcher.grdDispWindow",
+};
 
-    // Every window that acts on Enter in a grid was reached with a row to act on.
-    QStringList missed;
-    for (const char* grid :
-         {"frmListCharges.mshflexList", "frmReceivableCharges.mshflexList", "frmListRequest.grdRequest",
-          "frmListReferral.grdRequest", "frmList.mshflexList(0)", "frmCashWalkIn.MSHFlexCash",
-          "frmSearchPatient.MSHFlexCash", "frmPTList.MSHFlexPTList", "frmResultEntry.MSHFlexPTList",
-          "frmBuildPTNotes.grdTable", "frmPTModalities.grdUsers", "frmPTModalities_Inquiry.grdUsers",
-          "frmSoftGoods.grdUsers", "frmSoftGoods_Inquiry.grdUsers", "frmGym.grdUsers", "frmGym_Inquiry.grdUsers",
-          "frmUserRights.grdUsers", "frmICDCodeSearch.grdCodes", "frmSearcher.grdDispWindow"})
-        if (!heard.contains(QLatin1String(grid)))
-            missed << QLatin1String(grid);
-    EXPECT_EQ(missed.join(u'\n').toStdString(), "");
-}
+class EveryGrid : public EveryWindow {
+protected:
+    void pressInEveryGrid(Qt::Key key)
+    {
+        QStringList faults, heard;
+        KeyPresser presser(key, conn(), faults, heard);
+        forEachWindow([&](QWidget& window, const QString& name) { presser.visitWindow(window, name); },
+                      [&](QDialog& dialog) { presser.visitWindow(dialog, dialog.objectName()); });
+        EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+
+        // Every window that acts on Enter in a grid was reached with a row to act on.
+        QStringList missed;
+        for (const char* grid : kGridsActingOnEnter)
+            if (!heard.contains(QLatin1String(grid)))
+                missed << QLatin1String(grid);
+        EXPECT_EQ(missed.join(u'\n').toStdString(), "");
+    }
+};
+
+TEST_F(EveryGrid, OneEnterIsOneActWithOneQuestionAndOneSaveAtMost) { pressInEveryGrid(Qt::Key_Return); }
+
+TEST_F(EveryGrid, EscIsTheWindowsOwnAndActsOnNoRow) { pressInEveryGrid(Qt::Key_Escape); }
 
 } // namespace

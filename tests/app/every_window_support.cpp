@@ -259,6 +259,9 @@ void EveryWindow::forEachWindow(const std::function<void(QWidget&, const QString
 
     for (const QString& name : registry.names()) {
         SCOPED_TRACE(name.toStdString());
+        // What an earlier window chose (the older posting's patient list
+        // chooses its own) is not this one's patient.
+        choosePatient(QString::fromLatin1(cases::OpenWardA));
         const auto it = special.find(name);
         const Opening opening = it != special.end() ? it->second : Opening{};
         DialogScript script;

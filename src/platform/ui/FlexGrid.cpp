@@ -796,6 +796,13 @@ bool FlexGrid::keysHeard() const
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Esc is the window's own key (a dialog cancels on it), never a key for
+    // its handlers to act on the row with first: a list that picks its row
+    // at any key would pick it and then be cancelled.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     // Asked before the window hears the key: its handler may close the
     // window, or take the grid's listeners away.
     const bool enterIsTheWindows = isEnter(event->key()) && keysHeard();
@@ -809,8 +816,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     }
     // No typing into the grid and no search by typed letters. Enter heard by
     // the window was its act and ends here: passed on, the window's default
-    // button would act on it a second time. Esc, the function keys and an
-    // Enter nobody heard go on to the window.
+    // button would act on it a second time. The function keys and an Enter
+    // nobody heard go on to the window.
     if ((!text.isEmpty() && text.front().isPrint()) || enterIsTheWindows)
         event->accept();
     else

@@ -462,7 +462,7 @@ TEST(FlexGridCurrentCell, TypedCharactersAreReportedAndNotTypedIn)
     EXPECT_EQ(grid.Text(), QString());
 }
 
-TEST(FlexGridKeys, EnterTheWindowHearsInTheGridIsItsOneActNeverAlsoTheDefaultButtons)
+TEST(FlexGridKeys, OneKeyIsOneActOfTheWindowOrOfItsDefaultButtonNeverBoth)
 {
     enum class Listens { Nothing, KeyDown, KeyPress };
     struct Case {
@@ -478,7 +478,7 @@ TEST(FlexGridKeys, EnterTheWindowHearsInTheGridIsItsOneActNeverAlsoTheDefaultBut
         {"Enter heard as a key", Listens::KeyDown, Qt::Key_Return, 1, 0, false},
         {"keypad Enter heard", Listens::KeyPress, Qt::Key_Enter, 1, 0, false},
         {"Enter nobody hears presses the default button", Listens::Nothing, Qt::Key_Return, 0, 1, false},
-        {"Esc heard still closes the window", Listens::KeyPress, Qt::Key_Escape, 0, 0, true},
+        {"Esc in a list that acts on any key only closes it", Listens::KeyPress, Qt::Key_Escape, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,14 +490,16 @@ TEST(FlexGridKeys, EnterTheWindowHearsInTheGridIsItsOneActNeverAlsoTheDefaultBut
         auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
         int acts = 0, presses = 0;
         QObject::connect(cancel, &QPushButton::clicked, &dialog, [&presses] { ++presses; });
-        const auto act = [&acts, grid](int key) {
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == 13) && grid->Row() >= 1)
-                ++acts;
-        };
+        // A window that opens the row on Enter, or on any typed key (the
+        // patient pick lists).
         if (c.listens == Listens::KeyDown)
-            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [act](int key, Qt::KeyboardModifiers) { act(key); });
+            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [&acts](int key, Qt::KeyboardModifiers) {
+                acts += key == Qt::Key_Return || key == Qt::Key_Enter ? 1 : 0;
+            });
         if (c.listens == Listens::KeyPress)
-            QObject::connect(grid, &FlexGrid::KeyPress, &dialog, [act](int keyAscii, const QString&) { act(keyAscii); });
+            QObject::connect(grid, &FlexGrid::KeyPress, &dialog, [&acts](int keyAscii, const QString&) {
+                acts += keyAscii > 0 ? 1 : 0;
+            });
         EXPECT_EQ(grid->keysHeard(), c.listens != Listens::Nothing);
         grid->setFocus();
         dialog.show();
