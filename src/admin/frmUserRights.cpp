@@ -240,6 +240,7 @@ void frmUserRights::Search_Users()
     for (int c = 0; c < 4; ++c)
         grdUsers->setColWidth(c, widths[c]);
     grdUsers->setColAlignment(1, platform::ui::FlexAlignment::Left);
+    grdUsers->FitColumnsToText();
     grdUsers->setEnabled(true);
 }
 

@@ -111,9 +111,7 @@ frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
     fraClearing->setObjectName(QStringLiteral("fraClearing"));
     txtClearedBy = shownBox(fraClearing, "txtClearedBy");
     txtClearDate = shownBox(fraClearing, "txtClearDate");
-    txtClearRemarks = new QPlainTextEdit(fraClearing);
-    txtClearRemarks->setObjectName(QStringLiteral("txtClearRemarks"));
-    txtClearRemarks->setTabChangesFocus(true);
+    txtClearRemarks = platform::ui::multiLineBox(fraClearing, QStringLiteral("txtClearRemarks"));
     auto* clearing = new QGridLayout(fraClearing);
     place(clearing, {{"Cleared by:", txtClearedBy}, {"Cleared Date:", txtClearDate}});
     auto* clearCaption = new QLabel(QStringLiteral("Remarks"), fraClearing);

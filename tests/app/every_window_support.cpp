@@ -188,6 +188,8 @@ std::map<QString, Opening> EveryWindow::openings()
         visitOpenedBy([&] { chart.resultsPage->cmdLabView->click(); }, visit);
         // The laboratory's order entry.
         visitOpenedBy([&] { chart.orders->cmdMore_Click(QStringLiteral("LB")); }, visit);
+        // The diagnosis-code search (F10).
+        visitOpenedBy([&] { chart.Form_KeyDown(121); }, visit);
     };
     // The unit price of a priced exam, as the Post PT Charges window hands
     // it over.
@@ -230,6 +232,11 @@ std::map<QString, Opening> EveryWindow::openings()
         fromAYearAgo(w, "dptStart");
         click(w, "cmdPrint");
     };
+    // The lists a search fills, nothing typed: the users of the department,
+    // the requests of the check-box result forms.
+    for (const char* name : {"frmUserRights", "frmPTModalities", "frmPTModalities_Inquiry", "frmSoftGoods",
+                             "frmSoftGoods_Inquiry", "frmGym", "frmGym_Inquiry"})
+        o[QString::fromLatin1(name)].first = [](QWidget& w, const VisitOpened&) { click(w, "cmdSearch"); };
     // The certificate's patient picker, no name typed.
     o[QStringLiteral("frmMedCert")].first = [](QWidget& w, const VisitOpened& visit) {
         visitOpenedBy([&] { click(w, "cmdSearch"); }, visit);
@@ -252,6 +259,9 @@ void EveryWindow::forEachWindow(const std::function<void(QWidget&, const QString
 
     for (const QString& name : registry.names()) {
         SCOPED_TRACE(name.toStdString());
+        // What an earlier window chose (the older posting's patient list
+        // chooses its own) is not this one's patient.
+        choosePatient(QString::fromLatin1(cases::OpenWardA));
         const auto it = special.find(name);
         const Opening opening = it != special.end() ? it->second : Opening{};
         DialogScript script;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -54,6 +55,8 @@ bool isNavigationKey(int key)
         return false;
     }
 }
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
@@ -785,8 +788,24 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+bool FlexGrid::keysHeard() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::KeyDown))
+           || isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::KeyPress));
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Esc is the window's own key (a dialog cancels on it), never a key for
+    // its handlers to act on the row with first: a list that picks its row
+    // at any key would pick it and then be cancelled.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    // Asked before the window hears the key: its handler may close the
+    // window, or take the grid's listeners away.
+    const bool enterIsTheWindows = isEnter(event->key()) && keysHeard();
     emit KeyDown(event->key(), event->modifiers());
     const QString text = event->text();
     if (!text.isEmpty())
@@ -795,9 +814,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    // No typing into the grid and no search by typed letters; Enter, Esc and
-    // the function keys go on to the window.
-    if (!text.isEmpty() && text.front().isPrint())
+    // No typing into the grid and no search by typed letters. Enter heard by
+    // the window was its act and ends here: passed on, the window's default
+    // button would act on it a second time. The function keys and an Enter
+    // nobody heard go on to the window.
+    if ((!text.isEmpty() && text.front().isPrint()) || enterIsTheWindows)
         event->accept();
     else
         event->ignore();

@@ -157,6 +157,14 @@ public:
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // Whether a window listens to the grid's keys (KeyDown or KeyPress).
+    // Such a window acts on Enter in the grid itself (it opens or picks the
+    // row), so Enter goes no further: one Enter is one act, never also a
+    // press of the window's default button. In a grid whose keys nobody
+    // hears, Enter goes on to the window (its default button takes it); Esc
+    // and the function keys always do.
+    bool keysHeard() const;
+
     // Scrolling also keeps a data cell out from under the fixed rows.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -169,9 +177,11 @@ signals:
     void DblClick();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    // Every key pressed in the grid but Esc, which is the window's alone: it
+    // goes on to the window unreported (a dialog cancels on it).
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // A key that types a character (Enter, Backspace and Esc included):
-    // keyAscii is the character's code, text the typed text.
+    // A key that types a character (Enter and Backspace included): keyAscii
+    // is the character's code, text the typed text.
     void KeyPress(int keyAscii, const QString& text);
 
 protected:

@@ -1,8 +1,34 @@
 #include "platform/ui/TextBox.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 namespace platform::ui {
+
+namespace {
+
+// A box of plain text takes plain text alone from a paste or a drop. Qt's own
+// reading of the data (6.4) looks at the first of its formats before asking
+// whether there is one, and a clipboard that holds nothing (an empty X11
+// clipboard gives data with no format at all) ended the program there.
+class PlainTextBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (isReadOnly() || !source || !source->hasText())
+            return;
+        const QString text = source->text();
+        if (text.isEmpty())
+            return;
+        insertPlainText(text);
+        ensureCursorVisible();
+    }
+};
+
+} // namespace
 
 QLineEdit* textBox(QWidget* parent, const QString& name, bool editable)
 {
@@ -19,7 +45,7 @@ QLineEdit* textBox(QWidget* parent, const QString& name, bool editable)
 
 QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name)
 {
-    auto* b = new QPlainTextEdit(parent);
+    auto* b = new PlainTextBox(parent);
     b->setObjectName(name);
     b->setTabChangesFocus(true);
     return b;

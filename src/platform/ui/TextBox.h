@@ -11,7 +11,9 @@ QLineEdit* textBox(QWidget* parent, const QString& name, bool editable);
 
 // A multi-line box (a note, remarks, a result's text) named as its control.
 // Tab and Shift+Tab move on from it as from any other control, also while it
-// is editable: no tab character is typed into it.
+// is editable: no tab character is typed into it. A paste or a drop puts in
+// the plain text the data holds, and nothing when it holds none (an empty
+// clipboard, a picture).
 QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name);
 
 } // namespace platform::ui

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace posting_test {
@@ -358,6 +359,35 @@ TEST_F(ListWindowDb, ListsThePatientsChargesAndReloadsAfterACancellation)
         EXPECT_FALSE(t->isActive() && t->interval() == 0) << t->objectName().toStdString();
     EXPECT_TRUE(w->tmrTimer->isEnabled());
     EXPECT_FALSE(w->tmrTimer->isActive());
+}
+
+TEST_F(ListWindowDb, OneEnterOnTheTopChargeAsksOnceAndCancelsThatChargeAlone)
+{
+    const QString slip = postTwo();
+    auto w = openList();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto& g = *w->mshflexList;
+    ASSERT_EQ(g.Rows(), 3);
+    g.setRow(1);
+    g.setFocus();
+    const QString chosen = g.TextMatrix(1, 2), other = g.TextMatrix(2, 2);
+    const State otherBefore = state(slip, other);
+
+    // Enter, then Enter on the question's Yes and on the message's OK.
+    script->answer(MsgBoxResult::Yes);
+    script->answer(MsgBoxResult::OK);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(script->texts(), (QStringList{"Are you sure you want to Cancel this Charge?", "Data Successfully Revoked."}));
+    EXPECT_EQ(state(slip, chosen).net, Money()) << "the charge chosen is cancelled";
+    EXPECT_EQ(state(slip, other), otherBefore);
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(1, 2), other);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_TRUE(w->isVisible());
+    w->hide();
 }
 
 TEST_F(ListWindowDb, AnEmptyListShowsTheMessageAndDisablesCancel)

@@ -272,6 +272,24 @@ TEST_F(RequestDb, AnUltrasoundExamIsFoundByName)
     });
     p.cmdMore_Click(QStringLiteral("US"));
     EXPECT_EQ(gridRows().size(), 1);
+
+    // Esc on the list cancels as Cancel does: the row it is on is not taken.
+    script->answerModal([](QDialog& d) {
+        auto& r = dynamic_cast<frmRequest&>(d);
+        type(r, QStringLiteral("THY"));
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColCode), QStringLiteral("THY"));
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::ColDescription), QString());
+        r.cmdOption[1]->click();
+        return int(QDialog::Rejected);
+    });
+    script->answerModal([](QDialog& d) {
+        auto& s = dynamic_cast<frmSearcher&>(d);
+        EXPECT_EQ(s.grdDispWindow->Rows(), 2);
+        QTest::keyClick(s.grdDispWindow, Qt::Key_Escape);
+        return s.result();
+    });
+    p.cmdMore_Click(QStringLiteral("US"));
+    EXPECT_EQ(gridRows().size(), 1);
     EXPECT_EQ(script->remaining(), 0);
 }
 

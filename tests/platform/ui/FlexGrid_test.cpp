@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QFont>
 #include <QGroupBox>
@@ -458,6 +460,57 @@ TEST(FlexGridCurrentCell, TypedCharactersAreReportedAndNotTypedIn)
     EXPECT_EQ(typed.at(0).at(1).toString(), QStringLiteral("a"));
     EXPECT_EQ(typed.at(1).at(0).toInt(), 13);
     EXPECT_EQ(grid.Text(), QString());
+}
+
+TEST(FlexGridKeys, OneKeyIsOneActOfTheWindowOrOfItsDefaultButtonNeverBoth)
+{
+    enum class Listens { Nothing, KeyDown, KeyPress };
+    struct Case {
+        const char* name;
+        Listens listens;
+        Qt::Key key;
+        int acts;          // the window's handler
+        int buttonPresses; // the button Qt made the dialog's default
+        bool closes;       // the key went on and closed the dialog
+    };
+    const Case cases[] = {
+        {"Enter heard as a typed character", Listens::KeyPress, Qt::Key_Return, 1, 0, false},
+        {"Enter heard as a key", Listens::KeyDown, Qt::Key_Return, 1, 0, false},
+        {"keypad Enter heard", Listens::KeyPress, Qt::Key_Enter, 1, 0, false},
+        {"Enter nobody hears presses the default button", Listens::Nothing, Qt::Key_Return, 0, 1, false},
+        {"Esc in a list that acts on any key only closes it", Listens::KeyPress, Qt::Key_Escape, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto* grid = new FlexGrid(&dialog);
+        grid->bindRows({QStringLiteral("Code"), QStringLiteral("Name")}, numberedRows(3, 2));
+        // An auto-default button after the grid, which Qt makes the dialog's
+        // default as it shows: the "&Cancel" of a charge list.
+        auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+        int acts = 0, presses = 0;
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, [&presses] { ++presses; });
+        // A window that opens the row on Enter, or on any typed key (the
+        // patient pick lists).
+        if (c.listens == Listens::KeyDown)
+            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [&acts](int key, Qt::KeyboardModifiers) {
+                acts += key == Qt::Key_Return || key == Qt::Key_Enter ? 1 : 0;
+            });
+        if (c.listens == Listens::KeyPress)
+            QObject::connect(grid, &FlexGrid::KeyPress, &dialog, [&acts](int keyAscii, const QString&) {
+                acts += keyAscii > 0 ? 1 : 0;
+            });
+        EXPECT_EQ(grid->keysHeard(), c.listens != Listens::Nothing);
+        grid->setFocus();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(cancel->isDefault());
+
+        QTest::keyClick(grid, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(acts, c.acts);
+        EXPECT_EQ(presses, c.buttonPresses);
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+    }
 }
 
 TEST(FlexGridMouse, ClickMovesToTheCellThenReportsTheClick)
