@@ -59,7 +59,9 @@ const char* const kCommands =
     "refused; or as two lines each from a pipe (the input ends with the last).\n"
     "A password has at least 8 characters; no secret may be blank, one of the\n"
     "demo's, or hold a control character; an access code holds no apostrophe and\n"
-    "no blank at either end. A refused command changes nothing.\n";
+    "no blank at either end. A refused command changes nothing.\n"
+    "A new database holds no patients, prices or doctors: the README's section\n"
+    "\"What the hospital's other systems write\" says where they come from.\n";
 
 const QString kNothingChanged = QStringLiteral("Nothing is changed.");
 
