@@ -17,14 +17,14 @@
 
 namespace bench {
 
-inline his::db::ConnectionSetting BenchSetting()
+inline his::dbsetting::ConnectionSetting BenchSetting()
 {
     const QString setting = qEnvironmentVariable("REHABMED_BENCH_DATABASE");
     if (setting.isEmpty()) {
         std::fprintf(stderr, "REHABMED_BENCH_DATABASE is not set: run ./dev bench\n");
         std::exit(2);
     }
-    return his::db::ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE"));
+    return his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("REHABMED_BENCH_DATABASE"));
 }
 
 // Opened once; a hospital made by an older program gets this program's schema.

@@ -1,5 +1,8 @@
 # Every folder of src/ that holds code is one static library whose sources are
-# every .cpp and .h under it; a new unit is picked up by adding its files.
+# every .cpp and .h under it; a new unit is picked up by adding its files. A
+# folder inside another may be a library of its own (his/db/error): it is
+# declared first, as it lies lower in the rings, and the folder around it
+# leaves its files out.
 #
 # The rings are checked by the compiler: a library sees only its own headers
 # and those of the libraries it is allowed to use. Each library gets an
@@ -16,6 +19,14 @@ function(rehab_folder name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  get_property(declared GLOBAL PROPERTY REHAB_FOLDERS)
+  foreach(inner IN LISTS declared)
+    string(FIND "${inner}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${inner}/")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY REHAB_FOLDERS ${folder})
   set(root ${REHAB_INCLUDE_ROOT}/${name})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})

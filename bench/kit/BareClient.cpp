@@ -15,7 +15,7 @@ std::string numberedPlaceholders(const QString& sql, int* count)
     return his::db::NumberedPlaceholders(sql, count).toStdString();
 }
 
-BareClient::BareClient(const his::db::ConnectionSetting& s) : m_sqlite(s.engine == his::db::Engine::SQLite)
+BareClient::BareClient(const his::dbsetting::ConnectionSetting& s) : m_sqlite(s.engine == his::dbsetting::Engine::SQLite)
 {
     if (m_sqlite) {
         const QByteArray main = QDir(s.folder).filePath(QStringLiteral("rehabmed.db")).toUtf8();

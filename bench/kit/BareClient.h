@@ -4,7 +4,7 @@
 // the database the benchmark's setting names the way the program does (the
 // ten schemas attached or searched), prepares each statement once, binds the
 // values as the program's driver does, and reads every value of every row.
-#include "his/db/ConnectionSetting.h"
+#include "his/dbsetting/ConnectionSetting.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ namespace bench {
 
 class BareClient {
 public:
-    explicit BareClient(const his::db::ConnectionSetting& setting);
+    explicit BareClient(const his::dbsetting::ConnectionSetting& setting);
     ~BareClient();
     BareClient(const BareClient&) = delete;
     BareClient& operator=(const BareClient&) = delete;

@@ -1,9 +1,10 @@
 #include "app/DatabaseBootstrap.h"
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/DatabaseFolder.h"
-#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
+#include "his/dbsetting/PrivateFolder.h"
+#include "platform/text/EscapedText.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,6 +13,12 @@
 namespace app {
 
 using namespace his::db;
+using his::dbsetting::ConnectionSetting;
+using his::dbsetting::Engine;
+using his::dbsetting::MakePrivateFolder;
+using his::dbsetting::ReportFilesOpenToOthers;
+using his::dbsetting::ReportFolderOpenToOthers;
+using platform::text::Escaped;
 
 namespace {
 

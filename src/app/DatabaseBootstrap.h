@@ -27,12 +27,12 @@ struct OpenedDatabase {
 
 // Throws his::db::DbError with a message that names the setting and what is
 // wrong.
-OpenedDatabase OpenHospitalDatabase(const his::db::ConnectionSetting& setting);
+OpenedDatabase OpenHospitalDatabase(const his::dbsetting::ConnectionSetting& setting);
 
 // Opens the hospital database to read it as it is, for a command that only
 // reads: nothing is made, and a database of an earlier schema is not brought
 // up to date. Refused as above (a database that holds none, or of a newer
 // schema); one this user may read but not write is opened all the same.
-std::unique_ptr<his::db::Connection> OpenHospitalDatabaseToRead(const his::db::ConnectionSetting& setting);
+std::unique_ptr<his::db::Connection> OpenHospitalDatabaseToRead(const his::dbsetting::ConnectionSetting& setting);
 
 } // namespace app

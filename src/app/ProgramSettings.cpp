@@ -1,6 +1,6 @@
 #include "app/ProgramSettings.h"
-#include "his/db/EscapedText.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "platform/text/EscapedText.h"
 
 #include <QDir>
 #include <cstdio>
@@ -9,7 +9,7 @@ namespace app {
 
 using his::db::clinical_area::AccessCodeCipher;
 
-void InstallAccessCodeCipher(his::db::SettingsFile& settings)
+void InstallAccessCodeCipher(his::dbsetting::SettingsFile& settings)
 {
     // The cipher is added only to a file whose every line the program read,
     // and every line stays as written.
@@ -20,7 +20,7 @@ void InstallAccessCodeCipher(his::db::SettingsFile& settings)
         // A file that cannot be written still leaves this run a usable cipher.
         if (QString why; !settings.save(&why))
             std::fprintf(stderr, "%s\n",
-                         qPrintable(his::db::Escaped(
+                         qPrintable(platform::text::Escaped(
                              QStringLiteral("The access-code cipher could not be saved in %1 (%2); this run uses one of "
                                             "its own.")
                                  .arg(QDir::toNativeSeparators(settings.path()), why))));

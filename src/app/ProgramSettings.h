@@ -1,8 +1,8 @@
 #pragma once
 // The settings of an installation that live in the program's settings file
-// (his::db::ConnectionSetting::settingsFilePath(), an INI file) rather than
+// (his::dbsetting::ConnectionSetting::settingsFilePath(), an INI file) rather than
 // in the hospital database.
-#include "his/db/SettingsFile.h"
+#include "his/dbsetting/SettingsFile.h"
 
 namespace app {
 
@@ -13,6 +13,6 @@ namespace app {
 // installed; a file that cannot be written, or that is no longer what was
 // read, is left as it is and the run keeps its set (said on stderr). Throws
 // his::db::DbError naming the file when the saved set is unusable.
-void InstallAccessCodeCipher(his::db::SettingsFile& settings);
+void InstallAccessCodeCipher(his::dbsetting::SettingsFile& settings);
 
 } // namespace app

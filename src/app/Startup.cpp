@@ -22,9 +22,9 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
-#include "his/db/DatabaseFolder.h"
-#include "his/db/EscapedText.h"
-#include "his/db/SettingsFile.h"
+#include "his/db/error/ShownMessage.h"
+#include "his/dbsetting/PrivateFolder.h"
+#include "his/dbsetting/SettingsFile.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
@@ -258,10 +258,11 @@ int Run()
         // The settings file is read once, whole, whichever gives the
         // database: it holds the program's own values too, and a file the
         // program cannot reach or read whole ends the start here.
-        his::db::SettingsFile settings = his::db::SettingsFile::read(his::db::ConnectionSetting::settingsFilePath());
-        his::db::ReportFolderOpenToOthers(QFileInfo(settings.path()).absolutePath(),
-                                          QStringLiteral("the program's settings file"));
-        opened = OpenHospitalDatabase(his::db::ConnectionSetting::resolve(settings));
+        his::dbsetting::SettingsFile settings =
+            his::dbsetting::SettingsFile::read(his::dbsetting::ConnectionSetting::settingsFilePath());
+        his::dbsetting::ReportFolderOpenToOthers(QFileInfo(settings.path()).absolutePath(),
+                                                 QStringLiteral("the program's settings file"));
+        opened = OpenHospitalDatabase(his::dbsetting::ConnectionSetting::resolve(settings));
         InstallAccessCodeCipher(settings);
     } catch (const his::db::DbError& e) {
         // The setting, its paths and what a server answered are shown as

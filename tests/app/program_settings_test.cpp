@@ -1,7 +1,7 @@
 // The installation's access-code cipher lives in the program's settings file.
 #include "app/ProgramSettings.h"
-#include "his/db/SettingsFile.h"
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
+#include "his/dbsetting/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ namespace {
 // As start-up does: the file read whole, then the cipher installed from it.
 void install(const QString& file)
 {
-    his::db::SettingsFile settings = his::db::SettingsFile::read(file);
+    his::dbsetting::SettingsFile settings = his::dbsetting::SettingsFile::read(file);
     app::InstallAccessCodeCipher(settings);
 }
 
@@ -90,7 +90,7 @@ TEST(ProgramSettings, AFileReplacedAfterItWasReadIsLeftAsItIsAndTheRunKeepsItsCi
         f.write(bytes);
     };
     write("[database]\nconnection=sqlite:/srv/rehab\n");
-    his::db::SettingsFile settings = his::db::SettingsFile::read(file);
+    his::dbsetting::SettingsFile settings = his::dbsetting::SettingsFile::read(file);
     const QByteArray replaced = "# the new server\n[database]\nconnection=sqlite:/srv/rehab-2\n";
     write(replaced);
     SetAccessCodeCipher({QStringLiteral("QWERTYUIOPASD"), 0x5A, 200});

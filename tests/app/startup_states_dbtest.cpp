@@ -8,9 +8,9 @@
 #include "app/Startup.h"
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
 #include "testkit/Environment.h"
@@ -36,6 +36,8 @@
 #include <unistd.h>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
 using platform::ui::DialogKind;
 using platform::ui::DialogScript;
 

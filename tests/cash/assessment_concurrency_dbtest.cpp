@@ -2,8 +2,8 @@
 // server. The workstations are this test program started again with
 // REHABMED_ASSESS_CHILD set.
 #include "cash_support.h"
-#include "his/db/ConnectionSetting.h"
 #include "his/db/procedures/clinical_area/Assessments.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ const char* kChildRevoke = "REHABMED_ASSESS_CHILD_REVOKE";
 std::unique_ptr<his::db::Connection> childConnection()
 {
     return his::db::Connection::open(
-        his::db::ConnectionSetting::parse(qEnvironmentVariable(kChildSetting), QString::fromLatin1(kChildSetting)));
+        his::dbsetting::ConnectionSetting::parse(qEnvironmentVariable(kChildSetting), QString::fromLatin1(kChildSetting)));
 }
 
 // A workstation: saves the given number of assessments (0: until killed).

@@ -2,10 +2,10 @@
 // server. The workstations are this test program started again with
 // REHABMED_CASHCOM_CHILD set.
 #include "cash/communications/CashChargeSave.h"
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ TEST(CashCommunicationWorkstation, Save)
     if (qEnvironmentVariable(kChildSetting).isEmpty())
         GTEST_SKIP() << "runs only as a workstation started by CashCommunicationConcurrency";
     auto conn = his::db::Connection::open(
-        his::db::ConnectionSetting::parse(qEnvironmentVariable(kChildSetting), QString::fromLatin1(kChildSetting)));
+        his::dbsetting::ConnectionSetting::parse(qEnvironmentVariable(kChildSetting), QString::fromLatin1(kChildSetting)));
     const QString reference = qEnvironmentVariable(kChildReference);
     // Both workstations read the communication before either saves: each
     // says "ready" and waits for the starter's "go".

@@ -5,9 +5,9 @@
 // half-posted slip. The workstations are this test program started again
 // with REHABMED_RECEIVABLE_CHILD set.
 #include "../charging/chart/posting_support.h"
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "receivables/ReceivableCancellation.h"
 #include "receivables/ReceivablePosting.h"
 #include "testkit/TestDatabase.h"
@@ -44,7 +44,7 @@ TEST(ReceivableWorkstation, Child)
     const QString setting = qEnvironmentVariable(kChild);
     if (setting.isEmpty())
         GTEST_SKIP() << "runs only as a workstation started by ReceivableConcurrency";
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QString::fromLatin1(kChild)));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QString::fromLatin1(kChild)));
     const QString mode = qEnvironmentVariable(kMode);
     if (mode == QLatin1String("cancel")) {
         const QString slip = qEnvironmentVariable(kSlip);

@@ -3,8 +3,8 @@
 // summary; a refusal or a failure leaves nothing and takes no number.
 #include "../charging/chart/chart_support.h"
 #include "../charging/chart/posting_support.h"
-#include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
 #include "receivables/ReceivablePosting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "testkit/TestDatabase.h"
-#include "his/db/DatabaseEncoding.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
+#include "his/db/error/ShownMessage.h"
+#include "his/servercommands/Utf8Commands.h"
+#include "platform/text/Quoting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +16,9 @@
 #include <atomic>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
+using namespace his::servercommands;
 
 namespace testkit {
 

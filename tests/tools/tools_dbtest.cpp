@@ -161,7 +161,7 @@ TEST_F(SetupTool, IdsThatLookAlikeInSomeCase)
     EXPECT_TRUE(small.err.startsWith(QStringLiteral("The ID o001 looks like 0001"))) << small.err.toStdString();
 
     // o001 as an older set-up stored it beside 0001.
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
     conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
                               "VALUES ('o001', 'REYES', 'ANA', 'A')"));
     conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('o001', '24')"));
@@ -233,7 +233,7 @@ int columns(const QString& text)
 TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumnsInLine)
 {
     ASSERT_EQ(setup(addUser("1001"), kSecrets).status, 0);
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
     // IDs and names as another system, or an older set-up, may have stored them.
     const struct {
         QString id;
@@ -294,7 +294,7 @@ TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
         {{QStringLiteral("admin-password")}, "Pw-2024-ok\nPw-2024-ok\n"},
         {{QStringLiteral("list-users")}, {}},
     };
-    const his::db::ConnectionSetting server = his::db::ConnectionSetting::parse(
+    const his::dbsetting::ConnectionSetting server = his::dbsetting::ConnectionSetting::parse(
         qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
     for (const char* encoding : {"LATIN1", "SQL_ASCII"}) {
         testkit::DatabaseInEncoding db(QString::fromLatin1(encoding),
@@ -335,7 +335,7 @@ TEST(SetupToolDemo, ADemoDatabaseIsRefusedWithTheCommandThatMakesAnEmptyOneOnIts
         GTEST_SKIP() << "the server's commands run through sudo -u postgres, which only root may do unasked";
     QTemporaryDir here;
     testkit::TestDatabase demo(true);
-    const his::db::ConnectionSetting server = his::db::ConnectionSetting::parse(
+    const his::dbsetting::ConnectionSetting server = his::dbsetting::ConnectionSetting::parse(
         qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
     auto admin = his::db::Connection::open(server);
     admin->exec(QStringLiteral("DROP DATABASE IF EXISTS hospital"));
@@ -364,7 +364,7 @@ TEST(SetupToolDemo, ADemoDatabaseIsRefusedWithTheCommandThatMakesAnEmptyOneOnIts
 // A database of an earlier schema (here the one before the last step).
 void makeEarlierSchema(const QString& setting)
 {
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
     his::db::upgradeSchema(*conn, his::db::latestSchemaVersion() - 1);
     conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
                               "VALUES ('1001', 'SANTOS', 'MARIA', 'A')"));
@@ -383,7 +383,7 @@ bool makeReadOnly(const QString& setting)
             done = done && ::chmod(QFile::encodeName(f.absoluteFilePath()).constData(), ::geteuid() == 0 ? 0644 : 0444) == 0;
         return done;
     }
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
     const QString name = conn->scalar(QStringLiteral("SELECT current_database()")).toString();
     conn->exec(QStringLiteral("ALTER DATABASE \"%1\" SET default_transaction_read_only = on").arg(name));
     return true;

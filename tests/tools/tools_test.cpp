@@ -74,7 +74,7 @@ TEST(SetupTool, AFreshDatabaseGetsAnAdministratorAndUsersWithSecretsReadFromInpu
     EXPECT_FALSE(list.out.contains(QStringLiteral("1002"))) << list.out.toStdString();
 
     {
-        auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+        auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
         his::components::CurrentUser user(*conn);
         user.PasswordDeptCode = his::db::clinical_area::kRehabilitationPasswordDept;
         EXPECT_EQ(user.LogIn(QStringLiteral("1001"), QStringLiteral("Pw-2024!")),
@@ -231,7 +231,7 @@ TEST(SetupTool, SecretsFromAPipeAreTwoEqualLinesEachAndAnythingElseChangesNothin
     // the second the access code, which the stored hash accepts alone.
     const ToolRun taken = setup(cruz, "PipePass-01\nPipePass-01\n9090\n9090\n");
     ASSERT_EQ(taken.status, 0) << taken.err.toStdString();
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
     const QString accessCodeHash =
         conn->scalar(QStringLiteral("SELECT AccessCodeHash FROM password.tbpasswordmain WHERE employeeid = '1002'"))
             .toString();
@@ -381,7 +381,7 @@ TEST(SetupTool, ASecretIsStoredOnlyWhenItCanBeTypedBack)
             continue;
         }
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
-        auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QStringLiteral("test")));
+        auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
         his::components::CurrentUser user(*conn);
         user.PasswordDeptCode = his::db::clinical_area::kRehabilitationPasswordDept;
         EXPECT_EQ(user.LogIn(id, c.password), his::components::CurrentUser::LoginResult::Accepted);

@@ -3,10 +3,10 @@
 // database given as postgresql://user@host:port/dbname, and prints the
 // demo log-in.
 #include "his/db/Connection.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
+#include "his/db/error/ShownMessage.h"
+#include "platform/text/Quoting.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +15,9 @@
 #include <cstdio>
 
 using namespace his::db;
+using his::dbsetting::CommandLineSource;
+using his::dbsetting::ConnectionSetting;
+using platform::text::ShellWord;
 
 namespace {
 

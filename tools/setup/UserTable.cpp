@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <locale.h>
 
-using his::db::Escaped;
+using platform::text::Escaped;
 
 namespace {
 

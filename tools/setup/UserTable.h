@@ -1,10 +1,10 @@
 #pragma once
 // What the set-up prints of the database's texts, made safe and readable
 // on a terminal: a name stored with an escape sequence or a line break
-// shows it escaped (his::db::Escaped) instead of acting on the terminal, and
+// shows it escaped (platform::text::Escaped) instead of acting on the terminal, and
 // the columns of the user list line up whatever the script of the names.
-#include "his/db/EscapedText.h"
 #include "platform/data/RowSet.h"
+#include "platform/text/EscapedText.h"
 
 #include <QString>
 

@@ -12,10 +12,10 @@
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
-#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
+#include "platform/text/EscapedText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +23,9 @@
 #include <cstdio>
 
 using namespace his::db;
+using his::dbsetting::CommandLineSource;
+using his::dbsetting::ConnectionSetting;
+using platform::text::Escaped;
 
 namespace {
 

@@ -91,7 +91,7 @@ void CurrentUser::WarnOfDemoSecrets()
 QString CurrentUser::ServerName() const
 {
     const auto& s = m_connection.setting();
-    if (s.engine == db::Engine::SQLite)
+    if (s.engine == dbsetting::Engine::SQLite)
         return s.folder;
     return s.host.isEmpty() ? QStringLiteral("localhost") : s.host;
 }
@@ -99,7 +99,7 @@ QString CurrentUser::ServerName() const
 QString CurrentUser::Database() const
 {
     const auto& s = m_connection.setting();
-    return s.engine == db::Engine::SQLite ? QStringLiteral("clinical_area") : s.database;
+    return s.engine == dbsetting::Engine::SQLite ? QStringLiteral("clinical_area") : s.database;
 }
 
 QString CurrentUser::UserID() const { return m_connection.setting().user; }

@@ -44,7 +44,7 @@ bool PatientSearch::InitConnection(db::Connection& conn, QString& server)
     }
     m_conn = &conn;
     const auto& s = conn.setting();
-    if (s.engine == db::Engine::SQLite)
+    if (s.engine == dbsetting::Engine::SQLite)
         server = s.folder;
     else
         server = s.host.isEmpty() ? QStringLiteral("localhost") : s.host;

@@ -7,6 +7,8 @@
 
 namespace his::db {
 
+using his::dbsetting::Engine;
+
 namespace {
 
 QString key(const QString& table, const QString& column) { return (table + u'.' + column).toLower(); }

@@ -2,12 +2,13 @@
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
-#include "his/db/EscapedText.h"
 #include "his/db/PgStatements.h"
-#include "his/db/SettingMistake.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
+#include "his/dbsetting/PrivateFolder.h"
+#include "his/dbsetting/SettingMistake.h"
+#include "platform/text/EscapedText.h"
 
 #include <QDebug>
 #include <QDir>
@@ -30,6 +31,14 @@
 #include <mutex>
 
 namespace his::db {
+
+using his::dbsetting::ConnectionSetting;
+using his::dbsetting::Engine;
+using his::dbsetting::MakePrivateFolder;
+using his::dbsetting::PasswordFileProblem;
+using his::dbsetting::ServiceFileProblem;
+using his::dbsetting::SettingMistake;
+using platform::text::Escaped;
 
 const QStringList& schemaNames()
 {

@@ -2,9 +2,9 @@
 // The one connection of a running program to the hospital database: ten
 // schemas (SQLite: ten files attached to one connection; PostgreSQL: ten
 // schemas of one database). Every value reaches SQL as a bound parameter.
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
 #include "his/db/Dialect.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "platform/data/RowSet.h"
 
 #include <QSqlDatabase>
@@ -38,13 +38,13 @@ public:
     // Opens the database the setting names; throws DbError with a message
     // that names the setting when it cannot be reached, or, on PostgreSQL,
     // when the database is not in UTF8 (his/db/DatabaseEncoding.h).
-    static std::unique_ptr<Connection> open(const ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
+    static std::unique_ptr<Connection> open(const dbsetting::ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    const ConnectionSetting& setting() const { return m_setting; }
-    Engine engine() const { return m_setting.engine; }
+    const dbsetting::ConnectionSetting& setting() const { return m_setting; }
+    dbsetting::Engine engine() const { return m_setting.engine; }
     const Dialect& dialect() const { return m_dialect; }
     QSqlDatabase database() const;
     // A short description for the login dialog and reports ("SQLite: /path").
@@ -208,7 +208,7 @@ private:
     };
     void beginRead();
     void endRead();
-    Connection(ConnectionSetting setting, QString name);
+    Connection(dbsetting::ConnectionSetting setting, QString name);
     // SQLite, at open: rolls back what a crash left and removes leftover
     // super-journals (his/db/DatabaseFolder.h).
     void recoverAfterCrash();
@@ -230,7 +230,7 @@ private:
     template <class Use>
     auto runPrepared(const QString& sql, const QVariantList& params, Use&& use);
 
-    ConnectionSetting m_setting;
+    dbsetting::ConnectionSetting m_setting;
     Dialect m_dialect;
     QString m_name;
     QString m_employeeCode;

@@ -4,7 +4,7 @@
 // (clinical_area.db, patient_data.db, billing.db …). What the folder holds is
 // read without changing anything, so a folder that cannot be used is refused
 // before a single file is made or written.
-#include "his/db/ConnectionSetting.h"
+#include "his/dbsetting/ConnectionSetting.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,24 +51,10 @@ QString MainFileName();
 // judged here.
 FolderCheck CheckDatabaseFolder(const QString& folder);
 
-// Patient data is for this user only: a folder the program makes is
-// readable by this user alone (0700), and so is every file it makes in it
+// The program makes its folders private (his/dbsetting/PrivateFolder), and
+// every file it makes in one: readable and writable by this user alone
 // (0600; SQLite gives a file's journal the file's own mode).
-// Makes the folder and each missing parent 0700, whatever the umask; a
-// folder that exists, the named one included, keeps its mode (the program
-// sets a mode only on what it makes). False when it cannot. Every folder the
-// program makes for itself is made by this.
-bool MakePrivateFolder(const QString& folder);
-// Says so in a warning (on stderr) when the folder is there and users other
-// than its owner may enter or read it (any bit of group or others set), and
-// returns whether it did. The folder is left as it is: the program reports
-// such a folder and does not change it.
-bool ReportFolderOpenToOthers(const QString& folder, const QString& holding);
-// The same for the files of a database folder: says in one warning which
-// files there (through a link, its target) users other than the owner may
-// read or write (a read or write bit of group or others), with their modes,
-// and returns their names. Their modes are left as they are.
-QStringList ReportFilesOpenToOthers(const QString& folder, const QString& holding);
+
 // The connection's files that are not in the folder yet: those that opening
 // it will make.
 QStringList FilesNotYetMade(const QString& folder);
@@ -77,7 +63,7 @@ void MakeFilesPrivate(const QString& folder, const QStringList& names);
 
 // The message for the setting's folder when it cannot be opened ("" for
 // Empty and Whole), naming the setting and what is wrong.
-QString FolderRefusal(const FolderCheck& check, const ConnectionSetting& setting);
+QString FolderRefusal(const FolderCheck& check, const dbsetting::ConnectionSetting& setting);
 
 // After a crash. SQLite rolls a file back from its hot journal when it first
 // locks the file; a save across several files also leaves a super-journal

@@ -1,7 +1,7 @@
 #pragma once
 // The few places where SQLite and PostgreSQL differ, chosen once when the
 // connection opens. Everything else is one SQL text for both engines.
-#include "his/db/ConnectionSetting.h"
+#include "his/dbsetting/ConnectionSetting.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,9 +10,9 @@ namespace his::db {
 
 class Dialect {
 public:
-    explicit Dialect(Engine engine) : m_engine(engine) {}
-    Engine engine() const { return m_engine; }
-    bool isSQLite() const { return m_engine == Engine::SQLite; }
+    explicit Dialect(dbsetting::Engine engine) : m_engine(engine) {}
+    dbsetting::Engine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == dbsetting::Engine::SQLite; }
 
     // The server's clock, as a date-time expression (whole seconds).
     QString now() const;
@@ -53,7 +53,7 @@ public:
     static QString alias(const QString& name);
 
 private:
-    Engine m_engine;
+    dbsetting::Engine m_engine;
 };
 
 } // namespace his::db

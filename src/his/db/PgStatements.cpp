@@ -1,6 +1,6 @@
 #include "his/db/PgStatements.h"
 #include "his/db/ColumnTexts.h"
-#include "his/db/DbError.h"
+#include "his/db/error/DbError.h"
 
 #include <QDateTime>
 #include <QSqlError>

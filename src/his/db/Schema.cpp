@@ -9,6 +9,8 @@
 
 namespace his::db {
 
+using his::dbsetting::Engine;
+
 namespace {
 
 // version -> resource path of each migration above 1

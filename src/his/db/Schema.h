@@ -26,7 +26,7 @@ QString readSchemaFile(const QString& path);
 // as the program does: LTRIM(RTRIM(x, {blanks}), {blanks}). It is written
 // in ASCII alone (E'\u0009…' on PostgreSQL, char(9, …) on SQLite), so that
 // no statement's text depends on the encoding it is sent in.
-QStringList ddlStatements(const QString& text, Engine engine);
+QStringList ddlStatements(const QString& text, dbsetting::Engine engine);
 // The blank characters: every character QChar::isSpace() holds blank.
 QString blankCharacters();
 // Whether the table exists in that schema of the hospital's (its name in

@@ -1,6 +1,6 @@
 #include "shared/report/FileSystemObject.h"
+#include "his/dbsetting/PrivateFolder.h"
 
-#include "his/db/DatabaseFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ QString DocumentsFolder(bool make)
     // data: the user's alone, like every folder it makes. One that is there
     // keeps the mode its owner gave it.
     if (make && !QFileInfo::exists(folder))
-        his::db::MakePrivateFolder(folder);
+        his::dbsetting::MakePrivateFolder(folder);
     return folder;
 }
 

@@ -179,7 +179,7 @@ ReportLogOn CurrentLogOn()
     }
     if (const auto* conn = Values().cnSQL) {
         const auto& s = conn->setting();
-        const bool sqlite = s.engine == his::db::Engine::SQLite;
+        const bool sqlite = s.engine == his::dbsetting::Engine::SQLite;
         who.server = sqlite ? s.folder : (s.host.isEmpty() ? QStringLiteral("localhost") : s.host);
         who.database = sqlite ? QStringLiteral("clinical_area") : s.database;
         who.user = s.user;

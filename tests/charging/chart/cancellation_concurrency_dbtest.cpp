@@ -5,10 +5,10 @@
 #include "posting_support.h"
 #include "charging/chart/ChargePosting.h"
 #include "charging/chart/lists/ChargeCancellation.h"
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ TEST(CancellingWorkstation, Child)
     const QString setting = qEnvironmentVariable(kChild);
     if (setting.isEmpty())
         GTEST_SKIP() << "runs only as a workstation started by CancellationConcurrency";
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QString::fromLatin1(kChild)));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QString::fromLatin1(kChild)));
     try {
         charging::chart::CancelCharge(*conn,
                                       charge(qEnvironmentVariable(kHospNum), qEnvironmentVariable(kIdNum),

@@ -4,8 +4,8 @@
 // this test program started again with REHABMED_POSTING_CHILD set.
 #include "posting_support.h"
 #include "charging/chart/ChargePosting.h"
-#include "his/db/ConnectionSetting.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ TEST(PostingWorkstation, Child)
     const QString setting = qEnvironmentVariable(kChildSetting);
     if (setting.isEmpty())
         GTEST_SKIP() << "runs only as a workstation started by PostingConcurrency";
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QString::fromLatin1(kChildSetting)));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QString::fromLatin1(kChildSetting)));
     const int saves = qEnvironmentVariableIntValue(kChildSaves);
     const auto in = Input(*conn, QString::fromLatin1(his::db::demo::cases::OpenWardA), slipRows());
     for (int i = 0; saves == 0 || i < saves; ++i)

@@ -1,8 +1,8 @@
 // The nursing results component over the test hospital: each kind reads its
 // own department's results of the admission with the fields its lists use.
 #include "his/components/NurseResults.h"
-#include "his/db/DbError.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
 #include "testkit/TestDatabase.h"
 
 using his::components::NurseResults;

@@ -17,6 +17,7 @@
 #include <ctime>
 
 using namespace his::db;
+using namespace his::dbsetting;
 
 namespace {
 

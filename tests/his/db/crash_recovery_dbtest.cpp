@@ -23,6 +23,7 @@
 #include <cstdio>
 
 using namespace his::db;
+using namespace his::dbsetting;
 
 namespace {
 

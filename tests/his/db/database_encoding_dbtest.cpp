@@ -8,11 +8,11 @@
 // changed, naming it.
 #include "app/DatabaseBootstrap.h"
 #include "his/db/Connection.h"
-#include "his/db/DatabaseEncoding.h"
-#include "his/db/Quoting.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/setup/Installation.h"
+#include "his/servercommands/Utf8Commands.h"
+#include "platform/text/Quoting.h"
 #include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TypedIntoShell.h"
@@ -27,6 +27,9 @@
 #include <unistd.h>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
+using namespace his::servercommands;
 
 namespace {
 

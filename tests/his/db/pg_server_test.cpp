@@ -3,7 +3,7 @@
 // the other test programs): TLS as the setting asks, TCP keepalives, and a
 // connection that outlives a restart of the server.
 #include "his/db/Connection.h"
-#include "his/db/Quoting.h"
+#include "platform/text/Quoting.h"
 #include "testkit/Environment.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/OwnServer.h"
@@ -32,6 +32,8 @@
 #include <unistd.h>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
 
 namespace {
 

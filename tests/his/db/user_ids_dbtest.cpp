@@ -21,6 +21,7 @@
 #include <random>
 
 using namespace his::db;
+using namespace his::dbsetting;
 using his::components::CurrentUser;
 
 namespace {

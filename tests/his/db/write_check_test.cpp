@@ -2,9 +2,9 @@
 // before its statement: texts no longer than their column, numbers within
 // their column's range.
 #include "his/db/ColumnCatalogue.h"
-#include "his/db/DbError.h"
 #include "his/db/Decimal.h"
 #include "his/db/WriteCheck.h"
+#include "his/db/error/DbError.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ ServiceFixture::ServiceFixture()
     // database; the reports of these tests read nothing.
     QDir().mkpath(m_dir.filePath(QStringLiteral("db")));
     m_conn = his::db::Connection::open(
-        his::db::ConnectionSetting::parse(QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("db")), QStringLiteral("test")));
+        his::dbsetting::ConnectionSetting::parse(QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("db")), QStringLiteral("test")));
     shared::Values().cnSQL = m_conn.get();
     shared::Values().strCurrentEmployeeCode = QStringLiteral("0458");
     shared::Values().strCompanyName = QStringLiteral("ST. JUDE REHABILITATION HOSPITAL");

@@ -1,8 +1,8 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/ColumnCatalogue.h"
-#include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
+#include "his/db/ServerOf.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/demo/DemoSecrets.h"
 #include "his/db/procedures/build_file/BuildLog.h"
@@ -12,8 +12,15 @@
 #include "his/db/procedures/password/Typing.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Counters.h"
+#include "his/servercommands/Utf8Commands.h"
 
 namespace his::db::setup {
+
+using his::dbsetting::ConnectionSetting;
+using his::dbsetting::Engine;
+using his::servercommands::MakeUtf8DatabaseCommand;
+using his::servercommands::ServerForCommands;
+using his::servercommands::WhoRunsThem;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace his::db::setup {
 // empty PostgreSQL database), found without making or changing anything:
 // opening it would make the tables. A read-only command, or one refused,
 // never opens such a database.
-bool HoldsNoTablesYet(const ConnectionSetting& setting);
+bool HoldsNoTablesYet(const dbsetting::ConnectionSetting& setting);
 
 // Refuses a database that holds the demo hospital (demo::HoldsDemoHospital)
 // with a DbError that says to start from an empty one; reads only.

@@ -5,8 +5,8 @@
 // again with REHABMED_OLDER_POSTING_CHILD set.
 #include "charging/chart/ChargePosting.h"
 #include "charging/chart/older/BatchPosting.h"
-#include "his/db/ConnectionSetting.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ TEST(OlderPostingWorkstation, Child)
     const QString setting = qEnvironmentVariable(kChildSetting);
     if (setting.isEmpty())
         GTEST_SKIP() << "runs only as a workstation started by OlderPostingConcurrency";
-    auto conn = his::db::Connection::open(his::db::ConnectionSetting::parse(setting, QString::fromLatin1(kChildSetting)));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QString::fromLatin1(kChildSetting)));
     const int saves = qEnvironmentVariableIntValue(kChildSaves);
     if (qEnvironmentVariable(kChildKind) == QLatin1String("older")) {
         const auto in = olderBatch(*conn);

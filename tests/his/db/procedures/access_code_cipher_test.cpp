@@ -1,6 +1,6 @@
 // A fresh installation's cipher must be usable for every code a user can type.
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
-#include "his/db/SettingsFile.h"
+#include "his/dbsetting/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,12 +49,12 @@ TEST(AccessCodeCipher, SettingsRoundTripThroughTheSettingsFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rehabmed.ini"));
     {
-        his::db::SettingsFile s = his::db::SettingsFile::read(file);
+        his::dbsetting::SettingsFile s = his::dbsetting::SettingsFile::read(file);
         EXPECT_FALSE(AccessCodeCipher::read(s).has_value());
         AccessCodeCipher{QStringLiteral("QWERTYUIOPASD"), 0x5A, 200}.write(s);
         ASSERT_TRUE(s.save());
     }
-    const auto read = AccessCodeCipher::read(his::db::SettingsFile::read(file));
+    const auto read = AccessCodeCipher::read(his::dbsetting::SettingsFile::read(file));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->key, QStringLiteral("QWERTYUIOPASD"));
     EXPECT_EQ(read->initialByte, 0x5A);
@@ -69,7 +69,7 @@ TEST(AccessCodeCipher, AnUnreadableNumberIsReportedNotGuessed)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[AccessCodeCipher]\nKey=QWERTYUIOPASD\nInitialByte=0x5A\nModulus=two hundred\n");
     f.close();
-    const auto read = AccessCodeCipher::read(his::db::SettingsFile::read(file));
+    const auto read = AccessCodeCipher::read(his::dbsetting::SettingsFile::read(file));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->initialByte, 0x5A);
     EXPECT_FALSE(read->isValid());

@@ -2,9 +2,9 @@
 // requests each search lists, the numbering and logbook mark of a modality
 // treatment in one transaction, corrections, and saves that replace.
 #include "checklist_support.h"
-#include "his/db/DbError.h"
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
+#include "his/db/error/DbError.h"
 #include "his/db/procedures/build_file/Doctors.h"
 #include "his/db/procedures/clinical_area/ChecklistResults.h"
 #include "his/db/procedures/clinical_area/TreatmentSheets.h"

@@ -1,10 +1,12 @@
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
-#include "his/db/DbError.h"
-#include "his/db/SettingsFile.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/SettingsFile.h"
 
 #include <QRandomGenerator>
 
 namespace his::db::clinical_area {
+
+using his::dbsetting::SettingsFile;
 
 namespace {
 

@@ -17,12 +17,12 @@
 // keeps the form of two hex characters per character.
 // The key, the initial byte and the modulus are settings of the
 // installation, never constants of the program.
-#include "his/db/DbError.h"
+#include "his/db/error/DbError.h"
 
 #include <QString>
 #include <optional>
 
-namespace his::db {
+namespace his::dbsetting {
 class SettingsFile;
 }
 
@@ -44,10 +44,10 @@ struct AccessCodeCipher {
     // Reads [AccessCodeCipher] Key, InitialByte, Modulus; nullopt when none
     // of them is there. A present but unusable set is returned as read, so
     // the caller can name what is wrong.
-    static std::optional<AccessCodeCipher> read(const SettingsFile& settings);
+    static std::optional<AccessCodeCipher> read(const dbsetting::SettingsFile& settings);
     // Adds the group [AccessCodeCipher] with the three values to the file
     // (SettingsFile::save writes it).
-    void write(SettingsFile& settings) const;
+    void write(dbsetting::SettingsFile& settings) const;
 };
 
 // Mode "E". The cipher must be valid.

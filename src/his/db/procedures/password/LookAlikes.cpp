@@ -1,5 +1,5 @@
 #include "his/db/procedures/password/LookAlikes.h"
-#include "his/db/DbError.h"
+#include "his/db/error/DbError.h"
 
 #include <QStringList>
 #include <unicode/uchar.h>
@@ -55,8 +55,6 @@ QStringList scriptsOf(const QString& text)
 }
 
 } // namespace
-
-bool ShowsNothing(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
 
 bool OfNoScript(char32_t c)
 {

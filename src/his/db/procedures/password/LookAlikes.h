@@ -7,11 +7,6 @@
 
 namespace his::db::password {
 
-// Whether the character shows nothing of itself wherever it stands (Unicode's
-// Default_Ignorable_Code_Point: a format character, a combining grapheme
-// joiner U+034F, a Hangul filler U+3164, a variation selector …).
-bool ShowsNothing(char32_t c);
-
 // The text's skeleton: two texts that a reader may take one for the other
 // (a Cyrillic А for a Latin A, a 0 for an O) have one skeleton.
 QString Skeleton(const QString& text);

@@ -3,10 +3,13 @@
 #include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/Typing.h"
+#include "platform/text/EscapedText.h"
 
 #include <algorithm>
 
 namespace his::db::password {
+
+using platform::text::ShowsNothing;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "his/db/FileAccess.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
+#include "his/dbsetting/FileAccess.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace his::db {
+namespace his::dbsetting {
+
+using platform::text::Escaped;
+using platform::text::ShellWord;
 
 namespace {
 
@@ -510,4 +513,4 @@ FileAccess JudgeFileAccess(const QString& path)
     return out;
 }
 
-} // namespace his::db
+} // namespace his::dbsetting

@@ -3,11 +3,9 @@
 // database) as a message or a terminal shows them: a character that would
 // act on the terminal or that shows nothing is written by its code, so that
 // what is shown reads back one way and two texts that differ look different.
-#include "his/db/DbError.h"
-
 #include <QString>
 
-namespace his::db {
+namespace platform::text {
 
 // The text with each control character written as \xHH, and each format
 // character (a zero-width space, a soft hyphen, a direction mark), other
@@ -24,12 +22,9 @@ QString EscapedLines(const QString& text);
 // character, a line or paragraph separator, one that shows nothing.
 bool ShownByItsCode(char32_t c);
 
-// What a message shows of the error: its message with every line escaped,
-// or as written when its author wrote it so (DbError::shownAsWritten), as a
-// message that gives a command is: its names escaped where it was written,
-// its commands as they are to be typed, which escaping again would change.
-QString ShownMessage(const DbError& error);
-// The same for any error: a DbError's as above, another's text escaped.
-QString ShownMessage(const std::exception& error);
+// Whether the character shows nothing of itself wherever it stands (Unicode's
+// Default_Ignorable_Code_Point: a format character, a combining grapheme
+// joiner U+034F, a Hangul filler U+3164, a variation selector …).
+bool ShowsNothing(char32_t c);
 
-} // namespace his::db
+} // namespace platform::text

@@ -8,7 +8,7 @@
 // file.
 #include <QString>
 
-namespace his::db {
+namespace his::dbsetting {
 
 struct FileAccess {
     enum class State {
@@ -87,4 +87,4 @@ struct OthersMayChange {
 };
 OthersMayChange JudgeWhoMayChange(const QString& path);
 
-} // namespace his::db
+} // namespace his::dbsetting

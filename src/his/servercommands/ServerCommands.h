@@ -10,9 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace his::db {
-
-class Connection;
+namespace his::servercommands {
 
 struct ServerForCommands {
     QString host;       // "/var/run/postgresql", "dbserver", "10.0.0.5"
@@ -21,9 +19,6 @@ struct ServerForCommands {
     // Reached through a unix socket (a folder, or Linux's abstract "@name").
     bool onThisMachine() const { return host.startsWith(u'/') || host.startsWith(u'@'); }
 };
-
-// The server the connection reached, and its superuser (read from it).
-ServerForCommands ServerOf(Connection& conn);
 
 // Who runs the commands, and where, as a message says it before them:
 // "As the server's superuser postgres, on this machine:".
@@ -38,4 +33,9 @@ QString ServerCommand(const ServerForCommands& server, const QString& program, c
 // one that begins with "-", which they would take for an option).
 QStringList DatabaseWord(const QString& name);
 
-} // namespace his::db
+// A database's name as the client programs' --dbname reads it: as it is,
+// unless they would read it as a connection string (it holds "=", or begins
+// with "postgresql://" or "postgres://"): then "dbname='…'".
+QString DatabaseArgument(const QString& name);
+
+} // namespace his::servercommands

@@ -1,15 +1,18 @@
-#include "his/db/EscapedText.h"
-#include "his/db/procedures/password/LookAlikes.h"
+#include "platform/text/EscapedText.h"
 
 #include <QStringList>
 
-namespace his::db {
+#include <unicode/uchar.h>
+
+namespace platform::text {
+
+bool ShowsNothing(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
 
 bool ShownByItsCode(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
-           || category == QChar::Separator_Paragraph || password::ShowsNothing(c);
+           || category == QChar::Separator_Paragraph || ShowsNothing(c);
 }
 
 QString Escaped(const QString& text)
@@ -37,16 +40,4 @@ QString EscapedLines(const QString& text)
     return lines.join(u'\n');
 }
 
-QString ShownMessage(const DbError& error)
-{
-    return error.isShownAsWritten() ? error.message() : EscapedLines(error.message());
-}
-
-QString ShownMessage(const std::exception& error)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&error))
-        return ShownMessage(*db);
-    return EscapedLines(QString::fromUtf8(error.what()));
-}
-
-} // namespace his::db
+} // namespace platform::text

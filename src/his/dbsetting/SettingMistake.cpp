@@ -1,8 +1,8 @@
-#include "his/db/SettingMistake.h"
-#include "his/db/ConnectionSetting.h"
-#include "his/db/EscapedText.h"
-#include "his/db/FileAccess.h"
-#include "his/db/Quoting.h"
+#include "his/dbsetting/SettingMistake.h"
+#include "his/dbsetting/ConnectionSetting.h"
+#include "his/dbsetting/FileAccess.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -10,7 +10,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace his::db {
+namespace his::dbsetting {
+
+using platform::text::Escaped;
+using platform::text::ShellPath;
 
 namespace {
 
@@ -237,4 +240,4 @@ QString PasswordFileProblem(const ConnectionSetting& setting)
     }
 }
 
-} // namespace his::db
+} // namespace his::dbsetting

@@ -1,9 +1,9 @@
-#include "his/db/SettingsFile.h"
-#include "his/db/DatabaseFolder.h"
-#include "his/db/DbError.h"
-#include "his/db/EscapedText.h"
-#include "his/db/FileAccess.h"
-#include "his/db/Quoting.h"
+#include "his/dbsetting/SettingsFile.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/FileAccess.h"
+#include "his/dbsetting/PrivateFolder.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace his::db {
+namespace his::dbsetting {
+
+using his::db::DbError;
+using platform::text::BackslashQuoted;
+using platform::text::Escaped;
 
 namespace {
 
@@ -406,4 +410,4 @@ std::optional<ConnectionSetting> DatabaseSettingOfFile(const QString& path)
     return DatabaseSettingOf(SettingsFile::read(path));
 }
 
-} // namespace his::db
+} // namespace his::dbsetting

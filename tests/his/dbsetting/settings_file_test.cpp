@@ -1,12 +1,13 @@
 // The program's settings file: what it says about the database, read whole
 // or refused by name, and the program's own values added to a file it read
 // whole without a byte of what a person wrote changed.
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
-#include "his/db/EscapedText.h"
-#include "his/db/FileAccess.h"
-#include "his/db/Quoting.h"
-#include "his/db/SettingsFile.h"
+#include "his/db/error/DbError.h"
+#include "his/db/error/ShownMessage.h"
+#include "his/dbsetting/ConnectionSetting.h"
+#include "his/dbsetting/FileAccess.h"
+#include "his/dbsetting/SettingsFile.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 #include "testkit/Environment.h"
 #include "testkit/FileSystemState.h"
 #include "testkit/TypedIntoShell.h"
@@ -31,6 +32,8 @@
 #include <unistd.h>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
 
 namespace {
 

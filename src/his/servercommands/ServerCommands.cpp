@@ -1,19 +1,12 @@
-#include "his/db/ServerCommands.h"
-#include "his/db/Connection.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
+#include "his/servercommands/ServerCommands.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 
-namespace his::db {
+namespace his::servercommands {
 
-ServerForCommands ServerOf(Connection& conn)
-{
-    ServerForCommands server;
-    std::tie(server.host, server.port) = conn.serverAddress();
-    // The role initdb made, whose name is the system user's that runs the
-    // server (the bootstrap superuser's object ID is always 10).
-    server.superuser = conn.scalar(QStringLiteral("SELECT rolname FROM pg_roles WHERE oid = 10")).toString();
-    return server;
-}
+using platform::text::BackslashQuoted;
+using platform::text::Escaped;
+using platform::text::ShellCommand;
 
 QString WhoRunsThem(const ServerForCommands& server)
 {
@@ -42,4 +35,12 @@ QStringList DatabaseWord(const QString& name)
     return {name};
 }
 
-} // namespace his::db
+QString DatabaseArgument(const QString& name)
+{
+    if (name.contains(u'=') || name.startsWith(QLatin1String("postgresql://"))
+        || name.startsWith(QLatin1String("postgres://")))
+        return QStringLiteral("dbname=") + BackslashQuoted(name, u'\'');
+    return name;
+}
+
+} // namespace his::servercommands

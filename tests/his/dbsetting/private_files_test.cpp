@@ -3,8 +3,9 @@
 // whatever the umask.
 #include "his/db/Connection.h"
 #include "his/db/DatabaseFolder.h"
-#include "his/db/EscapedText.h"
 #include "his/db/Schema.h"
+#include "his/dbsetting/PrivateFolder.h"
+#include "platform/text/EscapedText.h"
 #include "testkit/MessagesKept.h"
 #include "testkit/TypedIntoShell.h"
 
@@ -19,6 +20,8 @@
 #include <cstring>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
 
 namespace {
 

@@ -1,15 +1,15 @@
 // A word of a command a message gives is read back by the shell it is typed
 // into as exactly that word, and shows as it is typed: no character in it
 // that a message writes by its code.
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 #include "testkit/TypedIntoShell.h"
 
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-using namespace his::db;
+using namespace platform::text;
 
 namespace {
 

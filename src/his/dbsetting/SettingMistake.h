@@ -6,7 +6,7 @@
 // the setting, never as a server that cannot be reached.
 #include <QString>
 
-namespace his::db {
+namespace his::dbsetting {
 
 struct ConnectionSetting;
 
@@ -43,4 +43,4 @@ QString ServiceFileProblem(const ConnectionSetting& setting);
 // this user cannot read it. Empty when it is not there or was read.
 QString PasswordFileProblem(const ConnectionSetting& setting);
 
-} // namespace his::db
+} // namespace his::dbsetting

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QString>
 
-namespace his::db {
+namespace his::dbsetting {
 
 class SettingsFile;
 
@@ -68,4 +68,4 @@ QString MaskedSettingValues(const QString& text);
 // The source of a setting given on a tool's command line.
 QString CommandLineSource();
 
-} // namespace his::db
+} // namespace his::dbsetting

@@ -1,9 +1,9 @@
-#include "his/db/Quoting.h"
-#include "his/db/EscapedText.h"
+#include "platform/text/Quoting.h"
+#include "platform/text/EscapedText.h"
 
 #include <QRegularExpression>
 
-namespace his::db {
+namespace platform::text {
 
 namespace {
 
@@ -97,12 +97,4 @@ QString ShellPath(const QString& path)
     return ShellWord(path.startsWith(u'-') ? QStringLiteral("./") + path : path);
 }
 
-QString DatabaseArgument(const QString& name)
-{
-    if (name.contains(u'=') || name.startsWith(QLatin1String("postgresql://"))
-        || name.startsWith(QLatin1String("postgres://")))
-        return QStringLiteral("dbname=") + BackslashQuoted(name, u'\'');
-    return name;
-}
-
-} // namespace his::db
+} // namespace platform::text

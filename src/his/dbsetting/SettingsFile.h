@@ -4,7 +4,7 @@
 // to. It is read line by line as written, and read whole or refused: the
 // program never drops or rewrites a line a person wrote, and writes its own
 // values only into a file it read whole.
-#include "his/db/ConnectionSetting.h"
+#include "his/dbsetting/ConnectionSetting.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +12,7 @@
 #include <QString>
 #include <optional>
 
-namespace his::db {
+namespace his::dbsetting {
 
 class SettingsFile {
 public:
@@ -81,4 +81,4 @@ std::optional<ConnectionSetting> DatabaseSettingOf(const SettingsFile& file);
 // The same for the file at `path`, read whole first.
 std::optional<ConnectionSetting> DatabaseSettingOfFile(const QString& path);
 
-} // namespace his::db
+} // namespace his::dbsetting

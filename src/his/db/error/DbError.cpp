@@ -1,4 +1,4 @@
-#include "his/db/DbError.h"
+#include "his/db/error/DbError.h"
 
 #include <QDebug>
 #include <QHash>

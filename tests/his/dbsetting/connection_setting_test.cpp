@@ -1,10 +1,10 @@
 // The PostgreSQL setting: every parameter the client library knows reaches
 // the connection, an unknown one is refused, and no message shows a password.
 #include "his/db/Connection.h"
-#include "his/db/ConnectionSetting.h"
-#include "his/db/DbError.h"
-#include "his/db/EscapedText.h"
-#include "his/db/Quoting.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/ConnectionSetting.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 #include "testkit/Environment.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TypedIntoShell.h"
@@ -21,6 +21,8 @@
 #include <vector>
 
 using namespace his::db;
+using namespace his::dbsetting;
+using namespace platform::text;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace his::db {
+namespace platform::text {
 
 inline QString BackslashQuoted(const QString& value, QChar quote)
 {
@@ -29,19 +29,14 @@ inline QString BackslashQuoted(const QString& value, QChar quote)
 // the character after a line break goes with it (an interactive bash takes
 // a line that begins with ^ for a substitution), and line breaks that end
 // the word stay in quotes (a command substitution drops them). A message
-// holding such words is shown as written (DbError::shownAsWritten):
-// escaping it again would change what its commands say.
+// holding such words is to be shown as written: escaping it again would
+// change what its commands say.
 QString ShellWord(const QString& word);
 // Words of one command, each a ShellWord, separated by blanks.
 QString ShellCommand(const QStringList& words);
 // A path as a command's argument: one that begins with "-" as "./-…", so
 // that no program takes it for an option.
 QString ShellPath(const QString& path);
-
-// A database's name as the client programs' --dbname reads it: as it is,
-// unless they would read it as a connection string (it holds "=", or begins
-// with "postgresql://" or "postgres://"): then "dbname='…'".
-QString DatabaseArgument(const QString& name);
 
 // A name in SQL, in double quotes (a double quote inside doubled): it
 // names exactly that object, whatever its case or a keyword it matches.
@@ -60,4 +55,4 @@ inline QString SqlText(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-} // namespace his::db
+} // namespace platform::text

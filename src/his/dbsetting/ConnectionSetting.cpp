@@ -1,7 +1,7 @@
-#include "his/db/ConnectionSetting.h"
-#include "his/db/SettingsFile.h"
-#include "his/db/DbError.h"
-#include "his/db/Quoting.h"
+#include "his/dbsetting/ConnectionSetting.h"
+#include "his/db/error/DbError.h"
+#include "his/dbsetting/SettingsFile.h"
+#include "platform/text/Quoting.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -12,7 +12,10 @@
 
 #include <memory>
 
-namespace his::db {
+namespace his::dbsetting {
+
+using his::db::DbError;
+using platform::text::BackslashQuoted;
 
 namespace {
 
@@ -417,4 +420,4 @@ ConnectionSetting ConnectionSetting::resolve(const SettingsFile& file)
     return s;
 }
 
-} // namespace his::db
+} // namespace his::dbsetting
