@@ -1,9 +1,10 @@
 #pragma once
 // Inside the demo builder: the state its parts share while one hospital is
-// built. Every part first plans its rows in memory (so that later parts can
-// change a row's state before it is written, e.g. a note turning a request
-// to "W"), then writes them through bulk inserters. Nothing here reads the
-// clock or anything but the options: one seed gives one database.
+// built. Every part first plans its rows in the stores below (so that later
+// parts can change a row's state before it is written, e.g. a note turning a
+// request to "W"), then writes them through bulk inserters. Nothing here
+// reads the clock (but to time the progress lines) or anything but the
+// options: one seed gives one database.
 #include "his/db/Connection.h"
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoHospital.h"
