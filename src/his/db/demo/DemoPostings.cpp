@@ -345,12 +345,13 @@ void WritePostings(Demo& d)
                       QStringLiteral("DoctorID"), QStringLiteral("Therapist"), QStringLiteral("ReferringDocID"),
                       QStringLiteral("RoomID"), QStringLiteral("Source"), QStringLiteral("ResultStatus"),
                       QStringLiteral("result"), QStringLiteral("ResultDate")});
+    // Each encounter's late charges, by its index: how many, their amount, the last one's time.
     struct Late {
-        int count = 0;
-        Money amount;
-        QDateTime last;
+        qint64 count, amount, last;
     };
-    std::map<int, Late> late; // encounter -> its late charges
+    RecordFile<Late> late;
+    for (size_t i = 0; i < d.encounters.size(); ++i)
+        late.push_back({0, 0, kNoMoment});
     long long stockLines = 0;
     for (size_t si = 0; si < d.slips.size(); ++si) {
         if ((si & 0xFFFF) == 0xFFFF)
@@ -366,11 +367,11 @@ void WritePostings(Demo& d)
             if (l.stock >= 0)
                 ++stockLines;
             if (s.source == QLatin1String("L")) {
-                Late& x = late[s.encounter];
+                Late x = late[s.encounter];
                 ++x.count;
-                x.amount += l.amount;
-                if (!x.last.isValid() || s.at > x.last)
-                    x.last = s.at;
+                x.amount += l.amount.units();
+                x.last = std::max(x.last, toSeconds(s.at));
+                late.set(s.encounter, x);
             }
         }
         if (s.source != QLatin1String("P"))
@@ -438,8 +439,11 @@ void WritePostings(Demo& d)
                       qty(-l.quantity), money(-l.amount), l.cancelledBy, QStringLiteral("PRN"), it.location(), e.roomId(),
                       it.location(), QStringLiteral("O")});
         }
-        if (s.source == QLatin1String("L"))
-            late[s.encounter].amount -= l.amount;
+        if (s.source == QLatin1String("L")) {
+            Late x = late[s.encounter];
+            x.amount -= l.amount.units();
+            late.set(s.encounter, x);
+        }
         d.audit.push_back({l.cancelledAt, l.cancelledBy,
                            QStringLiteral("Cancel Charges for Patient: %1 - %2; Slip %3; Item %4")
                                .arg(p.hospNum, p.name(), s.number, l.item)});
@@ -458,8 +462,12 @@ void WritePostings(Demo& d)
     Inserter receivable(c, QStringLiteral("billing.tbReceivableOtherInfo"),
                         {QStringLiteral("IdNum"), QStringLiteral("LateChargeCount"), QStringLiteral("LateChargeAmount"),
                          QStringLiteral("Flag"), QStringLiteral("UpdatedAt")});
-    for (const auto& [enc, x] : late)
-        receivable.add({d.encounters[size_t(enc)].idNum, x.count, money(x.amount), QStringLiteral("0"), x.last});
+    for (qint64 enc = 0; enc < late.size(); ++enc) {
+        const Late x = late[enc];
+        if (x.count > 0)
+            receivable.add({d.encounters[size_t(enc)].idNum, x.count, money(Money::fromUnits(x.amount)), QStringLiteral("0"),
+                            fromSeconds(x.last)});
+    }
     receivable.finish();
 }
 

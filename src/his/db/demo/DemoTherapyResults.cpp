@@ -313,8 +313,14 @@ void buildGenerated(TherapyResults& r)
     }
 
     // Treatment sheets: a few days of ticks for admissions that had therapy.
-    // Days by encounter and day ((encounter << 32) + Julian day); encounters by number.
-    QSet<qint64> equipmentDays, modDays, detailed;
+    // What each encounter has: a bit per day of its stay that has an equipment sheet (bits 0-30)
+    // or a by-modality sheet (bits 32-62), and bit 63 for its by-modality details. Days past the
+    // 31st of a stay (longer than the demo's stays) are kept aside.
+    RecordFile<quint64> marks;
+    for (size_t i = 0; i < d.encounters.size(); ++i)
+        marks.push_back(0);
+    QSet<qint64> laterDays;
+    constexpr quint64 kDetailed = quint64(1) << 63;
     long long sheets = 0;
     for (int guard = 0; sheets < 200LL * d.scale && guard < 400 * d.scale && !notedEncounters.empty(); ++guard) {
         const qint64 ei = notedEncounters[rnd.below(int(notedEncounters.size()))];
@@ -324,16 +330,24 @@ void buildGenerated(TherapyResults& r)
         const bool byModalities = rnd.percent(50);
         const QDate last = e.chargeableUntil(d.now).date();
         for (QDate date = e.admitted.date(); date <= last && sheets < 200LL * d.scale; date = date.addDays(1)) {
-            const qint64 key = (ei << 32) + date.toJulianDay();
-            QSet<qint64>& used = byModalities ? modDays : equipmentDays;
-            if (used.contains(key))
-                continue;
-            used.insert(key);
+            const qint64 dayOfStay = e.admitted.date().daysTo(date);
+            if (dayOfStay < 31) {
+                const quint64 bit = quint64(1) << (dayOfStay + (byModalities ? 32 : 0));
+                const quint64 m = marks[ei];
+                if (m & bit)
+                    continue;
+                marks.set(ei, m | bit);
+            } else {
+                const qint64 key = ((ei << 32) + dayOfStay) * 2 + (byModalities ? 1 : 0);
+                if (laterDays.contains(key))
+                    continue;
+                laterDays.insert(key);
+            }
             r.sheetDay(byModalities ? r.byMod : r.equipment, e, date, users[rnd.below(2)], byModalities ? 21 : 30);
             ++sheets;
         }
-        if (byModalities && !detailed.contains(ei)) {
-            detailed.insert(ei);
+        if (byModalities && !(marks[ei] & kDetailed)) {
+            marks.set(ei, marks[ei] | kDetailed);
             r.modalitiesDetails(e, at(e.admitted.date(), 17, 0));
         }
     }

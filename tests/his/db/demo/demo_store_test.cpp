@@ -52,7 +52,7 @@ TEST(RecordFile, ReadsBackWhatWasPutWhateverTheMixOfOperations)
             } else if (op < 99) {
                 const qint64 first = below(int(model.size()));
                 const qint64 n = below(int(model.size() - size_t(first)) + 1);
-                std::vector<Row> got(size_t(n));
+                std::vector<Row> got(static_cast<size_t>(n));
                 file.readRange(first, n, got.data());
                 ASSERT_TRUE(std::equal(got.begin(), got.end(), model.begin() + first))
                     << "seed " << seed << " step " << step << " range " << first << "+" << n;
