@@ -1549,6 +1549,7 @@ private:
     {
         ExportColumn c;
         c.caption = e.caption;
+        c.source = e.column;
         c.format = e.format;
         c.kind = e.kind == ElementKind::Total ? ValueKind::Number : e.valueKind;
         if (c.kind == ValueKind::Auto && !e.format.isEmpty())
@@ -1672,7 +1673,9 @@ private:
                 s.groupFieldNoteOf.push_back(isNoteOf(g, name) ? int(level) : -1);
             }
         }
-        if (shown.empty())
+        // A form that prints its texts in its groups' headers alone (a
+        // certificate) exports them on its detail lines all the same.
+        if (shown.empty() && (s.groupFields.empty() || band != &d.detail))
             return;
 
         s.exportBand = band;
