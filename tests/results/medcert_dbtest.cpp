@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,6 +295,8 @@ TEST_F(MedicalCertificate, TheViewerExportsTheCertificateToAWorkbookOfOneLine)
     w->cmdPrint_Click();
     EXPECT_EQ(script->texts(), QStringList{kSaved}) << "no refusal of the export";
 
+    if (const QString keep = qEnvironmentVariable("REHABMED_REPORT_BOOK_DIR"); !keep.isEmpty())
+        QFile::copy(book, QDir(keep).filePath(QStringLiteral("Medical Certificate.xlsx")));
     const auto lines = testkit::Workbook::read(book);
     ASSERT_EQ(lines.error(), QString());
     EXPECT_EQ(lines.sheets(), (QStringList{QStringLiteral("Medical Certificate"), QStringLiteral("Heading")}));

@@ -519,7 +519,7 @@ public:
         m_main = &main;
         m_sections = {&main};
         if (!m_def.subreports.empty())
-            m_table.place({{kSectionCaption, ValueKind::Text, {}}});
+            m_table.place({{kSectionCaption, ValueKind::Text, {}, {}}});
         prepareExport(main, nullptr);
 
         startPage();
@@ -1682,7 +1682,7 @@ private:
         std::vector<ExportColumn> columns;
         if (parent) {
             Section& p = *parent->section;
-            columns.push_back({kSectionCaption, ValueKind::Text, {}});
+            columns.push_back({kSectionCaption, ValueKind::Text, {}, {}});
             ExportCell name;
             name.text = d.title.isEmpty() ? s.report->name() : d.title;
             s.prefixCells.push_back(name);

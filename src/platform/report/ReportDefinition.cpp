@@ -362,7 +362,9 @@ BandDef readBand(const Node& parent, const char* key, const FontStyle& font, Par
 // text before the value is no label.
 QString labelBefore(const QString& literal)
 {
-    QString label = literal.trimmed();
+    QString label = literal;
+    while (!label.isEmpty() && label.back().isSpace())
+        label.chop(1);
     if (!label.endsWith(u':'))
         return {};
     label.chop(1);
