@@ -293,13 +293,22 @@ QStringList textsMadeSmaller(const platform::report::Document& doc, const platfo
                     : b.kind == PlacedBand::ReportFooter                                  ? section->reportFooter
                     : b.kind == PlacedBand::GroupHeader ? section->groups[size_t(b.level)].header
                                                         : section->groups[size_t(b.level)].footer;
-                for (const auto* item : texts)
+                for (const auto* item : texts) {
+                    // Of the boxes it starts in (a line's second row starts
+                    // inside the first's box), the one it starts nearest the
+                    // top of.
+                    const platform::report::ElementDef* placed = nullptr;
                     for (const platform::report::ElementDef& e : band.elements) {
                         if (e.kind == platform::report::ElementKind::Line || e.kind == platform::report::ElementKind::Box
                             || std::abs(e.rect.left() + margin + x - item->rect.left()) >= 0.01
                             || std::abs(e.rect.width() - item->rect.width()) >= 0.01
                             || item->rect.top() <= b.top + e.rect.top() - 0.01 || item->rect.top() >= b.top + e.rect.bottom())
                             continue;
+                        if (!placed || e.rect.top() > placed->rect.top())
+                            placed = &e;
+                    }
+                    if (placed) {
+                        const platform::report::ElementDef& e = *placed;
                         if (checked)
                             ++*checked;
                         if (item->font.size < e.font.size - 0.01)
@@ -311,6 +320,7 @@ QStringList textsMadeSmaller(const platform::report::Document& doc, const platfo
                                        .arg(e.rect.width())
                                        .arg(platform::report::TextMeasure::width(QString(item->text).replace(u'\n', u' '), e.font), 0, 'f', 2);
                     }
+                }
             }
         }
     }
