@@ -778,7 +778,7 @@ private:
             m_measuring = true;
             height = evaluateBand(band, ctx, items);
             m_measuring = was;
-            s.leads.emplace(key, sectionLead(items).value_or(-1));
+            s.leads.emplace(key, sectionLead(items, kind).value_or(-1));
             if (samePrintedOnEveryPage(band))
                 s.measuredItems.emplace(key, std::move(items));
         }
@@ -927,17 +927,19 @@ private:
             h = evaluateBand(band, ctx, items);
             if (samePrintedOnEveryPage(band)) {
                 s.heights.emplace(key, h);
-                s.leads.emplace(key, sectionLead(items).value_or(-1));
+                s.leads.emplace(key, sectionLead(items, ctx.kind).value_or(-1));
             }
         }
-        // A band that would go on to the next page, where it is a section
-        // whose heading and first line of text stand here, begins here and
+        // A section that does not stand here whole with what it keeps
+        // begins here as far as its heading and first line of text do, and
         // runs on.
-        const qreal needed = h + keep <= freshRoom() + 0.01 ? h + keep : h;
-        const bool wouldMove = m_pageHasBody && !m_repeating && m_y + needed > m_bodyBottom + 0.01;
-        const auto lead = wouldMove ? sectionLead(items) : std::nullopt;
-        if (h > freshRoom() + 0.01 || (lead && m_y + *lead <= m_bodyBottom + 0.01)) {
-            placeOverPages(items, h, ctx, keep);
+        const bool section = !m_repeating && m_y + h + keep > m_bodyBottom + 0.01 && sectionLead(items, ctx.kind);
+        if (h > freshRoom() + 0.01 || section) {
+            // What a heading keeps (its group's lines) may begin the next
+            // page under the section's end; what closes after a line (its
+            // totals, the signatures) may not.
+            const bool heading = ctx.kind == BandKind::GroupHeader || ctx.kind == BandKind::ReportHeader;
+            placeOverPages(items, h, ctx, heading ? 0 : keep);
         } else {
             makeRoom(h, keep);
             notePlaced(ctx, m_y, m_y + h);
@@ -1035,13 +1037,13 @@ private:
         return h;
     }
 
-    // A text of several lines with nothing else printed beside any of
-    // them, the first such below `below` (band measure).
+    // A text with nothing else printed beside any of its lines, the first
+    // such below `below` (band measure).
     static const PageItem* loneText(const std::vector<PageItem>& items, qreal below)
     {
         const PageItem* found = nullptr;
         for (const PageItem& t : items) {
-            if (!printed(t) || !t.text.contains(u'\n') || t.rect.top() < below - 0.01)
+            if (!printed(t) || t.rect.top() < below - 0.01)
                 continue;
             const bool alone = std::none_of(items.begin(), items.end(), [&](const PageItem& o) {
                 return &o != &t && (printed(o) || o.kind == PageItem::Picture) && o.rect.top() < t.rect.bottom() - 0.01
@@ -1053,15 +1055,19 @@ private:
         return found;
     }
 
-    // A band that is a section: a heading standing apart (headingOf) over a
-    // text of several lines that stands alone on them (INITIAL EVALUATION
-    // over its note, FINDINGS over its values and reading). Such a band
+    // A band that is a section: a group's heading or a line whose heading
+    // stands apart (headingOf) over a text that stands alone on its lines
+    // (INITIAL EVALUATION over its note, FINDINGS over its values and
+    // reading). Such a band
     // begins where the page has reached as far as its heading and the first
     // line of its text stand there, and runs on over pages as a text does;
     // returns that height (band measure). None for any other band: a line
-    // of a list, a form, a heading alone move whole to the next page.
-    static std::optional<qreal> sectionLead(const std::vector<PageItem>& items)
+    // of a list, a total, a heading over texts side by side go whole to the
+    // next page where they do not fit.
+    static std::optional<qreal> sectionLead(const std::vector<PageItem>& items, BandKind kind)
     {
+        if (kind != BandKind::GroupHeader && kind != BandKind::Detail)
+            return std::nullopt;
         const Heading heading = headingOf(items);
         if (heading.items.empty())
             return std::nullopt;

@@ -1042,14 +1042,17 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
         const char* what;
         QString groupsAndDetail;
         QStringList headings;
+        int codes;        // the lines of the request
+        bool keepsAfter;  // the section's last line keeps the signatures
     } shapes[] = {
         {"sections that head a group, then its lines",
-         QStringLiteral(R"("groups": [{"key": "Request", "header": {%1}}, {"key": "Request", "header": {%2}}],
+         QStringLiteral(R"("groups": [{"key": "Request", "name": "Initial", "header": {%1}}, {"key": "Request", "name": "Progress", "header": {%2}}],
             "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]},)")
              .arg(section("INITIAL EVALUATION", "Note"), section("PROGRESS NOTES", "Progress")),
-         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}},
+         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, 2, false},
         {"a section that is the line, the signatures kept after it",
-         QStringLiteral(R"("bands": {"detail": {%1},)").arg(section("INTERPRETATION", "Note")), {QStringLiteral("INTERPRETATION")}},
+         QStringLiteral(R"("bands": {"detail": {%1},)").arg(section("INTERPRETATION", "Note")), {QStringLiteral("INTERPRETATION")},
+         1, true},
     };
     const auto noteOf = [](int lines) {
         QStringList l;
@@ -1057,14 +1060,15 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
             l << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
         return l;
     };
-    const auto layOutCase = [&](const QString& groupsAndDetail, qreal head, int lines) {
+    const auto layOutCase = [&](const auto& shape, qreal head, int lines) {
         const QString members = kSmallPage + QStringLiteral(R"(, %1
             "reportHeader": {"height": %2, "elements": [{"type": "text", "text": "EXAM", "width": 40}]}, %3, %4})")
-                                                 .arg(groupsAndDetail).arg(head).arg(kCensusPage, signature);
+                                                 .arg(shape.groupsAndDetail).arg(head).arg(kCensusPage, signature);
         const auto note = noteOf(lines).join(u'\n');
-        return layOut(members, rows({QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Progress"), QStringLiteral("Code")},
-                                    {{QStringLiteral("PT1"), note, QStringLiteral("p1\np2\np3"), QStringLiteral("M01")},
-                                     {QStringLiteral("PT1"), note, QStringLiteral("p1\np2\np3"), QStringLiteral("M02")}}));
+        std::vector<std::vector<QVariant>> v;
+        for (int c = 1; c <= shape.codes; ++c)
+            v.push_back({QStringLiteral("PT1"), note, QStringLiteral("p1\np2\np3"), QStringLiteral("M0%1").arg(c)});
+        return layOut(members, rows({QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Progress"), QStringLiteral("Code")}, v));
     };
     const auto body = [](const Document& doc, int page) { return doc.pageLines(page).mid(1, doc.pageLines(page).size() - 2); };
     for (const auto& shape : shapes) {
@@ -1073,7 +1077,7 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
         // its text's first line, as printed.
         qreal lead = 0;
         {
-            const Document doc = layOutCase(shape.groupsAndDetail, 6, 30);
+            const Document doc = layOutCase(shape, 6, 30);
             const platform::report::PageItem* name = nullptr;
             const platform::report::PageItem* text = nullptr;
             for (const auto& item : doc.pages[0].items) {
@@ -1091,10 +1095,12 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
             int pagesBefore = 0;
             for (int lines = 1; lines <= 40; ++lines) {
                 SCOPED_TRACE(QStringLiteral("head %1 mm, %2 lines").arg(head).arg(lines).toStdString());
-                const Document doc = layOutCase(shape.groupsAndDetail, head, lines);
+                const Document doc = layOutCase(shape, head, lines);
                 EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer text never takes fewer pages";
                 pagesBefore = doc.pageCount();
-                const bool couldBegin = 54 - head >= lead + 0.01;
+                // A section of one line that keeps the signatures goes on
+                // with them where they do not fit under it.
+                const bool couldBegin = 54 - head >= lead + 0.01 && (lines > 1 || !shape.keepsAfter);
                 if (couldBegin) {
                     EXPECT_TRUE(body(doc, 0).contains(shape.headings.first()) && doc.pageText(0).contains(QStringLiteral("n01")))
                         << "page 1 holds the section's start: " << body(doc, 0).join(QStringLiteral(" | ")).toStdString();
