@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -230,6 +231,9 @@ struct Section {
     // measured ahead prints where they are the same on every page, until
     // it is placed.
     std::map<std::pair<const BandDef*, int>, qreal> heights;
+    // Of a band that is a section (LayoutEngine::sectionLead): what must
+    // stand on the page it begins on; -1 for any other band.
+    std::map<std::pair<const BandDef*, int>, qreal> leads;
     std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
 
     // What the section exports (LayoutEngine::prepareExport): the band of
@@ -774,6 +778,7 @@ private:
             m_measuring = true;
             height = evaluateBand(band, ctx, items);
             m_measuring = was;
+            s.leads.emplace(key, sectionLead(items, kind).value_or(-1));
             if (samePrintedOnEveryPage(band))
                 s.measuredItems.emplace(key, std::move(items));
         }
@@ -832,15 +837,36 @@ private:
     // in that start at the row, then the first line (where the lines are
     // hidden, the innermost group's summary line) with what that line
     // keeps.
+    // A section among them (sectionLead) is kept by its heading and first
+    // line alone: the rest of it runs on, and what follows it is its own.
     qreal firstBlock(Section& s, size_t from, int row)
     {
         const size_t levels = s.def->groups.size();
         qreal height = 0;
-        for (size_t g = from; g < levels; ++g)
-            height += measure(s.def->groups[g].header, s, BandKind::GroupHeader, int(g), row);
-        if (s.def->detail.present && s.def->detail.visible)
-            return height + measure(s.def->detail, s, BandKind::Detail, -1, row) + lineKeep(s, row);
+        for (size_t g = from; g < levels; ++g) {
+            const BandDef& header = s.def->groups[g].header;
+            const qreal whole = measure(header, s, BandKind::GroupHeader, int(g), row);
+            if (const auto lead = leadOf(header, s, row))
+                return height + *lead;
+            height += whole;
+        }
+        if (s.def->detail.present && s.def->detail.visible) {
+            const qreal whole = measure(s.def->detail, s, BandKind::Detail, -1, row);
+            if (const auto lead = leadOf(s.def->detail, s, row))
+                return height + *lead;
+            return height + whole + lineKeep(s, row);
+        }
         return height + lineKeep(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1);
+    }
+
+    // Of a band measured for the row, what must stand on the page it begins
+    // on where it is a section; none for any other band.
+    static std::optional<qreal> leadOf(const BandDef& band, const Section& s, int row)
+    {
+        const auto it = s.leads.find(std::make_pair(&band, row));
+        if (it == s.leads.end() || it->second < 0)
+            return std::nullopt;
+        return it->second;
     }
 
     // What must stand together at a section's start: its report header
@@ -899,11 +925,21 @@ private:
             h = s.heights.at(key);
         } else {
             h = evaluateBand(band, ctx, items);
-            if (samePrintedOnEveryPage(band))
+            if (samePrintedOnEveryPage(band)) {
                 s.heights.emplace(key, h);
+                s.leads.emplace(key, sectionLead(items, ctx.kind).value_or(-1));
+            }
         }
-        if (h > freshRoom() + 0.01) {
-            placeOverPages(items, h, ctx);
+        // A section that does not stand here whole with what it keeps
+        // begins here as far as its heading and first line of text do, and
+        // runs on.
+        const bool section = !m_repeating && m_y + h + keep > m_bodyBottom + 0.01 && sectionLead(items, ctx.kind);
+        if (h > freshRoom() + 0.01 || section) {
+            // What a heading keeps (its group's lines) may begin the next
+            // page under the section's end; what closes after a line (its
+            // totals, the signatures) may not.
+            const bool heading = ctx.kind == BandKind::GroupHeader || ctx.kind == BandKind::ReportHeader;
+            placeOverPages(items, h, ctx, heading ? 0 : keep);
         } else {
             makeRoom(h, keep);
             notePlaced(ctx, m_y, m_y + h);
@@ -1001,6 +1037,46 @@ private:
         return h;
     }
 
+    // A text with nothing else printed beside any of its lines, the first
+    // such below `below` (band measure).
+    static const PageItem* loneText(const std::vector<PageItem>& items, qreal below)
+    {
+        const PageItem* found = nullptr;
+        for (const PageItem& t : items) {
+            if (!printed(t) || t.rect.top() < below - 0.01)
+                continue;
+            const bool alone = std::none_of(items.begin(), items.end(), [&](const PageItem& o) {
+                return &o != &t && (printed(o) || o.kind == PageItem::Picture) && o.rect.top() < t.rect.bottom() - 0.01
+                    && o.rect.bottom() > t.rect.top() + 0.01;
+            });
+            if (alone && (!found || t.rect.top() < found->rect.top()))
+                found = &t;
+        }
+        return found;
+    }
+
+    // A band that is a section: a group's heading or a line whose heading
+    // stands apart (headingOf) over a text that stands alone on its lines
+    // (INITIAL EVALUATION over its note, FINDINGS over its values and
+    // reading). Such a band
+    // begins where the page has reached as far as its heading and the first
+    // line of its text stand there, and runs on over pages as a text does;
+    // returns that height (band measure). None for any other band: a line
+    // of a list, a total, a heading over texts side by side go whole to the
+    // next page where they do not fit.
+    static std::optional<qreal> sectionLead(const std::vector<PageItem>& items, BandKind kind)
+    {
+        if (kind != BandKind::GroupHeader && kind != BandKind::Detail)
+            return std::nullopt;
+        const Heading heading = headingOf(items);
+        if (heading.items.empty())
+            return std::nullopt;
+        const PageItem* text = loneText(items, heading.height);
+        if (!text)
+            return std::nullopt;
+        return text->rect.top() + text->rect.height() / qreal(text->text.count(u'\n') + 1);
+    }
+
     // A band taller than a page's body (a long growing text) begins where
     // the page has come to and runs on over as many pages as it needs: each
     // page takes what fits above its footer, a text parted between its
@@ -1009,9 +1085,12 @@ private:
     // section that goes on names itself as a group does. A page that would
     // hold nothing of the band's text under its heading is left for the
     // next, and a band with nothing more to print after a page ends there.
-    // Only a single item taller than a whole page, which cannot be parted,
-    // is printed as it is.
-    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx)
+    // What the band keeps (`keep`), where a page holds it under the band's
+    // heading and a line, stands on the page of the band's last line: a
+    // line or more goes on with it rather than leave it alone at the top
+    // of the next page. Only a single item taller than a whole page, which
+    // cannot be parted, is printed as it is.
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, qreal keep)
     {
         const Section& s = *ctx.section;
         const Heading heading = headingOf(items);
@@ -1023,9 +1102,13 @@ private:
         bool stuck = false;
         bool continued = false;  // a part after the first
         qreal partTop = m_y;
+        const PageItem* lone = loneText(items, heading.height);
+        const bool keeps = keep > 0.01 && lone
+            && heading.height + lone->rect.height() / qreal(lone->text.count(u'\n') + 1) + keep <= freshRoom() + 0.01;
         for (;;) {
             const qreal room = m_bodyBottom - m_y;
-            if (height - from <= room + 0.01 || items.empty() || stuck) {
+            const bool restFits = height - from <= room + 0.01;
+            if ((restFits && (!keeps || height - from + keep <= room + 0.01)) || items.empty() || stuck) {
                 for (PageItem& item : items) {
                     item.rect.translate(0, -from);
                     item.line.translate(0, -from);
@@ -1035,7 +1118,16 @@ private:
                 m_y += std::max<qreal>(0, height - from);
                 return;
             }
-            const qreal cut = from + room;
+            qreal cut = from + room;
+            if (restFits) {
+                // What it keeps would not stand under it here: its last
+                // printed line goes on with that.
+                const PageItem* last = nullptr;
+                for (const PageItem& i : items)
+                    if (printed(i) && (!last || i.rect.bottom() > last->rect.bottom()))
+                        last = &i;
+                cut = last ? last->rect.bottom() - last->rect.height() / qreal(last->text.count(u'\n') + 1) : cut;
+            }
             std::vector<PageItem> here, later;
             for (PageItem item : items) {
                 PageItem rest;

@@ -1090,3 +1090,107 @@ TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
         EXPECT_EQ(headings, headed ? pagesOfNote : 0) << "its name on every page of its text, and on no other";
     }
 }
+
+// A section (its name over its text) begins where the page has reached and
+// runs on: only its name alone at a page's foot goes on to the next page.
+// Swept over the text's length from one line to some three pages and over
+// how far the page has reached before it: a longer text never takes fewer
+// pages, page 1 holds the section's start wherever its name and first line
+// fit there, no name stands alone at a page's foot, what the section keeps
+// (the signatures after the last line) never stands alone at a page's top,
+// and every line prints once, in order.
+TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFewerPages)
+{
+    const QString signature = QStringLiteral(R"("reportFooter": {"height": 14, "elements": [
+        {"type": "line", "x": 10, "y": 8, "width": 50}, {"type": "text", "text": "Therapist", "x": 10, "y": 9, "width": 50}]})");
+    const auto section = [](const char* name, const char* column) {
+        return QStringLiteral(R"("height": 12, "elements": [{"type": "text", "text": "%1", "width": 60, "height": 5},
+            {"type": "field", "column": "%2", "y": 6, "width": 90, "height": 5, "canGrow": true}])")
+            .arg(QLatin1String(name), QLatin1String(column));
+    };
+    const struct {
+        const char* what;
+        QString groupsAndDetail;
+        QStringList headings;
+        int codes;        // the lines of the request
+        bool keepsAfter;  // the section's last line keeps the signatures
+    } shapes[] = {
+        {"sections that head a group, then its lines",
+         QStringLiteral(R"("groups": [{"key": "Request", "name": "Initial", "header": {%1}}, {"key": "Request", "name": "Progress", "header": {%2}}],
+            "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]},)")
+             .arg(section("INITIAL EVALUATION", "Note"), section("PROGRESS NOTES", "Progress")),
+         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, 2, false},
+        {"a section that is the line, the signatures kept after it",
+         QStringLiteral(R"("bands": {"detail": {%1},)").arg(section("INTERPRETATION", "Note")), {QStringLiteral("INTERPRETATION")},
+         1, true},
+    };
+    const auto noteOf = [](int lines) {
+        QStringList l;
+        for (int i = 1; i <= lines; ++i)
+            l << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+        return l;
+    };
+    const auto layOutCase = [&](const auto& shape, qreal head, int lines) {
+        const QString members = kSmallPage + QStringLiteral(R"(, %1
+            "reportHeader": {"height": %2, "elements": [{"type": "text", "text": "EXAM", "width": 40}]}, %3, %4})")
+                                                 .arg(shape.groupsAndDetail).arg(head).arg(kCensusPage, signature);
+        const auto note = noteOf(lines).join(u'\n');
+        std::vector<std::vector<QVariant>> v;
+        for (int c = 1; c <= shape.codes; ++c)
+            v.push_back({QStringLiteral("PT1"), note, QStringLiteral("p1\np2\np3"), QStringLiteral("M0%1").arg(c)});
+        return layOut(members, rows({QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Progress"), QStringLiteral("Code")}, v));
+    };
+    const auto body = [](const Document& doc, int page) { return doc.pageLines(page).mid(1, doc.pageLines(page).size() - 2); };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        // What of the section must stand on a page with its name: down to
+        // its text's first line, as printed.
+        qreal lead = 0;
+        {
+            const Document doc = layOutCase(shape, 6, 30);
+            const platform::report::PageItem* name = nullptr;
+            const platform::report::PageItem* text = nullptr;
+            for (const auto& item : doc.pages[0].items) {
+                if (item.kind != platform::report::PageItem::Text)
+                    continue;
+                if (item.text == shape.headings.first())
+                    name = &item;
+                else if (item.text.startsWith(QStringLiteral("n01")))
+                    text = &item;
+            }
+            ASSERT_TRUE(name && text);
+            lead = text->rect.top() + text->rect.height() / qreal(text->text.count(u'\n') + 1) - name->rect.top();
+        }
+        for (qreal head = 6; head <= 50; head += 4) {
+            int pagesBefore = 0;
+            for (int lines = 1; lines <= 40; ++lines) {
+                SCOPED_TRACE(QStringLiteral("head %1 mm, %2 lines").arg(head).arg(lines).toStdString());
+                const Document doc = layOutCase(shape, head, lines);
+                EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer text never takes fewer pages";
+                pagesBefore = doc.pageCount();
+                // A section of one line that keeps the signatures goes on
+                // with them where they do not fit under it.
+                const bool couldBegin = 54 - head >= lead + 0.01 && (lines > 1 || !shape.keepsAfter);
+                if (couldBegin) {
+                    EXPECT_TRUE(body(doc, 0).contains(shape.headings.first()) && doc.pageText(0).contains(QStringLiteral("n01")))
+                        << "page 1 holds the section's start: " << body(doc, 0).join(QStringLiteral(" | ")).toStdString();
+                }
+                QStringList seen;
+                for (int p = 0; p < doc.pageCount(); ++p) {
+                    const QStringList lines = body(doc, p);
+                    ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1;
+                    EXPECT_FALSE(shape.headings.contains(lines.last()))
+                        << "a name alone at the foot of page " << p + 1 << ": " << lines.join(QStringLiteral(" | ")).toStdString();
+                    EXPECT_NE(lines.first(), QStringLiteral("Therapist")) << "the signatures alone at the top of page " << p + 1;
+                    for (const QString& line : lines)
+                        for (const QString& w : line.split(u' ', Qt::SkipEmptyParts))
+                            if (w.size() == 3 && w.startsWith(u'n'))
+                                seen << w;
+                }
+                EXPECT_EQ(seen, noteOf(lines)) << "every line once, in order";
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}

@@ -16,7 +16,9 @@
 #include "testkit/PdfReader.h"
 #include "testkit/WorkbookReader.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace notes_test;
@@ -193,6 +195,52 @@ TEST_F(ResultPrint, EveryPageAndTheWorkbookOfALongNoteSayWhoseNoteItIs)
         EXPECT_TRUE(said.contains(QStringLiteral("Patient: LAUREL, PATRICIA CO"))) << said.join(u'|').toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Request No.: PT5015"))) << said.join(u'|').toStdString();
         shared::ReleaseReport();
+    }
+}
+
+// An initial evaluation of one line to some three pages begins on page 1
+// under the exam and runs on: a longer one never takes fewer pages, and the
+// PDF has the pages the layout has. REHABMED_REPORT_PDF_DIR=<folder> writes
+// the PDF of each length there as initial-<lines>.pdf.
+TEST_F(ResultPrint, AnInitialEvaluationOfAnyLengthBeginsOnPage1AndALongerOneNeverTakesFewerPages)
+{
+    const QString folder = qEnvironmentVariable("REHABMED_REPORT_PDF_DIR");
+    QTemporaryDir dir;
+    int pagesBefore = 0;
+    for (int lines = 1; lines <= 130; lines += lines < 30 ? 7 : 1) {
+        SCOPED_TRACE(lines);
+        QStringList typed;
+        for (int i = 1; i <= lines; ++i)
+            typed << QStringLiteral("Line %1 of the initial evaluation.").arg(i, 3, 10, QLatin1Char('0'));
+        his::db::clinical_area::sp_Save_PT_RehabNotes(
+            conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
+            QDateTime(QDate(2026, 12, 14), QTime(14, 30)), typed.join(u'\n'),
+            {QStringLiteral("M01"), QStringLiteral("M04"), QStringLiteral("M10")}, QStringLiteral("Tolerated the session well."),
+            QStringLiteral("Continue the present program."), employee(), QStringLiteral("Discharged improved; home program given."),
+            kLaurelRequest);
+        const platform::report::Document doc = openResultPrint()->run();
+        EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer evaluation never takes fewer pages";
+        pagesBefore = doc.pageCount();
+        const QString page1 = doc.pageText(0);
+        EXPECT_TRUE(page1.contains(QStringLiteral("INITIAL EVALUATION")) && page1.contains(QStringLiteral("Line 001 ")))
+            << doc.pageLines(0).join(u'|').toStdString();
+        QStringList printed;
+        static const QRegularExpression typedLine(QStringLiteral("Line \\d{3} of the initial evaluation\\."));
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (auto it = typedLine.globalMatch(doc.pageText(p)); it.hasNext();)
+                printed << it.next().captured();
+        EXPECT_EQ(printed, typed) << "every line once, in order";
+        if (lines % 10 == 0) {
+            const QString pdf = folder.isEmpty() ? dir.filePath(QStringLiteral("initial.pdf"))
+                                                 : QDir(folder).filePath(QStringLiteral("initial-%1.pdf").arg(lines));
+            platform::report::PdfExporter::write(doc, pdf);
+            const QStringList pages = testkit::pdfPages(pdf);
+            ASSERT_EQ(pages.size(), doc.pageCount());
+            EXPECT_TRUE(pages.first().contains(QStringLiteral("INITIAL EVALUATION")));
+        }
+        shared::ReleaseReport();
+        if (HasFailure())
+            return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shared/report/ReportService.h"
 #include "testkit/PdfReader.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace results_page_test;
@@ -110,6 +111,36 @@ TEST_F(ResultReports, TheEcgReportShowsThePatientFindingsReadingAndCardiologist)
                        QStringLiteral("ECG reading: Normal ECG"), QStringLiteral("Normal sinus rhythm."),
                        QStringLiteral("SANTOS, JOSE"), QStringLiteral("Cardiologist"),
                        QStringLiteral("Encoded by: DELA CRUZ, ANA")});
+}
+
+// A reading of some forty lines leaves FINDINGS where the page has reached:
+// its values and the reading's start on page 1, the rest on page 2, each
+// line once.
+TEST_F(ResultReports, AReadingOfFortyLinesBeginsUnderItsFindingsOnPage1)
+{
+    QStringList reading;
+    for (int i = 1; i <= 40; ++i)
+        reading << QStringLiteral("reading%1").arg(i, 2, 10, QLatin1Char('0'));
+    conn().exec(QStringLiteral("UPDATE station.tbHeartStationResult SET interpret = ? WHERE RequestNum = 'HS9001'"),
+                {reading.join(u'\n')});
+    HeartReportFacts f;
+    f.requestNum = QStringLiteral("HS9001");
+    f.patientName = QStringLiteral("D'ANGELO, MARIA LUZ");
+    const auto report = HeartReportFor(QStringLiteral("D"), f);
+    ASSERT_TRUE(report.has_value());
+    shared::LoadReport(shared::ReportPath(report->reportFile), report->values);
+    const platform::report::Document doc = shared::OpenReport()->run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString page1 = doc.pageText(0);
+    for (const QString& start : {QStringLiteral("FINDINGS"), QStringLiteral("Rhythm: SINUS RHYTHM"), QStringLiteral("reading01")})
+        EXPECT_TRUE(page1.contains(start)) << start.toStdString() << "\n---\n" << page1.toStdString();
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const QString& w : doc.pageText(p).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (w.startsWith(QStringLiteral("reading")) && w.size() == 9)
+                printed << w;
+    EXPECT_EQ(printed, reading) << "every line once, in order";
+    EXPECT_TRUE(doc.pageText(1).contains(QStringLiteral("Normal sinus rhythm."))) << "the interpretation follows the reading";
 }
 
 TEST_F(ResultReports, EveryHeartReportOpensWithItsValuesAndShowsItsResult)
