@@ -432,7 +432,8 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {date, S::MonthSection, "3/", QDateTime(QDate(2024, 3, 20), held.time()), ""},
         {date, S::DaySection, "31", held, "06/31/2024 is not a date."},
         {date, S::YearSection, "20", held, "\"06/20/20\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
-        {date, S::DaySection, "1", held, "\"06/1/2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        // A day of one digit is whole once the user leaves it.
+        {date, S::DaySection, "1", QDateTime(QDate(2024, 6, 1), held.time()), ""},
         {month, S::MonthSection, "11", QDateTime(QDate(2024, 11, 1), held.time()), ""},
         {month, S::YearSection, "2023", QDateTime(QDate(2023, 6, 1), held.time()), ""},
         {both, S::MonthSection, "12", QDateTime(QDate(2024, 12, 20), held.time()), ""},
@@ -501,7 +502,7 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
         {both, S::SecondSection, "\x7f" "45", QDateTime(held.date(), QTime(8, 5, 45)), ""},
         {both, S::AmPmSection, "\bP", QDateTime(held.date(), QTime(20, 5, 7)), ""},
-        {both, S::HourSection, "\b9", held, "\"06/20/2024 9:05:07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {both, S::HourSection, "\b9", QDateTime(held.date(), QTime(9, 5, 7)), ""},
         {both, S::AmPmSection, "\b", held, "\"06/20/2024 08:05:07\" is not a whole time: type A or P for AM or PM."},
         {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
         {time, S::HourSection, "\x7f" "11", QDateTime(held.date(), QTime(11, 5, 7)), ""},
@@ -510,11 +511,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         // A whole text selected (Ctrl+A) is replaced by what is typed.
         {date, S::DaySection, "\x01" "03152025", QDateTime(QDate(2025, 3, 15), held.time()), ""},
         {date, S::YearSection, "\x01" "01/01/2026", QDateTime(QDate(2026, 1, 1), held.time()), ""},
-        {date, S::DaySection, "\x01\b", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\x01\b", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
         {month, S::YearSection, "\x01" "032025", QDateTime(QDate(2025, 3, 1), held.time()), ""},
         {both, S::MinuteSection, "\x01" "06/21/2024 9:30 P", QDateTime(QDate(2024, 6, 21), QTime(21, 30)), ""},
         {time, S::HourSection, "\x01" "2:15 P", QDateTime(held.date(), QTime(14, 15)), ""},
-        {time, S::SecondSection, "\x01\x7f", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::SecondSection, "\x01\x7f", held, "The box is empty: type the hour and the minutes (hh:mm)."},
         // A paste is read as typed over the whole text, never by the spin
         // box (which read 01/02/2025 as 01/16/2025, the day held kept).
         {both, S::DaySection, "\x01\x16", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), ""},
@@ -523,11 +524,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         // begins, or all of it), and what the text box kept of a cut is
         // never read; the menu's Cut and Delete are the keys.
         {time, S::MinuteSection, "<Shift+Right><Ctrl+X>", held, "\"08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        {date, S::DaySection, "\x01<Ctrl+X>", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\x01<Ctrl+X>", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
         {date, S::DaySection, "<Shift+Right>[Cut]", held, "\"06//2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
         {both, S::MinuteSection, "<Shift+Right>[Delete]", held,
          "\"06/20/2024 08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        {time, S::HourSection, "\x01[Delete]", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::HourSection, "\x01[Delete]", held, "The box is empty: type the hour and the minutes (hh:mm)."},
     };
     const char* befores[] = {"", "after a save's refusal, ", "after the box's own refusal, ", "after another part typed and left, "};
     for (const auto& c : cases) {
