@@ -752,7 +752,7 @@ TEST(DateTyped, ARefusalTakesBackWhatTheBoxShowedBeforeTheTyping)
         {both, Set::Quietly, S::MinuteSection, "4"},
         {both, Set::Quietly, S::NoSection, "02302025"},
         {both, Set::QuietlyAfterATypingTaken, S::NoSection, "12/16/2026 9:4"},
-        {date, Set::Quietly, S::DaySection, "1"},
+        {date, Set::Quietly, S::DaySection, "32"},
         {date, Set::Quietly, S::NoSection, "02302025"},
         {date, Set::QuietlyAfterATypingTaken, S::NoSection, "13012025"},
         {month, Set::Quietly, S::NoSection, "13/2025"},
@@ -781,8 +781,7 @@ TEST(DateTyped, ARefusalTakesBackWhatTheBoxShowedBeforeTheTyping)
         }
         const QDateTime shownBefore(box->date(), box->time());
         const QString textBefore = box->text();
-        // (Enter after a refusal made at the last digit is the spin box's
-        // own Enter, which tells the value held once more.)
+        // (Only a value other than the one shown before counts here.)
         int changes = 0;
         QObject::connect(box, &QDateTimeEdit::dateTimeChanged, [&](const QDateTime& to) {
             if (QDateTime(to.date(), to.time()) != shownBefore)
@@ -1050,13 +1049,21 @@ TEST(DateTyped, TheSequencesFoundKeepTheRules)
          "12/16/2026 09:31 PM", ""},
         // The spin box reads the text typed as the cursor moves over it:
         // what it read is never the box's value, nor where its parts stand.
+        {"the day, Delete, Ctrl+A, a click on the day", date, QDateTime(QDate(2025, 11, 2), QTime()),
+         [](S& box, S&) {
+             testkit::ClickOn(box, S::DaySection);
+             testkit::TypeKeys(box, QStringLiteral("\x7f\x01"));
+             testkit::ClickOn(box, S::DaySection);
+         },
+         "11/02/2025", " is not a whole date"},
+        // A day of one digit is whole once the click leaves it.
         {"the day, 4, Ctrl+A, a click on the day", date, QDateTime(QDate(2025, 11, 2), QTime()),
          [](S& box, S&) {
              testkit::ClickOn(box, S::DaySection);
              testkit::TypeKeys(box, QStringLiteral("4\x01"));
              testkit::ClickOn(box, S::DaySection);
          },
-         "11/02/2025", " is not a whole date"},
+         "11/04/2025", ""},
         {"Backspace, 0, Ctrl+A, A, Up", time, QDateTime(QDate(2000, 1, 1), QTime(8, 5, 7)),
          [](S& box, S&) { testkit::TypeKeys(box, QStringLiteral("\b0\x01" "A<Up>")); }, "08:05:07 PM", ""},
     };
@@ -1102,7 +1109,7 @@ TEST(DateBoxes, TellOfAChangeOnlyWhenTheirValueChangesOnceForEach)
     const QString cert = QStringLiteral("MM/dd/yyyy hh:mm AP");
     const QString &date = kDate, &time = kTime;
     using S = QDateTimeEdit;
-    const QDateTime held(QDate(2026, 12, 16), QTime(6, 49, 7));
+    const QDateTime held(QDate(2026, 12, 16), QTime(6, 49));
     const auto keys = [](S::Section part, const char* typed) {
         return [part, typed](S& box) {
             if (part != S::NoSection)
@@ -1186,7 +1193,7 @@ TEST(DateTyped, APartOfOneDigitIsWholeOnceTheUserLeavesIt)
         {"the month, 3, Tab", date, S::MonthSection, "3<Tab>", QDateTime(QDate(2026, 3, 16), QTime()), ""},
         {"the month of a month, 3, Enter", month, S::MonthSection, "3<Return>", QDateTime(QDate(2026, 3, 1), QTime()), ""},
         {"the hour, 3, Tab", cert, S::HourSection, "3<Tab>", QDateTime(held.date(), QTime(3, 17)), ""},
-        {"the hour of a time, 9, Enter", time, S::HourSection, "9<Return>", QDateTime(QDate(2000, 1, 1), QTime(9, 17)), ""},
+        {"the hour of a time, 9, Enter", time, S::HourSection, "9<Return>", QDateTime(held.date(), QTime(9, 17)), ""},
         // Still not whole: the minutes and the year take all their digits.
         {"the minutes, 5, Tab", cert, S::MinuteSection, "5<Tab>", held, "\"12/16/2026 05:5 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
         {"the year, 202, Tab", date, S::YearSection, "202<Tab>", held, "\"12/16/202\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
@@ -1215,9 +1222,7 @@ TEST(DateTyped, APartOfOneDigitIsWholeOnceTheUserLeavesIt)
             testkit::ClickOn(*box, c.clicked);
         testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
         QDateTime expected = c.expected;
-        if (c.format == kTime)
-            expected.setDate(QDate(2000, 1, 1));
-        else if (c.format == kMonth && !*c.refusal)
+        if (c.format == kMonth && !*c.refusal)
             expected.setDate(QDate(expected.date().year(), expected.date().month(), 1));
         else if (c.format == kMonth)
             expected.setDate(QDate(2026, 12, 1));

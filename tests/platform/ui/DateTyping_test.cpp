@@ -369,9 +369,8 @@ struct Moment {
     std::array<QWidget*, 2> boxes{};
     std::array<QDate, 2> latest;  // the latest day a box takes (invalid: none)
     std::array<QDateTime, 2> earliest, last;  // the range a box takes, on the wall clock
-    std::array<int, 2> changeSignals{};      // the box's change signals (dateTimeChanged) in the step
+    std::array<std::vector<QDateTime>, 2> signalled;  // the values the box's change signals (dateTimeChanged) carried in the step
     std::array<int, 2> dateSignals{}, timeSignals{};
-    std::array<QDateTime, 2> signalled;      // the value the last of them carried
 };
 
 int nextPart(const std::array<bool, kParts>& has, int p)
@@ -874,17 +873,22 @@ const std::vector<std::pair<const char*, Rule>>& rules()
          }},
         {"a box tells of a change when, and only when, the value it shows changes, once for each change",
          [](const Moment& m) {
+             // (A step may change a value twice: a typing taken, then stepped.)
              for (int b = 0; b < 2; ++b) {
                  const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
-                 const QString was = QLocale().toString(m.before[b].value, box->displayFormat());
-                 const QString now = QLocale().toString(m.after[b].value, box->displayFormat());
-                 const int due = was != now ? 1 : 0;
-                 if (m.changeSignals[b] != due)
-                     return QStringLiteral("box %1 told of %2 change(s) as it went from %3 to %4").arg(b).arg(m.changeSignals[b]).arg(was, now);
-                 if (m.dateSignals[b] > 1 || m.timeSignals[b] > 1)
-                     return QStringLiteral("box %1 told of its date %2 times and of its time %3 times").arg(b).arg(m.dateSignals[b]).arg(m.timeSignals[b]);
-                 if (due && QDateTime(m.signalled[b].date(), m.signalled[b].time(), Qt::UTC) != m.after[b].value)
-                     return QStringLiteral("box %1 told of %2, but holds %3").arg(b).arg(m.signalled[b].toString(Qt::ISODate), m.after[b].value.toString(Qt::ISODate));
+                 const auto shown = [box](const QDateTime& at) { return QLocale().toString(QDateTime(at.date(), at.time(), Qt::UTC), box->displayFormat()); };
+                 const QString was = shown(m.before[b].value), now = shown(m.after[b].value);
+                 QString held = was;
+                 for (const QDateTime& told : m.signalled[b]) {
+                     if (shown(told) == held)
+                         return QStringLiteral("box %1 told of a change to %2, which it held already").arg(b).arg(held);
+                     held = shown(told);
+                 }
+                 if (held != now)
+                     return QStringLiteral("box %1 went from %2 to %3, but told of %4").arg(b).arg(was, now, m.signalled[b].empty() ? QStringLiteral("no change") : held);
+                 if (m.dateSignals[b] > int(m.signalled[b].size()) || m.timeSignals[b] > int(m.signalled[b].size()))
+                     return QStringLiteral("box %1 told of its date %2 times and of its time %3 times, of a change %4 times")
+                         .arg(b).arg(m.dateSignals[b]).arg(m.timeSignals[b]).arg(m.signalled[b].size());
              }
              return QString();
          }},
@@ -964,13 +968,10 @@ void run(const Scene& setup, const std::vector<Step>& steps)
     settle(window);
 
     // The change signals each box gives in a step, as a window hears them.
-    std::array<int, 2> changeSignals{}, dateSignals{}, timeSignals{};
-    std::array<QDateTime, 2> signalled;
+    std::array<int, 2> dateSignals{}, timeSignals{};
+    std::array<std::vector<QDateTime>, 2> signalled;
     for (int b = 0; b < 2; ++b) {
-        QObject::connect(boxes[b], &QDateTimeEdit::dateTimeChanged, &window, [&, b](const QDateTime& at) {
-            ++changeSignals[b];
-            signalled[b] = at;
-        });
+        QObject::connect(boxes[b], &QDateTimeEdit::dateTimeChanged, &window, [&, b](const QDateTime& at) { signalled[b].push_back(at); });
         QObject::connect(boxes[b], &QDateTimeEdit::dateChanged, &window, [&, b] { ++dateSignals[b]; });
         QObject::connect(boxes[b], &QDateTimeEdit::timeChanged, &window, [&, b] { ++timeSignals[b]; });
     }
@@ -999,7 +1000,8 @@ void run(const Scene& setup, const std::vector<Step>& steps)
             m.earliest[b] = QDateTime(boxes[b]->minimumDateTime().date(), boxes[b]->minimumDateTime().time(), Qt::UTC);
             m.last[b] = QDateTime(boxes[b]->maximumDateTime().date(), boxes[b]->maximumDateTime().time(), Qt::UTC);
         }
-        changeSignals = dateSignals = timeSignals = {};
+        dateSignals = timeSignals = {};
+        signalled = {};
         for (int b = 0; b < 2; ++b)
             m.before[b] = look(*boxes[b]);
         m.kept = kept;
@@ -1084,7 +1086,6 @@ void run(const Scene& setup, const std::vector<Step>& steps)
         m.focusAfter = QApplication::focusWidget();
         for (int b = 0; b < 2; ++b)
             m.after[b] = look(*boxes[b]);
-        m.changeSignals = changeSignals;
         m.dateSignals = dateSignals;
         m.timeSignals = timeSignals;
         m.signalled = signalled;
