@@ -294,6 +294,29 @@ TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeNoDateAfterToday)
     }
 }
 
+// A day of one digit, left by Tab, is whole: the report's FROM and the
+// assessment search's start take it.
+TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeADayOfOneDigit)
+{
+    const QDate held(QDate::currentDate().year() - 1, 12, 16);
+    for (const auto& c : kNoDateAfterToday) {
+        SCOPED_TRACE(c.window);
+        DialogScript script;
+        std::unique_ptr<QWidget> window;
+        auto* box = openedBox(c, window);
+        ASSERT_NE(box, nullptr);
+        box->setDate(held);
+        box->setFocus(Qt::TabFocusReason);
+        ClickAt(EditOf(*box), 4);  // the day
+        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(held.year(), 12, 1));
+        EXPECT_EQ(box->text(), shown(QDate(held.year(), 12, 1)));
+        EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+        window->close();
+    }
+}
+
 // The latest date those boxes take is today as they check it, not as the
 // window opened: a window left open past midnight takes the new day, by
 // typing and by the arrows, and refuses the day after it.
