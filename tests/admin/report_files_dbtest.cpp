@@ -235,15 +235,15 @@ QStringList layoutFaults(const platform::report::Document& doc, int page, const 
     return faults;
 }
 
-// The texts of a report's total lines printed smaller than their element
-// asks, one each ("GRAND TOTAL": "16,129" made 8.8 pt of 9.5 in its 12 mm
-// box, 12.90 mm at its size). A total line is a group footer or the report
-// footer, of the report or of a subreport printed in its flow, and every
-// text it prints counts: its totals, its fields and its texts (the label
-// "Total PHYSICAL THERAPY" as much as the figures beside it). A text is
-// told by the band it prints in and its box's place; `checked` counts the
-// texts told.
-QStringList totalLinesMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def,
+// The texts of a report's lines printed smaller than their element asks,
+// one each ("GRAND TOTAL": "16,129" made 8.8 pt of 9.5 in its 12 mm box,
+// 12.90 mm at its size). Every band of the body counts (a detail line's
+// patient name as much as a group's total), of the report or of a
+// subreport printed in its flow, and every text it prints: its totals, its
+// fields and its texts (the label "Total PHYSICAL THERAPY" as much as the
+// figures beside it). A text is told by the band it prints in and its
+// box's place; `checked` counts the texts told.
+QStringList textsMadeSmaller(const platform::report::Document& doc, const platform::report::ReportDefinition& def,
                                   int* checked = nullptr)
 {
     using platform::report::PlacedBand;
@@ -268,8 +268,6 @@ QStringList totalLinesMadeSmaller(const platform::report::Document& doc, const p
     for (int p = 0; p < doc.pageCount(); ++p) {
         const platform::report::Page& page = doc.pages[size_t(p)];
         for (const PlacedBand& b : page.bands) {
-            if (b.kind != PlacedBand::GroupFooter && b.kind != PlacedBand::ReportFooter)
-                continue;
             std::vector<const platform::report::PageItem*> texts;
             for (const auto& item : page.items)
                 if (item.kind == platform::report::PageItem::Text && !item.text.trimmed().isEmpty()
@@ -287,17 +285,30 @@ QStringList totalLinesMadeSmaller(const platform::report::Document& doc, const p
             for (const auto& [section, x] : sections) {
                 if (b.ofSubreport == (section == &def.main))
                     continue;
-                if (b.kind == PlacedBand::GroupFooter && size_t(b.level) >= section->groups.size())
+                const bool ofGroup = b.kind == PlacedBand::GroupHeader || b.kind == PlacedBand::GroupFooter;
+                if (ofGroup && (b.level < 0 || size_t(b.level) >= section->groups.size()))
                     continue;
-                const platform::report::BandDef& band =
-                    b.kind == PlacedBand::ReportFooter ? section->reportFooter : section->groups[size_t(b.level)].footer;
-                for (const auto* item : texts)
+                const platform::report::BandDef& band = b.kind == PlacedBand::ReportHeader ? section->reportHeader
+                    : b.kind == PlacedBand::Detail                                        ? section->detail
+                    : b.kind == PlacedBand::ReportFooter                                  ? section->reportFooter
+                    : b.kind == PlacedBand::GroupHeader ? section->groups[size_t(b.level)].header
+                                                        : section->groups[size_t(b.level)].footer;
+                for (const auto* item : texts) {
+                    // Of the boxes it starts in (a line's second row starts
+                    // inside the first's box), the one it starts nearest the
+                    // top of.
+                    const platform::report::ElementDef* placed = nullptr;
                     for (const platform::report::ElementDef& e : band.elements) {
                         if (e.kind == platform::report::ElementKind::Line || e.kind == platform::report::ElementKind::Box
                             || std::abs(e.rect.left() + margin + x - item->rect.left()) >= 0.01
                             || std::abs(e.rect.width() - item->rect.width()) >= 0.01
                             || item->rect.top() <= b.top + e.rect.top() - 0.01 || item->rect.top() >= b.top + e.rect.bottom())
                             continue;
+                        if (!placed || e.rect.top() > placed->rect.top())
+                            placed = &e;
+                    }
+                    if (placed) {
+                        const platform::report::ElementDef& e = *placed;
                         if (checked)
                             ++*checked;
                         if (item->font.size < e.font.size - 0.01)
@@ -309,6 +320,7 @@ QStringList totalLinesMadeSmaller(const platform::report::Document& doc, const p
                                        .arg(e.rect.width())
                                        .arg(platform::report::TextMeasure::width(QString(item->text).replace(u'\n', u' '), e.font), 0, 'f', 2);
                     }
+                }
             }
         }
     }
@@ -932,6 +944,255 @@ TEST(ReportFileColumns, TotalsStandUnderTheirColumn)
     }
 }
 
+namespace {
+
+// Every band of a section, with what it is called in a fault.
+std::vector<std::pair<QString, const platform::report::BandDef*>> bandsOf(const platform::report::SectionDef& s)
+{
+    std::vector<std::pair<QString, const platform::report::BandDef*>> bands{
+        {QStringLiteral("page header"), &s.pageHeader}, {QStringLiteral("report header"), &s.reportHeader},
+        {QStringLiteral("detail"), &s.detail}, {QStringLiteral("report footer"), &s.reportFooter},
+        {QStringLiteral("page footer"), &s.pageFooter}};
+    for (const platform::report::GroupDef& g : s.groups)
+        bands.insert(bands.end(), {{g.name + QStringLiteral(" header"), &g.header}, {g.name + QStringLiteral(" footer"), &g.footer}});
+    return bands;
+}
+
+std::vector<const platform::report::SectionDef*> sectionsOf(const platform::report::ReportDefinition& def)
+{
+    std::vector<const platform::report::SectionDef*> sections{&def.main};
+    for (const platform::report::SectionDef& sub : def.subreports)
+        sections.push_back(&sub);
+    return sections;
+}
+
+// The words a report prints whatever its lines: the fixed words of its
+// texts, in lower case, one entry per stretch between values, and a
+// column's heading set on two lines ("PT" over "REQUESTS") as one.
+QStringList printedWordsOf(const platform::report::ReportDefinition& def)
+{
+    using namespace platform::report;
+    QStringList out;
+    for (const auto* s : sectionsOf(def))
+        for (const auto& [where, band] : bandsOf(*s)) {
+            std::vector<const ElementDef*> fixed;
+            for (const ElementDef& e : band->elements) {
+                if (e.kind != ElementKind::Text)
+                    continue;
+                for (const TextPiece& p : e.pieces)
+                    if (p.kind == TextPiece::Literal && !p.text.simplified().isEmpty())
+                        out << p.text.simplified().toLower();
+                if (e.pieces.size() == 1 && e.pieces[0].kind == TextPiece::Literal)
+                    fixed.push_back(&e);
+            }
+            for (const ElementDef* over : fixed)
+                for (const ElementDef* under : fixed)
+                    if (std::abs(under->rect.top() - over->rect.bottom()) < 1.0 && under->rect.left() < over->rect.right()
+                        && under->rect.right() > over->rect.left())
+                        out << (over->text + u' ' + under->text).simplified().toLower();
+        }
+    return out;
+}
+
+// The label a page prints before a column of the query in a text
+// ("Ventricular rate:" of "Ventricular rate: {Ventricular}"), empty where
+// no text labels it so.
+QString labelOf(const platform::report::ReportDefinition& def, const QString& column)
+{
+    using namespace platform::report;
+    for (const auto* s : sectionsOf(def))
+        for (const auto& [where, band] : bandsOf(*s))
+            for (const ElementDef& e : band->elements)
+                for (size_t i = 1; e.kind == ElementKind::Text && i < e.pieces.size(); ++i)
+                    if (e.pieces[i].kind == TextPiece::Column && e.pieces[i].text.compare(column, Qt::CaseInsensitive) == 0
+                        && e.pieces[i - 1].kind == TextPiece::Literal && e.pieces[i - 1].text.trimmed().endsWith(u':'))
+                        return e.pieces[i - 1].text.trimmed();
+    return {};
+}
+
+// A heading's words as a page prints them: in lower case, without a
+// closing colon or a note in brackets after them ("Certification
+// (continued)").
+QString headingWords(const QString& heading)
+{
+    static const QRegularExpression note(QStringLiteral("\\s*\\([^()]*\\)$"));
+    QString words = heading.simplified().toLower().remove(note);
+    if (words.endsWith(u':'))
+        words.chop(1);
+    return words.trimmed();
+}
+
+// Whether a label ends with a heading's words, whole ("Ventricular rate"
+// of "Ventricular rate:", "Room" of "   Room:", never "Ventricular").
+bool endsTheLabel(const QString& label, const QString& heading)
+{
+    const QString words = headingWords(heading);
+    const QString said = headingWords(label);
+    return !words.isEmpty() && said.endsWith(words)
+        && (said.size() == words.size() || !said[said.size() - words.size() - 1].isLetterOrNumber() || !words[0].isLetterOrNumber());
+}
+
+// Whether a workbook heading is words its report prints: the heading's
+// words stand whole among the fixed words of one of its texts, in any case
+// ("Adm. #" in "ADM. #").
+bool isPrinted(const QStringList& printed, const QString& heading)
+{
+    const QString words = headingWords(heading);
+    if (words.isEmpty())
+        return false;
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber(); };
+    for (const QString& text : printed)
+        for (qsizetype at = text.indexOf(words); at >= 0; at = text.indexOf(words, at + 1)) {
+            const qsizetype end = at + words.size();
+            if ((at == 0 || !wordChar(text[at - 1]) || !wordChar(words[0]))
+                && (end == text.size() || !wordChar(text[end]) || !wordChar(words.back())))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// Texts side by side on a band stand a millimetre apart at least, as a
+// line's columns do, where they stand apart at all: a label meets its value
+// (no room between their boxes), and a grid's rule (a box's edge, an
+// upright line) between two texts parts them as well as a millimetre does.
+TEST(ReportFileColumns, TextsSideBySideStandAMillimetreApartOrRuledApart)
+{
+    using namespace platform::report;
+    int pairs = 0;
+    for (const auto& [file, report] : everyReportFile())
+        for (const SectionDef* s : sectionsOf(report->definition()))
+            for (const auto& [where, band] : bandsOf(*s)) {
+                std::vector<const ElementDef*> texts;
+                std::vector<qreal> rules;  // upright edges: x, with their rows below
+                std::vector<std::pair<qreal, qreal>> rows;
+                for (const ElementDef& e : band->elements) {
+                    if (e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Total)
+                        texts.push_back(&e);
+                    if (e.kind == ElementKind::Box && e.pen > 0)
+                        for (qreal x : {e.rect.left(), e.rect.right()}) {
+                            rules.push_back(x);
+                            rows.emplace_back(e.rect.top(), e.rect.bottom());
+                        }
+                    if (e.kind == ElementKind::Line && std::abs(e.line.dx()) < 0.01) {
+                        rules.push_back(e.line.x1());
+                        rows.emplace_back(std::min(e.line.y1(), e.line.y2()), std::max(e.line.y1(), e.line.y2()));
+                    }
+                }
+                for (size_t i = 0; i < texts.size(); ++i)
+                    for (size_t j = i + 1; j < texts.size(); ++j) {
+                        const QRectF& a = texts[i]->rect;
+                        const QRectF& b = texts[j]->rect;
+                        const qreal top = std::max(a.top(), b.top());
+                        const qreal bottom = std::min(a.bottom(), b.bottom());
+                        if (bottom - top <= 0.05)
+                            continue;
+                        const qreal from = std::min(a.right(), b.right());
+                        const qreal to = std::max(a.left(), b.left());
+                        if (to - from <= 0.01)
+                            continue;
+                        ++pairs;
+                        bool ruled = false;
+                        for (size_t r = 0; r < rules.size(); ++r)
+                            ruled = ruled || (rules[r] > from - 0.01 && rules[r] < to + 0.01 && rows[r].first < bottom && rows[r].second > top);
+                        const auto name = [](const ElementDef& e) { return e.kind == ElementKind::Text ? e.text : e.column; };
+                        EXPECT_TRUE(ruled || to - from >= 1.0 - 0.01)
+                            << file.toStdString() << ", " << where.toStdString() << ": \"" << name(*texts[i]).toStdString() << "\" and \""
+                            << name(*texts[j]).toStdString() << "\" stand " << to - from << " mm apart";
+                    }
+            }
+    EXPECT_GT(pairs, 500) << "the files set many texts side by side";
+}
+
+// Every workbook of every report file heads its columns with the words its
+// page prints: a column the page labels under the words of its label
+// ("Ventricular rate", not the query's "Ventricular"), in any case, and one
+// the page prints without a label under the page's words or words of the
+// file's own, never the query's field name ("RequestNum", "LabExam"). Each file runs
+// over the test hospital with stand-in values, which find no line of a
+// form: its workbook is headed all the same.
+TEST_F(ReportFiles, EveryWorkbookHeadingIsWordsItsPagePrints)
+{
+    static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression word(QStringLiteral("^[A-Z][a-z]+$"));
+    QTemporaryDir dir;
+    int headings = 0;
+    int labelled = 0;
+    for (const auto& [file, probe] : everyReportFile()) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray name = file.toLatin1();
+        // A date or a number where the file asks one, over the test's values.
+        ReportFile f{name.constData(), int(probe->parameterFields().size())};
+        for (const platform::report::ParameterDef& p : probe->definition().main.parameters)
+            if (p.type != platform::report::ParameterType::Text)
+                f.given.insert(p.name, p.type == platform::report::ParameterType::Date ? QStringLiteral("12/14/2026") : QStringLiteral("0"));
+        for (const ReportFile& known : reportFiles())
+            if (file == QLatin1String(known.file))
+                f.given.insert(known.given);
+        const platform::report::Document doc = run(f);
+        if (doc.columns.empty())
+            continue;
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        (void)platform::report::XlsxExporter::write(doc, path);
+        const auto book = testkit::Workbook::read(path);
+        ASSERT_EQ(book.error(), QString());
+        const QStringList written = book.rowTexts(0);
+        ASSERT_EQ(written.size(), qsizetype(doc.columns.size()));
+        const platform::report::ReportDefinition& def = OpenReport()->definition();
+        const QStringList printed = printedWordsOf(def);
+        for (size_t c = 0; c < doc.columns.size(); ++c) {
+            const QString& heading = written[qsizetype(c)];
+            const QString label = labelOf(def, doc.columns[c].source);
+            ++headings;
+            if (!label.isEmpty()) {
+                ++labelled;
+                EXPECT_TRUE(endsTheLabel(label, heading)) << "\"" << heading.toStdString() << "\" heads what the page prints under \""
+                                                          << label.toStdString() << "\"";
+                continue;
+            }
+            if (isPrinted(printed, heading))
+                continue;
+            EXPECT_FALSE(heading.contains(fieldName) && !heading.contains(word)) << "a field's name for a heading: " << heading.toStdString();
+        }
+    }
+    EXPECT_GT(headings, 300) << "the files head many columns";
+    EXPECT_GT(labelled, 5) << "the forms label their values";
+}
+
+// A heart station's ECG and a laboratory request export under the words
+// their pages print: the ECG's findings under their labels (the atrial rate
+// and the QT interval, empty in this result, left out), the lab's exams
+// under their column headings.
+TEST_F(ReportFiles, TheEcgAndTheLabResultsAreHeadedAsTheirPagesPrint)
+{
+    const platform::RowSet ecg = conn().query(QStringLiteral("SELECT MIN(RequestNum) FROM station.tbHeartStationResult WHERE FormCode = 'D'"));
+    const platform::RowSet lab = conn().query(QStringLiteral("SELECT RequestNum, IdNum FROM laboratory.tbLabResult ORDER BY RequestNum"));
+    ASSERT_FALSE(ecg.isEmpty() || lab.isEmpty());
+    const struct {
+        ReportFile file;
+        QStringList headings;
+    } cases[] = {
+        {{"rptECG.RPT", 11, {{"RequestNum", ecg.value(0, 0)}}},
+         {"Request No.", "Rhythm", "Ventricular rate", "PR interval", "QRS duration", "ECG reading", "Interpretation"}},
+        {{"LabResults.rpt", 10, {{"RequestNum", lab.value(0, 0)}, {"IdNum", lab.value(0, 1)}}},
+         {"Section", "Exam.", "Result", "Result Date"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.file);
+        const platform::report::Document doc = run(c.file);
+        ASSERT_FALSE(doc.rows.empty());
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        (void)platform::report::XlsxExporter::write(doc, path);
+        if (const QString keep = qEnvironmentVariable("REHABMED_REPORT_BOOK_DIR"); !keep.isEmpty())
+            QFile::copy(path, QDir(keep).filePath(QFileInfo(QString::fromLatin1(c.file.file)).completeBaseName() + QStringLiteral(".xlsx")));
+        const auto book = testkit::Workbook::read(path);
+        ASSERT_EQ(book.error(), QString());
+        EXPECT_EQ(book.rowTexts(0), c.headings);
+    }
+}
+
 // The test range holds an in-patient's only charge of a procedure and its
 // reversal: every report that counts the patients of a procedure counts
 // none for it, as it counts no treatment and no money.
@@ -1257,7 +1518,7 @@ std::unique_ptr<testkit::TestDatabase> readDemo(int scale)
 // stands on its page under the last group's total or the last line; a page
 // that goes on with a group (a month, a station, a department) names it at
 // its top as its heading printed it. Every report file is laid out over the
-// last year and the last two, its totals at their lines' size (a total made
+// last year and the last two, its texts at their lines' size (a total made
 // smaller squeezes a year's figures against their neighbours), and printed
 // to PDF and Rich Text, whose pages must show the same; then, with every
 // name as long as names run (so that most lines wrap), the reports whose
@@ -1276,8 +1537,8 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
         const QStringList faults = pageBreakFaults(doc, together) + unnamedGroupFaults(doc, together);
         EXPECT_TRUE(faults.isEmpty()) << doc.pageCount() << " pages:\n" << faults.join(u'\n').toStdString();
         if (onDevices) {
-            // A total of the demo's year or two prints at its line's size.
-            const QStringList smaller = totalLinesMadeSmaller(doc, OpenReport()->definition());
+            // A text of the demo's year or two prints at its line's size.
+            const QStringList smaller = textsMadeSmaller(doc, OpenReport()->definition());
             EXPECT_TRUE(smaller.isEmpty()) << smaller.join(u'\n').toStdString();
         }
         for (const auto& page : doc.pages)
@@ -1307,12 +1568,13 @@ TEST_F(ReportFiles, NoPageEndsWithAHeadingAndTheGrandTotalStandsWithWhatItTotals
 
 // Over two years of a hospital a fifth larger than the 5,000-patient demo
 // (its figures as wide as that demo's two years, with room for the demo
-// of another day), every text of every report's total lines (group and
-// report footers, the subreports' too: the totals, the fields and the
-// labels) prints at the size its element asks: a figure made smaller
-// squeezes the line's figures against each other and reads as another
-// line's. The faults of all the reports are told together.
-TEST_F(ReportFiles, EveryTextOfATotalLinePrintsAtItsSizeOverTwoYearsOfALargeHospital)
+// of another day), every text of every report's lines (details, group
+// headers and footers, report header and footer, the subreports' too: the
+// names, the totals, the fields and the labels) prints at the size its
+// element asks: a figure made smaller squeezes the line's figures against
+// each other and reads as another line's, a name made smaller reads as a
+// note. The faults of all the reports are told together.
+TEST_F(ReportFiles, EveryTextOfEveryLinePrintsAtItsSizeOverTwoYearsOfALargeHospital)
 {
     const auto large = readDemo(6);
     const QDate end(2026, 12, 14);
@@ -1322,7 +1584,7 @@ TEST_F(ReportFiles, EveryTextOfATotalLinePrintsAtItsSizeOverTwoYearsOfALargeHosp
     int checked = 0;
     for (const ReportFile& f : reportFiles()) {
         const platform::report::Document doc = run(f, period);
-        for (const QString& fault : totalLinesMadeSmaller(doc, OpenReport()->definition(), &checked))
+        for (const QString& fault : textsMadeSmaller(doc, OpenReport()->definition(), &checked))
             faults << QString::fromLatin1(f.file) + QStringLiteral(": ") + fault;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -13,11 +13,15 @@
 #include "shared/ProgramValues.h"
 #include "shared/report/frmReportViewer.h"
 #include "testkit/DateBoxClicks.h"
+#include "testkit/WorkbookReader.h"
 
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -263,6 +267,55 @@ TEST_F(MedicalCertificate, TheCertificateIsStoredAsTypedForThePatientPicked)
     EXPECT_EQ(row.text(0, QStringLiteral("UserID")), QStringLiteral("0001"));
     for (const char* empty : {"Underwent", "Diagnosis", "PT", "OT", "ST"})
         EXPECT_EQ(row.text(0, QString::fromLatin1(empty)), QString()) << empty;
+}
+
+// The certificate's viewer exports it to a workbook as the rehab note's
+// form is exported: one line under the headings the page prints (its
+// number, the certification and what follows it unlabelled, the advice),
+// each text whole, and a "Heading" sheet naming the hospital, the title and
+// the patient.
+TEST_F(MedicalCertificate, TheViewerExportsTheCertificateToAWorkbookOfOneLine)
+{
+    auto w = open();
+    pickPatient(*w);
+    findPhysiatrist(*w);
+    const QString certify = QStringLiteral("This certifies that the patient's therapy was completed.\nTen sessions.");
+    w->txtCertify->setPlainText(certify);
+    w->txtFollowup->setPlainText(QStringLiteral("Follow-up on Dec. 28 ('as needed')"));
+    w->txtResult->setPlainText(QStringLiteral("Home exercises; don't lift heavy objects."));
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("certificate.xlsx"));
+    script->answer(MsgBoxResult::OK);
+    script->answerModal([&](QDialog& d) {
+        auto& viewer = dynamic_cast<shared::frmReportViewer&>(d);
+        script->answerSaveFile(book);
+        viewer.imgOption_Click(1);
+        return int(QDialog::Rejected);
+    });
+    w->cmdPrint_Click();
+    EXPECT_EQ(script->texts(), QStringList{kSaved}) << "no refusal of the export";
+
+    if (const QString keep = qEnvironmentVariable("REHABMED_REPORT_BOOK_DIR"); !keep.isEmpty())
+        QFile::copy(book, QDir(keep).filePath(QStringLiteral("Medical Certificate.xlsx")));
+    const auto lines = testkit::Workbook::read(book);
+    ASSERT_EQ(lines.error(), QString());
+    EXPECT_EQ(lines.sheets(), (QStringList{QStringLiteral("Medical Certificate"), QStringLiteral("Heading")}));
+    EXPECT_EQ(lines.rowTexts(0), (QStringList{QStringLiteral("No."), QStringLiteral("Certification"),
+                                              QStringLiteral("Certification (continued)"), QStringLiteral("Advised")}));
+    ASSERT_EQ(lines.rowCount(), 2) << "one line";
+    EXPECT_EQ(lines.rowTexts(1), (QStringList{w->PatRequestNum(), certify, w->txtFollowup->toPlainText(),
+                                              w->txtResult->toPlainText()}));
+    const auto heading = testkit::Workbook::read(book, QStringLiteral("Heading"));
+    ASSERT_EQ(heading.error(), QString());
+    QStringList said;
+    for (int row = 0; row < heading.rowCount(); ++row)
+        said << heading.rowTexts(row).join(u' ');
+    EXPECT_TRUE(said.contains(QStringLiteral("MEDICAL CERTIFICATE"))) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.contains(conn().scalar(QStringLiteral("SELECT FirstName || COALESCE(' ' || MiddleName, '') || ' ' || LastName "
+                                                           "FROM patient_data.tbmaster WHERE HospNum = ?"),
+                                            {QString::fromLatin1(cases::ApostrophePatient)})
+                                  .toString()))
+        << said.join(u'|').toStdString();
 }
 
 TEST_F(MedicalCertificate, ThePickerPicksByDoubleClickOrAnyKeyAndCloseWritesNothing)

@@ -74,6 +74,11 @@ int main(int argc, char** argv)
             return 2;
         options.seed = quint32(*n);
     }
+    // How the build goes, on the error stream: the output stays the log-in alone.
+    options.progress = [](const QString& line) {
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+        std::fflush(stderr);
+    };
     const QString target = args[0];
     const bool pg = target.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive);
     try {

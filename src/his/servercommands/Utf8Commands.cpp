@@ -6,11 +6,13 @@ namespace his::servercommands {
 
 using platform::text::Escaped;
 using platform::text::SqlName;
+using platform::text::SqlText;
 
-const QString kWholeUtf8 = QStringLiteral(
-    "\\A(?:[\\x01-\\x7f]|[\\xc2-\\xdf][\\x80-\\xbf]|\\xe0[\\xa0-\\xbf][\\x80-\\xbf]|[\\xe1-\\xec\\xee\\xef][\\x80-\\xbf]{2}"
+const QString kUtf8Sequence = QStringLiteral(
+    "[\\xc2-\\xdf][\\x80-\\xbf]|\\xe0[\\xa0-\\xbf][\\x80-\\xbf]|[\\xe1-\\xec\\xee\\xef][\\x80-\\xbf]{2}"
     "|\\xed[\\x80-\\x9f][\\x80-\\xbf]|\\xf0[\\x90-\\xbf][\\x80-\\xbf]{2}|[\\xf1-\\xf3][\\x80-\\xbf]{3}"
-    "|\\xf4[\\x80-\\x8f][\\x80-\\xbf]{2})*\\Z");
+    "|\\xf4[\\x80-\\x8f][\\x80-\\xbf]{2}");
+const QString kWholeUtf8 = QStringLiteral("\\A(?:[\\x01-\\x7f]|") + kUtf8Sequence + QStringLiteral(")*\\Z");
 
 namespace {
 
@@ -77,61 +79,192 @@ QString columnName(const TextsNotUtf8& texts)
     return texts.schema + u'.' + texts.table + u'.' + texts.column;
 }
 
-// The texts a move would stop at, named.
-QString textsNotUtf8(const DatabaseNotInUtf8& database)
+// Columns holding texts that are not UTF-8, each with how many and one of
+// them: those read as Latin-1, or (`mixed`) those partly in UTF-8.
+QString columnsNamed(const DatabaseNotInUtf8& database, bool mixed)
 {
     QStringList named;
-    for (const TextsNotUtf8& texts : database.notUtf8)
-        named << QStringLiteral("%1 (%2 %3, such as \"%4\")")
-                     .arg(Escaped(columnName(texts)))
-                     .arg(texts.rows)
-                     .arg(texts.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"), shownBytes(texts.example));
-    return QStringLiteral("Here it would stop at texts that are not UTF-8, as another program wrote them in another "
-                          "encoding: %1. If that program wrote Latin-1, the first command turns just those texts into "
-                          "UTF-8 before the move. ")
-        .arg(named.join(QStringLiteral(", ")));
+    for (const TextsNotUtf8& texts : database.notUtf8) {
+        const qint64 rows = mixed ? texts.mixedRows : texts.rows - texts.mixedRows;
+        if (rows > 0)
+            named << QStringLiteral("%1 (%2 %3, such as \"%4\")")
+                         .arg(Escaped(columnName(texts)))
+                         .arg(rows)
+                         .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                              shownBytes(mixed ? texts.mixedExample : texts.example));
+    }
+    return named.join(QStringLiteral(", "));
 }
 
-// The command that turns those texts from Latin-1 into UTF-8 in place, every
-// other text left as it is, in one transaction.
-QString fromLatin1Command(const DatabaseNotInUtf8& database, const ServerForCommands& server)
+bool holdsMixedTexts(const DatabaseNotInUtf8& database)
 {
-    QStringList words{QStringLiteral("--no-psqlrc"), QStringLiteral("--dbname=") + DatabaseArgument(database.name),
-                      QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction")};
     for (const TextsNotUtf8& texts : database.notUtf8)
-        words << QStringLiteral("-c")
-              << QStringLiteral("UPDATE %1.%2 SET %3 = convert_from(convert(convert_to(%3, $$SQL_ASCII$$), $$LATIN1$$, "
-                                "$$UTF8$$), $$SQL_ASCII$$) WHERE %3 !~ $u$%4$u$")
-                     .arg(SqlName(texts.schema), SqlName(texts.table), SqlName(texts.column), kWholeUtf8);
-    return ServerCommand(server, QStringLiteral("psql"), words);
+        if (texts.mixedRows > 0)
+            return true;
+    return false;
 }
+
+// A table as a pattern of pg_dump's, naming it alone whatever it holds
+// (within double quotes every character is itself, a double quote doubled).
+QString tablePattern(const TableOfTextsNotUtf8& table)
+{
+    return SqlName(table.schema) + u'.' + SqlName(table.table);
+}
+
+// Reads a text of the old database, carried as its bytes in hex, in the new
+// one: as UTF-8 when it is whole UTF-8; else as Latin-1, unless it holds
+// UTF-8 sequences too, which stops the move naming where it was.
+const QString kTextRead = QStringLiteral(
+    "CREATE FUNCTION pg_temp.text_read(hex text, whereabouts text) RETURNS text STRICT LANGUAGE plpgsql AS $f$ "
+    "DECLARE bytes bytea := decode(hex, 'hex'); latin1 text := convert_from(bytes, 'LATIN1'); "
+    "BEGIN IF latin1 ~ $w$%1$w$ THEN RETURN convert_from(bytes, 'UTF8'); END IF; "
+    "IF latin1 ~ $w$%2$w$ THEN RAISE EXCEPTION '% holds a text partly in UTF-8 and partly in another encoding, which "
+    "cannot be read one way (its bytes in hex: %). Nothing was changed.', whereabouts, hex; END IF; "
+    "RETURN latin1; END $f$");
+// What both sessions of a table's step set first, as pg_dump does: values
+// written by one and read by the other the same whatever the database's
+// settings (a date in ISO's order, never as DMY or MDY; a float whole).
+const QString kCopySession = QStringLiteral("SET DateStyle = ISO; SET IntervalStyle = postgres; SET extra_float_digits = 3");
+// Stops the move with a message.
+const QString kStop = QStringLiteral(
+    "CREATE FUNCTION pg_temp.stop(message text) RETURNS void LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', "
+    "message; END $f$");
+
+// The step of the move that carries a table holding texts that are not
+// UTF-8: every row read from the old database with its texts as bytes in
+// hex, followed by a row that counts them, into a table of the new one's
+// session; there, unless the count is wrong (a read cut short), each text
+// is read (kTextRead) into the table, in one transaction.
+QString tableStep(const TableOfTextsNotUtf8& table, const DatabaseNotInUtf8& database, const QString& made,
+                  const ServerForCommands& server)
+{
+    QString count = QStringLiteral("rows_sent");
+    while (table.columns.contains(count))
+        count += u'_';
+    QStringList sent, counted, staged, read;
+    for (const QString& column : table.columns) {
+        const bool text = table.textColumns.contains(column);
+        sent << (text ? QStringLiteral("encode(convert_to(%1, 'SQL_ASCII'), 'hex')").arg(SqlName(column)) : SqlName(column));
+        counted << QStringLiteral("NULL");
+        if (text)
+            staged << QStringLiteral("ALTER %1 TYPE text").arg(SqlName(column));
+        read << (text ? QStringLiteral("pg_temp.text_read(%1, %2)")
+                            .arg(SqlName(column), SqlText(table.schema + u'.' + table.table + u'.' + column))
+                      : SqlName(column));
+    }
+    const QString name = tablePattern(table);
+    QStringList quotedColumns;
+    for (const QString& column : table.columns)
+        quotedColumns << SqlName(column);
+    const QString list = quotedColumns.join(QStringLiteral(", "));
+    const QString out = ServerCommand(
+        server, QStringLiteral("psql"),
+        {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--dbname=") + DatabaseArgument(database.name),
+         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), kCopySession, QStringLiteral("-c"),
+         QStringLiteral("COPY (SELECT %1, NULL::bigint FROM %2 UNION ALL SELECT %3, COUNT(*) FROM %2) TO STDOUT")
+             .arg(sent.join(QStringLiteral(", ")), name, counted.join(QStringLiteral(", ")))});
+    const QString in = ServerCommand(
+        server, QStringLiteral("psql"),
+        {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
+         QStringLiteral("--dbname=") + DatabaseArgument(made),
+         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
+         kCopySession, QStringLiteral("-c"), kTextRead.arg(kWholeUtf8, kUtf8Sequence), QStringLiteral("-c"), kStop, QStringLiteral("-c"),
+         QStringLiteral("CREATE TEMP TABLE moved AS SELECT %1 FROM %2 WITH NO DATA").arg(list, name),
+         QStringLiteral("-c"),
+         QStringLiteral("ALTER TABLE moved %1ADD %2 bigint")
+             .arg(staged.isEmpty() ? QString() : staged.join(QStringLiteral(", ")) + QStringLiteral(", "), SqlName(count)),
+         QStringLiteral("-c"), QStringLiteral("COPY moved FROM STDIN"), QStringLiteral("-c"),
+         QStringLiteral("SELECT pg_temp.stop(%1) FROM moved HAVING COUNT(%2) <> 1 OR MAX(%2) <> COUNT(*) - 1")
+             .arg(SqlText(QStringLiteral("The rows of %1.%2 were not all read: nothing was changed.")
+                              .arg(table.schema, table.table)),
+                  SqlName(count)),
+         QStringLiteral("-c"),
+         QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE SELECT %3 FROM moved WHERE %4 IS NULL")
+             .arg(name, list, read.join(QStringLiteral(", ")), SqlName(count))});
+    return out + QStringLiteral(" | ") + in;
+}
+
+// Carries the owner, the access list, the settings (of the database, and
+// of a role in it), the connection limit and the comment of the database
+// named by the setting rehabmed.move_from to the one named by
+// rehabmed.move_to, then checks that each came whole: else it stops, saying
+// what it could not carry.
+const QString kCarry = QStringLiteral(
+    "DO $carry$ DECLARE from_name text := current_setting('rehabmed.move_from'); "
+    "to_name text := current_setting('rehabmed.move_to'); src pg_database; dst pg_database; owner text; "
+    "item record; name text; value text; "
+    "BEGIN SELECT * INTO STRICT src FROM pg_database WHERE datname = from_name; "
+    "owner := pg_get_userbyid(src.datdba); "
+    "EXECUTE format('ALTER DATABASE %I OWNER TO %I', to_name, owner); "
+    "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', to_name, src.datconnlimit); "
+    "EXECUTE format('COMMENT ON DATABASE %I IS %L', to_name, shobj_description(src.oid, 'pg_database')); "
+    "IF src.datacl IS NOT NULL THEN "
+    "EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC, %I', to_name, owner); "
+    "FOR item IN SELECT * FROM aclexplode(src.datacl) LOOP "
+    "EXECUTE format('GRANT %s ON DATABASE %I TO %s%s', item.privilege_type, to_name, "
+    "CASE WHEN item.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(item.grantee)) END, "
+    "CASE WHEN item.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); "
+    "END LOOP; END IF; "
+    "FOR item IN SELECT setrole, unnest(setconfig) AS setting FROM pg_db_role_setting WHERE setdatabase = src.oid LOOP "
+    "name := split_part(item.setting, '=', 1); value := substr(item.setting, length(name) + 2); "
+    "EXECUTE format('ALTER %s SET %I = %s', CASE WHEN item.setrole = 0 THEN format('DATABASE %I', to_name) "
+    "ELSE format('ROLE %I IN DATABASE %I', pg_get_userbyid(item.setrole), to_name) END, name, "
+    "CASE WHEN lower(name) IN ('search_path', 'temp_tablespaces', 'local_preload_libraries', "
+    "'session_preload_libraries', 'shared_preload_libraries', 'unix_socket_directories') "
+    "THEN value ELSE quote_literal(value) END); "
+    "END LOOP; "
+    "SELECT * INTO STRICT dst FROM pg_database WHERE datname = to_name; "
+    "IF ARRAY(SELECT unnest(src.datacl)::text ORDER BY 1) IS DISTINCT FROM ARRAY(SELECT unnest(dst.datacl)::text "
+    "ORDER BY 1) THEN RAISE EXCEPTION 'The move cannot carry the access list of database % (%): it holds a right "
+    "given by another role than its owner. Nothing was changed.', from_name, src.datacl; END IF; "
+    "IF EXISTS (SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = src.oid EXCEPT "
+    "SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = dst.oid) THEN "
+    "RAISE EXCEPTION 'The move cannot carry the settings of database % whole. Nothing was changed.', from_name; "
+    "END IF; "
+    "IF src.dattablespace <> dst.dattablespace THEN RAISE EXCEPTION 'Database % is kept in the tablespace %, which "
+    "the move does not carry. Nothing was changed.', from_name, "
+    "(SELECT spcname FROM pg_tablespace WHERE oid = src.dattablespace); END IF; "
+    "END $carry$");
 
 // The move of a hospital database into a new one in UTF-8 under its name:
-// made under a name of its own, filled from a dump in UTF-8 (the server
+// made under a name of its own, filled from dumps in UTF-8 (the server
 // checks every text as it reads it: one that is not whole UTF-8, or that
-// the database's encoding cannot convert, ends the dump or the restore,
-// which restores in one transaction), and only then renamed into place, the
-// old one renamed beside it in the same transaction; a step that fails
-// drops the new database, leaving the old one as it was.
+// the database's encoding cannot convert, ends the restore, which restores
+// in one transaction) of its tables and data, then of the tables holding
+// texts that are not UTF-8 (tableStep), then of its indexes, constraints
+// and triggers; and only then, in one transaction, given the old one's
+// properties (kCarry) and renamed into place, the old one renamed beside it.
+// A step that fails drops the new database, leaving the old one as it was.
 QString moveCommands(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& kept)
 {
     const QString made = NameBeside(database.name, QStringLiteral("_utf8"));
-    const QString dump = ServerCommand(server, QStringLiteral("pg_dump"),
-                                       {QStringLiteral("--format=custom"), QStringLiteral("--encoding=UTF8"),
-                                        QStringLiteral("--dbname=") + DatabaseArgument(database.name)});
+    const auto dump = [&](const QStringList& what) {
+        return ServerCommand(server, QStringLiteral("pg_dump"),
+                             QStringList{QStringLiteral("--format=custom"), QStringLiteral("--encoding=UTF8")} + what
+                                 + QStringList{QStringLiteral("--dbname=") + DatabaseArgument(database.name)});
+    };
     const QString restore = ServerCommand(server, QStringLiteral("pg_restore"),
                                           {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                                            QStringLiteral("--dbname=") + DatabaseArgument(made)});
-    const QString rename = ServerCommand(
+    QStringList tablesAndData{QStringLiteral("--section=pre-data"), QStringLiteral("--section=data")};
+    for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
+        tablesAndData << QStringLiteral("--exclude-table-data=") + tablePattern(table);
+    QStringList steps{dump(tablesAndData) + QStringLiteral(" | ") + restore};
+    for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
+        steps << tableStep(table, database, made, server);
+    steps << dump({QStringLiteral("--section=post-data")}) + QStringLiteral(" | ") + restore;
+    steps << ServerCommand(
         server, QStringLiteral("psql"),
         {QStringLiteral("--no-psqlrc"), QStringLiteral("--dbname=postgres"), QStringLiteral("-v"),
          QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
+         QStringLiteral("SELECT set_config('rehabmed.move_from', %1, true), set_config('rehabmed.move_to', %2, true)")
+             .arg(SqlText(database.name), SqlText(made)),
+         QStringLiteral("-c"), kCarry, QStringLiteral("-c"),
          QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlName(database.name), SqlName(kept)),
          QStringLiteral("-c"), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlName(made), SqlName(database.name))});
     const QString dropMade = ServerCommand(server, QStringLiteral("dropdb"), DatabaseWord(made));
-    return MakeUtf8DatabaseCommand(server, database.owner, made) + QStringLiteral(" && { ") + dump
-           + QStringLiteral(" | ") + restore + QStringLiteral(" && ") + rename + QStringLiteral(" || { ") + dropMade
-           + QStringLiteral("; false; }; }");
+    return MakeUtf8DatabaseCommand(server, database.owner, made) + QStringLiteral(" && { ")
+           + steps.join(QStringLiteral(" && ")) + QStringLiteral(" || { ") + dropMade + QStringLiteral("; false; }; }");
 }
 
 } // namespace
@@ -168,10 +301,18 @@ QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForComma
                                "nothing changed, at a text it cannot keep whole. ")
                     .arg(database.schemaVersion)
                     .arg(Escaped(kept));
-        if (!database.notUtf8.isEmpty()) {
-            said += textsNotUtf8(database);
-            commands << fromLatin1Command(database, server);
-        }
+        if (holdsMixedTexts(database))
+            return said
+                   + QStringLiteral("It holds texts partly in UTF-8 and partly in another encoding, which cannot be "
+                                    "read one way: %1. The move would stop at them, and nothing converts them: "
+                                    "mend them by hand or in the program that wrote them, then open the database "
+                                    "again for the commands of the move.")
+                         .arg(columnsNamed(database, true));
+        if (!database.notUtf8.isEmpty())
+            said += QStringLiteral("It holds texts that are not UTF-8, as another program wrote them in another "
+                                   "encoding: %1. The move reads each of them as Latin-1, and every other text as "
+                                   "UTF-8, in the new database, where a width counts characters. ")
+                        .arg(columnsNamed(database, false));
         commands << moveCommands(database, server, kept);
     } else if (database.holdsTables) {
         said += QStringLiteral("It holds tables of another kind, left as they are. Make a new database in UTF-8 and "

@@ -69,6 +69,9 @@ struct ExportColumn {
     QString caption;
     ValueKind kind = ValueKind::Text;
     QString format;
+    // The query's column it holds; empty for one the report makes itself
+    // (a subreport's name, a count).
+    QString source;
     // Only what a group prints around the lines (a group header's note),
     // which no line prints itself: left out when no line fills it.
     bool ofGroup = false;

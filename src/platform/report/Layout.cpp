@@ -519,7 +519,7 @@ public:
         m_main = &main;
         m_sections = {&main};
         if (!m_def.subreports.empty())
-            m_table.place({{kSectionCaption, ValueKind::Text, {}}});
+            m_table.place({{kSectionCaption, ValueKind::Text, {}, {}}});
         prepareExport(main, nullptr);
 
         startPage();
@@ -1549,6 +1549,7 @@ private:
     {
         ExportColumn c;
         c.caption = e.caption;
+        c.source = e.column;
         c.format = e.format;
         c.kind = e.kind == ElementKind::Total ? ValueKind::Number : e.valueKind;
         if (c.kind == ValueKind::Auto && !e.format.isEmpty())
@@ -1672,14 +1673,16 @@ private:
                 s.groupFieldNoteOf.push_back(isNoteOf(g, name) ? int(level) : -1);
             }
         }
-        if (shown.empty())
+        // A form that prints its texts in its groups' headers alone (a
+        // certificate) exports them on its detail lines all the same.
+        if (shown.empty() && (s.groupFields.empty() || band != &d.detail))
             return;
 
         s.exportBand = band;
         std::vector<ExportColumn> columns;
         if (parent) {
             Section& p = *parent->section;
-            columns.push_back({kSectionCaption, ValueKind::Text, {}});
+            columns.push_back({kSectionCaption, ValueKind::Text, {}, {}});
             ExportCell name;
             name.text = d.title.isEmpty() ? s.report->name() : d.title;
             s.prefixCells.push_back(name);

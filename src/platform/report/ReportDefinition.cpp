@@ -356,6 +356,59 @@ BandDef readBand(const Node& parent, const char* key, const FontStyle& font, Par
     return b;
 }
 
+// The label a text prints before a value ("Rhythm" of "Rhythm: {Rhythm}",
+// "Room" of "{PatientKind}   Room: {RoomID}"): the words before the colon,
+// after whatever value or separator stands before them; empty where the
+// text before the value is no label.
+QString labelBefore(const QString& literal)
+{
+    QString label = literal;
+    while (!label.isEmpty() && label.back().isSpace())
+        label.chop(1);
+    if (!label.endsWith(u':'))
+        return {};
+    label.chop(1);
+    static const QRegularExpression apart(QStringLiteral("\\s{2,}|\\s[-|/]\\s|[,;]\\s*"));
+    QRegularExpressionMatch last;
+    if (label.lastIndexOf(apart, -1, &last) >= 0)
+        label = label.mid(last.capturedEnd());
+    return label.trimmed();
+}
+
+// A column that neither the file's captions nor its field heads takes, in
+// the exports, the label a text of the section prints before it, so that
+// a workbook says what the page says ("Ventricular rate", not the query's
+// "Ventricular").
+void headColumnsByTheirLabels(SectionDef& s)
+{
+    std::vector<BandDef*> bands{&s.pageHeader, &s.reportHeader};
+    for (GroupDef& g : s.groups)
+        bands.push_back(&g.header);
+    bands.push_back(&s.detail);
+    for (GroupDef& g : s.groups)
+        bands.push_back(&g.footer);
+    bands.insert(bands.end(), {&s.reportFooter, &s.pageFooter});
+    QMap<QString, QString> labels;
+    for (const BandDef* b : bands)
+        for (const ElementDef& e : b->elements)
+            for (size_t i = 1; e.kind == ElementKind::Text && i < e.pieces.size(); ++i) {
+                const TextPiece& p = e.pieces[i];
+                const QString key = p.text.toLower();
+                if (p.kind != TextPiece::Column || e.pieces[i - 1].kind != TextPiece::Literal || s.captions.contains(key)
+                    || labels.contains(key))
+                    continue;
+                const QString label = labelBefore(e.pieces[i - 1].text);
+                if (!label.isEmpty())
+                    labels.insert(key, label);
+            }
+    for (BandDef* b : bands)
+        for (ElementDef& e : b->elements)
+            if ((e.kind == ElementKind::Field || e.kind == ElementKind::Total) && e.caption == e.column
+                && labels.contains(e.column.toLower()))
+                e.caption = labels.value(e.column.toLower());
+    s.captions.insert(labels);
+}
+
 SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseContext& ctx, bool isMain)
 {
     SectionDef s;
@@ -488,6 +541,7 @@ SectionDef readSection(const Node& n, const FontStyle& inheritedFont, ParseConte
     }
     if (!isMain && (s.pageHeader.present || s.pageFooter.present))
         n.fail(QStringLiteral("a subreport has no page header or footer; its parent's print on every page"));
+    headColumnsByTheirLabels(s);
     ctx.captions = outer;
     return s;
 }

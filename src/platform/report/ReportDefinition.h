@@ -149,6 +149,8 @@ struct SectionDef {
     FontStyle font;
     // The exports' heading of a column (lower-case name) that no field of
     // the section heads itself: a group's key, a column its header prints.
+    // The file's own, else the label a text prints before the column
+    // ("Rhythm: {Rhythm}"), which heads its fields too.
     QMap<QString, QString> captions;
 };
 

@@ -3,9 +3,9 @@
 // before anything is made or changed in it. The commands the refusal gives,
 // typed as printed into a shell on a server of the test's own, do what it
 // says there and nothing anywhere else: a database made again or beside it
-// in UTF-8; a hospital database moved into UTF-8 with every text whole, or,
-// holding a text that cannot come whole, the move stopped with nothing
-// changed, naming it.
+// in UTF-8; a hospital database moved into UTF-8 with every text whole, its
+// texts in Latin-1 read as Latin-1; a move that cannot carry a text or a
+// property of the database stopped with nothing changed, naming it.
 #include "app/DatabaseBootstrap.h"
 #include "his/db/Connection.h"
 #include "his/db/Schema.h"
@@ -23,6 +23,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <utility>
 
 #include <unistd.h>
 
@@ -253,28 +257,11 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
         const QString shell = QString::fromLatin1(c.shell);
 
         if (c.holds == Holds::HospitalWithLatin1) {
-            // Named in the refusal; the move alone stops, naming it, with
-            // nothing changed.
+            // Named in the refusal, and read as Latin-1 by the move itself.
             EXPECT_TRUE(lines[0].contains(QStringLiteral("password.tbpasswordmain.firstname (1 row, such as "
-                                                         "\"JOS\\xC9\")")))
+                                                         "\"JOS\\xC9\"). The move reads each of them as Latin-1")))
                 << refusal.toStdString();
-            ASSERT_EQ(lines.size(), 3) << refusal.toStdString();
-            const ShellRun stopped = typedInto(shell, lines[2], shared);
-            EXPECT_NE(stopped.status, 0) << stopped.said().toStdString();
-            EXPECT_TRUE(stopped.said().contains(QStringLiteral("tbpasswordmain"))
-                        && stopped.said().contains(QStringLiteral("0xc9")))
-                << stopped.said().toStdString();
-            EXPECT_EQ(encodingOf(name), c.encoding);
-            EXPECT_EQ(encodingOf(NameBeside(name, QStringLiteral("_utf8"))), "") << "the new one left behind";
-            EXPECT_EQ(db.tables(), tables);
-            EXPECT_EQ(db.scalar(QStringLiteral("SELECT convert_to(Firstname, 'SQL_ASCII') FROM password.tbpasswordmain"))
-                          .toByteArray()
-                          .toStdString(),
-                      "JOS\xC9");
-            db.close();
-            // Turned from Latin-1, the move keeps every text whole.
-            const ShellRun turned = typedInto(shell, lines[1], shared);
-            EXPECT_EQ(turned.status, 0) << turned.said().toStdString();
+            EXPECT_EQ(lines.size(), 2) << refusal.toStdString();
         }
         if (c.stops != Stops::Nothing) {
             const QString made = NameBeside(name, QStringLiteral("_utf8"));
@@ -376,4 +363,310 @@ TEST_F(DatabaseEncoding, TheDemoRefusalsCommandMakesAnEmptyDatabaseOnTheSettings
                   .toStdString(),
               "UTF8 postgres");
     EXPECT_EQ(testkit::OpeningRefusal(server.settingOf(QStringLiteral("hospital"), false)).toStdString(), "");
+}
+
+// A hospital database in SQL_ASCII, as another program left it: texts in
+// Latin-1, one that fills its column in characters (30 É of 36, in a
+// VARCHAR(40) that counts bytes there) and one partly in UTF-8, a table of
+// its own with an identity, a computed column and a reference to it, under
+// names that need quoting; and the database's owner, access list, settings,
+// connection limit and comment. The refusal names the text partly in UTF-8
+// and gives no command; once mended, the printed move stops with nothing
+// changed at such a text written again, and at a right it cannot carry;
+// then it carries every text and every property of the database.
+TEST_F(DatabaseEncoding, TheMoveCarriesEveryTextAndTheDatabasesPropertiesOrStopsNamingWhatItCannot)
+{
+    testkit::OwnServer server;
+    if (!server.missing().isEmpty())
+        GTEST_SKIP() << server.missing().toStdString();
+    const ConnectionSetting shared =
+        ConnectionSetting::parse(qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
+    auto ownAdmin = Connection::open(ConnectionSetting::parse(server.setting(), QStringLiteral("test")));
+    for (const char* role : {"hadm", "nurse", "rehab's"})
+        ownAdmin->exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(SqlName(QString::fromUtf8(role))));
+    const QString name = QStringLiteral("-ward's 1");
+    const QString kept = NameBeside(name, QStringLiteral("_sql_ascii"));
+    const QString made = NameBeside(name, QStringLiteral("_utf8"));
+    const QString table = QStringLiteral("public.%1").arg(SqlName(QStringLiteral("extra's \"$(notes)\" *")));
+    const QString note = SqlName(QStringLiteral("note's \"$x\""));
+
+    testkit::DatabaseInEncoding db(QStringLiteral("SQL_ASCII"), name, server.setting());
+    db.makeHospitalOfSchema(10);
+    // Bytes as another program wrote them.
+    const auto bytes = [](const char* hex) {
+        return QStringLiteral("convert_from('\\x%1'::bytea, 'SQL_ASCII')").arg(QString::fromLatin1(hex));
+    };
+    const QString fills = QStringLiteral("c9").repeated(30) + QStringLiteral("414243444546");
+    const char* mixed = "5468c3a972617069737420e974c3a9";  // "Th\xC3\xA9rapist \xE9t\xC3\xA9"
+    const char* mended = "5468c3a972617069737420c3a974c3a9";
+    db.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Position, Status) "
+                           "VALUES ('1001', %1, %2, %3, 'A'), ('1002', %4, 'ANA', 'NURSE', 'A')")
+                .arg(bytes(fills.toLatin1().constData()), bytes("4a4f53c9"), bytes(mixed), bytes("5045c39141")));
+    db.exec(QStringLiteral("CREATE TABLE %1 (n INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, %2 VARCHAR(5), "
+                           "twice INTEGER GENERATED ALWAYS AS (n * 2) STORED)")
+                .arg(table, note));
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, note, bytes("c9c9c9c9c9")));
+    db.exec(QStringLiteral("CREATE TABLE public.beside (n INTEGER REFERENCES %1, remark TEXT)").arg(table));
+    db.exec(QStringLiteral("INSERT INTO public.beside VALUES (1, 'first')"));
+    const QString database = SqlName(name);
+    for (const QString& statement :
+         {QStringLiteral("ALTER DATABASE %1 OWNER TO \"rehab's\""), QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC"),
+          QStringLiteral("GRANT CONNECT ON DATABASE %1 TO hadm"), QStringLiteral("ALTER DATABASE %1 SET work_mem = '8MB'"),
+          QStringLiteral("ALTER ROLE hadm IN DATABASE %1 SET statement_timeout = '5s'"),
+          QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT 20"),
+          QStringLiteral("COMMENT ON DATABASE %1 IS 'The department''s records'")})
+        ownAdmin->exec(statement.arg(database));
+
+    // The database's properties, as a line: owner, access list, limit, comment, settings.
+    const auto properties = [&](const QString& of) {
+        return ownAdmin
+            ->scalar(QStringLiteral(
+                         "SELECT pg_get_userbyid(datdba) || ' ' || datacl::text || ' ' || datconnlimit || ' ' || "
+                         "shobj_description(d.oid, 'pg_database') || ' ' || (SELECT string_agg(COALESCE("
+                         "pg_get_userbyid(NULLIF(setrole, 0)), '') || ':' || array_to_string(setconfig, ','), ' ' "
+                         "ORDER BY setrole) FROM pg_db_role_setting WHERE setdatabase = d.oid) "
+                         "FROM pg_database d WHERE datname = ?"),
+                     {of})
+            .toString()
+            .toStdString();
+    };
+    const std::string before = properties(name);
+    EXPECT_EQ(before, "rehab's {\"\\\"rehab's\\\"=CTc/\\\"rehab's\\\"\",\"hadm=c/\\\"rehab's\\\"\"} 20 The "
+                      "department's records :work_mem=8MB hadm:statement_timeout=5s");
+    const auto encodingOf = [&](const QString& of) {
+        return ownAdmin->scalar(QStringLiteral("SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = ?"), {of})
+            .toString()
+            .toStdString();
+    };
+    const auto leftAsItWas = [&] {
+        EXPECT_EQ(encodingOf(name), "SQL_ASCII");
+        EXPECT_EQ(encodingOf(kept), "");
+        EXPECT_EQ(encodingOf(made), "") << "the new one left behind";
+        EXPECT_EQ(properties(name), before);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT encode(convert_to(Firstname || Lastname, 'SQL_ASCII'), 'hex') FROM "
+                                           "password.tbpasswordmain WHERE employeeid = '1001'"))
+                      .toString(),
+                  QStringLiteral("4a4f53c9") + fills);
+        db.close();
+    };
+    const QString setting = server.settingOf(name, false);
+
+    // Partly in UTF-8: named, and no command.
+    const QString refusal = testkit::OpeningRefusal(setting);
+    std::printf("The refusal of a text partly in UTF-8:\n%s\n", qPrintable(refusal));
+    EXPECT_FALSE(refusal.contains(u'\n')) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("It holds texts partly in UTF-8 and partly in another encoding, which "
+                                                "cannot be read one way: password.tbpasswordmain.position (1 row, such "
+                                                "as \"Thérapist \\xE9té\"). The move would stop at them, and nothing "
+                                                "converts them")))
+        << refusal.toStdString();
+    leftAsItWas();
+
+    // Mended by hand: the move is given, the texts in Latin-1 named.
+    db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Position = %1").arg(bytes(mended)));
+    const QStringList lines = testkit::OpeningRefusal(setting).split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(
+        "encoding: password.tbpasswordmain.lastname (1 row, such as \"%1ABCDEF\"), password.tbpasswordmain.firstname (1 "
+        "row, such as \"JOS\\xC9\"), public.extra's \"$(notes)\" *.note's \"$x\" (1 row, such as \"%2\"). The move reads "
+        "each of them as Latin-1")
+                                      .arg(QStringLiteral("\\xC9").repeated(30), QStringLiteral("\\xC9").repeated(5))))
+        << lines[0].toStdString();
+    EXPECT_TRUE(namesTheServer(lines[1], QStringLiteral("127.0.0.1"), server.port())) << lines[1].toStdString();
+
+    // Written again after the refusal, as another program would: the move stops at it.
+    db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Position = %1 WHERE employeeid = '1002'").arg(bytes(mixed)));
+    leftAsItWas();
+    ShellRun stopped = typedInto(QStringLiteral("sh"), lines[1], shared);
+    std::printf("The move at a text partly in UTF-8:\n%s\n", qPrintable(stopped.said()));
+    EXPECT_NE(stopped.status, 0);
+    EXPECT_TRUE(stopped.said().contains(QStringLiteral("password.tbpasswordmain.position holds a text partly in UTF-8 "
+                                                       "and partly in another encoding, which cannot be read one way "
+                                                       "(its bytes in hex: %1)")
+                                            .arg(QString::fromLatin1(mixed))))
+        << stopped.said().toStdString();
+    leftAsItWas();
+
+    // A right given by another role than the owner: the move stops, saying so.
+    db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Position = %1").arg(bytes(mended)));
+    db.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO hadm WITH GRANT OPTION").arg(database));
+    db.exec(QStringLiteral("SET ROLE hadm"));
+    db.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO nurse").arg(database));
+    db.exec(QStringLiteral("RESET ROLE"));
+    const std::string granted = properties(name);
+    db.close();
+    stopped = typedInto(QStringLiteral("bash"), lines[1], shared);
+    std::printf("The move at a right it cannot carry:\n%s\n", qPrintable(stopped.said()));
+    EXPECT_NE(stopped.status, 0);
+    EXPECT_TRUE(stopped.said().contains(QStringLiteral("The move cannot carry the access list of database -ward's 1")))
+        << stopped.said().toStdString();
+    EXPECT_EQ(encodingOf(made), "");
+    EXPECT_EQ(properties(name), granted);
+    db.exec(QStringLiteral("SET ROLE hadm"));
+    db.exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM nurse").arg(database));
+    db.exec(QStringLiteral("RESET ROLE"));
+    db.exec(QStringLiteral("REVOKE GRANT OPTION FOR CONNECT ON DATABASE %1 FROM hadm").arg(database));
+    leftAsItWas();
+
+    // The move as printed: every text whole, every property carried.
+    const ShellRun run = typedInto(QStringLiteral("sh"), lines[1], shared);
+    ASSERT_EQ(run.status, 0) << run.said().toStdString();
+    EXPECT_EQ(encodingOf(name), "UTF8");
+    EXPECT_EQ(encodingOf(kept), "SQL_ASCII");
+    EXPECT_EQ(encodingOf(made), "");
+    EXPECT_EQ(properties(name), before);
+    EXPECT_EQ(properties(kept), before);
+    EXPECT_FALSE(ownAdmin->scalar(QStringLiteral("SELECT has_database_privilege('nurse', ?, 'CONNECT') OR "
+                                                 "has_database_privilege('nurse', ?, 'TEMPORARY')"),
+                                  {name, name})
+                     .toBool())
+        << "PUBLIC may connect";
+    auto moved = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+    EXPECT_EQ(moved->scalar(QStringLiteral("SELECT string_agg(employeeid || ' ' || Lastname || ', ' || Firstname || ' ' "
+                                           "|| Position, ' | ' ORDER BY employeeid) FROM password.tbpasswordmain"))
+                  .toString(),
+              QStringLiteral("1001 %1ABCDEF, JOSÉ Thérapist été | 1002 PEÑA, ANA Thérapist été").arg(QString(30, u'É')));
+    EXPECT_EQ(moved->scalar(QStringLiteral("SELECT %1 || ' ' || twice FROM %2").arg(note, table)).toString(),
+              QStringLiteral("ÉÉÉÉÉ 2"));
+    EXPECT_EQ(moved->scalar(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Ñ') RETURNING n").arg(table, note)).toInt(), 2);
+    EXPECT_EQ(moved->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f'")).toInt(), 1);
+    EXPECT_EQ(moved->scalar(QStringLiteral("SELECT remark FROM public.beside")).toString(), QStringLiteral("first"));
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at bytes[i] and its length, decoded
+// by the letter of RFC 3629 (no overlong form, no surrogate, none past
+// U+10FFFF); length 0 when none begins there.
+std::pair<char32_t, int> utf8At(const QByteArray& bytes, qsizetype i)
+{
+    const auto b = [&](qsizetype k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u; };
+    const unsigned lead = b(i);
+    const int length = lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                     : lead >= 0xF0 && lead < 0xF8 ? 4 : 0;
+    if (length == 0 || lead == 0)
+        return {0, 0};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return {0, 0};
+        code = (code << 6) | (b(i + k) & 0x3F);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 0};
+    return {code, length};
+}
+
+enum class Reading { Utf8, Latin1, Mixed };
+
+// How the move reads stored bytes: whole UTF-8 as UTF-8; with no UTF-8
+// sequence of two bytes or more, as Latin-1; else it cannot.
+Reading readingOf(const QByteArray& bytes)
+{
+    bool whole = true, sequence = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int length = utf8At(bytes, i).second;
+        sequence = sequence || length >= 2;
+        whole = whole && length > 0;
+        if (whole && length > 1)
+            i += length - 1;
+    }
+    return whole ? Reading::Utf8 : sequence ? Reading::Mixed : Reading::Latin1;
+}
+
+// A text another program may have written: ASCII, bytes above it, whole
+// sequences of UTF-8 of every length, and sequences cut short, overlong, of
+// a surrogate or past U+10FFFF.
+QByteArray generatedText(std::mt19937& random)
+{
+    static const char* const broken[] = {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                         "\xF5\x80\x80\x80", "\xFF", "\xC3", "\xE2\x82", "\x80", "\xBF\xBF"};
+    QByteArray out;
+    const int pieces = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int p = 0; p < pieces; ++p) {
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0:
+            out += static_cast<char>(std::uniform_int_distribution<int>(0x20, 0x7E)(random));
+            break;
+        case 1:
+            out += static_cast<char>(std::uniform_int_distribution<int>(0x80, 0xFF)(random));
+            break;
+        case 2: {
+            static const char32_t from[] = {0x80, 0x800, 0xE000, 0x10000};
+            static const char32_t to[] = {0x7FF, 0xD7FF, 0xFFFD, 0x10FFFF};
+            const int k = std::uniform_int_distribution<int>(0, 3)(random);
+            const char32_t c = std::uniform_int_distribution<quint32>(from[k], to[k])(random);
+            out += QString::fromUcs4(&c, 1).toUtf8();
+            break;
+        }
+        case 3:
+            out += broken[std::uniform_int_distribution<int>(0, std::size(broken) - 1)(random)];
+            break;
+        default:
+            out += "ab";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Generated texts, each read by the rule (readingOf), in a column as wide
+// in bytes as the longest (48 bytes in Latin-1 take up to 96 in UTF-8): the
+// refusal counts those partly in UTF-8, and once they are gone the printed
+// move carries every other one as the rule reads it.
+TEST_F(DatabaseEncoding, TheMoveReadsEveryGeneratedTextByTheRule)
+{
+    testkit::OwnServer server;
+    if (!server.missing().isEmpty())
+        GTEST_SKIP() << server.missing().toStdString();
+    const unsigned seed = qEnvironmentVariableIsSet("REHABMED_SEED") ? qEnvironmentVariableIntValue("REHABMED_SEED")
+                                                                     : std::random_device{}();
+    constexpr int kTexts = 600;
+    std::printf("%d generated texts, seed %u (REHABMED_SEED=%u repeats them)\n", kTexts, seed, seed);
+    std::mt19937 random(seed);
+    const ConnectionSetting shared =
+        ConnectionSetting::parse(qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
+    const QString name = QStringLiteral("generated");
+    testkit::DatabaseInEncoding db(QStringLiteral("SQL_ASCII"), name, server.setting());
+    db.makeHospitalOfSchema(10);
+    db.exec(QStringLiteral("CREATE TABLE public.texts (n INTEGER PRIMARY KEY, t VARCHAR(48))"));
+    QList<QByteArray> texts;
+    int mixed = 0, latin1 = 0;
+    for (int n = 0; n < kTexts; ++n) {
+        texts << generatedText(random);
+        mixed += readingOf(texts.back()) == Reading::Mixed;
+        latin1 += readingOf(texts.back()) == Reading::Latin1;
+        db.exec(QStringLiteral("INSERT INTO public.texts VALUES (%1, convert_from('\\x%2'::bytea, 'SQL_ASCII'))")
+                    .arg(n)
+                    .arg(QString::fromLatin1(texts.back().toHex())));
+    }
+    ASSERT_GT(mixed, 0);
+    ASSERT_GT(latin1, 0);
+    const QString setting = server.settingOf(name, false);
+    const QString refusal = testkit::OpeningRefusal(setting);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("one way: public.texts.t (%1 rows, such as").arg(mixed)))
+        << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(u'\n')) << refusal.toStdString();
+
+    for (int n = 0; n < kTexts; ++n)
+        if (readingOf(texts[n]) == Reading::Mixed)
+            db.exec(QStringLiteral("DELETE FROM public.texts WHERE n = %1").arg(n));
+    const QStringList lines = testkit::OpeningRefusal(setting).split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("encoding: public.texts.t (%1 rows, such as").arg(latin1)))
+        << lines[0].toStdString();
+    db.close();
+    const ShellRun run = typedInto(QStringLiteral("sh"), lines[1], shared);
+    ASSERT_EQ(run.status, 0) << run.said().toStdString();
+    auto moved = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+    const RowSet rows = moved->query(QStringLiteral("SELECT n, t FROM public.texts ORDER BY n"));
+    EXPECT_EQ(rows.rowCount(), kTexts - mixed);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QByteArray& stored = texts[rows.value(r, 0).toInt()];
+        const QString expected =
+            readingOf(stored) == Reading::Utf8 ? QString::fromUtf8(stored) : QString::fromLatin1(stored);
+        EXPECT_EQ(rows.text(r, 1), expected) << "stored as " << stored.toHex().toStdString();
+    }
 }

@@ -199,6 +199,76 @@ TEST(ReportLayout, AHiddenDetailLeavesOneSummaryLinePerGroupAndItIsWhatExports)
     EXPECT_EQ(doc.rows[2][3].number->units(), -80 * 10000);
 }
 
+// A column the file gives no heading is headed in the workbook by the label
+// a text prints before it: the words before the colon, after the value or
+// separator before them. A text without a colon labels nothing, and the
+// file's own heading or a field's own caption stands over any label.
+TEST(ReportLayout, AColumnWithoutAHeadingIsHeadedByTheLabelItsPagePrints)
+{
+    struct Case {
+        const char* text;     // a text of the group's header, over the column Value
+        const char* caption;  // the field's own caption, if any
+        const char* captions; // the file's captions, if any
+        const char* heading;  // the workbook's heading of Value
+    };
+    const Case cases[] = {
+        {"Ventricular rate: {Value}", nullptr, nullptr, "Ventricular rate"},
+        {"{Kind}   Room: {Value}", nullptr, nullptr, "Room"},
+        {"{Kind} - Room No.: {Value}", nullptr, nullptr, "Room No."},
+        {"{Kind}, Exam. Date: {Value}", nullptr, nullptr, "Exam. Date"},
+        {"Total {Value}", nullptr, nullptr, "Value"},
+        {"{Value}", nullptr, nullptr, "Value"},
+        {"Rate: {Value}", "Heart rate", nullptr, "Heart rate"},
+        {"Rate: {Value}", nullptr, R"("captions": {"value": "Beats"},)", "Beats"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString field = c.caption ? QStringLiteral(R"(, "caption": "%1")").arg(QString::fromLatin1(c.caption)) : QString();
+        const QString members = QStringLiteral(R"J(%1 "query": "SELECT 1",
+            "groups": [{"key": "Key", "header": {"height": 5, "elements": [
+                {"type": "text", "text": "%2", "width": 90}]}}],
+            "bands": {"detail": {"height": 5, "elements": [
+                {"type": "field", "column": "Value"%3, "x": 100, "width": 20}]}})J")
+                                    .arg(QString::fromLatin1(c.captions ? c.captions : ""), QString::fromLatin1(c.text), field);
+        const Document doc = layOut(members, rows({QStringLiteral("Key"), QStringLiteral("Kind"), QStringLiteral("Value")},
+                                                  {{QStringLiteral("K1"), QStringLiteral("IN"), QStringLiteral("72")}}),
+                                    {});
+        QStringList captions;
+        for (const auto& column : doc.columns)
+            captions << column.caption;
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(c.heading))) << captions.join(u'|').toStdString();
+    }
+}
+
+// A form whose texts stand in its groups' headers alone, over an empty
+// detail, exports them on one line per detail row, each text once.
+TEST(ReportLayout, AFormOfGroupHeadersAloneExportsOneLineOfItsTexts)
+{
+    const QString members = QStringLiteral(R"J("query": "SELECT 1",
+        "captions": {"Number": "No."},
+        "groups": [
+            {"name": "Certification", "key": "Number", "header": {"height": 12, "elements": [
+                {"type": "text", "text": "Certification:", "width": 40},
+                {"type": "field", "column": "Certify", "caption": "Certification", "y": 6, "width": 150, "canGrow": true}]}},
+            {"name": "Advice", "key": "Number", "header": {"height": 12, "elements": [
+                {"type": "text", "text": "Advised:", "width": 40},
+                {"type": "field", "column": "Advised", "y": 6, "width": 150, "canGrow": true}]}}],
+        "bands": {"pageHeader": {"height": 6, "elements": [{"type": "text", "text": "No. {Number}", "width": 40}]},
+            "detail": {"height": 2, "elements": []}})J");
+    const Document doc = layOut(members, rows({QStringLiteral("Number"), QStringLiteral("Certify"), QStringLiteral("Advised")},
+                                              {{QStringLiteral("PT7"), QStringLiteral("Fit to work."), QStringLiteral("Rest.")}}),
+                                {});
+    QStringList captions;
+    for (const auto& column : doc.columns)
+        captions << column.caption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("No."), QStringLiteral("Certification"), QStringLiteral("Advised")}));
+    ASSERT_EQ(doc.rows.size(), 1u);
+    QStringList line;
+    for (const auto& cell : doc.rows[0])
+        line << cell.text;
+    EXPECT_EQ(line, (QStringList{QStringLiteral("PT7"), QStringLiteral("Fit to work."), QStringLiteral("Rest.")}));
+}
+
 TEST(ReportLayout, EveryExportedLineCarriesItsGroupsThatItDoesNotShowItself)
 {
     // By month, then patient (named in the header), then item: the item's

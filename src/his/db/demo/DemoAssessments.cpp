@@ -78,7 +78,7 @@ void buildFixed(Assessments& a)
 {
     Demo& d = a.d;
     const QDate t = d.today;
-    auto enc = [&](const char* id) -> const Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto enc = [&](const char* id) -> Encounter { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
     const QString clerk = QString::fromLatin1(cases::AssessmentClerk);
     const Encounter& cash = enc(cases::CashBasis);
     const Encounter& personal = enc(cases::PersonalVisit);
@@ -106,7 +106,7 @@ void buildGenerated(Assessments& a)
     if (d.scale == 0)
         return;
     Random& rnd = a.rnd;
-    std::vector<int> cash;
+    RecordFile<qint32> cash;
     for (int i = d.fixedEncounters; i < int(d.encounters.size()); ++i) {
         const Encounter& e = d.encounters[size_t(i)];
         if (e.kind == Kind::WalkIn || e.cashBasis || (e.kind == Kind::Visit && e.personal))
@@ -121,23 +121,26 @@ void buildGenerated(Assessments& a)
     const QString users[] = {QString::fromLatin1(cases::AssessmentClerk), QString::fromLatin1(cases::ChiefTherapist)};
     // Walk the assessments in time order so that their numbers rise with their dates.
     struct Planned {
-        int encounter;
-        QDateTime at;
-        int lines;
+        qint64 at;
+        qint32 encounter, lines;
     };
-    std::vector<Planned> queue;
+    RecordFile<Planned> queue;
     long long planned = 0;
     while (planned < 300LL * d.scale) {
-        const int i = cash[size_t(rnd.below(int(cash.size())))];
+        const int i = cash[rnd.below(int(cash.size()))];
         const Encounter& e = d.encounters[size_t(i)];
         const QDateTime until = e.discharged.isValid() ? e.discharged : d.now;
         const qint64 span = std::max<qint64>(60, e.admitted.secsTo(until));
-        const Planned s{i, e.admitted.addSecs(rnd.below(int(std::min<qint64>(span, 2000000000)))), rnd.between(1, 3)};
+        const QDateTime at = e.admitted.addSecs(rnd.below(int(std::min<qint64>(span, 2000000000))));
+        const Planned s{toSeconds(at), i, rnd.between(1, 3)};
         queue.push_back(s);
         planned += s.lines;
     }
-    std::stable_sort(queue.begin(), queue.end(), [](const Planned& x, const Planned& y) { return x.at < y.at; });
-    for (const Planned& s : queue) {
+    SortRecords(queue, [](const Planned& x, const Planned& y) { return x.at < y.at; }, d.batch());
+    for (qint64 q = 0; q < queue.size(); ++q) {
+        const Planned s = queue[q];
+        if ((q & 0xFFFF) == 0xFFFF)
+            d.progress("cash assessments", q, queue.size());
         const Encounter& e = d.encounters[size_t(s.encounter)];
         std::vector<Item> items;
         for (int k = 0; k < s.lines; ++k) {
@@ -148,7 +151,7 @@ void buildGenerated(Assessments& a)
         }
         const int roll = rnd.below(100);
         const State state = roll < 65 ? State::Paid : roll < 75 ? State::Revoked : State::Open;
-        a.assess(e, items, s.at, users[rnd.percent(80) ? 0 : 1], state);
+        a.assess(e, items, fromSeconds(s.at), users[rnd.percent(80) ? 0 : 1], state);
     }
 }
 

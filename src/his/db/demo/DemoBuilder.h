@@ -1,19 +1,23 @@
 #pragma once
 // Inside the demo builder: the state its parts share while one hospital is
-// built. Every part first plans its rows in memory (so that later parts can
-// change a row's state before it is written, e.g. a note turning a request
-// to "W"), then writes them through bulk inserters. Nothing here reads the
-// clock or anything but the options: one seed gives one database.
+// built. Every part first plans its rows in the stores below (so that later
+// parts can change a row's state before it is written, e.g. a note turning a
+// request to "W"), then writes them through bulk inserters. Nothing here
+// reads the clock (but to time the progress lines) or anything but the
+// options: one seed gives one database.
 #include "his/db/Connection.h"
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoHospital.h"
+#include "his/db/demo/DemoStore.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <random>
@@ -222,6 +226,120 @@ struct AuditEvent {
     QString employee, remarks;
 };
 
+// ---- the plans, in work files (DemoStore.h) ----
+// Each store reads back what was put in it, field for field; a text whose
+// form a store cannot keep (a key not of the builder's own numbering) ends
+// the build rather than change.
+
+class PatientStore {
+public:
+    explicit PatientStore(StringPool& pool) : m_pool(pool) {}
+    size_t size() const { return size_t(m_file.size()); }
+    void push_back(const Patient& p);
+    const Patient operator[](size_t i) const;
+
+private:
+    struct Record {
+        qint64 hospNum, birth, registered;
+        qint32 last, first, middle, civilStatus, street, barangay, town;
+        char16_t sex;
+        bool walkIn;
+    };
+    StringPool& m_pool;
+    RecordFile<Record> m_file;
+};
+
+// Encounters are planned a few at a time: the newest wait in memory, where
+// the patient part still sets their state, until it stores them.
+class EncounterStore {
+public:
+    EncounterStore(StringPool& pool, const PatientStore& patients, const std::vector<Room>& rooms)
+        : m_pool(pool), m_patients(patients), m_rooms(rooms)
+    {
+    }
+    size_t size() const { return size_t(m_file.size()) + m_pending.size(); }
+    Encounter& push_back(const Encounter& e);
+    // An encounter not yet stored, to change.
+    Encounter& pending(size_t i);
+    size_t firstPending() const { return size_t(m_file.size()); }
+    // Stores the waiting encounters.
+    void store();
+    const Encounter operator[](size_t i) const;
+
+private:
+    struct Record {
+        qint64 number, admitted, discharged, billed;
+        qint32 patient, account, doctor, diagnosis, precautions;
+        qint16 room;
+        qint8 kind, lateCharges;
+        quint8 flags;
+    };
+    StringPool& m_pool;
+    const PatientStore& m_patients;
+    const std::vector<Room>& m_rooms;
+    RecordFile<Record> m_file;
+    std::deque<Encounter> m_pending;
+};
+
+class SlipStore {
+public:
+    explicit SlipStore(StringPool& pool) : m_pool(pool) {}
+    size_t size() const { return size_t(m_file.size()); }
+    void push_back(const ChargeSlipPlan& s);
+    // Line `line` joins slip `slip`: a slip's lines follow one another.
+    void addLine(size_t slip, int line);
+    const ChargeSlipPlan operator[](size_t i) const;
+
+private:
+    struct Record {
+        char number[16];
+        qint64 at;
+        qint32 encounter, user, source, therapist, referringDoctor, doctor, firstLine, lineCount;
+    };
+    StringPool& m_pool;
+    RecordFile<Record> m_file;
+};
+
+class LineStore {
+public:
+    explicit LineStore(StringPool& pool) : m_pool(pool) {}
+    size_t size() const { return size_t(m_file.size()); }
+    bool empty() const { return m_file.empty(); }
+    void push_back(const ChargeLine& l);
+    void set(size_t i, const ChargeLine& l) { m_file.set(qint64(i), record(l)); }
+    const ChargeLine operator[](size_t i) const;
+
+private:
+    struct Record {
+        qint64 requestNum, quantity, amount, resultDate, chargeId, cancelledAt;
+        qint32 slip, revenue, item, description, resultStatus, result, cancelledBy;
+        qint16 exam, stock;
+    };
+    Record record(const ChargeLine& l);
+    StringPool& m_pool;
+    RecordFile<Record> m_file;
+};
+
+// The audit trail's events, sorted by time before they are written.
+class AuditStore {
+public:
+    explicit AuditStore(StringPool& pool) : m_pool(pool) {}
+    size_t size() const { return size_t(m_file.size()); }
+    void push_back(const AuditEvent& a);
+    const AuditEvent operator[](size_t i) const;
+    void sortByTime(qint64 batch);
+
+private:
+    struct Record {
+        qint64 at;
+        TextFile::Place remarks;
+        qint32 employee;
+    };
+    StringPool& m_pool;
+    RecordFile<Record> m_file;
+    TextFile m_texts;
+};
+
 // The builder's state.
 struct Demo {
     Demo(Connection& conn, const DemoOptions& options, int scale);
@@ -267,22 +385,32 @@ struct Demo {
     QStringList activeTherapistTexts() const;
     QStringList generalDoctors() const;
 
+    // Short texts of the plans, by number.
+    StringPool pool;
+
     // Patients.
-    std::vector<Patient> patients;
-    std::vector<Encounter> encounters;
+    PatientStore patients{pool};
+    EncounterStore encounters{pool, patients, rooms};
     int fixedEncounters = 0; // the first ones: the test hospital's cases
     int encounter(const QString& idNum) const;
-    const Patient& patientOf(const Encounter& e) const { return patients[size_t(e.patient)]; }
+    const Patient patientOf(const Encounter& e) const { return patients[size_t(e.patient)]; }
 
     // Postings, written once every part has set their state.
-    std::vector<ChargeSlipPlan> slips;
-    std::vector<ChargeLine> lines;
+    SlipStore slips{pool};
+    LineStore lines{pool};
     int fixedSlips = 0;
     // The price of an exam for an encounter under the demo's switches.
     Money priceOf(const PTExam& exam, const Encounter& e) const;
 
-    std::vector<AuditEvent> audit;
-    QHash<QString, int> encounterIndex; // IdNum -> index into encounters
+    AuditStore audit{pool};
+    QHash<QString, int> encounterIndex; // IdNum -> index into encounters, for the fixed cases
+
+    // How many planned rows a sort holds in memory at once.
+    qint64 batch() const { return std::max<qint64>(1, options.batchRows); }
+    // Tells the progress of a part: done of total (total 0: a part without steps).
+    void progress(const char* part, qint64 done, qint64 total);
+    QElapsedTimer clock; // since the build began
+    qint64 lastProgressMs = -1;
 };
 
 // The columns of station.tbNurseLogBook, shared by the orders and the package lines.

@@ -30,22 +30,30 @@ void BuildDemoHospital(Connection& conn, const DemoOptions& options)
         demo.accessCodeHash = accessCodeHash;
         demo.gateHash = gateHash;
 
-        detail::BuildSettings(demo);
-        detail::BuildPeople(demo);
-        detail::BuildCodeTables(demo);
-        detail::BuildPriceLists(demo);
-        detail::BuildExamCatalogues(demo);
-        detail::BuildInventory(demo);
-        detail::BuildPatients(demo);
-        detail::PlanPostings(demo);
-        detail::BuildWardRequests(demo);
-        detail::BuildTherapyResults(demo);
-        detail::WritePostings(demo);
-        detail::BuildAssessments(demo);
-        detail::BuildNursing(demo);
-        detail::BuildOtherResults(demo);
-        detail::BuildLogs(demo);
-        detail::WriteCounters(demo);
+        // Each part in turn, named as it begins.
+        const std::pair<const char*, void (*)(detail::Demo&)> parts[] = {
+            {"settings", detail::BuildSettings},
+            {"people", detail::BuildPeople},
+            {"code tables", detail::BuildCodeTables},
+            {"price lists", detail::BuildPriceLists},
+            {"exam catalogues", detail::BuildExamCatalogues},
+            {"inventory", detail::BuildInventory},
+            {"patients", detail::BuildPatients},
+            {"charge slips", detail::PlanPostings},
+            {"ward requests", detail::BuildWardRequests},
+            {"therapy results", detail::BuildTherapyResults},
+            {"postings", detail::WritePostings},
+            {"cash assessments", detail::BuildAssessments},
+            {"nursing", detail::BuildNursing},
+            {"other departments' results", detail::BuildOtherResults},
+            {"logs", detail::BuildLogs},
+            {"counters", detail::WriteCounters},
+        };
+        for (const auto& [name, build] : parts) {
+            demo.progress(name, 0, 0);
+            build(demo);
+        }
+        demo.progress("done", 0, 0);
     });
 }
 

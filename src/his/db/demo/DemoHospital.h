@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace his::db::demo {
 
@@ -26,6 +27,14 @@ struct DemoOptions {
                                                           // takes the client-site name in front of it)
     QString clientName;       // patient_data.tbHospitalInfo.ClientName: '' = no site rule
     bool fastHashes = false;  // test databases: lowest hashing cost
+    // How many planned rows the builder sorts in memory at once: its memory,
+    // not its data, depends on it.
+    qint64 batchRows = 1'000'000;
+    // Told how the build goes, a line at a time: a line as each part begins,
+    // and within a long part a count at most every progressSeconds:
+    // "[   42 s] patients: 250,880 of 1,000,000 (25%)".
+    std::function<void(const QString& line)> progress;
+    int progressSeconds = 5;
 };
 
 // The scale a build uses: options.scale, or when options.patients is set the

@@ -48,21 +48,34 @@ void BuildLogs(Demo& d)
         logins.push_back({users[e.user], at(d.today.addDays(-e.daysAgo), e.inHour, 5 * e.user),
                           at(d.today.addDays(-e.daysAgo), e.outHour, 10 + e.user), QString::fromLatin1(e.remarks)});
 
+    // Numbered in the order of their log-ins.
+    struct Record {
+        qint64 in, out;
+        qint32 employee, remarks;
+    };
+    RecordFile<Record> sorted;
+    auto keep = [&](const Login& l) {
+        sorted.push_back({toSeconds(l.in), toSeconds(l.out), d.pool.id(l.employee), d.pool.id(l.remarks)});
+    };
+    for (const Login& l : logins)
+        keep(l);
     // Generated: two hundred past sessions per scale unit.
     for (long long k = 0; k < 200LL * d.scale; ++k) {
         const QDateTime in = rnd.timeOn(d.today.addDays(-rnd.between(2, 730)), 6, 9);
         const int hours = rnd.between(6, 10);
         const int seconds = rnd.below(3600);
-        logins.push_back({users[rnd.below(4)], in, in.addSecs(hours * 3600 + seconds),
-                          QStringLiteral("LogIn:Post Charges;Rehab. Notes;Exit program;")});
+        keep({users[rnd.below(4)], in, in.addSecs(hours * 3600 + seconds),
+              QStringLiteral("LogIn:Post Charges;Rehab. Notes;Exit program;")});
     }
-    std::stable_sort(logins.begin(), logins.end(), [](const Login& a, const Login& b) { return a.in < b.in; });
+    SortRecords(sorted, [](const Record& a, const Record& b) { return a.in < b.in; }, d.batch());
     Inserter log(d.conn, QStringLiteral("clinical_area.tbPT_UserLogin"),
                  {QStringLiteral("logsequence"), QStringLiteral("EmployeeID"), QStringLiteral("LoginDate"),
                   QStringLiteral("LogOutDate"), QStringLiteral("Remarks"), QStringLiteral("Workstation")});
-    for (const Login& l : logins)
-        log.add({d.take(QStringLiteral("clinical_area"), QStringLiteral("LOGIN")), l.employee, l.in, when(l.out), l.remarks,
-                 QStringLiteral("")});
+    for (qint64 k = 0; k < sorted.size(); ++k) {
+        const Record l = sorted[k];
+        log.add({d.take(QStringLiteral("clinical_area"), QStringLiteral("LOGIN")), d.pool.text(l.employee),
+                 fromSeconds(l.in), when(fromSeconds(l.out)), d.pool.text(l.remarks), QStringLiteral("")});
+    }
     log.finish();
 
     // The busy history of a large hospital: reprints top the trail up to two thousand rows per unit.
@@ -70,17 +83,23 @@ void BuildLogs(Demo& d)
     const int firstGenerated = d.fixedSlips;
     const int generatedSlips = int(d.slips.size()) - firstGenerated;
     while ((long long)d.audit.size() < wanted && generatedSlips > 0) {
-        const ChargeSlipPlan& s = d.slips[size_t(firstGenerated + rnd.below(generatedSlips))];
+        if ((d.audit.size() & 0xFFFF) == 0)
+            d.progress("audit trail planned", qint64(d.audit.size()), wanted);
+        const ChargeSlipPlan s = d.slips[size_t(firstGenerated + rnd.below(generatedSlips))];
         d.audit.push_back({std::min(s.at.addSecs(rnd.between(1, 72) * 3600), d.now), s.user,
                            QStringLiteral("Reprint Charge Slip : %1").arg(s.number)});
     }
-    std::stable_sort(d.audit.begin(), d.audit.end(), [](const AuditEvent& a, const AuditEvent& b) { return a.at < b.at; });
+    d.audit.sortByTime(d.batch());
     Inserter audit(d.conn, QStringLiteral("clinical_area.tbPT_AuditTrail"),
                    {QStringLiteral("AuditID"), QStringLiteral("TRANSDATE"), QStringLiteral("DeptCode"),
                     QStringLiteral("EmployeeID"), QStringLiteral("Remarks")});
-    for (const AuditEvent& a : d.audit)
+    for (size_t k = 0; k < d.audit.size(); ++k) {
+        if ((k & 0xFFFF) == 0xFFFF)
+            d.progress("audit trail written", qint64(k), qint64(d.audit.size()));
+        const AuditEvent a = d.audit[k];
         audit.add({d.take(QStringLiteral("clinical_area"), QStringLiteral("AUDIT")), a.at, QStringLiteral("PT"), a.employee,
                    a.remarks});
+    }
     audit.finish();
 }
 

@@ -147,7 +147,7 @@ void buildFixed(Nursing& n)
 {
     Demo& d = n.d;
     const QDate t = d.today;
-    auto enc = [&](const char* id) -> const Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto enc = [&](const char* id) -> Encounter { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
     const QString staff = QString::fromLatin1(cases::StaffTherapist);
     const QString chief = QString::fromLatin1(cases::ChiefTherapist);
 
@@ -200,7 +200,7 @@ void buildGenerated(Nursing& n)
     if (d.scale == 0)
         return;
     Random& rnd = n.rnd;
-    std::vector<int> open, closed;
+    RecordFile<qint32> open, closed;
     for (int i = d.fixedEncounters; i < int(d.encounters.size()); ++i) {
         const Encounter& e = d.encounters[size_t(i)];
         if (e.kind == Kind::Admission)
@@ -210,6 +210,7 @@ void buildGenerated(Nursing& n)
         return;
     const QString users[] = {QString::fromLatin1(cases::StaffTherapist), QString::fromLatin1(cases::ChiefTherapist)};
     for (int unit = 0; unit < d.scale; ++unit) {
+        d.progress("nursing", unit, d.scale);
         for (int k = 0; k < 30; ++k) {
             // Mostly past discharges the department cleared; a few open admissions still waiting.
             if (k < 3 && !open.empty()) {

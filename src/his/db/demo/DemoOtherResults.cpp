@@ -103,7 +103,7 @@ void buildFixed(OtherResults& r)
 {
     Demo& d = r.d;
     const QDate t = d.today;
-    auto enc = [&](const char* id) -> const Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto enc = [&](const char* id) -> Encounter { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
     auto x = [&](const char* dept, const char* code) -> const OtherExam& {
         return d.otherExam(QString::fromLatin1(dept), QString::fromLatin1(code));
     };
@@ -167,7 +167,7 @@ void buildGenerated(OtherResults& r)
     if (d.scale == 0)
         return;
     Random& rnd = r.rnd;
-    std::vector<int> closed;
+    RecordFile<qint32> closed;
     for (int i = d.fixedEncounters; i < int(d.encounters.size()); ++i) {
         const Encounter& e = d.encounters[size_t(i)];
         if (e.kind == Kind::Admission && !e.isOpen())
@@ -179,6 +179,7 @@ void buildGenerated(OtherResults& r)
                              QStringLiteral("US"), QStringLiteral("CT"), QStringLiteral("NU"), QStringLiteral("PA"),
                              QStringLiteral("HS")};
     for (int unit = 0; unit < d.scale; ++unit) {
+        d.progress("other departments' results", unit, d.scale);
         for (int k = 0; k < 420; ++k) {
             const Encounter& e = d.encounters[size_t(closed[size_t(rnd.below(int(closed.size())))])];
             const QString& dept = rnd.pick(depts);

@@ -190,6 +190,7 @@ public:
     {
         for (; m_written < d.encounters.size(); ++m_written)
             write(d.encounters[m_written]);
+        d.encounters.store();
     }
 
     void finish() { w.finish(); }
@@ -197,14 +198,15 @@ public:
 private:
     Encounter& push(Encounter& e)
     {
-        d.encounterIndex.insert(e.idNum, int(d.encounters.size()));
-        d.encounters.push_back(e);
-        return d.encounters.back();
+        // Only the fixed cases are looked up by their number.
+        if (d.fixedEncounters == 0)
+            d.encounterIndex.insert(e.idNum, int(d.encounters.size()));
+        return d.encounters.push_back(e);
     }
 
     void write(const Encounter& e)
     {
-        const Patient& p = d.patients[size_t(e.patient)];
+        const Patient p = d.patients[size_t(e.patient)];
         const QVariant diagnosis = textOrNull(e.diagnosis);
         const QVariant others = textOrNull(diagnosisText(e.diagnosis));
         const QVariant diagnosedAt = e.diagnosis.isNull() ? when(QDateTime()) : when(e.admitted.addSecs(3600));
@@ -283,7 +285,7 @@ void buildFixed(PatientBuilder& b)
         Encounter& e = b.admission(p, QString::fromLatin1(rooms[i]), in);
         e.phic = i % 3 == 0;
     }
-    auto adm = [&](const char* id) -> Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto adm = [&](const char* id) -> Encounter& { return d.encounters.pending(size_t(d.encounter(QString::fromLatin1(id)))); };
     adm(cases::OpenWardA).precautions = QStringLiteral("Fall risk: assist on every transfer.");
     b.setCompany(adm(cases::OpenHmo), QStringLiteral("HMO01"));
     adm(cases::OpenIcu).precautions = QStringLiteral("Patient's left arm carries an IV line; no heat modalities on it.");
@@ -339,7 +341,7 @@ void buildFixed(PatientBuilder& b)
             e.billed = e.personal ? QDateTime() : in.addSecs(3 * 3600);
         }
     }
-    auto vis = [&](const char* id) -> Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto vis = [&](const char* id) -> Encounter& { return d.encounters.pending(size_t(d.encounter(QString::fromLatin1(id)))); };
     vis(cases::CompanyVisit).precautions = QStringLiteral("Hypertensive: take the blood pressure before exercise.");
     b.setCompany(vis(cases::CompanyVisit), QStringLiteral("CORP02"));
     {
@@ -435,8 +437,10 @@ void buildGenerated(PatientBuilder& b)
             if (!open)
                 e.discharged = in.addSecs(2 * 3600);
         }
-        if ((n & 1023) == 1023)
+        if ((n & 1023) == 1023) {
             b.writePending();
+            d.progress("patients", n + 1, count);
+        }
     }
     b.writePending();
 }
@@ -449,8 +453,6 @@ void BuildPatients(Demo& d)
     d.series[QStringLiteral("patient_data.ADMISSION")] = 100001;
     d.series[QStringLiteral("patient_data.VISIT")] = 200001;
     d.series[QStringLiteral("patient_data.WALKIN")] = 1;
-    d.encounters.reserve(size_t(cases::FixedPatients) + 1000 * size_t(d.scale));
-    d.patients.reserve(size_t(cases::FixedPatients) + 1000 * size_t(d.scale));
     PatientBuilder b(d);
     buildFixed(b);
     buildGenerated(b);

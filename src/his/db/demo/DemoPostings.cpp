@@ -83,7 +83,7 @@ private:
     {
         d.lines.push_back(l);
         const int i = int(d.lines.size()) - 1;
-        d.slips[size_t(l.slip)].lines.push_back(i);
+        d.slips.addLine(size_t(l.slip), i);
         return i;
     }
 
@@ -127,8 +127,10 @@ void planFixed(Demo& d, SlipMaker& m)
     m.exam(s, QStringLiteral("1005"));
     const int cancelled = m.exam(s, QStringLiteral("1006"));
     m.stock(s, QStringLiteral("SUP003"), units(1));
-    d.lines[size_t(cancelled)].cancelledAt = at(t.addDays(-1), 9, 0);
-    d.lines[size_t(cancelled)].cancelledBy = chief;
+    ChargeLine cancelledLine = d.lines[size_t(cancelled)];
+    cancelledLine.cancelledAt = at(t.addDays(-1), 9, 0);
+    cancelledLine.cancelledBy = chief;
+    d.lines.set(size_t(cancelled), cancelledLine);
 
     // A package posted by the ward: its lines wait in the nursing logbook for the slip to be printed.
     s = m.slip(enc(cases::OpenWardF), at(t.addDays(-2), 16, 0), chief, QStringLiteral("P"), d.takeChartSlip(), QString(),
@@ -189,11 +191,10 @@ void planFixed(Demo& d, SlipMaker& m)
 
 // A generated slip before it gets its numbers (slips are numbered in time order).
 struct PlannedSlip {
-    int encounter;
-    QDateTime at;
-    QString source;
-    int lines;
-    int user;
+    qint64 at;
+    qint32 encounter;
+    qint8 lines, user;
+    char source; // D, R or L
 };
 
 QDateTime between(Random& rnd, const QDateTime& from, const QDateTime& to)
@@ -207,7 +208,7 @@ void planGenerated(Demo& d, SlipMaker& m)
     if (d.scale == 0)
         return;
     Random rnd = d.random(21);
-    std::vector<int> eligible;
+    RecordFile<qint32> eligible;
     for (int i = d.fixedEncounters; i < int(d.encounters.size()); ++i) {
         const Encounter& e = d.encounters[size_t(i)];
         // Cash-basis admissions and personal-account visits go through the cash assessment.
@@ -222,27 +223,28 @@ void planGenerated(Demo& d, SlipMaker& m)
         return;
 
     const long long target = 3000LL * d.scale;
-    std::vector<PlannedSlip> queue;
-    queue.reserve(size_t(target / 2));
+    RecordFile<PlannedSlip> queue;
     long long planned = 0;
     while (planned < target) {
-        PlannedSlip s;
-        s.encounter = eligible[size_t(rnd.below(int(eligible.size())))];
+        PlannedSlip s{};
+        s.encounter = eligible[rnd.below(int(eligible.size()))];
         const Encounter& e = d.encounters[size_t(s.encounter)];
-        s.lines = rnd.between(1, 4);
-        s.user = rnd.below(10);
+        s.lines = qint8(rnd.between(1, 4));
+        s.user = qint8(rnd.below(10));
         const bool late = e.billed.isValid() && e.lateCharges != 0 && e.billed.secsTo(d.now) > 2 * 3600 && rnd.percent(3);
         if (late) {
-            s.source = QStringLiteral("L");
-            s.at = between(rnd, e.billed.addSecs(3600), std::min(e.billed.addDays(20), d.now));
+            s.source = 'L';
+            s.at = toSeconds(between(rnd, e.billed.addSecs(3600), std::min(e.billed.addDays(20), d.now)));
         } else {
-            s.source = rnd.percent(2) ? QStringLiteral("R") : QStringLiteral("D");
-            s.at = between(rnd, e.admitted.addSecs(1800), e.chargeableUntil(d.now).addSecs(-1800));
+            s.source = rnd.percent(2) ? 'R' : 'D';
+            s.at = toSeconds(between(rnd, e.admitted.addSecs(1800), e.chargeableUntil(d.now).addSecs(-1800)));
         }
         queue.push_back(s);
         planned += s.lines;
+        if ((queue.size() & 0xFFFF) == 0)
+            d.progress("charge slips planned", planned, target);
     }
-    std::stable_sort(queue.begin(), queue.end(), [](const PlannedSlip& a, const PlannedSlip& b) { return a.at < b.at; });
+    SortRecords(queue, [](const PlannedSlip& a, const PlannedSlip& b) { return a.at < b.at; }, d.batch());
 
     const QStringList therapists = d.activeTherapistTexts();
     const QString users[] = {QString::fromLatin1(cases::ChiefTherapist), QString::fromLatin1(cases::StaffTherapist),
@@ -257,13 +259,18 @@ void planGenerated(Demo& d, SlipMaker& m)
             stock.push_back(int(i));
     const QString physiatrists[] = {QString::fromLatin1(cases::DefaultPhysiatrist), QString::fromLatin1(cases::SecondPhysiatrist)};
 
-    for (const PlannedSlip& p : queue) {
+    long long posted = 0;
+    for (qint64 q = 0; q < queue.size(); ++q) {
+        const PlannedSlip p = queue[q];
+        posted += p.lines;
+        if ((q & 0xFFFF) == 0xFFFF)
+            d.progress("charge slips posted", posted, target);
         const Encounter& e = d.encounters[size_t(p.encounter)];
-        const QString number = p.source == QLatin1String("L") ? d.takeReceivableSlip() : d.takeChartSlip();
+        const QString number = p.source == 'L' ? d.takeReceivableSlip() : d.takeChartSlip();
         const QString& therapist = therapists[rnd.below(int(therapists.size()))];
         const QString& referring = physiatrists[rnd.below(2)];
-        const int s = m.slip(p.encounter, p.at, users[p.user < 3 ? 0 : p.user < 7 ? 1 : 2], p.source, number,
-                             therapist, referring);
+        const int s = m.slip(p.encounter, fromSeconds(p.at), users[p.user < 3 ? 0 : p.user < 7 ? 1 : 2],
+                             QString(QLatin1Char(p.source)), number, therapist, referring);
         std::vector<int> used;
         bool feeDone = false;
         for (int k = 0; k < p.lines; ++k) {
@@ -293,9 +300,10 @@ void planGenerated(Demo& d, SlipMaker& m)
         // About one charge in fifty is cancelled from the list of charges within two days.
         for (int li : d.slips[size_t(s)].lines) {
             if (rnd.percent(2)) {
-                ChargeLine& l = d.lines[size_t(li)];
-                l.cancelledAt = std::min(p.at.addSecs(rnd.between(600, 48 * 3600)), d.now);
+                ChargeLine l = d.lines[size_t(li)];
+                l.cancelledAt = std::min(fromSeconds(p.at).addSecs(rnd.between(600, 48 * 3600)), d.now);
                 l.cancelledBy = rnd.percent(70) ? QString::fromLatin1(cases::ChiefTherapist) : QString::fromLatin1(cases::ChargeClerk);
+                d.lines.set(size_t(li), l);
             }
         }
     }
@@ -305,13 +313,16 @@ void planGenerated(Demo& d, SlipMaker& m)
 
 void PlanPostings(Demo& d)
 {
-    d.lines.reserve(40 + size_t(3100) * size_t(d.scale));
     SlipMaker m(d);
     planFixed(d, m);
     planGenerated(d, m);
-    for (ChargeLine& l : d.lines)
-        if (l.cancelledAt.isValid())
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        ChargeLine l = d.lines[i];
+        if (l.cancelledAt.isValid()) {
             l.resultStatus = QStringLiteral("R");
+            d.lines.set(i, l);
+        }
+    }
 }
 
 void WritePostings(Demo& d)
@@ -321,10 +332,9 @@ void WritePostings(Demo& d)
     const QString inventory = QStringLiteral("inventory");
 
     // Ledger rows are numbered as the lines were posted: one charge per request number.
-    const long long firstLabnum = d.lines.empty() ? 0 : d.lines.front().requestNum.mid(2).toLongLong();
+    const long long firstLabnum = d.lines.empty() ? 0 : d.lines[0].requestNum.mid(2).toLongLong();
     const long long firstCharge = d.series.try_emplace(billing + QStringLiteral(".CHARGE"), 1).first->second;
-    for (size_t i = 0; i < d.lines.size(); ++i)
-        d.lines[i].chargeId = firstCharge + (long long)i;
+    // Line i's charge is firstCharge + i.
     d.series[billing + QStringLiteral(".CHARGE")] = firstCharge + (long long)d.lines.size();
 
     Inserter logbook(c, QStringLiteral("clinical_area.tbptlogbook"),
@@ -335,16 +345,20 @@ void WritePostings(Demo& d)
                       QStringLiteral("DoctorID"), QStringLiteral("Therapist"), QStringLiteral("ReferringDocID"),
                       QStringLiteral("RoomID"), QStringLiteral("Source"), QStringLiteral("ResultStatus"),
                       QStringLiteral("result"), QStringLiteral("ResultDate")});
+    // Each encounter's late charges, by its index: how many, their amount, the last one's time.
     struct Late {
-        int count = 0;
-        Money amount;
-        QDateTime last;
+        qint64 count, amount, last;
     };
-    std::map<int, Late> late; // encounter -> its late charges
+    RecordFile<Late> late;
+    for (size_t i = 0; i < d.encounters.size(); ++i)
+        late.push_back({0, 0, kNoMoment});
     long long stockLines = 0;
-    for (const ChargeSlipPlan& s : d.slips) {
+    for (size_t si = 0; si < d.slips.size(); ++si) {
+        if ((si & 0xFFFF) == 0xFFFF)
+            d.progress("charge slips written", qint64(si), qint64(d.slips.size()));
+        const ChargeSlipPlan s = d.slips[si];
         const Encounter& e = d.encounters[size_t(s.encounter)];
-        const Patient& p = d.patientOf(e);
+        const Patient p = d.patientOf(e);
         for (int li : s.lines) {
             const ChargeLine& l = d.lines[size_t(li)];
             logbook.add({l.requestNum, s.number, l.item, l.revenue, l.description, p.hospNum, e.idNum, e.patientType(),
@@ -353,11 +367,11 @@ void WritePostings(Demo& d)
             if (l.stock >= 0)
                 ++stockLines;
             if (s.source == QLatin1String("L")) {
-                Late& x = late[s.encounter];
+                Late x = late[s.encounter];
                 ++x.count;
-                x.amount += l.amount;
-                if (!x.last.isValid() || s.at > x.last)
-                    x.last = s.at;
+                x.amount += l.amount.units();
+                x.last = std::max(x.last, toSeconds(s.at));
+                late.set(s.encounter, x);
             }
         }
         if (s.source != QLatin1String("P"))
@@ -406,26 +420,30 @@ void WritePostings(Demo& d)
                    QStringLiteral("MoveDate"), QStringLiteral("RefNum"), QStringLiteral("Quantity"), QStringLiteral("Amount"),
                    QStringLiteral("UserID"), QStringLiteral("DosageText"), QStringLiteral("LocationID"),
                    QStringLiteral("RoomID"), QStringLiteral("InventoryCode"), QStringLiteral("MoveKind")});
-    for (const ChargeLine& l : d.lines) {
+    for (size_t li = 0; li < d.lines.size(); ++li) {
+        const ChargeLine l = d.lines[li];
         if (!l.cancelledAt.isValid())
             continue;
-        const ChargeSlipPlan& s = d.slips[size_t(l.slip)];
-        const Encounter& e = d.encounters[size_t(s.encounter)];
-        const Patient& p = d.patientOf(e);
+        const ChargeSlipPlan s = d.slips[size_t(l.slip)];
+        const Encounter e = d.encounters[size_t(s.encounter)];
+        const Patient p = d.patientOf(e);
         const bool fee = l.revenue == kMD;
         const Doctor& doc = d.doctor(fee ? l.item : s.doctor);
         ledger.add({d.take(billing, QStringLiteral("CHARGE")), p.hospNum, e.idNum, e.patientType(), l.revenue, l.item,
                     l.description, qty(-l.quantity), money(-l.amount), QStringLiteral("C"), s.number, l.requestNum,
                     l.cancelledAt, l.cancelledBy, e.roomId(), doc.id, doc.name(), kPT, s.source,
-                    QStringLiteral("AR-") + l.revenue, l.chargeId});
+                    QStringLiteral("AR-") + l.revenue, firstCharge + (long long)li});
         if (l.stock >= 0) {
             const StockItem& it = d.items[size_t(l.stock)];
             card.add({d.take(inventory, QStringLiteral("STOCKCARD")), p.hospNum, e.idNum, it.id, l.cancelledAt, s.number,
                       qty(-l.quantity), money(-l.amount), l.cancelledBy, QStringLiteral("PRN"), it.location(), e.roomId(),
                       it.location(), QStringLiteral("O")});
         }
-        if (s.source == QLatin1String("L"))
-            late[s.encounter].amount -= l.amount;
+        if (s.source == QLatin1String("L")) {
+            Late x = late[s.encounter];
+            x.amount -= l.amount.units();
+            late.set(s.encounter, x);
+        }
         d.audit.push_back({l.cancelledAt, l.cancelledBy,
                            QStringLiteral("Cancel Charges for Patient: %1 - %2; Slip %3; Item %4")
                                .arg(p.hospNum, p.name(), s.number, l.item)});
@@ -444,8 +462,12 @@ void WritePostings(Demo& d)
     Inserter receivable(c, QStringLiteral("billing.tbReceivableOtherInfo"),
                         {QStringLiteral("IdNum"), QStringLiteral("LateChargeCount"), QStringLiteral("LateChargeAmount"),
                          QStringLiteral("Flag"), QStringLiteral("UpdatedAt")});
-    for (const auto& [enc, x] : late)
-        receivable.add({d.encounters[size_t(enc)].idNum, x.count, money(x.amount), QStringLiteral("0"), x.last});
+    for (qint64 enc = 0; enc < late.size(); ++enc) {
+        const Late x = late[enc];
+        if (x.count > 0)
+            receivable.add({d.encounters[size_t(enc)].idNum, x.count, money(Money::fromUnits(x.amount)), QStringLiteral("0"),
+                            fromSeconds(x.last)});
+    }
     receivable.finish();
 }
 

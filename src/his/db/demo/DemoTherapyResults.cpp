@@ -76,12 +76,12 @@ public:
                 QStringLiteral("Flags"),      QStringLiteral("SavedAt")};
     }
 
-    const Encounter& encounterOf(const ChargeLine& l) const { return d.encounters[size_t(d.slips[size_t(l.slip)].encounter)]; }
+    Encounter encounterOf(const ChargeLine& l) const { return d.encounters[size_t(d.slips[size_t(l.slip)].encounter)]; }
 
     void note(int line, const QDateTime& at, const QString& user, int managementCodes, bool discharge = false)
     {
-        ChargeLine& l = d.lines[size_t(line)];
-        const ChargeSlipPlan& s = d.slips[size_t(l.slip)];
+        ChargeLine l = d.lines[size_t(line)];
+        const ChargeSlipPlan s = d.slips[size_t(l.slip)];
         const Encounter& e = encounterOf(l);
         notes.add({l.requestNum, d.patientOf(e).hospNum, e.idNum, l.item, s.number, s.doctor, at,
                    QString::fromLatin1(rnd.pick(kEvaluations)), QString::fromLatin1(rnd.pick(kProgress)),
@@ -97,6 +97,7 @@ public:
         }
         l.resultStatus = QStringLiteral("W");
         l.resultDate = at;
+        d.lines.set(size_t(line), l);
     }
 
     void progressEntry(const Encounter& e, const QDateTime& at, const QString& user)
@@ -116,7 +117,7 @@ public:
     // Stores `count` treatments of a modalities request; numbered when it orders more than one.
     void treatments(int line, int count, const QDateTime& first, const QString& user)
     {
-        ChargeLine& l = d.lines[size_t(line)];
+        ChargeLine l = d.lines[size_t(line)];
         const Encounter& e = encounterOf(l);
         const int ordered = int(l.quantity.units() / Quantity::unit());
         for (int k = 0; k < count; ++k) {
@@ -127,6 +128,7 @@ public:
             if (k + 1 == ordered)
                 l.result = QStringLiteral("W");
         }
+        d.lines.set(size_t(line), l);
     }
 
     void gymSheet(int line, const QDate& alert, const QDate& due, const QDateTime& at, const QString& user)
@@ -205,7 +207,7 @@ void buildFixed(TherapyResults& r)
     r.note(fixedLine(d, cases::OpenWardC, "1007"), at(t, 9, 15), staff, 1);
     r.note(fixedLine(d, cases::CompanyVisit, "1012"), at(t, 11, 0), staff, 4, true);
 
-    auto enc = [&](const char* id) -> const Encounter& { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
+    auto enc = [&](const char* id) -> Encounter { return d.encounters[size_t(d.encounter(QString::fromLatin1(id)))]; };
     for (int k = 0; k < 3; ++k)
         r.progressEntry(enc(cases::OpenWardA), at(t.addDays(-2 + k), 16, 0), staff);
     for (int k = 0; k < 2; ++k)
@@ -237,14 +239,18 @@ void buildFixed(TherapyResults& r)
     r.certificate(enc(cases::BilledClosed), at(t.addDays(-5), 11, 0), chief);
 }
 
-// Picks up to n of the candidates, without repeats, in a seeded order.
-std::vector<int> sample(Random& rnd, std::vector<int> candidates, long long n)
+// Picks up to n of the candidates, without repeats, in a seeded order: the
+// first ones of the candidates when it returns, as many as it returns.
+qint64 sample(Random& rnd, RecordFile<qint32>& candidates, long long n)
 {
-    const size_t take = size_t(std::min<long long>(n, (long long)candidates.size()));
-    for (size_t i = 0; i < take; ++i)
-        std::swap(candidates[i], candidates[i + size_t(rnd.below(int(candidates.size() - i)))]);
-    candidates.resize(take);
-    return candidates;
+    const qint64 take = std::min<qint64>(n, candidates.size());
+    for (qint64 i = 0; i < take; ++i) {
+        const qint64 j = i + rnd.below(int(candidates.size() - i));
+        const qint32 a = candidates[i], b = candidates[j];
+        candidates.set(i, b);
+        candidates.set(j, a);
+    }
+    return take;
 }
 
 void buildGenerated(TherapyResults& r)
@@ -253,9 +259,9 @@ void buildGenerated(TherapyResults& r)
     if (d.scale == 0)
         return;
     Random& rnd = r.rnd;
-    std::vector<int> noted, soft, mod, gymLines;
+    RecordFile<qint32> noted, soft, mod, gymLines;
     for (size_t i = 0; i < d.lines.size(); ++i) {
-        const ChargeLine& l = d.lines[i];
+        const ChargeLine l = d.lines[i];
         if (l.slip < d.fixedSlips || l.exam < 0 || l.cancelledAt.isValid())
             continue;
         const QString& form = d.exams[size_t(l.exam)].form;
@@ -267,9 +273,12 @@ void buildGenerated(TherapyResults& r)
         return std::min(d.slips[size_t(l.slip)].at.addSecs(rnd.between(1, maxHours) * 3600), d.now);
     };
 
-    std::vector<int> notedEncounters;
-    for (int li : sample(rnd, noted, 750LL * d.scale)) {
-        const ChargeLine& l = d.lines[size_t(li)];
+    RecordFile<qint32> notedEncounters;
+    for (qint64 k = 0, n = sample(rnd, noted, 750LL * d.scale); k < n; ++k) {
+        const int li = noted[k];
+        if ((k & 0xFFFF) == 0xFFFF)
+            d.progress("rehab notes", k, n);
+        const ChargeLine l = d.lines[size_t(li)];
         const QDateTime at = after(l, 48);
         const QString& user = users[rnd.below(2)];
         const int codes = rnd.between(1, 3);
@@ -281,19 +290,22 @@ void buildGenerated(TherapyResults& r)
         const QDateTime at = std::min(e.admitted.addSecs(rnd.between(2, 200) * 3600), d.now);
         r.progressEntry(e, at, users[rnd.below(2)]);
     }
-    for (int li : sample(rnd, soft, 100LL * d.scale)) {
+    for (qint64 k = 0, n = sample(rnd, soft, 100LL * d.scale); k < n; ++k) {
+        const int li = soft[k];
         const QDateTime at = after(d.lines[size_t(li)], 24);
         r.softGoodsResult(li, at, users[rnd.below(2)]);
     }
-    for (int li : sample(rnd, mod, 100LL * d.scale)) {
-        const ChargeLine& l = d.lines[size_t(li)];
+    for (qint64 k = 0, n = sample(rnd, mod, 100LL * d.scale); k < n; ++k) {
+        const int li = mod[k];
+        const ChargeLine l = d.lines[size_t(li)];
         const int ordered = int(l.quantity.units() / Quantity::unit());
         const int stored = rnd.between(1, ordered);
         const QDateTime first = after(l, 6);
         r.treatments(li, stored, first, users[rnd.below(2)]);
     }
-    for (int li : sample(rnd, gymLines, 100LL * d.scale)) {
-        const ChargeLine& l = d.lines[size_t(li)];
+    for (qint64 k = 0, n = sample(rnd, gymLines, 100LL * d.scale); k < n; ++k) {
+        const int li = gymLines[k];
+        const ChargeLine l = d.lines[size_t(li)];
         const QDateTime saved = after(l, 24);
         const QDate alert = saved.date().addDays(rnd.between(0, 7));
         const QDate due = alert.addDays(rnd.between(3, 30));
@@ -301,25 +313,41 @@ void buildGenerated(TherapyResults& r)
     }
 
     // Treatment sheets: a few days of ticks for admissions that had therapy.
-    QSet<QString> equipmentDays, modDays, detailed;
+    // What each encounter has: a bit per day of its stay that has an equipment sheet (bits 0-30)
+    // or a by-modality sheet (bits 32-62), and bit 63 for its by-modality details. Days past the
+    // 31st of a stay (longer than the demo's stays) are kept aside.
+    RecordFile<quint64> marks;
+    for (size_t i = 0; i < d.encounters.size(); ++i)
+        marks.push_back(0);
+    QSet<qint64> laterDays;
+    constexpr quint64 kDetailed = quint64(1) << 63;
     long long sheets = 0;
     for (int guard = 0; sheets < 200LL * d.scale && guard < 400 * d.scale && !notedEncounters.empty(); ++guard) {
-        const Encounter& e = d.encounters[size_t(notedEncounters[size_t(rnd.below(int(notedEncounters.size())))])];
+        const qint64 ei = notedEncounters[rnd.below(int(notedEncounters.size()))];
+        const Encounter& e = d.encounters[size_t(ei)];
         if (e.kind != Kind::Admission)
             continue;
         const bool byModalities = rnd.percent(50);
         const QDate last = e.chargeableUntil(d.now).date();
         for (QDate date = e.admitted.date(); date <= last && sheets < 200LL * d.scale; date = date.addDays(1)) {
-            const QString key = e.idNum + date.toString(Qt::ISODate);
-            QSet<QString>& used = byModalities ? modDays : equipmentDays;
-            if (used.contains(key))
-                continue;
-            used.insert(key);
+            const qint64 dayOfStay = e.admitted.date().daysTo(date);
+            if (dayOfStay < 31) {
+                const quint64 bit = quint64(1) << (dayOfStay + (byModalities ? 32 : 0));
+                const quint64 m = marks[ei];
+                if (m & bit)
+                    continue;
+                marks.set(ei, m | bit);
+            } else {
+                const qint64 key = ((ei << 32) + dayOfStay) * 2 + (byModalities ? 1 : 0);
+                if (laterDays.contains(key))
+                    continue;
+                laterDays.insert(key);
+            }
             r.sheetDay(byModalities ? r.byMod : r.equipment, e, date, users[rnd.below(2)], byModalities ? 21 : 30);
             ++sheets;
         }
-        if (byModalities && !detailed.contains(e.idNum)) {
-            detailed.insert(e.idNum);
+        if (byModalities && !(marks[ei] & kDetailed)) {
+            marks.set(ei, marks[ei] | kDetailed);
             r.modalitiesDetails(e, at(e.admitted.date(), 17, 0));
         }
     }

@@ -128,7 +128,7 @@ void buildFixed(WardRequests& w)
     Demo& d = w.d;
     const QDate t = d.today;
     auto enc = [&](const char* id) { return d.encounter(QString::fromLatin1(id)); };
-    auto e = [&](const char* id) -> const Encounter& { return d.encounters[size_t(enc(id))]; };
+    auto e = [&](const char* id) -> Encounter { return d.encounters[size_t(enc(id))]; };
     const QString pending = QStringLiteral("");
     const QString routine = QStringLiteral("ROUTINE");
     const QString stat = QStringLiteral("STAT");
@@ -220,7 +220,7 @@ void buildGenerated(WardRequests& w)
         w.request(slip.encounter, lines, requested, rnd.percent(10) ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
                   QStringLiteral("X"), slip.user, slip.at);
     }
-    std::vector<int> open, closed;
+    RecordFile<qint32> open, closed;
     for (int i = d.fixedEncounters; i < int(d.encounters.size()); ++i) {
         const Encounter& e = d.encounters[size_t(i)];
         if (e.kind != Kind::Admission)
@@ -234,6 +234,7 @@ void buildGenerated(WardRequests& w)
         if (d.exams[i].chargeable() && d.exams[i].fixedPrice)
             exams.push_back(int(i));
     for (int unit = 0; unit < d.scale; ++unit) {
+        d.progress("ward requests", unit, d.scale);
         // A few still pending on open admissions, a few revoked on past ones.
         for (int k = 0; k < 3 && !open.empty(); ++k) {
             const int i = open[size_t(rnd.below(int(open.size())))];

@@ -10,6 +10,7 @@
 #include "his/db/demo/DemoHospital.h"
 #include "testkit/TestDatabase.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace his::db;
@@ -771,6 +772,57 @@ TEST(DemoBuild, AScaleUnitAddsAThousandPatientsAndTheirActivity)
 
     expectPostingsConsistent(c);
     expectCountersPastTheirKeys(c);
+}
+
+// The builder sorts its plans in batches: the data does not depend on how
+// many rows a batch holds, from three (every sort merges hundreds of runs) to
+// all of them at once.
+TEST(DemoBuild, TinyBatchesGiveTheDataOfOneBatch)
+{
+    testkit::TestDatabase tiny(false), whole(false);
+    demo::DemoOptions small = optionsOf(1), one = optionsOf(1);
+    small.batchRows = 3;
+    one.batchRows = 1'000'000'000;
+    demo::BuildDemoHospital(tiny.conn(), small);
+    demo::BuildDemoHospital(whole.conn(), one);
+    const QStringList a = contents(tiny.conn());
+    const QStringList b = contents(whole.conn());
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "first difference at line " << i;
+}
+
+// The build tells how it goes: each part as it begins, in the order they
+// run, then counts within the long ones, then "done".
+TEST(DemoBuild, ProgressNamesEachPartAndCountsWithinThem)
+{
+    testkit::TestDatabase db(false);
+    demo::DemoOptions o = optionsOf(2);
+    o.progressSeconds = 0;
+    QStringList lines;
+    o.progress = [&](const QString& line) { lines << line; };
+    demo::BuildDemoHospital(db.conn(), o);
+
+    const QRegularExpression shape(QStringLiteral(R"(^\[ *\d+ s\] ([a-z' ]+)(: ([\d,]+) of ([\d,]+) \((\d+)%\))?$)"));
+    QStringList parts;
+    for (const QString& line : lines) {
+        const auto m = shape.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        if (m.captured(2).isEmpty())
+            parts << m.captured(1);
+    }
+    EXPECT_EQ(parts, (QStringList{QStringLiteral("settings"), QStringLiteral("people"), QStringLiteral("code tables"),
+                                  QStringLiteral("price lists"), QStringLiteral("exam catalogues"),
+                                  QStringLiteral("inventory"), QStringLiteral("patients"), QStringLiteral("charge slips"),
+                                  QStringLiteral("ward requests"), QStringLiteral("therapy results"),
+                                  QStringLiteral("postings"), QStringLiteral("cash assessments"), QStringLiteral("nursing"),
+                                  QStringLiteral("other departments' results"), QStringLiteral("logs"),
+                                  QStringLiteral("counters"), QStringLiteral("done")}));
+    // 2,000 generated patients, stored 1,024 at a time; the two scale units of a per-unit part.
+    for (const char* count : {"] patients: 1,024 of 2,000 (51%)", "] nursing: 1 of 2 (50%)",
+                              "] ward requests: 1 of 2 (50%)"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.endsWith(QLatin1String(count)); }))
+            << count << "\n" << lines.join(u'\n').toStdString();
 }
 
 TEST(DemoBuild, PatientsOptionChoosesTheScale)
