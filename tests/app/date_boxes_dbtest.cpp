@@ -139,6 +139,28 @@ TEST_F(DateBoxes, EveryDateBoxHoldsTheDateTypedOrRefusesItPlainly)
     EXPECT_GE(boxes, 10) << "the report prompt, the searches, the audit trail, the order schedule, vital signs, gym, treatment";
 }
 
+// Enter in a box of any window that changed nothing tells the window of no
+// change (a window that loads or writes on a change does nothing).
+TEST_F(DateBoxes, EnterInAnUnchangedBoxOfEveryWindowTellsOfNoChange)
+{
+    int boxes = 0;
+    forEveryBox<QDateTimeEdit>([&](QDateTimeEdit* box) {
+        if (!box->findChild<platform::ui::DateTyping*>() || !box->isEnabled())
+            return;
+        ++boxes;
+        testkit::AnyMessage quiet;
+        DialogScript script;
+        int changes = 0;
+        const QMetaObject::Connection told = QObject::connect(box, &QDateTimeEdit::dateTimeChanged, [&] { ++changes; });
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        QObject::disconnect(told);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+    });
+    EXPECT_GE(boxes, 12) << "the assessment status, the accepted referrals, the order schedule, the certificate, the report prompt";
+}
+
 TEST_F(DateBoxes, EveryBoxWithATimeHoldsWhatIsTypedOrRefusesItPlainly)
 {
     const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(10, 0));
@@ -180,8 +202,7 @@ TEST_F(DateBoxes, EveryBoxWithATimeHoldsWhatIsTypedOrRefusesItPlainly)
         if (kind != Kind::DateTime && kind != Kind::Time)
             return;
         ++boxes[kind];
-        EXPECT_TRUE(kind == Kind::Time ? qobject_cast<platform::ui::TimeBox*>(box) != nullptr
-                                       : qobject_cast<platform::ui::DateTimeBox*>(box) != nullptr);
+        EXPECT_NE(qobject_cast<platform::ui::DateTimeBox*>(box), nullptr);
         const QDateTime before = kind == Kind::Time ? eleven : yesterday;
         for (const auto& t : typings) {
             if (t.kind != kind)
@@ -269,6 +290,29 @@ TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeNoDateAfterToday)
         EXPECT_EQ(script.lastText(), QStringLiteral("%1 is after today (%2): a date up to today, please.").arg(nextYear, shown(today)));
         QTest::keyClicks(box, QStringLiteral("12/16/2025"));
         EXPECT_EQ(box->date(), QDate(2025, 12, 16));
+        window->close();
+    }
+}
+
+// A day of one digit, left by Tab, is whole: the report's FROM and the
+// assessment search's start take it.
+TEST_F(DateBoxes, TheStartOfAReportAndOfTheAssessmentSearchTakeADayOfOneDigit)
+{
+    const QDate held(QDate::currentDate().year() - 1, 12, 16);
+    for (const auto& c : kNoDateAfterToday) {
+        SCOPED_TRACE(c.window);
+        DialogScript script;
+        std::unique_ptr<QWidget> window;
+        auto* box = openedBox(c, window);
+        ASSERT_NE(box, nullptr);
+        box->setDate(held);
+        box->setFocus(Qt::TabFocusReason);
+        ClickAt(EditOf(*box), 4);  // the day
+        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), QDate(held.year(), 12, 1));
+        EXPECT_EQ(box->text(), shown(QDate(held.year(), 12, 1)));
+        EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
         window->close();
     }
 }

@@ -17,12 +17,14 @@
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsPatient.h"
 #include "testkit/CashPatientPick.h"
+#include "testkit/DateBoxClicks.h"
 #include "testkit/ShownWhole.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/WidestTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -246,6 +248,36 @@ TEST_F(CashWindows, RegisterIsOfferedAgainForTheNextWalkIn)
         list.cmdRegister_Click();
         EXPECT_TRUE(grid->TextMatrix(1, 3).startsWith(QString::fromLatin1(last))) << grid->TextMatrix(1, 3).toStdString();
         EXPECT_TRUE(cmdRegister->isEnabled()) << "after registering " << last;
+    }
+}
+
+// Enter in a date box the user only clicked changes no date: the list is not
+// loaded again (with a search typed and not asked for), and the row picked
+// stays picked.
+TEST_F(CashWindows, EnterInAnUnchangedDateKeepsTheListAndTheRowPicked)
+{
+    const auto a = cash::SaveAssessment(conn(), Input(cash::AssessmentHandler::SavePrint, ThreeRowsAndAnEmptyOne()));
+    cash::frmAssessStatus w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* grid = w.findChild<platform::ui::FlexGrid*>(QStringLiteral("MSHFlexAssess"));
+    int row = -1;
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 5) == a.AssessmentNum)
+            row = r;
+    ASSERT_GT(row, 0);
+    grid->setRow(row);
+    const int rows = grid->Rows();
+    w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("NOBODY BY THIS NAME"));
+    for (const char* name : {"txtEndDate", "txtStartDAte"}) {
+        SCOPED_TRACE(name);
+        auto* box = w.findChild<QDateTimeEdit*>(QString::fromLatin1(name));
+        box->setFocus(Qt::MouseFocusReason);
+        testkit::ClickOn(*box, QDateTimeEdit::MonthSection);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(grid->Rows(), rows);
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(grid->TextMatrix(row, 5), a.AssessmentNum);
     }
 }
 

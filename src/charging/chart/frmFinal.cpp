@@ -53,7 +53,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 

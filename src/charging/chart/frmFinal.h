@@ -28,6 +28,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -36,7 +37,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTimeEdit;
 class QTimer;
 
 namespace his::db { class Connection; }
@@ -139,7 +139,7 @@ public:
 
     // ---- Vital Signs page
     std::array<QDateEdit*, 1> dtpVitalSignsDate;  // dtpVitalSigns(0)
-    std::array<QTimeEdit*, 1> dtpVitalSignsTime;  // dtpVitalSigns(1)
+    std::array<QDateTimeEdit*, 1> dtpVitalSignsTime;  // dtpVitalSigns(1)
 
     QTimer* Timer1;  // the deferred load
     QTimer* Timer3;  // the precautions blink

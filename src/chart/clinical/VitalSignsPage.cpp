@@ -64,7 +64,7 @@ VitalSignsPage::VitalSignsPage(QWidget* parent) : ClinicalPage(parent)
     dtpVitalSignsDate->setObjectName(QStringLiteral("dtpVitalSigns(0)"));
     dtpVitalSignsDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSignsDate->setCalendarPopup(true);
-    dtpVitalSignsTime = new platform::ui::TimeBox(QStringLiteral("hh:mm:ss AP"), fraVitalSigns);
+    dtpVitalSignsTime = new platform::ui::DateTimeBox(QStringLiteral("hh:mm:ss AP"), fraVitalSigns);
     dtpVitalSignsTime->setObjectName(QStringLiteral("dtpVitalSigns(1)"));
     const QDateTime now = QDateTime::currentDateTime();
     dtpVitalSignsDate->setDate(now.date());

@@ -11,10 +11,10 @@
 
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTimeEdit;
 
 namespace platform::ui { class FlexGrid; }
 
@@ -32,7 +32,7 @@ public:
     QLineEdit* txtPR;
     QLineEdit* txtO2Sat;
     QDateEdit* dtpVitalSignsDate;  // dtpVitalSigns(0)
-    QTimeEdit* dtpVitalSignsTime;  // dtpVitalSigns(1)
+    QDateTimeEdit* dtpVitalSignsTime;  // dtpVitalSigns(1)
     QGroupBox* fraMonitoringProfile;
     QComboBox* cmbProfile;
     platform::ui::FlexGrid* mshflexProcessed;  // mshflexProcessed(3): the history

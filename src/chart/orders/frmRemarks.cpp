@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 #include <QVBoxLayout>
 
 namespace chart::orders {
@@ -49,7 +49,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     DTPicker1 = named(new platform::ui::DateBox(this), QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    DTPicker2 = named(new platform::ui::TimeBox(QStringLiteral("hh:mm:ss AP"), this), QStringLiteral("DTPicker2"));
+    DTPicker2 = named(new platform::ui::DateTimeBox(QStringLiteral("hh:mm:ss AP"), this), QStringLiteral("DTPicker2"));
     schedule->addWidget(new QLabel(QStringLiteral("Schedule Date"), this), 0, 0);
     schedule->addWidget(DTPicker1, 0, 1);
     schedule->addWidget(new QLabel(QStringLiteral("ScheduleTime"), this), 1, 0);
@@ -91,7 +91,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     connect(Option1[0], &QRadioButton::clicked, this, &frmRemarks::Option1_Click);
     connect(Option1[1], &QRadioButton::clicked, this, &frmRemarks::Option1_Click);
     connect(DTPicker1, &QDateEdit::dateChanged, this, &frmRemarks::DTPicker_Change);
-    connect(DTPicker2, &QTimeEdit::timeChanged, this, &frmRemarks::DTPicker_Change);
+    connect(DTPicker2, &QDateTimeEdit::timeChanged, this, &frmRemarks::DTPicker_Change);
     connect(Command1, &QPushButton::clicked, this, &frmRemarks::Command1_Click);
     connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = txtRemarks->toPlainText();

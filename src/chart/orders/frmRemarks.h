@@ -9,11 +9,11 @@
 #include <functional>
 
 class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
 
 namespace chart::orders {
 
@@ -27,7 +27,7 @@ public:
 
     std::array<QRadioButton*, 2> Option1;  // 0 Routine, 1 Stat
     QDateEdit* DTPicker1;
-    QTimeEdit* DTPicker2;
+    QDateTimeEdit* DTPicker2;
     QPlainTextEdit* txtRemarks;
     QPushButton* Command1;
     QGroupBox* fraDialysis;

@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
 #include <QTimer>
+#include <QToolButton>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -105,8 +107,10 @@ void DateTyping::setNoDateAfterToday()
 {
     m_noneAfterToday = true;
     if (m_box.calendarPopup())
-        if (QCalendarWidget* calendar = m_box.calendarWidget())
+        if (QCalendarWidget* calendar = m_box.calendarWidget()) {
             calendar->installEventFilter(this);
+            connect(calendar, &QCalendarWidget::currentPageChanged, this, [this] { greyLaterDays(); });
+        }
 }
 
 QDate DateTyping::latestDate() const { return m_noneAfterToday ? QDate::currentDate() : QDate(); }
@@ -384,11 +388,15 @@ bool DateTyping::key(QKeyEvent* event)
     case Qt::Key_Enter:
         if (!commit())
             return done();
-        // The spin box selects its current section as the key goes on to
-        // the window: the user's part (or the whole) is shown selected again.
-        QMetaObject::invokeMethod(
-            this, [this] { if (m_box.hasFocus() && !m_keys.typing()) showHeld(); }, Qt::QueuedConnection);
-        return false;
+        // The typing is taken (the window told of the change, if it was
+        // one). The spin box's own Enter would tell the window of a change
+        // again, whether or not there was one: it is done here without it,
+        // and the key goes on to the window (its default button).
+        showHeld();
+        emit m_box.editingFinished();
+        emit m_edit.returnPressed();
+        event->ignore();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return commit() ? false : done();
@@ -689,8 +697,30 @@ void DateTyping::holdCalendar()
     QCalendarWidget* calendar = m_box.calendarWidget();
     if (!latest.isValid() || !calendar)
         return;
-    const QSignalBlocker quiet(calendar);
-    calendar->setMaximumDate(std::min(latest, m_box.maximumDate()));
+    {
+        const QSignalBlocker quiet(calendar);
+        calendar->setMaximumDate(std::min(latest, m_box.maximumDate()));
+    }
+    greyLaterDays();
+}
+
+void DateTyping::greyLaterDays()
+{
+    // The calendar takes no day after its latest, but draws those days and
+    // its next-month arrow like the others: they are drawn as not offered.
+    QCalendarWidget* calendar = m_box.calendarWidget();
+    if (!m_noneAfterToday || !calendar)
+        return;
+    const QDate latest = calendar->maximumDate();
+    const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
+    QTextCharFormat notOffered;
+    notOffered.setForeground(calendar->palette().brush(QPalette::Disabled, QPalette::Text));
+    calendar->setDateTextFormat(QDate(), QTextCharFormat());  // (the page before: cleared)
+    // The page shows up to six weeks, from the week before its first day.
+    for (QDate day = std::max(page.addDays(-7), latest.addDays(1)); day <= page.addDays(6 * 7); day = day.addDays(1))
+        calendar->setDateTextFormat(day, notOffered);
+    if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setEnabled(page.addMonths(1) <= latest);
 }
 
 bool FinishTyping(QWidget& within)
@@ -761,26 +791,61 @@ void DateBox::stepBy(int steps)
     }
     if (const QDate latest = latestDate(); latest.isValid() && after > latest)
         after = std::max(before, latest);
+    // A box of a month holds the first of it: a step held to the latest day
+    // changes no day it does not show.
+    if (!(displayedSections() & DaySection))
+        after = QDate(after.year(), after.month(), 1);
     setDate(after);
 }
 
 bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
-DateTimeBox::DateTimeBox(const QString& format, QWidget* parent) : QDateTimeEdit(parent)
+namespace {
+bool showsADate(const QString& format) { return format.contains(u'd') || format.contains(u'M') || format.contains(u'y'); }
+} // namespace
+
+// A box of a time alone is made as a QTimeEdit is: its time of day in UTC.
+DateTimeBox::DateTimeBox(const QString& format, QWidget* parent)
+    : QDateTimeEdit(showsADate(format) ? QVariant(QDate(2000, 1, 1).startOfDay()) : QVariant(QTime(0, 0)),
+                    showsADate(format) ? QMetaType::QDateTime : QMetaType::QTime, parent)
 {
     setDisplayFormat(format);
-    setCalendarPopup(true);
+    if (showsADate(format))
+        setCalendarPopup(true);
     m_typing = new DateTyping(*this, *lineEdit());
+}
+
+void DateTimeBox::stepBy(int steps)
+{
+    const Section section = currentSection();
+    const bool ofTheDate = section == DaySection || section == MonthSection || section == YearSection;
+    if (!ofTheDate || timeSpec() != Qt::LocalTime || !(displayedSections() & TimeSections_Mask)) {
+        QDateTimeEdit::stepBy(steps);
+        return;
+    }
+    // The spin box would move a time the clock skips on the day reached past
+    // the gap, and keep it so on the days after: the step is taken on the
+    // side, and the day reached keeps the time shown, or is passed over.
+    const QDateTime before = dateTime();
+    QDateTime after = before;
+    {
+        const QSignalBlocker quiet(this);
+        for (int passed = 0; passed < 3; ++passed) {
+            const QDate from = date();
+            QDateTimeEdit::stepBy(steps);
+            if (date() == from)
+                break;  // at the end of the range
+            const QDateTime reached(date(), before.time(), Qt::LocalTime);
+            if (reached.isValid()) {
+                after = reached;
+                break;
+            }
+        }
+        setDateTime(before);
+    }
+    setDateTime(after);
 }
 
 bool DateTimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
-
-TimeBox::TimeBox(const QString& format, QWidget* parent) : QTimeEdit(parent)
-{
-    setDisplayFormat(format);
-    m_typing = new DateTyping(*this, *lineEdit());
-}
-
-bool TimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 } // namespace platform::ui

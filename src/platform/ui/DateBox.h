@@ -1,8 +1,8 @@
 #pragma once
-// The boxes of a date (MM/dd/yyyy, or a month MM/yyyy), of a date and its
-// time (MM/dd/yyyy hh:mm AP) and of a time (hh:mm:ss AP). Each holds what is
-// typed into it, or refuses it in words; never another date or time in its
-// place.
+// The boxes of a date (MM/dd/yyyy, or a month MM/yyyy: DateBox), and of a
+// date and its time (MM/dd/yyyy hh:mm AP) or of a time (hh:mm:ss AP):
+// DateTimeBox, by its format. Each holds what is typed into it, or refuses
+// it in words; never another date or time in its place.
 //
 // What each key does is the rule of DateKeys (DateKeys.h): one state, the
 // text typed, the part the user is in and what the box showed before the
@@ -67,7 +67,6 @@
 #include <QDateTimeEdit>
 #include <QPointer>
 #include <QString>
-#include <QTimeEdit>
 
 class QContextMenuEvent;
 class QFocusEvent;
@@ -152,6 +151,7 @@ private:
     bool leftForAButton(const QFocusEvent* event) const;
     // The calendar offers no day after the latest date.
     void holdCalendar();
+    void greyLaterDays();
 
     QDateTimeEdit& m_box;
     QLineEdit& m_edit;
@@ -208,32 +208,23 @@ private:
     DateTyping* m_typing;
 };
 
+// A box of a date and its time, or of a time alone, as its format shows
+// ("MM/dd/yyyy hh:mm AP", "MM/dd/yyyy hh:mm:ss AP", "hh:mm:ss AP" or the
+// like). A box of a time alone keeps its time of day in UTC, as a QTimeEdit
+// does, so that every time of day exists; read it with time().
 class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
-    // `format`: "MM/dd/yyyy hh:mm AP", "MM/dd/yyyy hh:mm:ss AP" or the like.
     explicit DateTimeBox(const QString& format, QWidget* parent = nullptr);
 
     bool commitTyping() { return m_typing->commit(); }
     QString typedText() const { return m_typing->typedText(); }
     bool typing() const { return m_typing->typing(); }
 
-protected:
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    DateTyping* m_typing;
-};
-
-class TimeBox : public QTimeEdit {
-    Q_OBJECT
-public:
-    // `format`: "hh:mm:ss AP", "hh:mm AP" or the like.
-    explicit TimeBox(const QString& format, QWidget* parent = nullptr);
-
-    bool commitTyping() { return m_typing->commit(); }
-    QString typedText() const { return m_typing->typedText(); }
-    bool typing() const { return m_typing->typing(); }
+    // A step of the day, the month or the year keeps the time shown; a day
+    // whose shown time the clock skips (daylight saving time beginning) is
+    // passed over.
+    void stepBy(int steps) override;
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -306,8 +306,9 @@ bool DateKeys::partWhole(int part) const
     case Month:
     case Day:
     case Hour:
-        // Fewer digits when a separator ended the part (the typing went on past it).
-        return typed.size() == kDigits[part] || (!typed.isEmpty() && m_at > part);
+        // One digit is whole once the user leaves the part: a separator, or
+        // whatever finishes the typing (Tab, Enter, an arrow, a click).
+        return !typed.isEmpty();
     case Second:
         return typed.isEmpty() || typed.size() == kDigits[part];  // no seconds: none
     case HalfDay:
@@ -460,15 +461,20 @@ DateKeys::Outcome DateKeys::take(const QDateTime& value)
 QString DateKeys::notWhole() const
 {
     const QString typed = typedText().trimmed();  // (an AM/PM cleared leaves a blank)
+    // The text typed, quoted; a box emptied is said to be empty.
+    const auto notWholeText = [&typed](const char* kind, const char* ask) {
+        return typed.isEmpty() ? QStringLiteral("The box is empty: %1.").arg(QLatin1String(ask))
+                               : QStringLiteral("\"%1\" is not a whole %2: %3.").arg(typed, QLatin1String(kind), QLatin1String(ask));
+    };
     if (hasDate() && !dateWhole())
-        return m_has[Day] ? QStringLiteral("\"%1\" is not a whole date: type the month, the day and the year (MM/DD/YYYY).").arg(typed)
-                          : QStringLiteral("\"%1\" is not a whole month: type the month and the year (MM/YYYY).").arg(typed);
+        return m_has[Day] ? notWholeText("date", "type the month, the day and the year (MM/DD/YYYY)")
+                          : notWholeText("month", "type the month and the year (MM/YYYY)");
     if (hasDate() && !timeTyped())
         return {};  // a date typed alone keeps the time held
     if (!partWhole(Hour) || !partWhole(Minute) || !partWhole(Second))
-        return QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(typed);
+        return notWholeText("time", "type the hour and the minutes (hh:mm)");
     if (!partWhole(HalfDay))
-        return QStringLiteral("\"%1\" is not a whole time: type A or P for AM or PM.").arg(typed);
+        return notWholeText("time", "type A or P for AM or PM");
     return {};
 }
 

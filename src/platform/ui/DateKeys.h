@@ -16,6 +16,8 @@
 //   replaces what it held). A separator ends a part typed into ("/", "-" or
 //   "." a month or a day; ":" or a space an hour, the minutes or the seconds;
 //   a space a whole year before its time), so "9:31" is an hour of one digit.
+//   A month, a day or an hour of one digit is whole once the user leaves the
+//   part, by a separator or by whatever finishes the typing.
 // - "A" or "P" ends the time typed: the parts after the user's part that
 //   still hold the box's value hold none ("8:30 AM" is 08:30:00). Without a
 //   typing it turns the time held to the morning or the afternoon.
@@ -136,7 +138,7 @@ private:
     void putHalfDay(QChar letter);
     bool typedInto(int part) const { return !m_kept[part] && !m_sections[part].isEmpty(); }
     // Whether a part holds a whole value: what the box held, or as many
-    // digits as it takes (a month, day or hour also fewer, ended by its separator).
+    // digits as it takes (a month, day or hour: one or two).
     bool partWhole(int part) const;
     bool dateWhole() const;
     // The date the month, day and year typed make (the first of the month in

@@ -122,3 +122,33 @@ TEST(RemarksTest, ARefusedScheduleTimeKeepsThePresetTimeAndTheRemark)
     }
     shared::ResetValues();
 }
+
+// A remark typed, then Enter in a schedule box the user only clicked: the
+// schedule did not change, so the remark stays, and Enter closes the dialog
+// with it. Only a schedule changed writes itself into the remark.
+TEST(RemarksTest, EnterInAScheduleLeftAsItWasKeepsTheRemarkTyped)
+{
+    const QDateTime now(QDate(2026, 12, 17), QTime(6, 49, 7));
+    for (const char* zone : {"Asia/Manila", "America/Adak"})
+        for (const bool time : {false, true}) {
+            const testkit::InTimeZone in(zone);
+            SCOPED_TRACE(std::string(zone) + (time ? ", ScheduleTime" : ", Schedule Date"));
+            shared::ResetValues();
+            platform::ui::DialogScript script;
+            frmRemarks r;
+            r.setClock([&] { return now; });
+            r.show();
+            QApplication::setActiveWindow(&r);
+            ASSERT_TRUE(r.Option1[0]->isChecked()) << "a routine order: the schedule may be typed";
+            r.txtRemarks->setFocus();
+            QTest::keyClicks(r.txtRemarks, QStringLiteral("fasting since midnight"));
+            QDateTimeEdit* box = time ? static_cast<QDateTimeEdit*>(r.DTPicker2) : r.DTPicker1;
+            testkit::ClickOn(*box, time ? QDateTimeEdit::HourSection : QDateTimeEdit::MonthSection);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(r.txtRemarks->toPlainText(), QStringLiteral("fasting since midnight"));
+            EXPECT_EQ(r.result(), int(QDialog::Accepted)) << "Enter went on to the dialog's button";
+            EXPECT_EQ(Values().strOrderRemarks, QStringLiteral("fasting since midnight"));
+            EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+        }
+    shared::ResetValues();
+}

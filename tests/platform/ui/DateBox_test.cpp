@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -17,8 +18,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
 #include <functional>
 #include <optional>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 using platform::ui::DateBox;
@@ -26,7 +31,6 @@ using platform::ui::DateTimeBox;
 using platform::ui::DialogScript;
 using platform::ui::MsgBox;
 using platform::ui::MsgBoxResult;
-using platform::ui::TimeBox;
 
 namespace {
 
@@ -232,8 +236,7 @@ TEST(TimeTyped, IsTheWallClockTimeInEveryZone)
             const QString refusal = QLatin1String(zone) == QLatin1String("America/New_York") ? QString::fromLatin1(c.refusalInNewYork)
                                                                                               : QString();
             QWidget window;
-            QDateTimeEdit* box = c.date.isValid() ? static_cast<QDateTimeEdit*>(new DateTimeBox(c.format, &window))
-                                                  : new TimeBox(c.format, &window);
+            QDateTimeEdit* box = new DateTimeBox(c.format, &window);
             if (c.date.isValid())
                 box->setDateTime(QDateTime(QDate(2024, 6, 20), QTime(10, 0)));
             else
@@ -297,8 +300,7 @@ TEST(TimeTyped, NotWholeIsRefusedAndTheBoxKeepsItsOwn)
         SCOPED_TRACE(c.name);
         const QString refusal = QStringLiteral("\"%1\" is not a whole time: type the hour and the minutes (hh:mm).").arg(QLatin1String(c.typedShown));
         QWidget window;
-        QDateTimeEdit* box = c.format.contains(u'M') ? static_cast<QDateTimeEdit*>(new DateTimeBox(c.format, &window))
-                                                     : new TimeBox(c.format, &window);
+        QDateTimeEdit* box = new DateTimeBox(c.format, &window);
         box->setDate(held.date());
         box->setTime(held.time());
         const QString told = typeInto<QDateTimeEdit>(window, *box, c.type, refusal);
@@ -319,9 +321,7 @@ const QString kTime = QStringLiteral("hh:mm:ss AP");
 // date or a month), in `window`.
 QDateTimeEdit* boxFor(const QString& format, QWidget& window)
 {
-    QDateTimeEdit* box = !format.contains(u'M') ? static_cast<QDateTimeEdit*>(new TimeBox(format, &window))
-                       : format.contains(u'h')  ? static_cast<QDateTimeEdit*>(new DateTimeBox(format, &window))
-                                                : new DateBox(&window);
+    QDateTimeEdit* box = format.contains(u'h') ? static_cast<QDateTimeEdit*>(new DateTimeBox(format, &window)) : new DateBox(&window);
     box->setDisplayFormat(format);
     return box;
 }
@@ -432,7 +432,8 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {date, S::MonthSection, "3/", QDateTime(QDate(2024, 3, 20), held.time()), ""},
         {date, S::DaySection, "31", held, "06/31/2024 is not a date."},
         {date, S::YearSection, "20", held, "\"06/20/20\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
-        {date, S::DaySection, "1", held, "\"06/1/2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        // A day of one digit is whole once the user leaves it.
+        {date, S::DaySection, "1", QDateTime(QDate(2024, 6, 1), held.time()), ""},
         {month, S::MonthSection, "11", QDateTime(QDate(2024, 11, 1), held.time()), ""},
         {month, S::YearSection, "2023", QDateTime(QDate(2023, 6, 1), held.time()), ""},
         {both, S::MonthSection, "12", QDateTime(QDate(2024, 12, 20), held.time()), ""},
@@ -501,7 +502,7 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         {both, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
         {both, S::SecondSection, "\x7f" "45", QDateTime(held.date(), QTime(8, 5, 45)), ""},
         {both, S::AmPmSection, "\bP", QDateTime(held.date(), QTime(20, 5, 7)), ""},
-        {both, S::HourSection, "\b9", held, "\"06/20/2024 9:05:07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {both, S::HourSection, "\b9", QDateTime(held.date(), QTime(9, 5, 7)), ""},
         {both, S::AmPmSection, "\b", held, "\"06/20/2024 08:05:07\" is not a whole time: type A or P for AM or PM."},
         {time, S::MinuteSection, "\b30", QDateTime(held.date(), QTime(8, 30, 7)), ""},
         {time, S::HourSection, "\x7f" "11", QDateTime(held.date(), QTime(11, 5, 7)), ""},
@@ -510,11 +511,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         // A whole text selected (Ctrl+A) is replaced by what is typed.
         {date, S::DaySection, "\x01" "03152025", QDateTime(QDate(2025, 3, 15), held.time()), ""},
         {date, S::YearSection, "\x01" "01/01/2026", QDateTime(QDate(2026, 1, 1), held.time()), ""},
-        {date, S::DaySection, "\x01\b", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\x01\b", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
         {month, S::YearSection, "\x01" "032025", QDateTime(QDate(2025, 3, 1), held.time()), ""},
         {both, S::MinuteSection, "\x01" "06/21/2024 9:30 P", QDateTime(QDate(2024, 6, 21), QTime(21, 30)), ""},
         {time, S::HourSection, "\x01" "2:15 P", QDateTime(held.date(), QTime(14, 15)), ""},
-        {time, S::SecondSection, "\x01\x7f", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::SecondSection, "\x01\x7f", held, "The box is empty: type the hour and the minutes (hh:mm)."},
         // A paste is read as typed over the whole text, never by the spin
         // box (which read 01/02/2025 as 01/16/2025, the day held kept).
         {both, S::DaySection, "\x01\x16", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), ""},
@@ -523,11 +524,11 @@ TEST(DateTyped, IntoAPartReplacesItAndKeepsTheOthers)
         // begins, or all of it), and what the text box kept of a cut is
         // never read; the menu's Cut and Delete are the keys.
         {time, S::MinuteSection, "<Shift+Right><Ctrl+X>", held, "\"08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        {date, S::DaySection, "\x01<Ctrl+X>", held, "\"\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        {date, S::DaySection, "\x01<Ctrl+X>", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
         {date, S::DaySection, "<Shift+Right>[Cut]", held, "\"06//2024\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
         {both, S::MinuteSection, "<Shift+Right>[Delete]", held,
          "\"06/20/2024 08::07 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
-        {time, S::HourSection, "\x01[Delete]", held, "\"\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {time, S::HourSection, "\x01[Delete]", held, "The box is empty: type the hour and the minutes (hh:mm)."},
     };
     const char* befores[] = {"", "after a save's refusal, ", "after the box's own refusal, ", "after another part typed and left, "};
     for (const auto& c : cases) {
@@ -751,7 +752,7 @@ TEST(DateTyped, ARefusalTakesBackWhatTheBoxShowedBeforeTheTyping)
         {both, Set::Quietly, S::MinuteSection, "4"},
         {both, Set::Quietly, S::NoSection, "02302025"},
         {both, Set::QuietlyAfterATypingTaken, S::NoSection, "12/16/2026 9:4"},
-        {date, Set::Quietly, S::DaySection, "1"},
+        {date, Set::Quietly, S::DaySection, "32"},
         {date, Set::Quietly, S::NoSection, "02302025"},
         {date, Set::QuietlyAfterATypingTaken, S::NoSection, "13012025"},
         {month, Set::Quietly, S::NoSection, "13/2025"},
@@ -780,8 +781,7 @@ TEST(DateTyped, ARefusalTakesBackWhatTheBoxShowedBeforeTheTyping)
         }
         const QDateTime shownBefore(box->date(), box->time());
         const QString textBefore = box->text();
-        // (Enter after a refusal made at the last digit is the spin box's
-        // own Enter, which tells the value held once more.)
+        // (Only a value other than the one shown before counts here.)
         int changes = 0;
         QObject::connect(box, &QDateTimeEdit::dateTimeChanged, [&](const QDateTime& to) {
             if (QDateTime(to.date(), to.time()) != shownBefore)
@@ -1028,7 +1028,7 @@ TEST(DateTyped, TheSequencesFoundKeepTheRules)
              testkit::WheelOver(box, -1);
          },
          "02:10:34 PM", " is not a whole time"},
-        {"the day, 3, Tab, Up", date, QDateTime(QDate(2026, 12, 16), QTime()), click(S::DaySection, "3<Tab><Up>"), "12/17/2026",
+        {"the day, Delete, Tab, Up", date, QDateTime(QDate(2026, 12, 16), QTime()), click(S::DaySection, "\x7f<Tab><Up>"), "12/17/2026",
          " is not a whole date"},
         {"half a date, the wheel over another box", date, QDateTime(QDate(2026, 12, 16), QTime()),
          [](S& box, S& other) {
@@ -1049,13 +1049,21 @@ TEST(DateTyped, TheSequencesFoundKeepTheRules)
          "12/16/2026 09:31 PM", ""},
         // The spin box reads the text typed as the cursor moves over it:
         // what it read is never the box's value, nor where its parts stand.
+        {"the day, Delete, Ctrl+A, a click on the day", date, QDateTime(QDate(2025, 11, 2), QTime()),
+         [](S& box, S&) {
+             testkit::ClickOn(box, S::DaySection);
+             testkit::TypeKeys(box, QStringLiteral("\x7f\x01"));
+             testkit::ClickOn(box, S::DaySection);
+         },
+         "11/02/2025", " is not a whole date"},
+        // A day of one digit is whole once the click leaves it.
         {"the day, 4, Ctrl+A, a click on the day", date, QDateTime(QDate(2025, 11, 2), QTime()),
          [](S& box, S&) {
              testkit::ClickOn(box, S::DaySection);
              testkit::TypeKeys(box, QStringLiteral("4\x01"));
              testkit::ClickOn(box, S::DaySection);
          },
-         "11/02/2025", " is not a whole date"},
+         "11/04/2025", ""},
         {"Backspace, 0, Ctrl+A, A, Up", time, QDateTime(QDate(2000, 1, 1), QTime(8, 5, 7)),
          [](S& box, S&) { testkit::TypeKeys(box, QStringLiteral("\b0\x01" "A<Up>")); }, "08:05:07 PM", ""},
     };
@@ -1091,6 +1099,251 @@ TEST(DateTyped, TheSequencesFoundKeepTheRules)
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
+}
+
+// A box tells its window of a change only when the value it holds changed,
+// once for each change; Enter, in a box changed or not, still reaches the
+// window (its default button).
+TEST(DateBoxes, TellOfAChangeOnlyWhenTheirValueChangesOnceForEach)
+{
+    const QString cert = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString &date = kDate, &time = kTime;
+    using S = QDateTimeEdit;
+    const QDateTime held(QDate(2026, 12, 16), QTime(6, 49));
+    const auto keys = [](S::Section part, const char* typed) {
+        return [part, typed](S& box) {
+            if (part != S::NoSection)
+                testkit::ClickOn(box, part);
+            testkit::TypeKeys(box, QString::fromLatin1(typed));
+        };
+    };
+    const struct {
+        const char* name;
+        const QString& format;
+        std::function<void(S&)> steps;
+        int changes;
+        int enters;  // the Enters that reached the window
+        QDateTime holds;
+    } cases[] = {
+        {"the month clicked, Enter", date, keys(S::MonthSection, "<Return>"), 0, 1, held},
+        {"the hour clicked, Enter", time, keys(S::HourSection, "<Return>"), 0, 1, held},
+        {"the month clicked, Enter, Enter", cert, keys(S::MonthSection, "<Return><Return>"), 0, 2, held},
+        {"entered by the keyboard, Enter", date, keys(S::NoSection, "<Return>"), 0, 1, held},
+        {"the month clicked, Tab", date, keys(S::MonthSection, "<Tab>"), 0, 0, held},
+        {"the date it holds typed, Enter", date, keys(S::NoSection, "12162026<Return>"), 0, 1, held},
+        {"a new date typed, Enter", date, keys(S::NoSection, "12182026<Return>"), 1, 1, QDateTime(QDate(2026, 12, 18), held.time())},
+        {"the day clicked, 5, Enter", date, keys(S::DaySection, "5<Return>"), 1, 1, QDateTime(QDate(2026, 12, 5), held.time())},
+        {"a time typed to its P, Enter", time, keys(S::NoSection, "9:31 P<Return>"), 1, 1, QDateTime(held.date(), QTime(21, 31))},
+        {"half a date typed, Esc, Enter", date, keys(S::NoSection, "12/1<Esc><Return>"), 0, 1, held},
+        {"the day clicked, Up, Down", date, keys(S::DaySection, "<Up><Down>"), 2, 0, held},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        QDateTimeEdit* box = boxFor(c.format, dialog);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        hold(*box, held);
+        int changes = 0, dates = 0, times = 0, enters = 0;
+        QObject::connect(box, &QDateTimeEdit::dateTimeChanged, &dialog, [&] { ++changes; });
+        QObject::connect(box, &QDateTimeEdit::dateChanged, &dialog, [&] { ++dates; });
+        QObject::connect(box, &QDateTimeEdit::timeChanged, &dialog, [&] { ++times; });
+        QObject::connect(ok, &QPushButton::clicked, &dialog, [&] { ++enters; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        c.steps(*box);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_LE(dates, c.changes);
+        EXPECT_LE(times, c.changes);
+        EXPECT_EQ(enters, c.enters);
+        expectHolds(*box, c.holds);
+        EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+    }
+}
+
+// A month, a day or an hour of one digit is whole once the user leaves the
+// part, by a separator, Tab, Enter, an arrow or a click; a box emptied says
+// it is empty.
+TEST(DateTyped, APartOfOneDigitIsWholeOnceTheUserLeavesIt)
+{
+    const QString cert = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString &date = kDate, &month = kMonth, &time = kTime;
+    using S = QDateTimeEdit;
+    const QDateTime held(QDate(2026, 12, 16), QTime(5, 17, 0));
+    const struct {
+        const char* name;
+        const QString& format;
+        S::Section clicked;  // NoSection: the whole, as the box is entered
+        const char* typed;
+        QDateTime expected;
+        const char* refusal;
+    } cases[] = {
+        {"the day, 1, Tab", date, S::DaySection, "1<Tab>", QDateTime(QDate(2026, 12, 1), QTime()), ""},
+        {"the day, 1, Enter", date, S::DaySection, "1<Return>", QDateTime(QDate(2026, 12, 1), QTime()), ""},
+        {"the day, 1, Right", date, S::DaySection, "1<Right>", QDateTime(QDate(2026, 12, 1), QTime()), ""},
+        {"the day, 1, Left", date, S::DaySection, "1<Left>", QDateTime(QDate(2026, 12, 1), QTime()), ""},
+        {"the day, 1, /, Tab", date, S::DaySection, "1/<Tab>", QDateTime(QDate(2026, 12, 1), QTime()), ""},
+        {"the month, 3, Tab", date, S::MonthSection, "3<Tab>", QDateTime(QDate(2026, 3, 16), QTime()), ""},
+        {"the month of a month, 3, Enter", month, S::MonthSection, "3<Return>", QDateTime(QDate(2026, 3, 1), QTime()), ""},
+        {"the hour, 3, Tab", cert, S::HourSection, "3<Tab>", QDateTime(held.date(), QTime(3, 17)), ""},
+        {"the hour of a time, 9, Enter", time, S::HourSection, "9<Return>", QDateTime(held.date(), QTime(9, 17)), ""},
+        // Still not whole: the minutes and the year take all their digits.
+        {"the minutes, 5, Tab", cert, S::MinuteSection, "5<Tab>", held, "\"12/16/2026 05:5 AM\" is not a whole time: type the hour and the minutes (hh:mm)."},
+        {"the year, 202, Tab", date, S::YearSection, "202<Tab>", held, "\"12/16/202\" is not a whole date: type the month, the day and the year (MM/DD/YYYY)."},
+        // Emptied.
+        {"a date emptied, Up", date, S::NoSection, "\x01\x7f<Up>", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
+        {"a month emptied, Tab", month, S::NoSection, "\x01\x7f<Tab>", held, "The box is empty: type the month and the year (MM/YYYY)."},
+        {"a time emptied, Enter", time, S::NoSection, "\x01\x7f<Return>", held, "The box is empty: type the hour and the minutes (hh:mm)."},
+        {"a date and time emptied, Down", cert, S::NoSection, "\x01\x7f<Down>", held, "The box is empty: type the month, the day and the year (MM/DD/YYYY)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        if (*c.refusal)
+            script.answer(MsgBoxResult::OK);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));
+        hold(*box, held);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (c.clicked != S::NoSection)
+            testkit::ClickOn(*box, c.clicked);
+        testkit::TypeKeys(*box, QString::fromLatin1(c.typed));
+        QDateTime expected = c.expected;
+        if (c.format == kMonth && !*c.refusal)
+            expected.setDate(QDate(expected.date().year(), expected.date().month(), 1));
+        else if (c.format == kMonth)
+            expected.setDate(QDate(2026, 12, 1));
+        expectHolds(*box, expected);
+        EXPECT_EQ(script.lastText(), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(script.shown().size(), *c.refusal ? 1u : 0u);
+    }
+}
+
+// A step of the day, the month or the year changes that part alone: a day
+// on which the clocks skip the time shown is passed over, and the hour
+// stays as typed, by the arrows and by the wheel, in every zone.
+TEST(DateTimeBox, AStepOfTheDateKeepsTheTimeShownInEveryZone)
+{
+    using S = QDateTimeEdit;
+    const QTime half(2, 30);
+    const struct {
+        const char* zone;
+        QDate held;
+        S::Section part;
+        std::vector<std::pair<Qt::Key, QDate>> steps;  // each step and the date it comes to
+    } cases[] = {
+        {"America/Adak", QDate(2026, 3, 7), S::DaySection,
+         {{Qt::Key_Up, QDate(2026, 3, 9)}, {Qt::Key_Up, QDate(2026, 3, 10)}, {Qt::Key_Down, QDate(2026, 3, 9)}, {Qt::Key_Down, QDate(2026, 3, 7)}}},
+        {"America/New_York", QDate(2026, 3, 7), S::DaySection,
+         {{Qt::Key_Up, QDate(2026, 3, 9)}, {Qt::Key_Down, QDate(2026, 3, 7)}}},
+        {"Asia/Manila", QDate(2026, 3, 7), S::DaySection,
+         {{Qt::Key_Up, QDate(2026, 3, 8)}, {Qt::Key_Up, QDate(2026, 3, 9)}, {Qt::Key_Down, QDate(2026, 3, 8)}, {Qt::Key_Down, QDate(2026, 3, 7)}}},
+        {"Europe/Berlin", QDate(2027, 2, 28), S::MonthSection, {{Qt::Key_Up, QDate(2027, 4, 28)}, {Qt::Key_Down, QDate(2027, 2, 28)}}},
+        {"America/New_York", QDate(2025, 3, 8), S::YearSection, {{Qt::Key_Up, QDate(2027, 3, 8)}, {Qt::Key_Down, QDate(2025, 3, 8)}}},
+    };
+    for (const bool wheel : {false, true})
+        for (const auto& c : cases) {
+            const testkit::InTimeZone in(c.zone);
+            SCOPED_TRACE(std::string(c.zone) + (wheel ? ", the wheel" : ", the arrows"));
+            DialogScript script;
+            QWidget window;
+            auto* box = new DateTimeBox(QStringLiteral("MM/dd/yyyy hh:mm AP"), &window);
+            box->setDateTime(QDateTime(c.held, half));
+            int changes = 0;
+            QObject::connect(box, &QDateTimeEdit::dateTimeChanged, &window, [&] { ++changes; });
+            window.show();
+            QApplication::setActiveWindow(&window);
+            box->setFocus(Qt::TabFocusReason);
+            testkit::ClickOn(*box, c.part);
+            int steps = 0;
+            for (const auto& [key, reached] : c.steps) {
+                if (wheel)
+                    testkit::TurnWheel(*box, key == Qt::Key_Up ? 1 : -1);
+                else
+                    QTest::keyClick(box, key);
+                EXPECT_EQ(box->dateTime(), QDateTime(reached, half)) << "step " << ++steps;
+                EXPECT_EQ(box->text(), reached.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 02:30 AM"));
+            }
+            EXPECT_EQ(changes, int(c.steps.size())) << "one change told for each step";
+            EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+        }
+}
+
+// The calendar of a box that takes no day after today draws the later days
+// and its next-month arrow as not offered, and a click on them picks nothing.
+TEST(DateBox, TheCalendarDrawsTheDaysAfterTheLatestAsNotOffered)
+{
+    const QDate today = QDate::currentDate();
+    DialogScript script;
+    QWidget window;
+    auto* box = new DateBox(&window);
+    box->setNoDateAfterToday();
+    box->setDate(today.addDays(-3));
+    window.show();
+    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    calendar->setCurrentPage(today.year(), today.month());
+    const QBrush notOffered = calendar->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int d = -10; d <= 10; ++d) {
+        const QDate day = today.addDays(d);
+        EXPECT_EQ(calendar->dateTextFormat(day).foreground() == notOffered, d > 0) << day.toString(Qt::ISODate).toStdString();
+    }
+    auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+    ASSERT_TRUE(next && previous);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(previous->isEnabled());
+    // A page back: its next-month arrow leads to today's month.
+    previous->click();
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_FALSE(next->isEnabled());
+
+    // The day after today, clicked in the calendar's grid, is not taken.
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    const auto cellOf = [&](const QDate& day) -> QModelIndex {
+        // The grid runs by day from its first row of dates; its first "1" is the month's first day.
+        std::vector<QModelIndex> cells;
+        for (int r = 1; r < model->rowCount(); ++r)
+            for (int col = 0; col < model->columnCount(); ++col)
+                if (model->data(model->index(r, col)).toInt() > 0 && !view->isColumnHidden(col))
+                    cells.push_back(model->index(r, col));
+        const auto first = std::find_if(cells.begin(), cells.end(), [&](const QModelIndex& i) { return model->data(i).toInt() == 1; });
+        const qsizetype at = (first - cells.begin()) + QDate(today.year(), today.month(), 1).daysTo(day);
+        return at >= 0 && at < qsizetype(cells.size()) ? cells[size_t(at)] : QModelIndex();
+    };
+    const QModelIndex tomorrow = cellOf(today.addDays(1));
+    ASSERT_TRUE(tomorrow.isValid());
+    EXPECT_EQ(model->flags(tomorrow) & Qt::ItemIsEnabled, Qt::ItemFlags()) << "not offered";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tomorrow).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->date(), today.addDays(-3));
+    // Today is.
+    const QModelIndex todays = cellOf(today);
+    ASSERT_TRUE(todays.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(todays).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->date(), today);
+    EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+    if (calendar->isVisible())
+        calendar->window()->close();
 }
 
 } // namespace

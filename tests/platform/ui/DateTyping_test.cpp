@@ -15,12 +15,14 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -96,6 +98,7 @@ constexpr int kKeyCount = int(std::size(kKeys));
 const char* const kClips[] = {
     "03/15/2025", "3/5/2025", "03/2025", "03/15/2025 10:15 AM", "10:15:45 PM", "9:31 PM", "14:30",
     "hello", "02/30/2025", "13:30 PM", "12/16/2026 09:31 AM", "  06/20/2024  ", "02:30 AM",
+    "01/05/2031", "12/31/2026", "1/5/2025 9:05 PM", "07/04/2025 12:05:30 PM", "11:59:59 PM", "15/03/2025",
 };
 constexpr int kClipCount = int(std::size(kClips));
 
@@ -365,6 +368,9 @@ struct Moment {
     QWidget* focusAfter = nullptr;
     std::array<QWidget*, 2> boxes{};
     std::array<QDate, 2> latest;  // the latest day a box takes (invalid: none)
+    std::array<QDateTime, 2> earliest, last;  // the range a box takes, on the wall clock
+    std::array<std::vector<QDateTime>, 2> signalled;  // the values the box's change signals (dateTimeChanged) carried in the step
+    std::array<int, 2> dateSignals{}, timeSignals{};
 };
 
 int nextPart(const std::array<bool, kParts>& has, int p)
@@ -431,10 +437,8 @@ std::set<int> mayChange(const QString& key, int p, const Moment& m, int b)
         const QDate latest = m.latest[b];
         if (latest.isValid() && (after == latest || (!has[Day] && after.year() == latest.year() && after.month() == latest.month())))
             parts.insert({Month, Day, Year});
-        // A step of the date onto the hour the clocks skip as daylight
-        // saving time begins lands past it, on the wall clock of the zone.
-        if (has[Hour] && !QDateTime(after, before.value.time()).isValid())
-            parts.insert({Hour, HalfDay});
+        // (A step of the date keeps the time shown: a day whose time the
+        // clocks skip is passed over, and no hour moves.)
         return parts;
     }
     return {};  // separators, moves, Tab, Enter, a click, Ctrl+A, Copy: nothing
@@ -450,6 +454,177 @@ QString describe(const Reading& r)
 }
 
 using Rule = std::function<QString(const Moment&)>;  // "" when kept, else what broke it
+
+// --- what a text names -----------------------------------------------------------
+
+// A text read in a box's own form: each part as written ("" when absent).
+// `complete`: every part the form has is written, as the form writes it (a
+// month, day or hour of one or two digits, a year of four, minutes and
+// seconds of two; a box shown to the second may be given no seconds).
+struct Named {
+    std::array<QString, kParts> text;
+    bool complete = false;
+};
+
+// Reads `written` as the box of `format` reads a typing: the parts it shows,
+// in order, "/" within a date, ":" within a time, AM or PM last.
+Named readNamed(const QString& written, const QString& format)
+{
+    const auto has = partsOf(format);
+    Named n;
+    const Reading r = read(written.trimmed(), format);
+    for (int p = 0; p < kParts; ++p)
+        n.text[p] = r.text[p];
+    const auto digits = [](const QString& t, int from, int to) {
+        if (t.size() < from || t.size() > to)
+            return false;
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    n.complete = (!has[Month] || digits(n.text[Month], 1, 2)) && (!has[Day] || digits(n.text[Day], 1, 2))
+        && (!has[Year] || digits(n.text[Year], 4, 4)) && (!has[Hour] || digits(n.text[Hour], 1, 2))
+        && (!has[Minute] || digits(n.text[Minute], 2, 2)) && (!has[Second] || n.text[Second].isEmpty() || digits(n.text[Second], 2, 2))
+        && (!has[HalfDay] || n.text[HalfDay].isEmpty() || n.text[HalfDay] == QLatin1String("AM") || n.text[HalfDay] == QLatin1String("PM"));
+    return n;
+}
+
+// A text in the box's own form, as a paste gives it: every part written,
+// AM or PM where the box shows it, "/" and ":" only, one space between the
+// date and the time and before AM or PM.
+bool inTheBoxsForm(const QString& text, const QString& format)
+{
+    const auto has = partsOf(format);
+    QString pattern;
+    if (has[Month])
+        pattern += has[Day] ? QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}") : QStringLiteral("\\d{1,2}/\\d{4}");
+    if (has[Hour]) {
+        pattern += (pattern.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("\\d{1,2}:\\d{2}");
+        if (has[Second])
+            pattern += QStringLiteral(":\\d{2}");
+        if (has[HalfDay])
+            pattern += QStringLiteral(" [AP]M");
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text.trimmed()).hasMatch();
+}
+
+// The value a complete text names in box `b` (invalid when it names none:
+// a date or time that cannot be, one the clock skips, one outside the
+// box's range or past its latest day). `held`: the box's value, whose time
+// a date typed alone keeps.
+QDateTime valueNamed(const Named& n, const Moment& m, int b, const QDateTime& held)
+{
+    const auto& has = m.has[b];
+    QDate date = held.date();
+    if (has[Month])
+        date = QDate(n.text[Year].toInt(), n.text[Month].toInt(), has[Day] ? n.text[Day].toInt() : 1);
+    QTime time(0, 0);
+    const bool timeWritten = has[Hour] && !(n.text[Hour].isEmpty() && n.text[Minute].isEmpty() && n.text[Second].isEmpty() && n.text[HalfDay].isEmpty());
+    if (has[Hour] && !timeWritten)
+        time = QTime(held.time().hour(), held.time().minute(), has[Second] ? held.time().second() : 0);
+    else if (has[Hour]) {
+        int hour = n.text[Hour].toInt();
+        const int minute = n.text[Minute].toInt(), second = n.text[Second].toInt();
+        const QString& ap = n.text[HalfDay];
+        if (minute > 59 || second > 59 || (ap.isEmpty() ? hour > 23 : hour < 1 || hour > 12))
+            return {};
+        if (!ap.isEmpty())
+            hour = hour % 12 + (ap == QLatin1String("PM") ? 12 : 0);
+        time = QTime(hour, minute, second);
+    }
+    if (!date.isValid())
+        return {};
+    // A box of a date keeps the workstation's clock, which skips an hour
+    // where daylight saving time begins; a box of a time alone, none.
+    if (has[Month] && has[Hour] && !QDateTime(date, time).isValid())
+        return {};
+    const QDateTime named(date, time, Qt::UTC);
+    if (named < m.earliest[b] || named > m.last[b] || (m.latest[b].isValid() && date > m.latest[b]))
+        return {};
+    return named;
+}
+
+bool isPaste(const QString& key)
+{
+    return key == QLatin1String("Ctrl+V") || key == QLatin1String("Shift+Insert") || key == QLatin1String("Paste");
+}
+
+// Whether the reason `told` gives for refusing is true of the text it names,
+// in box `b`; "" when it is, else what is false.
+QString falseReason(const QString& told, const Moment& m, int b, const QString& format)
+{
+    const auto has = partsOf(format);
+    const auto fails = [&](const char* why) { return QStringLiteral("\"%1\": %2").arg(told, QLatin1String(why)); };
+    static const QRegularExpression notWhole(QStringLiteral("^\"(.*)\" is not a whole (date|month|time): (.*)\\.$"));
+    static const QRegularExpression empty(QStringLiteral("^The box is empty: type "));
+    static const QRegularExpression notPasted(QStringLiteral("^Nothing was pasted: \"(.*)\" is not an? "));
+    static const QRegularExpression claim(QStringLiteral(
+        "^(.+?) (is not a date|is after today \\((.+)\\): a date up to today, please|is after (.+), the latest date this box takes|"
+        "is before (.+), the earliest date this box takes|is not a time of day|is not on this workstation's clock: .*|"
+        "is outside the times this box takes)\\.$"));
+    if (empty.match(told).hasMatch()) {
+        const Seen& before = m.before[b];
+        const QString typed = before.typing ? before.typed : QString();
+        return std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? fails("the box was not empty") : QString();
+    }
+    if (const auto pasted = notPasted.match(told); pasted.hasMatch()) {
+        const QString clip = QString::fromLatin1(kClips[m.step.clip]).simplified();
+        return inTheBoxsForm(clip, format) ? fails("the text pasted is in the box's form") : QString();
+    }
+    if (const auto whole = notWhole.match(told); whole.hasMatch()) {
+        const Named n = readNamed(whole.captured(1), format);
+        const QString kind = whole.captured(2);
+        const auto has2 = [&](int p, int from, int to) {
+            const QString& t = n.text[p];
+            return !has[p] || (t.size() >= from && t.size() <= to && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }));
+        };
+        const bool dateWhole = has2(Month, 1, 2) && has2(Day, 1, 2) && has2(Year, 4, 4);
+        if (kind != QLatin1String("time"))
+            return dateWhole ? fails("the date named is whole") : QString();
+        if (has[Month] && !dateWhole)
+            return fails("the date is not whole, not the time");
+        const bool timeWhole = has2(Hour, 1, 2) && has2(Minute, 2, 2) && (n.text[Second].isEmpty() || has2(Second, 2, 2));
+        if (whole.captured(3).startsWith(QLatin1String("type A or P")))
+            return timeWhole && n.text[HalfDay].isEmpty() ? QString() : fails("the time named has its AM/PM, or is not whole");
+        return timeWhole ? fails("the time named is whole") : QString();
+    }
+    const auto c = claim.match(told);
+    if (!c.hasMatch())
+        return fails("a reason the rules do not know");
+    // The text named, in the box's form with its parts padded.
+    const QString named = c.captured(1);
+    const QString what = c.captured(2);
+    const QStringList pieces = named.split(u' ');
+    const bool dated = has[Month];
+    const QString datePart = dated ? pieces.value(0) : QString();
+    const QStringList d = datePart.split(u'/');
+    const QDate date = !dated ? QDate() : has[Day] ? QDate(d.value(2).toInt(), d.value(0).toInt(), d.value(1).toInt()) : QDate(d.value(1).toInt(), d.value(0).toInt(), 1);
+    const auto fromShown = [](const QString& t) { return QDate::fromString(t, QStringLiteral("MM/dd/yyyy")); };
+    if (what == QLatin1String("is not a date"))
+        return date.isValid() ? fails("the date named is a date") : QString();
+    if (what.startsWith(QLatin1String("is after today"))) {
+        const QDate today = fromShown(c.captured(3));
+        if (today != QDate::currentDate())
+            return fails("the day named is not today");
+        return date.isValid() && date > today ? QString() : fails("the date named is not after today");
+    }
+    if (what.startsWith(QLatin1String("is after ")))
+        return date.isValid() && date > fromShown(c.captured(4)) ? QString() : fails("the date named is not after the latest");
+    if (what.startsWith(QLatin1String("is before ")))
+        return date.isValid() && date < fromShown(c.captured(5)) ? QString() : fails("the date named is not before the earliest");
+    // A time named: its hour, minutes, seconds and AM/PM.
+    const QString timePart = pieces.mid(dated ? 1 : 0).join(u' ');
+    const QStringList hms = timePart.section(u' ', 0, 0).split(u':');
+    const QString ap = timePart.section(u' ', 1, 1);
+    const int h = hms.value(0).toInt(), mi = hms.value(1).toInt(), se = hms.value(2).toInt();
+    const bool ofDay = mi < 60 && se < 60 && (ap.isEmpty() ? h < 24 : h >= 1 && h <= 12);
+    if (what == QLatin1String("is not a time of day"))
+        return ofDay ? fails("the time named is a time of day") : QString();
+    const QTime time(ap.isEmpty() ? h : h % 12 + (ap == QLatin1String("PM") ? 12 : 0), mi, se);
+    if (what.startsWith(QLatin1String("is not on this workstation's clock")))
+        return dated && date.isValid() && ofDay && !QDateTime(date, time).isValid() ? QString() : fails("the clock shows the time named");
+    // Outside the times the box takes.
+    const QDateTime at(dated ? date : QDate(2000, 1, 1), time, Qt::UTC);
+    return at < m.earliest[b] || at > m.last[b] ? QString() : fails("the time named is inside the box's range");
+}
 
 // What box `b` showed, and held, before the typing under way (or refused)
 // began: when a right click took a typing and its menu's entry began
@@ -621,6 +796,102 @@ const std::vector<std::pair<const char*, Rule>>& rules()
                  .arg(m.key, QLatin1String(kPartNames[changed]), before.text, after.text,
                       QLatin1String(after.part < 0 ? "whole" : kPartNames[after.part]));
          }},
+        {"a whole, valid typing inside the box's range is taken, with exactly the value typed; another is refused",
+         [](const Moment& m) {
+             // A typing ended by Enter, Tab, an arrow that moves or a click
+             // (a step or a menu goes on to change what was taken).
+             static const std::set<QString> ending = {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("Shift+Tab"),
+                                                      QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Home"),
+                                                      QStringLiteral("End")};
+             const bool ends = (m.step.act == Act::Key && ending.count(m.key)) || m.step.act == Act::Click || m.step.act == Act::ClickText;
+             const int b = m.focusedBox;
+             if (!ends || b < 0 || !m.before[b].typing)
+                 return QString();
+             const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
+             const Named n = readNamed(m.before[b].typed, box->displayFormat());
+             // An hour kept from the box, shown on the 12-hour clock, means
+             // nothing without its AM/PM; one typed without it is on the
+             // 24-hour clock.
+             const bool halfDayMissing = m.has[b][HalfDay] && n.text[HalfDay].isEmpty() && !n.text[Hour].isEmpty()
+                 && !m.kept[b].typed.count(Hour);
+             const bool timeAlone = m.has[b][Month] && m.has[b][Hour]
+                 && n.text[Hour].isEmpty() && n.text[Minute].isEmpty() && n.text[Second].isEmpty() && n.text[HalfDay].isEmpty();
+             Named dateOnly = n;
+             if (timeAlone)
+                 dateOnly.complete = readNamed(m.before[b].typed, box->displayFormat().section(u' ', 0, 0)).complete;
+             const bool complete = timeAlone ? dateOnly.complete : n.complete && !halfDayMissing;
+             const QDateTime named = complete ? valueNamed(n, m, b, m.before[b].value) : QDateTime();
+             const Seen& after = m.after[b];
+             if (named.isValid()) {
+                 if (!m.told.isEmpty())
+                     return QStringLiteral("box %1: \"%2\" was refused: %3").arg(b).arg(m.before[b].typed, m.told.join(u'|'));
+                 if (after.typing || after.value != named)
+                     return QStringLiteral("box %1: \"%2\" was taken as %3, not %4")
+                         .arg(b)
+                         .arg(m.before[b].typed, after.value.toString(Qt::ISODate), named.toString(Qt::ISODate));
+             } else if (m.told.isEmpty())
+                 return QStringLiteral("box %1: \"%2\" names no value the box takes, and nothing was told").arg(b).arg(m.before[b].typed);
+             return QString();
+         }},
+        {"a paste of a text in the box's form holds the value it names, or is refused when the box takes no such value",
+         [](const Moment& m) {
+             const int b = m.focusedBox;
+             if (m.step.act != Act::Key || !isPaste(m.key) || b < 0)
+                 return QString();
+             const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
+             const QString clip = QString::fromLatin1(kClips[m.step.clip]);
+             if (!inTheBoxsForm(clip, box->displayFormat()))
+                 return QString();
+             const QDateTime named = valueNamed(readNamed(clip.simplified(), box->displayFormat()), m, b, m.before[b].value);
+             const Seen& after = m.after[b];
+             if (named.isValid()) {
+                 if (!m.told.isEmpty())
+                     return QStringLiteral("box %1: \"%2\" pasted was refused: %3").arg(b).arg(clip, m.told.join(u'|'));
+                 if (after.typing || after.value != named)
+                     return QStringLiteral("box %1: \"%2\" pasted holds %3, not %4").arg(b).arg(clip, after.value.toString(Qt::ISODate), named.toString(Qt::ISODate));
+             } else if (m.told.isEmpty())
+                 return QStringLiteral("box %1: \"%2\" pasted names no value the box takes, and nothing was told").arg(b).arg(clip);
+             return QString();
+         }},
+        {"a refusal's reason is true of the text refused",
+         [](const Moment& m) {
+             const int b = refusedBox(m);
+             if (b < 0)
+                 return QString();
+             const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
+             for (const QString& told : m.told)
+                 if (const QString why = falseReason(told, m, b, box->displayFormat()); !why.isEmpty())
+                     return QStringLiteral("box %1: %2").arg(b).arg(why);
+             return QString();
+         }},
+        {"a box with a latest day never holds a day past it",
+         [](const Moment& m) {
+             for (int b = 0; b < 2; ++b)
+                 if (m.latest[b].isValid() && m.after[b].value.date() > m.latest[b])
+                     return QStringLiteral("box %1 holds %2, past %3").arg(b).arg(m.after[b].value.date().toString(Qt::ISODate), m.latest[b].toString(Qt::ISODate));
+             return QString();
+         }},
+        {"a box tells of a change when, and only when, the value it shows changes, once for each change",
+         [](const Moment& m) {
+             // (A step may change a value twice: a typing taken, then stepped.)
+             for (int b = 0; b < 2; ++b) {
+                 const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
+                 const auto shown = [box](const QDateTime& at) { return QLocale().toString(QDateTime(at.date(), at.time(), Qt::UTC), box->displayFormat()); };
+                 const QString was = shown(m.before[b].value), now = shown(m.after[b].value);
+                 QString held = was;
+                 for (const QDateTime& told : m.signalled[b]) {
+                     if (shown(told) == held)
+                         return QStringLiteral("box %1 told of a change to %2, which it held already").arg(b).arg(held);
+                     held = shown(told);
+                 }
+                 if (held != now)
+                     return QStringLiteral("box %1 went from %2 to %3, but told of %4").arg(b).arg(was, now, m.signalled[b].empty() ? QStringLiteral("no change") : held);
+                 if (m.dateSignals[b] > int(m.signalled[b].size()) || m.timeSignals[b] > int(m.signalled[b].size()))
+                     return QStringLiteral("box %1 told of its date %2 times and of its time %3 times, of a change %4 times")
+                         .arg(b).arg(m.dateSignals[b]).arg(m.timeSignals[b]).arg(m.signalled[b].size());
+             }
+             return QString();
+         }},
     };
     return table;
 }
@@ -630,9 +901,8 @@ const std::vector<std::pair<const char*, Rule>>& rules()
 QDateTimeEdit* makeBox(int kind, QWidget& window)
 {
     const QString format = QLatin1String(kKinds[kind].format);
-    QDateTimeEdit* box = !format.contains(u'M') ? static_cast<QDateTimeEdit*>(new platform::ui::TimeBox(format, &window))
-                       : format.contains(u'h')  ? static_cast<QDateTimeEdit*>(new platform::ui::DateTimeBox(format, &window))
-                                                : new platform::ui::DateBox(&window);
+    QDateTimeEdit* box = format.contains(u'h') ? static_cast<QDateTimeEdit*>(new platform::ui::DateTimeBox(format, &window))
+                                               : new platform::ui::DateBox(&window);
     box->setDisplayFormat(format);
     return box;
 }
@@ -697,6 +967,15 @@ void run(const Scene& setup, const std::vector<Step>& steps)
     boxes[0]->setFocus(Qt::OtherFocusReason);
     settle(window);
 
+    // The change signals each box gives in a step, as a window hears them.
+    std::array<int, 2> dateSignals{}, timeSignals{};
+    std::array<std::vector<QDateTime>, 2> signalled;
+    for (int b = 0; b < 2; ++b) {
+        QObject::connect(boxes[b], &QDateTimeEdit::dateTimeChanged, &window, [&, b](const QDateTime& at) { signalled[b].push_back(at); });
+        QObject::connect(boxes[b], &QDateTimeEdit::dateChanged, &window, [&, b] { ++dateSignals[b]; });
+        QObject::connect(boxes[b], &QDateTimeEdit::timeChanged, &window, [&, b] { ++timeSignals[b]; });
+    }
+
     std::array<Kept, 2> kept;
     const auto keep = [&](int b, const Seen& s) {
         if (!s.typing) {
@@ -715,9 +994,14 @@ void run(const Scene& setup, const std::vector<Step>& steps)
         Moment m{step};
         m.has = has;
         m.boxes = {boxes[0], boxes[1]};
-        for (int b = 0; b < 2; ++b)
+        for (int b = 0; b < 2; ++b) {
             if (auto* date = qobject_cast<platform::ui::DateBox*>(boxes[b]))
                 m.latest[b] = date->latestDate();
+            m.earliest[b] = QDateTime(boxes[b]->minimumDateTime().date(), boxes[b]->minimumDateTime().time(), Qt::UTC);
+            m.last[b] = QDateTime(boxes[b]->maximumDateTime().date(), boxes[b]->maximumDateTime().time(), Qt::UTC);
+        }
+        dateSignals = timeSignals = {};
+        signalled = {};
         for (int b = 0; b < 2; ++b)
             m.before[b] = look(*boxes[b]);
         m.kept = kept;
@@ -802,6 +1086,9 @@ void run(const Scene& setup, const std::vector<Step>& steps)
         m.focusAfter = QApplication::focusWidget();
         for (int b = 0; b < 2; ++b)
             m.after[b] = look(*boxes[b]);
+        m.dateSignals = dateSignals;
+        m.timeSignals = timeSignals;
+        m.signalled = signalled;
         trace << i + 1 << ". " << done.toStdString() << " -> \"" << m.after[0].text.toStdString() << "\" | \""
               << m.after[1].text.toStdString() << "\"";
         if (!m.told.isEmpty())
