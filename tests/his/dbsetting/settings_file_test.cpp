@@ -673,10 +673,12 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
             const qsizetype open = m.indexOf(QStringLiteral(" ("), m.indexOf(QStringLiteral("nothing was made or changed. ")));
             const QString command = m.mid(open + 2, m.size() - end.size() - open - 2);
             EXPECT_EQ(command, JudgeWhoMayChange(path).command);
-            // A fix for a file gives no entry of its list execute.
+            // A fix for a file (not for a folder on its way) gives no entry
+            // of its list execute.
             static const QRegularExpression runs(QStringLiteral("\\b[ugo]:[^:,]*:[r-][w-]x"));
-            if (!QFileInfo(path).isDir())
+            if (!m.contains(QStringLiteral("Close the folder ("))) {
                 EXPECT_FALSE(runs.match(command).hasMatch()) << command.toStdString();
+            }
             const std::map<QString, uid_t> ownedBefore = owners(dir.path());
             const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
             ASSERT_EQ(run.status, 0) << command.toStdString() << ": " << run.said().toStdString();
@@ -695,9 +697,10 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
             // Every entry the fix left on the file, execute included, is
             // as the message said or as it was: none writes.
             for (const QString& entry : accessList(path).split(u',')) {
-                if (!entry.startsWith(QLatin1String("u::")) && !entry.startsWith(QLatin1String("m::")))
+                if (!entry.startsWith(QLatin1String("u::")) && !entry.startsWith(QLatin1String("m::"))) {
                     EXPECT_FALSE(entry.endsWith(QLatin1String("w-")) || entry.endsWith(QLatin1String("wx")))
                         << entry.toStdString() << " in " << accessList(path).toStdString();
+                }
             }
         }
     }
