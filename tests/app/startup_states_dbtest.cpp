@@ -713,7 +713,7 @@ TEST_F(StartupStates, ASettingsFileThatCannotBeReadOrThatOthersMayChangeEndsTheR
              return QStringList{QStringLiteral("may be changed by other users: it is a link to %1, which is another user's "
                                                "(mode 0644, owner nobody)")
                                     .arg(planted),
-                                QStringLiteral("cp --remove-destination %1 %2").arg(planted, file)};
+                                QStringLiteral("install -m 600 %1 %2.copy && mv -f %2.copy %2").arg(planted, file)};
          },
          false},
     };

@@ -3,6 +3,7 @@
 // of the database's texts never acts on the terminal.
 #include "his/db/Connection.h"
 #include "his/db/Schema.h"
+#include "platform/text/Quoting.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TypedIntoShell.h"
 #include "tools_support.h"
@@ -218,6 +219,48 @@ TEST_F(SetupTool, AnIdHoldingAFormatCharacterIsRefused)
     const ToolRun plain = setup(addUser("abc"), kSecrets);
     EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
     EXPECT_TRUE(plain.out.endsWith(QStringLiteral("\nUser abc is added.\n"))) << plain.out.toStdString();
+}
+
+// A name given in bytes the tool cannot read as UTF-8 (a Latin-1 ñ or
+// "\x85" from a terminal in another encoding) is refused by the option that
+// gave it, as an ID is, and nothing is made; given again in UTF-8, it is
+// added.
+TEST_F(SetupTool, ANameThatCannotBeReadIsRefused)
+{
+    using platform::text::ShellWord;
+    const QString run = QStringLiteral("printf 'Pw-2024-ok\\nPw-2024-ok\\n5793\\n5793\\n' | %1 %2 add-user %3 --last %4 "
+                                       "--first %5 --middle %6 --rights 3")
+                            .arg(ShellWord(QStringLiteral(REHABMED_TOOLS_DIR "/rehabmed-setup")), ShellWord(db.settingText()));
+    const QString unread = QStringLiteral("\"$(printf 'San\\205tos')\"");
+    const struct {
+        const char* why;
+        QString id, last, first, middle;
+        const char* says;
+    } cases[] = {
+        {"the last name", QStringLiteral("n01"), unread, QStringLiteral("Maria"), QStringLiteral("Cruz"), "last name (--last)"},
+        {"the first name, Latin-1", QStringLiteral("n02"), QStringLiteral("Santos"), QStringLiteral("\"$(printf 'Pe\\361a')\""),
+         QStringLiteral("Cruz"), "first name (--first)"},
+        {"the middle name", QStringLiteral("n03"), QStringLiteral("Santos"), QStringLiteral("Maria"), unread,
+         "middle name (--middle)"},
+        {"the ID", QStringLiteral("\"$(printf 'n\\20504')\""), QStringLiteral("Santos"), QStringLiteral("Maria"),
+         QStringLiteral("Cruz"), "ID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const testkit::ShellRun said = testkit::TypedInto(QStringLiteral("sh"), run.arg(c.id, c.last, c.first, c.middle));
+        EXPECT_EQ(said.status, 1) << said.said().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(said.err).startsWith(
+            QStringLiteral("The %1 holds U+FFFD, which stands where what was given could not be read as text (a byte of "
+                           "another encoding than UTF-8): give it again in UTF-8. Nothing is changed.")
+                .arg(QLatin1String(c.says))))
+            << said.said().toStdString();
+        EXPECT_EQ(contents(db.settingText()), std::string()) << "no table made";
+    }
+    const testkit::ShellRun utf8 = testkit::TypedInto(
+        QStringLiteral("sh"), run.arg(QStringLiteral("n01"), QStringLiteral("Pe\u00F1a"), QStringLiteral("Maria"),
+                                      QStringLiteral("Cruz")));
+    EXPECT_EQ(utf8.status, 0) << utf8.said().toStdString();
+    EXPECT_TRUE(setup({QStringLiteral("list-users")}).out.contains(QStringLiteral("PE\u00D1A, MARIA CRUZ")));
 }
 
 // The columns a terminal gives a text: none for a combining mark, two for

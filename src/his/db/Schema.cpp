@@ -32,7 +32,7 @@ std::map<int, QString> migrations()
 // value only the program can compute. Runs in the migration's transaction.
 void completeMigration(Connection& conn, int version)
 {
-    if (version == 12)
+    if (version == 12 || version == 13)
         password::KeyUserIds(conn);  // each user's ID key
 }
 

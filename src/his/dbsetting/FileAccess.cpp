@@ -238,11 +238,12 @@ Writers othersWhoMayWrite(const QString& path, const struct stat& st)
     entries([&](acl_entry_t entry, acl_tag_t tag, acl_permset_t perms) {
         if (::acl_get_perm(perms, ACL_WRITE) != 1 || tag == ACL_USER_OBJ || tag == ACL_MASK)
             return;
-        // The entry's permissions without its write: "r--", "r-x".
+        // The entry's permissions without its write: "r--", "r-x"; a
+        // file's without its execute too, which a settings file never needs.
         QString rest = QStringLiteral(":");
         rest += ::acl_get_perm(perms, ACL_READ) == 1 ? u'r' : u'-';
         rest += u'-';
-        rest += ::acl_get_perm(perms, ACL_EXECUTE) == 1 ? u'x' : u'-';
+        rest += S_ISDIR(st.st_mode) && ::acl_get_perm(perms, ACL_EXECUTE) == 1 ? u'x' : u'-';
         if (tag == ACL_OTHER) {
             out.who << QStringLiteral("every user");
             out.closed << QStringLiteral("o:") + rest;
@@ -305,6 +306,17 @@ OthersMayChange closing(const Place& place, const Writers& writers, const QStrin
     return {why, QStringLiteral("%1 (%2%3)").arg(sentence, asWhom(place.st), command), command};
 }
 
+// The command that puts a copy of `from` in the place of `to`, this user's
+// alone from the moment it is made: install makes the copy with mode 600
+// and sets its access list to that mode, so a folder's default access list
+// gives nobody else a way in, not even for an instant; the copy then takes
+// the place of `to` in one rename, a link there replaced, not followed.
+QString privateCopy(const QString& from, const QString& to)
+{
+    const QString copy = ShellWord(shown(to) + QStringLiteral(".copy"));
+    return QStringLiteral("install -m 600 %1 %2 && mv -f %2 %3").arg(ShellWord(shown(from)), copy, ShellWord(shown(to)));
+}
+
 // How the way to the file was walked so far: what advice may say of it.
 struct Way {
     QString given;            // the path as given, made absolute
@@ -322,8 +334,7 @@ OthersMayChange keptElsewhere(const QString& why, const Way& way)
     if (way.behindItsLink) {
         const QString real = QFileInfo(way.given).canonicalFilePath();
         if (!real.isEmpty()) {
-            const QString command = QStringLiteral("cp --remove-destination %1 %2")
-                                        .arg(ShellWord(shown(real)), ShellWord(shown(way.given)));
+            const QString command = privateCopy(real, way.given);
             return {why,
                     own + QStringLiteral(": check what it says and put a copy of it in the link's place (%1)").arg(command),
                     command};
@@ -374,9 +385,7 @@ OthersMayChange judgeFile(const Place& file, const Way& way)
         const QString folder = QFileInfo(file.path).absolutePath();
         struct stat st {};
         if (itself && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid()) {
-            const QString name = ShellWord(shown(file.path));
-            const QString copy = ShellWord(shown(file.path) + QStringLiteral(".copy"));
-            const QString command = QStringLiteral("cp %1 %2 && mv -f %2 %1").arg(name, copy);
+            const QString command = privateCopy(file.path, file.path);
             return {why,
                     QStringLiteral("Check what it says and put a copy of this user's own in its place (%1)").arg(command),
                     command};

@@ -78,7 +78,7 @@ struct OthersMayChange {
     // never to be taken from them: where another user's folder, link or file
     // stands on the way, the file is to be kept in a folder of this user's
     // own, by a copy where one does it ("… put a copy of it in the link's
-    // place (cp --remove-destination /home/bob/shared.ini /home/ana/…)").
+    // place (install -m 600 /home/bob/shared.ini /home/ana/….copy && mv -f …)").
     QString fix;
     // The command of `fix` alone, quoted for a POSIX shell, to be given by
     // this user or, where `fix` says "as root:", by root; empty where words

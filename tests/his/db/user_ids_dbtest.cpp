@@ -9,6 +9,7 @@
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "his/db/procedures/clinical_area/UserRights.h"
+#include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/Schema.h"
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <random>
 
 using namespace his::db;
@@ -159,9 +161,10 @@ TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
         {"an ID in small letters", QStringLiteral("abc"), ""},
         {"its capitals", QStringLiteral("ABC"), "taken"},
         {"mixed case, blanks around", QStringLiteral(" aBc "), "taken"},
-        {"sharp s, kept one character for one", QStringLiteral("ß01"), ""},
-        {"SS is another ID than ß", QStringLiteral("SS01"), ""},
-        {"and ss is SS", QStringLiteral("ss01"), "taken"},
+        {"sharp s", QStringLiteral("ß01"), ""},
+        {"SS, its upper case", QStringLiteral("SS01"), "The ID SS01 is taken: the login takes it for user ß01."},
+        {"ss, its case fold", QStringLiteral("ss01"), "taken: the login takes it for user ß01"},
+        {"a capital sharp s", QStringLiteral("\u1E9E01"), "taken: the login takes it for user ß01"},
         {"ten characters, the login's box", QStringLiteral("1234567890"), ""},
         {"eleven characters", QStringLiteral("12345678901"), "too long"},
         {"six characters beyond 16 bits: twelve in the box", astral, "too long"},
@@ -176,7 +179,7 @@ TEST_F(UserIds, TheSetUpStoresOnlyIdsALoginReachesAndNeverTwoItTakesAsOne)
     for (int r = 0; r < users.rowCount(); ++r)
         stored << users.text(r, QStringLiteral("ID"));
     stored.sort();
-    EXPECT_EQ(stored.join(u' '), QStringLiteral("1234567890 SS01 abc ß01 ñ01"));
+    EXPECT_EQ(stored.join(u' '), QStringLiteral("1234567890 abc ß01 ñ01"));
 }
 
 // A new ID is letters and digits of one script, each in its plain form, and
@@ -375,6 +378,252 @@ TEST_F(UserIds, GeneratedIdsLookLikeExactlyTheStoredIdsSomeCaseFormOfWhichTheyMa
     EXPECT_GE(taken, 100);
 }
 
+// Case is folded in full, as the login folds it (ß upper-cased is SS, İ
+// lower-cased is i with a dot above, which reads as i): of two IDs one in
+// full case folding, or alike in some full case form, the second is refused,
+// whichever was added first.
+TEST_F(UserIds, IdsOneOrAlikeInFullCaseFoldingAreRefusedWhicheverComesFirst)
+{
+    const struct {
+        const char* why;
+        QString first, second;  // before the digits each pair is given
+        const char* says;
+    } pairs[] = {
+        {"sharp s and ss", QStringLiteral("ß"), QStringLiteral("ss"), "is taken: the login takes it for user"},
+        {"sharp s and SS", QStringLiteral("ß"), QStringLiteral("SS"), "is taken: the login takes it for user"},
+        {"sharp s and Ss", QStringLiteral("ß"), QStringLiteral("Ss"), "is taken: the login takes it for user"},
+        {"capital and small sharp s", QStringLiteral("\u1E9E"), QStringLiteral("ß"), "is taken: the login takes it for user"},
+        {"capital sharp s and ss", QStringLiteral("\u1E9E"), QStringLiteral("ss"), "is taken: the login takes it for user"},
+        {"capital I with a dot and i", QStringLiteral("İ"), QStringLiteral("i"), "looks like"},
+        {"capital I with a dot and I", QStringLiteral("İ"), QStringLiteral("I"), "looks like"},
+        {"dotless i and I", QStringLiteral("\u0131"), QStringLiteral("I"), "looks like"},
+        {"sharp s and a Greek beta, which reads as it", QStringLiteral("ß"), QStringLiteral("\u03B2"), "looks like"},
+        {"sharp s and sb: no twin", QStringLiteral("ß"), QStringLiteral("sb"), ""},
+    };
+    int n = 10;
+    for (const auto& p : pairs) {
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(std::string(p.why) + (turned ? ", the other first" : ""));
+            const QString digits = QString::number(++n);
+            const QString first = (turned ? p.second : p.first) + digits;
+            const QString second = (turned ? p.first : p.second) + digits;
+            ASSERT_EQ(add(first), QString()) << first.toStdString();
+            const QString said = add(second);
+            if (*p.says == '\0') {
+                EXPECT_EQ(said, QString());
+                continue;
+            }
+            // The refusal names the ID stored first.
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The ID ") + second)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(p.says) + u' ' + first)) << said.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// The letters the generated IDs below are made of and each one's case
+// forms, written out from Unicode's tables (UnicodeData.txt, SpecialCasing.txt
+// and CaseFolding.txt, the language-neutral mappings): as written, lower,
+// upper and title case and case-folded, each one character for one or in
+// full. Its fold is the full case folding.
+struct Letter {
+    QString letter;
+    QStringList forms;
+    QString fold;
+};
+const QList<Letter>& generatedLetters()
+{
+    static const QList<Letter> letters = {
+        {QStringLiteral("s"), {QStringLiteral("s"), QStringLiteral("S")}, QStringLiteral("s")},
+        {QStringLiteral("S"), {QStringLiteral("S"), QStringLiteral("s")}, QStringLiteral("s")},
+        {QStringLiteral("ß"), {QStringLiteral("ß"), QStringLiteral("SS"), QStringLiteral("ss")}, QStringLiteral("ss")},
+        {QStringLiteral("\u1E9E"), {QStringLiteral("\u1E9E"), QStringLiteral("ß"), QStringLiteral("ss")}, QStringLiteral("ss")},
+        {QStringLiteral("i"), {QStringLiteral("i"), QStringLiteral("I")}, QStringLiteral("i")},
+        {QStringLiteral("I"), {QStringLiteral("I"), QStringLiteral("i")}, QStringLiteral("i")},
+        {QStringLiteral("İ"), {QStringLiteral("İ"), QStringLiteral("i"), QStringLiteral("i\u0307")}, QStringLiteral("i\u0307")},
+        {QStringLiteral("\u0131"), {QStringLiteral("\u0131"), QStringLiteral("I")}, QStringLiteral("\u0131")},
+        {QStringLiteral("l"), {QStringLiteral("l"), QStringLiteral("L")}, QStringLiteral("l")},
+        {QStringLiteral("k"), {QStringLiteral("k"), QStringLiteral("K")}, QStringLiteral("k")},
+        {QStringLiteral("K"), {QStringLiteral("K"), QStringLiteral("k")}, QStringLiteral("k")},
+        {QStringLiteral("o"), {QStringLiteral("o"), QStringLiteral("O")}, QStringLiteral("o")},
+        {QStringLiteral("0"), {QStringLiteral("0")}, QStringLiteral("0")},
+        {QStringLiteral("1"), {QStringLiteral("1")}, QStringLiteral("1")},
+    };
+    return letters;
+}
+
+// An ID of those letters, letter by letter.
+using LetterIds = QList<qsizetype>;
+QString written(const LetterIds& id)
+{
+    QString text;
+    for (const qsizetype l : id)
+        text += generatedLetters()[l].letter;
+    return text;
+}
+QString foldOf(const LetterIds& id)
+{
+    QString text;
+    for (const qsizetype l : id)
+        text += generatedLetters()[l].fold;
+    return text.normalized(QString::NormalizationForm_C);
+}
+// The full case fold of a text of those letters and their forms, character
+// by character (a dot above folds to itself).
+QString foldOfText(const QString& text)
+{
+    QString fold;
+    for (const QChar c : text) {
+        if (c == QChar(0x0307)) {
+            fold += c;
+            continue;
+        }
+        for (const Letter& letter : generatedLetters())
+            if (letter.letter == QString(c))
+                fold += letter.fold;
+    }
+    return fold;
+}
+// What a form reads as: its skeleton, a dot above on an i read as nothing
+// more (the i has its dot).
+QString readAs(const QString& form)
+{
+    return password::Skeleton(form).replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
+}
+// What every case form of the ID reads as: the forms listed one by one.
+QSet<QString> readingsOf(const LetterIds& id)
+{
+    QSet<QString> forms{QString()};
+    for (const qsizetype l : id) {
+        QSet<QString> longer;
+        for (const QString& form : forms)
+            for (const QString& f : generatedLetters()[l].forms)
+                longer << form + f;
+        forms = longer;
+    }
+    QSet<QString> readings;
+    for (const QString& form : forms)
+        readings << readAs(form);
+    return readings;
+}
+
+} // namespace
+
+// Generated IDs of letters whose full case forms are longer or shorter than
+// they are (ß, ẞ, İ) beside their look-alikes: two IDs are one ID exactly
+// when their full case folds are equal, alike exactly when some case form of
+// one reads as some case form of the other, the same whichever is compared
+// with which; the set-up refuses a new ID for the first stored one it is one
+// with or looks like, and takes it otherwise; and the login reaches a
+// stored ID typed in any case of it.
+TEST_F(UserIds, GeneratedIdsAreOneInFullCaseFoldingAndAlikeBothWays)
+{
+    const unsigned seed = 20261217;
+    const int pairsTried = 3000, idsAdded = 300;
+    std::cout << "full case folding: seed " << seed << ", " << pairsTried << " pairs, " << idsAdded << " IDs added\n";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](qsizetype n) { return qsizetype(random() % std::make_unsigned_t<qsizetype>(n)); };
+    const qsizetype letters = generatedLetters().size();
+    const auto randomId = [&] {
+        LetterIds id;
+        for (qsizetype n = 2 + pick(3); n > 0; --n)
+            id << pick(letters);
+        return id;
+    };
+    // An ID made from another letter by letter, each a letter whose forms
+    // read like one of the other's or any letter, so that many are alike.
+    const auto nearId = [&](const LetterIds& from) {
+        LetterIds id;
+        for (const qsizetype l : from) {
+            QList<qsizetype> alike;
+            for (qsizetype o = 0; o < letters; ++o)
+                if (readingsOf({o}).intersects(readingsOf({l})))
+                    alike << o;
+            id << (pick(4) == 0 ? pick(letters) : alike[pick(alike.size())]);
+        }
+        return id;
+    };
+
+    int one = 0, alike = 0, apart = 0;
+    for (int n = 0; n < pairsTried; ++n) {
+        const LetterIds a = randomId();
+        const LetterIds b = n % 2 ? nearId(a) : randomId();
+        const QString x = written(a), y = written(b);
+        SCOPED_TRACE(x.toStdString() + " and " + y.toStdString());
+        const bool sameFold = foldOf(a) == foldOf(b);
+        const bool readAlike = readingsOf(a).intersects(readingsOf(b));
+        EXPECT_EQ(password::UserIdKey(x) == password::UserIdKey(y), sameFold);
+        const password::CaseForms formsOfX(x), formsOfY(y);
+        EXPECT_EQ(formsOfX.LookingLike(formsOfY).has_value(), readAlike || sameFold);
+        EXPECT_EQ(formsOfY.LookingLike(formsOfX).has_value(), readAlike || sameFold);
+        (sameFold ? one : readAlike ? alike : apart) += 1;
+    }
+    EXPECT_GE(one, 100);
+    EXPECT_GE(alike, 300);
+    EXPECT_GE(apart, 300);
+
+    // Stored IDs, one per fold, as another system may have written them.
+    QList<LetterIds> stored;
+    QStringList folds;
+    while (stored.size() < 20) {
+        const LetterIds id = randomId();
+        if (folds.contains(foldOf(id)))
+            continue;
+        stored << id;
+        folds << foldOf(id);
+        insertDirectly(written(id));
+    }
+    password::KeyUserIds(conn());
+    int taken = 0, refused = 0;
+    for (int n = 0; n < idsAdded; ++n) {
+        const LetterIds id = n % 2 ? nearId(stored[pick(stored.size())]) : randomId();
+        const QString text = written(id);
+        SCOPED_TRACE(text.toStdString());
+        QString sameFold;
+        QStringList alikeIds;
+        for (const LetterIds& s : stored) {
+            if (foldOf(s) == foldOf(id))
+                sameFold = written(s);
+            else if (readingsOf(s).intersects(readingsOf(id)))
+                alikeIds << written(s);
+        }
+        std::sort(alikeIds.begin(), alikeIds.end());
+        const QString said = setup::AddUserRefusal(
+            conn(), {text, QStringLiteral("Santos"), QStringLiteral("Maria"), {}, {}, {}, {}, {QStringLiteral("3")}});
+        if (sameFold == text)
+            EXPECT_EQ(said, QStringLiteral("The ID %1 is taken.").arg(text));
+        else if (!sameFold.isEmpty())
+            EXPECT_EQ(said, QStringLiteral("The ID %1 is taken: the login takes it for user %2.").arg(text, sameFold));
+        else if (!alikeIds.isEmpty())
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The ID %1 looks like %2, the ID of").arg(text, alikeIds.front())))
+                << said.toStdString();
+        else
+            EXPECT_EQ(said, QString());
+        (said.isEmpty() ? taken : refused) += 1;
+    }
+    EXPECT_GE(taken, 30);
+    EXPECT_GE(refused, 100);
+
+    // Each stored ID typed with each letter in a form of its own fold (ß as
+    // SS or ss, ẞ as ß, İ as i and a dot above) names that user.
+    for (const LetterIds& s : stored) {
+        for (int n = 0; n < 5; ++n) {
+            QString typed;
+            for (const qsizetype l : s) {
+                QStringList own;
+                for (const QString& f : generatedLetters()[l].forms)
+                    if (foldOfText(f) == generatedLetters()[l].fold)
+                        own << f;
+                typed += own[pick(own.size())];
+            }
+            SCOPED_TRACE(typed.toStdString() + " for " + written(s).toStdString());
+            EXPECT_EQ(password::StoredUserId(conn(), typed), written(s));
+        }
+    }
+}
+
 TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
 {
     const struct {
@@ -394,6 +643,18 @@ TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
         {"a line separator", QStringLiteral("PENA\u2028X"),
          "The last name (--last) holds the line separator U+2028, which would break it over two lines.", QString()},
         {"a paragraph separator", QStringLiteral("PENA\u2029X"), "the paragraph separator U+2029", QString()},
+        // What shows nothing is refused as in an ID, so two names never read alike.
+        {"a Hangul filler", QStringLiteral("A\u3164B"),
+         "The last name (--last) holds the character U+3164, which does not show.", QString()},
+        {"a Hangul choseong filler", QStringLiteral("SAN\u115FTOS"), "the character U+115F, which does not show",
+         QString()},
+        {"a combining grapheme joiner", QStringLiteral("SAN\u034FTOS"), "the character U+034F, which does not show",
+         QString()},
+        {"a variation selector", QStringLiteral("SANTOS\uFE0F"), "the character U+FE0F, which does not show", QString()},
+        {"what could not be read", QStringLiteral("SAN\uFFFDTOS"),
+         "The last name (--last) holds U+FFFD, which stands where what was given could not be read as text", QString()},
+        {"a Hangul letter beside the filler's, which shows", QStringLiteral("\u314E\u314F"), "",
+         QStringLiteral("\u314E\u314F")},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -413,7 +674,7 @@ TEST_F(UserIds, NamesAreUpperCasedOneCharacterForOneAndCheckedAsStored)
 
 TEST_F(UserIds, EveryPathNamesTheSameUserByATypedId)
 {
-    for (const char* id : {"ñ01", "abc", "ß01", "SS01"})
+    for (const char* id : {"ñ01", "abc", "ß01", "İ01"})
         ASSERT_EQ(add(QString::fromUtf8(id)), QString()) << id;
     // Two IDs one by the rule, written before it: each is reached as
     // stored, and a third spelling reaches neither.
@@ -430,7 +691,12 @@ TEST_F(UserIds, EveryPathNamesTheSameUserByATypedId)
         {QStringLiteral("ABC"), QStringLiteral("abc")},
         {QStringLiteral("aBc"), QStringLiteral("abc")},
         {QStringLiteral("ß01"), QStringLiteral("ß01")},
-        {QStringLiteral("ss01"), QStringLiteral("SS01")},
+        {QStringLiteral("ss01"), QStringLiteral("ß01")},
+        {QStringLiteral("SS01"), QStringLiteral("ß01")},
+        {QStringLiteral("\u1E9E01"), QStringLiteral("ß01")},
+        {QStringLiteral("İ01"), QStringLiteral("İ01")},
+        {QStringLiteral("i\u030701"), QStringLiteral("İ01")},
+        {QStringLiteral("i01"), QString()},
         {QStringLiteral("xy1"), QStringLiteral("xy1")},
         {QStringLiteral("XY1"), QStringLiteral("XY1")},
         {QStringLiteral("Xy1"), QString()},
@@ -558,29 +824,32 @@ TEST_F(UserIds, ARowRenamedByAnotherSystemAnswersToItsNewIdOnly)
     EXPECT_EQ(answers(), QStringLiteral(",,DEF,DEF"));
 }
 
-// A database of the version before keys were kept: its users are keyed by
-// the upgrade, and each is found as before, in any case.
-TEST(UserIdKeys, TheUpgradeKeysTheUsersStoredBefore)
+// A user stored before an upgrade: its ID, the key stored with it ("" in a
+// version that kept none), the key the upgrade gives it, and how another
+// case or form of it is typed.
+struct StoredBefore {
+    QString id, oldKey, key, typed;
+};
+
+// Upgrades a database of the version `from` holding those users; each is
+// keyed anew and found as typed.
+void expectKeyedAnewByTheUpgrade(int from, std::initializer_list<StoredBefore> stored)
 {
     testkit::EmptyDatabase empty;
     auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
-    ASSERT_EQ(upgradeSchema(*conn, 11), 11);
-    // Each stored ID, its key, and how another case or form of it is typed.
-    const struct {
-        QString id, key, typed;
-    } stored[] = {
-        {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("ABC")},
-        {QStringLiteral("XY1"), QStringLiteral("xy1"), QStringLiteral("xy1")},
-        {QStringLiteral("Ñ01"), QStringLiteral("ñ01"), QStringLiteral("ñ01")},
-        {QStringLiteral("1001 "), QStringLiteral("1001"), QStringLiteral("1001")},
-    };
-    for (const auto& s : stored)
-        conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname) "
-                                  "VALUES (?, 'OLDER', 'USER')"),
-                   {s.id});
+    ASSERT_EQ(upgradeSchema(*conn, from), from);
+    for (const StoredBefore& s : stored)
+        if (s.oldKey.isEmpty())
+            conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname) "
+                                      "VALUES (?, 'OLDER', 'USER')"),
+                       {s.id});
+        else
+            conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, "
+                                      "EmployeeIdKey, KeyedEmployeeId) VALUES (?, 'OLDER', 'USER', ?, ?)"),
+                       {s.id, s.oldKey, s.id});
 
     EXPECT_EQ(upgradeSchema(*conn), latestSchemaVersion());
-    for (const auto& s : stored) {
+    for (const StoredBefore& s : stored) {
         SCOPED_TRACE(s.id.toStdString());
         EXPECT_EQ(conn->scalar(QStringLiteral("SELECT EmployeeIdKey FROM password.tbpasswordmain "
                                               "WHERE employeeid = ? AND KeyedEmployeeId = employeeid"),
@@ -589,6 +858,31 @@ TEST(UserIdKeys, TheUpgradeKeysTheUsersStoredBefore)
                   s.key);
         EXPECT_EQ(password::StoredUserId(*conn, s.typed), s.id);
     }
+}
+
+// A database of the version before keys were kept: its users are keyed by
+// the upgrade, and each is found as before, in any case.
+TEST(UserIdKeys, TheUpgradeKeysTheUsersStoredBefore)
+{
+    expectKeyedAnewByTheUpgrade(11, {
+                                        {QStringLiteral("abc"), {}, QStringLiteral("abc"), QStringLiteral("ABC")},
+                                        {QStringLiteral("XY1"), {}, QStringLiteral("xy1"), QStringLiteral("xy1")},
+                                        {QStringLiteral("Ñ01"), {}, QStringLiteral("ñ01"), QStringLiteral("ñ01")},
+                                        {QStringLiteral("1001 "), {}, QStringLiteral("1001"), QStringLiteral("1001")},
+                                    });
+}
+
+// A database whose keys were made one character for one (ß kept, İ kept):
+// the upgrade keys every row anew, so each is found in any full case of it.
+TEST(UserIdKeys, TheUpgradeKeysAnewWhatWasKeyedOneCharacterForOne)
+{
+    expectKeyedAnewByTheUpgrade(
+        12, {
+                {QStringLiteral("ß01"), QStringLiteral("ß01"), QStringLiteral("ss01"), QStringLiteral("SS01")},
+                {QStringLiteral("\u1E9E02"), QStringLiteral("ß02"), QStringLiteral("ss02"), QStringLiteral("ss02")},
+                {QStringLiteral("İ03"), QStringLiteral("İ03"), QStringLiteral("i\u030703"), QStringLiteral("i\u030703")},
+                {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("ABC")},
+            });
 }
 
 } // namespace

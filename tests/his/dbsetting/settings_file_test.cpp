@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -382,10 +384,13 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
         // The advice where the settings file is a link to what another user may change.
         const auto copyInLinksPlace = [&](const char* target, const char* link) {
             return QStringLiteral("Keep the file in a folder of this user's own: check what it says and put a copy of it in "
-                                  "the link's place (cp --remove-destination %1 %2)")
-                .arg(sh(QLatin1String(target)), sh(QLatin1String(link)));
+                                  "the link's place (install -m 600 %1 %2 && mv -f %2 %3)")
+                .arg(sh(QLatin1String(target)), sh(QLatin1String(link) + QStringLiteral(".copy")), sh(QLatin1String(link)));
         };
-        enum class Needs { Nothing, Root, Lists };
+        // What a copy of this user's own keeps: its owner's read and write
+        // alone, whatever default list its folder has.
+        const char* const ownersAlone = "u::rw-,g::---,o::---";
+        enum class Needs { Nothing, Root, Lists, RootAndLists };
         const struct {
             const char* why;
             Needs needs;  // Root: makes files of another user; Lists: access lists
@@ -492,7 +497,11 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
                  return list("v/rehabmed.ini", QStringLiteral("u:54321:rwx,g::rw,o::rw"));
              },
              [&] { return QStringLiteral("its access list lets the user 54321, the group nogroup and every user write it") + minePlus("0676"); },
-             [&] { return QStringLiteral("Close it (setfacl -m u:54321:r-x,g::r--,o::r-- %1)").arg(sh("v/rehabmed.ini")); }},
+             [&] { return QStringLiteral("Close it (setfacl -m u:54321:r--,g::r--,o::r-- %1)").arg(sh("v/rehabmed.ini")); }},
+            {"a named user may write and run the file", Needs::Lists,
+             [&] { folder("v2", 0755); file("v2/rehabmed.ini", 0644); return list("v2/rehabmed.ini", QStringLiteral("u:nobody:rwx")); },
+             [&] { return QStringLiteral("its access list lets the user nobody write it") + minePlus("0674"); },
+             [&] { return QStringLiteral("Close it (setfacl -m u:nobody:r-- %1)").arg(sh("v2/rehabmed.ini")); }},
             {"a named user may write the folder", Needs::Lists,
              [&] { folder("w", 0755); file("w/rehabmed.ini", 0600); list("w", QStringLiteral("u:nobody:rwx")); return at("w/rehabmed.ini"); },
              [&] {
@@ -540,7 +549,17 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
                  return link(at("k/planted.ini"), QStringLiteral("rehabmed-k.ini"));
              },
              [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(named("k/planted.ini"), nobodys("0644")); },
-             [&] { return copyInLinksPlace("k/planted.ini", "rehabmed-k.ini"); }},
+             [&] { return copyInLinksPlace("k/planted.ini", "rehabmed-k.ini"); }, ownersAlone},
+            {"a link to another user's file, in a folder whose default list lets a named user write", Needs::RootAndLists,
+             [&] {
+                 folder("k2", 01777);
+                 testkit::GiveToAnotherUser(file("k2/planted.ini", 0664));
+                 folder("k3", 0755);
+                 list("k3", QStringLiteral("u:nobody:rwx"), true);
+                 return link(at("k2/planted.ini"), QStringLiteral("k3/rehabmed.ini"));
+             },
+             [&] { return QStringLiteral("it is a link to %1, which is another user's%2").arg(named("k2/planted.ini"), nobodys("0664")); },
+             [&] { return copyInLinksPlace("k2/planted.ini", "k3/rehabmed.ini"); }, ownersAlone},
             {"linked into another user's home", Needs::Root,
              [&] {
                  folder("home-b", 0755);
@@ -559,9 +578,24 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
              },
              [&] { return QStringLiteral("it is another user's") + nobodys("0644"); },
              [&] {
-                 return QStringLiteral("Check what it says and put a copy of this user's own in its place (cp %1 %2 && mv -f %2 %1)")
+                 return QStringLiteral("Check what it says and put a copy of this user's own in its place "
+                                       "(install -m 600 %1 %2 && mv -f %2 %1)")
                      .arg(sh("l/rehabmed.ini"), sh("l/rehabmed.ini.copy"));
-             }},
+             },
+             ownersAlone},
+            {"another user's file in this user's folder whose default list lets a named user write", Needs::RootAndLists,
+             [&] {
+                 folder("l2", 0755);
+                 list("l2", QStringLiteral("u:nobody:rwx"), true);
+                 testkit::GiveToAnotherUser(file("l2/rehabmed.ini", 0664));
+                 return at("l2/rehabmed.ini");
+             },
+             [&] { return QStringLiteral("it is another user's") + owned(QStringLiteral("0664 with an access list"), nobody); },
+             [&] {
+                 return QStringLiteral("(install -m 600 %1 %2 && mv -f %2 %1)")
+                     .arg(sh("l2/rehabmed.ini"), sh("l2/rehabmed.ini.copy"));
+             },
+             ownersAlone},
             {"another user's folder", Needs::Root,
              [&] {
                  folder("m", 0755);
@@ -602,7 +636,8 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.why);
-            if ((c.needs == Needs::Root && !root) || (c.needs == Needs::Lists && !lists)) {
+            if (((c.needs == Needs::Root || c.needs == Needs::RootAndLists) && !root)
+                || ((c.needs == Needs::Lists || c.needs == Needs::RootAndLists) && !lists)) {
                 if (!notTried.contains(QLatin1String(c.why)))
                     notTried << QString::fromLatin1(c.why);
                 continue;
@@ -638,6 +673,12 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
             const qsizetype open = m.indexOf(QStringLiteral(" ("), m.indexOf(QStringLiteral("nothing was made or changed. ")));
             const QString command = m.mid(open + 2, m.size() - end.size() - open - 2);
             EXPECT_EQ(command, JudgeWhoMayChange(path).command);
+            // A fix for a file (not for a folder on its way) gives no entry
+            // of its list execute.
+            static const QRegularExpression runs(QStringLiteral("\\b[ugo]:[^:,]*:[r-][w-]x"));
+            if (!m.contains(QStringLiteral("Close the folder ("))) {
+                EXPECT_FALSE(runs.match(command).hasMatch()) << command.toStdString();
+            }
             const std::map<QString, uid_t> ownedBefore = owners(dir.path());
             const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("sh"), command);
             ASSERT_EQ(run.status, 0) << command.toStdString() << ": " << run.said().toStdString();
@@ -652,6 +693,14 @@ TEST(SettingsFile, OneThatAnotherUserMayChangeIsRefusedAndWhatItSaysToDoDoesIt)
                 }
             if (c.keeps) {
                 EXPECT_TRUE(accessList(path).contains(QLatin1String(c.keeps))) << accessList(path).toStdString();
+            }
+            // Every entry the fix left on the file, execute included, is
+            // as the message said or as it was: none writes.
+            for (const QString& entry : accessList(path).split(u',')) {
+                if (!entry.startsWith(QLatin1String("u::")) && !entry.startsWith(QLatin1String("m::"))) {
+                    EXPECT_FALSE(entry.endsWith(QLatin1String("w-")) || entry.endsWith(QLatin1String("wx")))
+                        << entry.toStdString() << " in " << accessList(path).toStdString();
+                }
             }
         }
     }

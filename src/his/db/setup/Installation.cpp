@@ -58,22 +58,25 @@ struct OptionText {
     const char* column;
 };
 
-enum class FormatCharacters { Taken, Refused };
+// Whether a text may hold characters that show nothing: a name may not,
+// since two names would read alike (the rule of the IDs); a hospital's
+// details may, as a direction mark a name in two scripts needs.
+enum class UnseenCharacters { Taken, Refused };
 
 // Why the text cannot be stored as it will be ("" when it can): a control
-// character, a line or paragraph separator (U+2028, U+2029), a format
-// character where refused (it shows nothing, so two names would read
-// alike), or more characters than the column holds.
-QString optionRefusal(const OptionText& text, FormatCharacters format = FormatCharacters::Taken)
+// character, a line or paragraph separator (U+2028, U+2029), a character
+// that shows nothing where refused, what was given but could not be read
+// (password::UnseenCharacter), or more characters than the column holds.
+QString optionRefusal(const OptionText& text, UnseenCharacters unseen = UnseenCharacters::Taken)
 {
     const QString what = QStringLiteral("%1 (%2)").arg(text.what, text.option);
     if (const QString c = password::FirstCharacterNotTaken(text.stored, Box::Login); !c.isEmpty())
         return QStringLiteral("The %1 holds %2.").arg(what, c);
     for (const char32_t c : text.stored.toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (format == FormatCharacters::Refused && category == QChar::Other_Format)
-            return QStringLiteral("The %1 holds the format character %2, which does not show.")
-                .arg(what, password::CodePoint(c));
+        if (unseen == UnseenCharacters::Refused || c == password::kUnread)
+            if (const QString unseenOne = password::UnseenCharacter(c); !unseenOne.isEmpty())
+                return QStringLiteral("The %1 holds %2.").arg(what, unseenOne);
         if (category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             return QStringLiteral("The %1 holds the %2 separator %3, which would break it over two lines.")
                 .arg(what, category == QChar::Separator_Line ? QStringLiteral("line") : QStringLiteral("paragraph"),
@@ -326,7 +329,7 @@ QString NewUserRefusal(const NewUser& user)
     const char* const table = "password.tbpasswordmain";
     const auto named = [&](const char* what, const char* option, const QString& text, const char* column) {
         return optionRefusal({QLatin1String(what), QLatin1String(option), upperCased(text.trimmed()), table, column},
-                             FormatCharacters::Refused);
+                             UnseenCharacters::Refused);
     };
     if (const QString refusal =
             firstRefusal({named("last name", "--last", user.lastName, "Lastname"),

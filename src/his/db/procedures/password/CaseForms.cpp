@@ -1,5 +1,6 @@
 #include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
+#include "platform/text/CaseMapping.h"
 
 #include <QList>
 
@@ -119,9 +120,11 @@ CaseForms::CaseForms(const QString& id)
         if (found == known.end()) {
             const QList<uint> characters = text.toUcs4();
             Unit unit;
-            for (const QString& form : {text, mapped(characters, QChar::toLower), mapped(characters, QChar::toUpper),
-                                        mapped(characters, QChar::toTitleCase),
-                                        mapped(characters, QChar::toCaseFolded)}) {
+            for (const QString& form :
+                 {text, mapped(characters, QChar::toLower), mapped(characters, QChar::toUpper),
+                  mapped(characters, QChar::toTitleCase), mapped(characters, QChar::toCaseFolded),
+                  platform::text::FullyLowerCased(text), platform::text::FullyUpperCased(text),
+                  platform::text::FullyCaseFolded(text)}) {
                 const QString skeleton = Skeleton(form);
                 if (std::find(unit.skeletons.begin(), unit.skeletons.end(), skeleton) == unit.skeletons.end()) {
                     unit.forms.push_back(form);

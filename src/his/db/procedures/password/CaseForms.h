@@ -2,7 +2,8 @@
 // A user ID in every case a user may type it. The login takes an ID in any
 // case (UserIds.h), so an ID stands for each of its case forms: each
 // character as written, or in lower, upper or title case, or case-folded,
-// one character for one (abc, ABC, aBc …). Two IDs look alike when some
+// one character for one or in full, where one may become several (abc, ABC,
+// aBc …; ß01, SS01, ss01; İ01, i̇01). Two IDs look alike when some
 // case form of one has the skeleton (LookAlikes.h) of some case form of the
 // other: a Cyrillic АВС reads as ABC, which logs in as abc; O001 reads as
 // 0001.

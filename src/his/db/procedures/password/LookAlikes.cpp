@@ -103,6 +103,11 @@ QString Skeleton(const QString& text)
     if (U_FAILURE(status))
         throw DbError(QStringLiteral("The Unicode library could not compare a text with others (%1).")
                           .arg(QString::fromLatin1(u_errorName(status))));
+    // A dot above on a letter that has its dot already (i, j: Soft_Dotted)
+    // adds nothing a reader sees: İ lower-cased, i and U+0307, reads as i.
+    for (qsizetype i = 1; i < skeleton.size(); ++i)
+        if (skeleton[i] == QChar(0x0307) && u_hasBinaryProperty(UChar32(skeleton[i - 1].unicode()), UCHAR_SOFT_DOTTED))
+            skeleton.remove(i--, 1);
     return skeleton;
 }
 

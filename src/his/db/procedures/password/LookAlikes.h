@@ -8,7 +8,9 @@
 namespace his::db::password {
 
 // The text's skeleton: two texts that a reader may take one for the other
-// (a Cyrillic А for a Latin A, a 0 for an O) have one skeleton.
+// (a Cyrillic А for a Latin A, a 0 for an O) have one skeleton. A dot above
+// (U+0307) on a letter that keeps its own dot (i, j) is read as nothing
+// more, as the lower case of İ, i and U+0307, reads as i.
 QString Skeleton(const QString& text);
 
 // What a letter reads as where a reader takes it for punctuation or a

@@ -3,6 +3,7 @@
 #include "his/db/procedures/password/CaseForms.h"
 #include "his/db/procedures/password/LookAlikes.h"
 #include "his/db/procedures/password/Typing.h"
+#include "platform/text/CaseMapping.h"
 #include "platform/text/EscapedText.h"
 
 #include <algorithm>
@@ -33,15 +34,10 @@ QString letterRefusal(char32_t c, QChar::Category category)
 // digit.
 QString characterRefusal(char32_t c)
 {
-    const auto notShown = [](const QString& what) {
-        return QStringLiteral("The ID holds %1, which does not show: it would read as another ID in every list.")
-            .arg(what);
-    };
+    if (const QString unseen = UnseenCharacter(c); !unseen.isEmpty())
+        return c == kUnread ? QStringLiteral("The ID holds %1.").arg(unseen)
+                            : QStringLiteral("The ID holds %1: it would read as another ID in every list.").arg(unseen);
     const QChar::Category category = QChar::category(c);
-    if (category == QChar::Other_Format)
-        return notShown(QStringLiteral("the format character ") + CodePoint(c));
-    if (ShowsNothing(c))
-        return notShown(QStringLiteral("the character ") + CodePoint(c));
     QString what;
     switch (category) {
     case QChar::Letter_Uppercase:
@@ -106,11 +102,24 @@ RowSet candidates(Connection& conn, const QString& stored, const QString& key)
 
 } // namespace
 
+QString UnseenCharacter(char32_t c)
+{
+    if (c == kUnread)
+        return QStringLiteral("%1, which stands where what was given could not be read as text (a byte of another "
+                              "encoding than UTF-8): give it again in UTF-8")
+            .arg(CodePoint(c));
+    if (QChar::category(c) == QChar::Other_Format)
+        return QStringLiteral("the format character %1, which does not show").arg(CodePoint(c));
+    if (ShowsNothing(c))
+        return QStringLiteral("the character %1, which does not show").arg(CodePoint(c));
+    return {};
+}
+
 QString UserIdAsStored(const QString& typed) { return typed.trimmed().normalized(QString::NormalizationForm_C); }
 
 QString UserIdKey(const QString& id)
 {
-    return UserIdAsStored(id).toCaseFolded().normalized(QString::NormalizationForm_C);
+    return platform::text::FullyCaseFolded(UserIdAsStored(id)).normalized(QString::NormalizationForm_C);
 }
 
 QString UserIdRefusal(const QString& id)

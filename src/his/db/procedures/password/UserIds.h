@@ -3,8 +3,10 @@
 // login, the access-code dialog, the rights, the logs and the set-up.
 //
 // A typed ID is taken trimmed and in composed form (NFC). Two IDs are one
-// when their keys are equal: that form case-folded one character for one
-// (ñ01 and Ñ01 are one ID, abc and ABC are one; ß stays ß). The program
+// when their keys are equal: that form case-folded in full, as Unicode
+// folds case, and composed again (ñ01 and Ñ01 are one ID, abc and ABC are
+// one, and so are ß01, ẞ01, ss01 and SS01, since ß upper-cased is SS; İ
+// folds to i with a dot above, which is another key than i's). The program
 // compares the keys itself: SQL's UPPER folds ASCII letters only on
 // SQLite and follows the database's locale on PostgreSQL.
 //
@@ -27,6 +29,17 @@
 
 namespace his::db::password {
 
+// What the set-up's decoding puts where the bytes given are not text of
+// its encoding (UTF-8).
+inline constexpr char32_t kUnread = U'\uFFFD';
+
+// A character no text that names a user (an ID, a name) may hold, named for
+// a message ("" when it may): one that shows nothing (a format character, a
+// Hangul filler U+3164, a combining grapheme joiner U+034F …), so that two
+// texts would read alike, or kUnread, which stands for what was given but
+// could not be read.
+QString UnseenCharacter(char32_t c);
+
 // The ID as it is stored and compared: trimmed, composed.
 QString UserIdAsStored(const QString& typed);
 // The key two IDs are compared by.
@@ -37,9 +50,8 @@ QString UserIdKey(const QString& id);
 // or the access-code dialog does not take (Typing.h), so that nobody could
 // log in or validate a save with it, or anything but the letters and
 // digits of one script (LookAlikes.h): no blank, separator, mark,
-// punctuation, private-use or unassigned character, nor one that shows
-// nothing (a format character, a combining grapheme joiner, a Hangul
-// filler), which would make it read as another ID, nor a letter that reads
+// punctuation, private-use or unassigned character, nor an unseen one
+// (UnseenCharacter), which would make it read as another ID, nor a letter that reads
 // as punctuation or a mark (U+02BC ʼ, U+02D0 ː, a modifier letter of no
 // script; LookAlikes.h's ReadsAsPunctuation and OfNoScript); and each character in
 // the one form Unicode's compatibility mapping (NFKC) leaves it, so a
