@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace his::servercommands {
 
@@ -41,21 +42,24 @@ struct TextsNotUtf8 {
 struct DatabaseNotInUtf8 {
     QString name;              // the database's name
     QString owner;             // the role that owns it
+    QString user;              // the role the setting logs in as, which owns a database made anew
     QString encoding;          // as the server names it: "LATIN1", "SQL_ASCII"
     int schemaVersion = 0;     // of the hospital database it holds; 0 when none
-    bool holdsTables = false;  // whether it holds any table at all
+    QStringList objects;       // what it holds of its own, named ("table public.t"); empty when nothing
     QList<TextsNotUtf8> notUtf8;  // SQL_ASCII holding a hospital database: what a move stops at
 };
 
 // The refusal, after `named` ("the database setting REHABMED_DATABASE
 // (postgresql://…)"): the database's encoding, that nothing was changed,
 // who runs the commands that go on from there and the commands, on the
-// server: a database that holds no table made again in UTF-8; one holding
+// server: a database that holds nothing of its own made again in UTF-8,
+// owned by the setting's role; one holding
 // a hospital database moved into a new database in UTF-8 under its name
 // (the old one kept beside it, renamed), a move that stops with nothing
 // changed at a text it cannot keep whole, after the texts it would stop at
-// are named and the command that turns them from Latin-1; one holding other
-// tables left alone for a new database in UTF-8. Every text from outside is
+// are named and the command that turns them from Latin-1; one holding
+// objects of another program, named, left alone for a new database in UTF-8
+// (no command drops it). Every text from outside is
 // written as a message shows it (Escaped): it is shown as written.
 QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named);
 
