@@ -29,9 +29,8 @@ QString HeldByAnotherProgramRefusal(const DatabaseNotOurs& database, const Serve
                                     const QString& named)
 {
     return QStringLiteral("The PostgreSQL database %1 named by %2 holds objects of another program: %3. The program "
-                          "makes its tables only in a database that holds nothing yet, so as to change nothing of "
-                          "another's. Nothing was made or changed. Make a new database in UTF-8 and name it in the "
-                          "setting. ")
+                          "makes its tables only in a database that holds nothing yet, and changes nothing of "
+                          "another's. Nothing was changed. Make a new database in UTF-8 and name it in the setting. ")
                .arg(Escaped(database.name), Escaped(named), ObjectsNamed(database.objects))
            + WhoRunsThem(server) + u'\n' + MakeUtf8DatabaseCommand(server, database.user, database.freeName);
 }
@@ -46,7 +45,7 @@ QString NoRightToMakeTablesRefusal(const DatabaseNotOurs& database, const Server
          QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(SqlName(database.name), SqlName(database.user))});
     return QStringLiteral("The database user %1 may not make the program's tables in the PostgreSQL database %2 named "
                           "by %3: the database is %4's, and %1 lacks the right to make schemas in it (CREATE). "
-                          "Nothing was made or changed. Grant it that right, then run the command again. ")
+                          "Nothing was changed. Grant it that right, then run the command again. ")
                .arg(Escaped(database.user), Escaped(database.name), Escaped(named), Escaped(database.owner))
            + WhoRunsThem(server) + u'\n' + grant;
 }
