@@ -231,7 +231,7 @@ TEST(AnotherProgramsDatabase, CommandsOfAClusterWhoseSuperuserIsNoSystemUser)
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.who))) << lines[0].toStdString();
         const QString host = c.throughSocket ? ShellWord(server.socketFolder()) : QStringLiteral("127.0.0.1");
-        EXPECT_EQ(lines[1], QString::fromUtf8(c.runs).arg(host).arg(server.port()));
+        EXPECT_EQ(lines[1].toStdString(), QString::fromUtf8(c.runs).arg(host).arg(server.port()).toStdString());
         const testkit::ShellRun run = testkit::TypedInto(QStringLiteral("bash"), lines[1]);
         EXPECT_EQ(run.status, 0) << run.said().toStdString();
         EXPECT_EQ(madeAs(*admin, name), "UTF8 owned by dba");
@@ -301,10 +301,11 @@ TEST(AnotherProgramsDatabase, TheSettingsRoleOwnsWhatIsMadeAndIsGrantedWhatItLac
     EXPECT_FALSE(refused.err.contains(QStringLiteral("password of"))) << "asked for a secret";
     const QStringList commands = commandsOf(refused.err);
     ASSERT_EQ(commands.size(), 1) << refused.err.toStdString();
-    EXPECT_EQ(commands[0], QStringLiteral("psql --host=127.0.0.1 --port=%1 --username=postgres --no-psqlrc "
-                                          "--dbname=postgres -v ON_ERROR_STOP=1 -c 'GRANT CREATE ON DATABASE pgowned "
-                                          "TO hadm'")
-                               .arg(server.port()));
+    EXPECT_EQ(commands[0].toStdString(), QStringLiteral("psql --host=127.0.0.1 --port=%1 --username=postgres "
+                                                        "--no-psqlrc --dbname=postgres -v ON_ERROR_STOP=1 -c 'GRANT "
+                                                        "CREATE ON DATABASE \"pgowned\" TO \"hadm\"'")
+                                             .arg(server.port())
+                                             .toStdString());
     EXPECT_EQ(admin->scalar(QStringLiteral("SELECT has_database_privilege('hadm', 'pgowned', 'CREATE')")).toBool(), false);
     const testkit::ShellRun granted = testkit::TypedInto(QStringLiteral("bash"), commands[0]);
     EXPECT_EQ(granted.status, 0) << granted.said().toStdString();

@@ -19,7 +19,8 @@ namespace {
 QString systemUserAtTheOtherEnd(Connection& conn)
 {
     const QVariant handle = conn.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // (Qt names the type as the client library's header spells it.)
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return {};
     PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
     const int socket = pg ? PQsocket(pg) : -1;
