@@ -57,7 +57,7 @@ TEST(DatabaseObjects, EachKindOfObjectIsNamedOnceAndANewDatabaseHoldsNone)
             db.exec(sql);
         db.close();
         auto conn = Connection::open(ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
-        EXPECT_EQ(ObjectsOfItsOwn(*conn), c.named);
+        EXPECT_EQ(ObjectsOfItsOwn(*conn).join(QStringLiteral(", ")).toStdString(), c.named.join(QStringLiteral(", ")).toStdString());
     }
 }
 
