@@ -1,5 +1,6 @@
 #include "app/DatabaseBootstrap.h"
 #include "his/db/ColumnCatalogue.h"
+#include "his/db/DatabaseObjects.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
@@ -105,6 +106,9 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;
     const int version = judgeVersion(conn, setting);
+    // An empty PostgreSQL database must be free for the program's tables.
+    if (version == 0 && setting.engine == Engine::PostgreSQL)
+        RefuseMakingTablesIn(conn);
     upgradeSchema(conn);
     if (version > 0 && version < latestSchemaVersion())
         out.upgradedFrom = version;

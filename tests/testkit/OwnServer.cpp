@@ -33,7 +33,7 @@ int freePort()
 
 } // namespace
 
-OwnServer::OwnServer()
+OwnServer::OwnServer(const QString& superuser) : m_superuser(superuser)
 {
     const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& v : versions)
@@ -51,7 +51,7 @@ OwnServer::OwnServer()
     }
     m_port = freePort();
     if (!server(QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-A"), QStringLiteral("trust"),
-                                           QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                                           QStringLiteral("-U"), m_superuser, QStringLiteral("-E"),
                                            QStringLiteral("UTF8"), QStringLiteral("--no-sync")})
         || !start())
         m_missing = QStringLiteral("the test server did not start: ") + m_lastOutput;
@@ -66,8 +66,8 @@ OwnServer::~OwnServer()
 
 QString OwnServer::setting(const QString& parameters, const QString& host) const
 {
-    return QStringLiteral("postgresql://postgres@%1:%2/postgres%3")
-        .arg(host)
+    return QStringLiteral("postgresql://%1@%2:%3/postgres%4")
+        .arg(m_superuser, host)
         .arg(m_port)
         .arg(parameters.isEmpty() ? QString() : u'?' + parameters);
 }
@@ -76,10 +76,10 @@ QString OwnServer::settingOf(const QString& database, bool throughSocket) const
 {
     const QString name = QString::fromLatin1(QUrl::toPercentEncoding(database));
     if (throughSocket)
-        return QStringLiteral("postgresql://postgres@/%1?host=%2&port=%3")
-            .arg(name, QString::fromLatin1(QUrl::toPercentEncoding(m_dir.path(), "/")))
+        return QStringLiteral("postgresql://%1@/%2?host=%3&port=%4")
+            .arg(m_superuser, name, QString::fromLatin1(QUrl::toPercentEncoding(m_dir.path(), "/")))
             .arg(m_port);
-    return QStringLiteral("postgresql://postgres@127.0.0.1:%1/%2").arg(m_port).arg(name);
+    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(m_superuser).arg(m_port).arg(name);
 }
 
 bool OwnServer::start(const QStringList& settings)

@@ -3,8 +3,9 @@
 // temporary folder, listening on the loopback address at a free port of its
 // own and on a unix socket in that folder (the shared test cluster listens
 // on a socket only, and cannot be restarted under the other test programs).
-// As root it runs as the system's postgres user, whose role "postgres" it
-// trusts, as the cluster ./dev makes does.
+// As root it runs as the system's postgres user; it trusts every role, its
+// superuser "postgres" as the cluster ./dev makes, or another name given
+// (initdb -U dba: a superuser that is no system user).
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,16 +14,16 @@ namespace testkit {
 
 class OwnServer {
 public:
-    OwnServer();
+    explicit OwnServer(const QString& superuser = QStringLiteral("postgres"));
     ~OwnServer();
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
     // Why the server is not there ("" when it runs).
     const QString& missing() const { return m_missing; }
 
-    // The setting of this server's "postgres" database over TCP, with these parameters.
+    // The setting of this server's "postgres" database over TCP, as its superuser, with these parameters.
     QString setting(const QString& parameters = {}, const QString& host = QStringLiteral("127.0.0.1")) const;
-    // The setting of a database of this server, over TCP or through its socket.
+    // The setting of a database of this server, over TCP or through its socket, as its superuser.
     QString settingOf(const QString& database, bool throughSocket) const;
     QString socketFolder() const { return m_dir.path(); }
     int port() const { return m_port; }
@@ -45,6 +46,7 @@ private:
     bool server(const QString& tool, const QStringList& args) { return run(m_bin + u'/' + tool, args, true); }
 
     QTemporaryDir m_dir;
+    QString m_superuser;
     QString m_bin;
     QString m_missing;
     QString m_lastOutput;

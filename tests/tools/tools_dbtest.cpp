@@ -351,7 +351,7 @@ TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
                                                           "on the command line (%2) keeps its texts in %3, ")
                                                .arg(db.name(), db.settingText(), QString::fromLatin1(encoding))))
                 << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds no table yet: make it again in "
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds nothing yet: make it again in "
                                                         "UTF-8. As the server's superuser postgres, on this machine:\n"
                                                         "sudo -u postgres dropdb --host=%2 --port=%3 %1 && sudo -u "
                                                         "postgres createdb --host=%2 --port=%3 --owner postgres "

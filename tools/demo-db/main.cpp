@@ -3,6 +3,7 @@
 // database given as postgresql://user@host:port/dbname, and prints the
 // demo log-in.
 #include "his/db/Connection.h"
+#include "his/db/DatabaseObjects.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/error/ShownMessage.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(conn->describe()));
             return 1;
         }
+        // Nothing is made in a database that holds another program's objects.
+        if (pg)
+            RefuseMakingTablesIn(*conn);
         upgradeSchema(*conn);
         demo::BuildDemoHospital(*conn, options);
         std::printf("Demo hospital built in %s in %.1f s.\n", qPrintable(conn->describe()), t.elapsed() / 1000.0);

@@ -45,7 +45,8 @@ const char* const kCommands =
     "SETTING is the program's database setting: sqlite:FOLDER (an existing folder)\n"
     "or postgresql://user@host:port/dbname[?sslmode=verify-full&...] (in quotes in\n"
     "a shell). An empty database gets the tables with the first command that\n"
-    "writes; a demo database is refused. A user ID is one however its letters'\n"
+    "writes; a demo database is refused, and so is a PostgreSQL database that\n"
+    "holds another program's objects. A user ID is one however its letters'\n"
     "case is typed (Abc and ABC are one user, as at the login); an ID typed in\n"
     "another case than stored that also looks like another user's is refused:\n"
     "give it as stored. A new one has at most 10 characters, letters and digits\n"
@@ -263,6 +264,7 @@ int main(int argc, char** argv)
             if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
                 !refusal.isEmpty())
                 throw DbError(refusal);
+            setup::RequireRoomForTables(setting);
         } else {
             opened = app::OpenHospitalDatabase(setting);
             changed = changedByOpening(opened);

@@ -77,8 +77,12 @@ QString Connection::describe() const
 {
     if (m_setting.engine == Engine::SQLite)
         return QStringLiteral("SQLite: ") + m_setting.folder;
+    // The role the connection logs in as, also where the setting leaves it
+    // to the client library (the system user's name, PGUSER).
+    const char* user = m_pgHandle ? PQuser(m_pgHandle) : nullptr;
     return QStringLiteral("PostgreSQL: %1@%2:%3/%4")
-        .arg(m_setting.user, m_setting.host.isEmpty() ? QStringLiteral("localhost") : m_setting.host)
+        .arg(m_setting.user.isEmpty() && user ? QString::fromUtf8(user) : m_setting.user,
+             m_setting.host.isEmpty() ? QStringLiteral("localhost") : m_setting.host)
         .arg(m_setting.port)
         .arg(m_setting.database);
 }

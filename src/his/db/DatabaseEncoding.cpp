@@ -1,5 +1,6 @@
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/Connection.h"
+#include "his/db/DatabaseObjects.h"
 #include "his/db/Schema.h"
 #include "his/db/ServerOf.h"
 #include "his/servercommands/Utf8Commands.h"
@@ -31,7 +32,7 @@ void findTextsNotUtf8(Connection& conn, DatabaseNotInUtf8& database)
         "a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype) AS IsText "
         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = '' "
-        "AND n.nspname NOT LIKE 'pg_%' AND n.nspname <> 'information_schema' "
+        "AND n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' "
         "ORDER BY n.nspname, c.relname, a.attnum"));
     for (int r = 0; r < columns.rowCount();) {
         TableOfTextsNotUtf8 table{columns.text(r, QStringLiteral("SchemaName")),
@@ -80,19 +81,18 @@ void RefuseDatabaseNotInUtf8(Connection& conn, const QString& named)
 {
     const RowSet found = conn.query(
         QStringLiteral("SELECT current_setting('server_encoding') AS Encoding, current_database() AS Name, "
-                       "pg_get_userbyid(datdba) AS Owner FROM pg_database WHERE datname = current_database()"));
+                       "pg_get_userbyid(datdba) AS Owner, current_user AS UserName "
+                       "FROM pg_database WHERE datname = current_database()"));
     DatabaseNotInUtf8 database;
     database.encoding = found.text(0, QStringLiteral("Encoding"));
     if (database.encoding == kUtf8)
         return;
     database.name = found.text(0, QStringLiteral("Name"));
     database.owner = found.text(0, QStringLiteral("Owner"));
+    database.user = found.text(0, QStringLiteral("UserName"));
     database.schemaVersion = schemaVersion(conn);
-    database.holdsTables =
-        conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n "
-                                   "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
-                                   "AND n.nspname NOT LIKE 'pg_%' AND n.nspname <> 'information_schema')"))
-            .toBool();
+    if (database.schemaVersion == 0)
+        database.objects = ObjectsOfItsOwn(conn);
     if (database.schemaVersion > 0 && database.encoding == QLatin1String("SQL_ASCII"))
         findTextsNotUtf8(conn, database);
     throw DbError::shownAsWritten(NotInUtf8Refusal(database, ServerOf(conn), named));

@@ -8,10 +8,25 @@ using platform::text::BackslashQuoted;
 using platform::text::Escaped;
 using platform::text::ShellCommand;
 
+namespace {
+
+// Whether a command on this machine runs through sudo as the system user
+// that runs the server.
+bool throughSudo(const ServerForCommands& server)
+{
+    return server.onThisMachine() && !server.systemUser.isEmpty();
+}
+
+} // namespace
+
 QString WhoRunsThem(const ServerForCommands& server)
 {
-    if (server.onThisMachine())
+    if (throughSudo(server) && server.systemUser == server.superuser)
         return QStringLiteral("As the server's superuser %1, on this machine:").arg(Escaped(server.superuser));
+    if (throughSudo(server))
+        return QStringLiteral("As the server's superuser %1, on this machine, through the system user %2 that runs "
+                              "the server:")
+            .arg(Escaped(server.superuser), Escaped(server.systemUser));
     return QStringLiteral("As the server's superuser %1 (each command asks for its password unless ~/.pgpass holds "
                           "it):")
         .arg(Escaped(server.superuser));
@@ -20,10 +35,10 @@ QString WhoRunsThem(const ServerForCommands& server)
 QString ServerCommand(const ServerForCommands& server, const QString& program, const QStringList& words)
 {
     QStringList command;
-    if (server.onThisMachine())
-        command << QStringLiteral("sudo") << QStringLiteral("-u") << server.superuser;
+    if (throughSudo(server))
+        command << QStringLiteral("sudo") << QStringLiteral("-u") << server.systemUser;
     command << program << QStringLiteral("--host=") + server.host << QStringLiteral("--port=") + server.port;
-    if (!server.onThisMachine())
+    if (!throughSudo(server) || server.systemUser != server.superuser)
         command << QStringLiteral("--username=") + server.superuser;
     return ShellCommand(command + words);
 }

@@ -3,10 +3,10 @@
 // typed into a POSIX shell. Each names the server a connection reached, with
 // --host (its socket folder for a server on this machine, else the host)
 // and --port, whatever the shell it is typed into would reach by default,
-// and runs as the server's own superuser: on this machine through sudo, as
-// the system user the server lets in as that role over its socket (peer);
-// over the network as that role (--username), its password asked for unless
-// ~/.pgpass holds it.
+// and runs as the server's own superuser: on this machine through sudo as
+// the system user that runs the server (who owns its socket), naming the
+// superuser with --username where its name is another; over the network as
+// that role (--username), its password asked for unless ~/.pgpass holds it.
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +16,9 @@ struct ServerForCommands {
     QString host;       // "/var/run/postgresql", "dbserver", "10.0.0.5"
     QString port;       // "5432"
     QString superuser;  // the role that set the server up: "postgres"
+    // On this machine: the system user that runs the server, as the system
+    // names it ("postgres"); "" when not known (no sudo is then given).
+    QString systemUser;
     // Reached through a unix socket (a folder, or Linux's abstract "@name").
     bool onThisMachine() const { return host.startsWith(u'/') || host.startsWith(u'@'); }
 };

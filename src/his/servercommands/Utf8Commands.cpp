@@ -1,4 +1,5 @@
 #include "his/servercommands/Utf8Commands.h"
+#include "his/servercommands/NewDatabaseCommands.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
 
@@ -314,14 +315,15 @@ QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForComma
                                    "UTF-8, in the new database, where a width counts characters. ")
                         .arg(columnsNamed(database, false));
         commands << moveCommands(database, server, kept);
-    } else if (database.holdsTables) {
-        said += QStringLiteral("It holds tables of another kind, left as they are. Make a new database in UTF-8 and "
-                               "name it in the setting. ");
-        commands << MakeUtf8DatabaseCommand(server, database.owner, NameBeside(database.name, QStringLiteral("_utf8")));
+    } else if (!database.objects.isEmpty()) {
+        said += QStringLiteral("It holds objects of another program, left as they are: %1. Make a new database in "
+                               "UTF-8 and name it in the setting. ")
+                    .arg(ObjectsNamed(database.objects));
+        commands << MakeUtf8DatabaseCommand(server, database.user, NameBeside(database.name, QStringLiteral("_utf8")));
     } else {
-        said += QStringLiteral("It holds no table yet: make it again in UTF-8. ");
+        said += QStringLiteral("It holds nothing yet: make it again in UTF-8. ");
         commands << ServerCommand(server, QStringLiteral("dropdb"), DatabaseWord(database.name))
-                        + QStringLiteral(" && ") + MakeUtf8DatabaseCommand(server, database.owner, database.name);
+                        + QStringLiteral(" && ") + MakeUtf8DatabaseCommand(server, database.user, database.name);
     }
     return said + WhoRunsThem(server) + u'\n' + commands.join(u'\n');
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace his::servercommands {
 
@@ -59,9 +60,10 @@ struct TableOfTextsNotUtf8 {
 struct DatabaseNotInUtf8 {
     QString name;              // the database's name
     QString owner;             // the role that owns it
+    QString user;              // the role the setting logs in as, which owns a database made anew
     QString encoding;          // as the server names it: "LATIN1", "SQL_ASCII"
     int schemaVersion = 0;     // of the hospital database it holds; 0 when none
-    bool holdsTables = false;  // whether it holds any table at all
+    QStringList objects;       // what it holds of its own, named ("table public.t"); empty when nothing
     // SQL_ASCII holding a hospital database: the texts that are not UTF-8,
     // and the tables holding them.
     QList<TextsNotUtf8> notUtf8;
@@ -71,17 +73,19 @@ struct DatabaseNotInUtf8 {
 // The refusal, after `named` ("the database setting REHABMED_DATABASE
 // (postgresql://…)"): the database's encoding, that nothing was changed,
 // who runs the commands that go on from there and the commands, on the
-// server: a database that holds no table made again in UTF-8; one holding
+// server: a database that holds nothing of its own made again in UTF-8,
+// owned by the setting's role; one holding
 // a hospital database moved into a new database in UTF-8 under its name
-// (the old one kept beside it, renamed, as it was); one holding other
-// tables left alone for a new database in UTF-8. The move carries the
-// database's owner, access list, settings, connection limit and comment,
-// and reads a text that is not UTF-8 as Latin-1 in the new database, where
-// a width counts characters; it stops, with nothing changed, at a text it
-// cannot keep whole or a property it cannot carry. A database holding a
-// text partly in UTF-8 and partly not gets no command: the text is named,
-// to be mended first. Every text from outside is written as a message
-// shows it (Escaped): it is shown as written.
+// (the old one kept beside it, renamed, as it was); one holding objects
+// of another program, named, left alone for a new database in UTF-8 (no
+// command drops it). The move carries the database's owner, access list,
+// settings, connection limit and comment, and reads a text that is not
+// UTF-8 as Latin-1 in the new database, where a width counts characters;
+// it stops, with nothing changed, at a text it cannot keep whole or a
+// property it cannot carry. A database holding a text partly in UTF-8
+// and partly not gets no command: the text is named, to be mended first.
+// Every text from outside is written as a message shows it (Escaped): it
+// is shown as written.
 QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named);
 
 } // namespace his::servercommands

@@ -96,7 +96,7 @@ TEST_F(DatabaseEncoding, ADatabaseNotInUtf8IsRefusedByNameAndLeftAsItWas)
     } cases[] = {
         {"LATIN1", false, "cannot hold every character the program takes"},
         {"SQL_ASCII", false, "measures a text in bytes, not characters"},
-        {"LATIN1", true, "It holds tables of another kind, left as they are."},
+        {"LATIN1", true, "It holds objects of another program, left as they are: table public.notes."},
         {"WIN1252", false, "cannot hold every character the program takes"},
     };
     const ConnectionSetting server =

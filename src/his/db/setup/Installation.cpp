@@ -1,5 +1,6 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/ColumnCatalogue.h"
+#include "his/db/DatabaseObjects.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/ServerOf.h"
@@ -211,6 +212,12 @@ bool HoldsNoTablesYet(const ConnectionSetting& setting)
     if (setting.engine == Engine::SQLite)
         return CheckDatabaseFolder(setting.folder).state == FolderCheck::State::Empty;
     return existingTables(*Connection::open(setting)).isEmpty();
+}
+
+void RequireRoomForTables(const ConnectionSetting& setting)
+{
+    if (setting.engine == Engine::PostgreSQL)
+        RefuseMakingTablesIn(*Connection::open(setting));
 }
 
 void RefuseDemo(Connection& conn)

@@ -16,6 +16,10 @@ namespace his::db::setup {
 // opening it would make the tables. A read-only command, or one refused,
 // never opens such a database.
 bool HoldsNoTablesYet(const dbsetting::ConnectionSetting& setting);
+// Refuses a PostgreSQL database that holds no tables yet where the program
+// may not make them (RefuseMakingTablesIn: another program's objects, no
+// right to make schemas), before a secret is asked for; reads only.
+void RequireRoomForTables(const dbsetting::ConnectionSetting& setting);
 
 // Refuses a database that holds the demo hospital (demo::HoldsDemoHospital)
 // with a DbError that says to start from an empty one; reads only.

@@ -1,0 +1,43 @@
+#pragma once
+// What the program says of a PostgreSQL database in UTF8 that it may not
+// make its tables in, with the commands on the server that go on from
+// there: one that holds another program's objects is left as it is for a
+// new database; one the setting's role may not make schemas in gets the
+// right granted (the reads that decide are the database side's:
+// his/db/DatabaseObjects).
+#include "his/servercommands/ServerCommands.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace his::servercommands {
+
+// The objects a database holds, as a message names them ("schema pgagent,
+// table pgagent.pga_job"), each Escaped, the first few of many and how
+// many more.
+QString ObjectsNamed(const QStringList& objects);
+
+// A database in UTF8 that the program will not make its tables in.
+struct DatabaseNotOurs {
+    QString name;          // the database's name
+    QString owner;         // the role that owns it
+    QString user;          // the role the setting logs in as, which makes the tables
+    QStringList objects;   // what it holds of its own, named ("table public.t"); empty when none
+    QString freeName;      // a name no database of the server has, for a new one
+};
+
+// The refusal, after `named` ("the database setting REHABMED_DATABASE
+// (postgresql://…)"), of a database holding objects of its own that are not
+// a hospital database's: what it holds, that nothing was made or changed,
+// and the command that makes a new database in UTF-8 under a free name,
+// owned by the setting's role. Shown as written (outside texts Escaped).
+QString HeldByAnotherProgramRefusal(const DatabaseNotOurs& database, const ServerForCommands& server,
+                                    const QString& named);
+
+// The refusal of an empty database the setting's role may not make schemas
+// in (no CREATE on it): that nothing was made or changed, and the command
+// that grants that right. Shown as written.
+QString NoRightToMakeTablesRefusal(const DatabaseNotOurs& database, const ServerForCommands& server,
+                                   const QString& named);
+
+} // namespace his::servercommands
