@@ -1,5 +1,6 @@
 // Every window that lists a period says in words why its list is empty when
-// the period ends before it starts, and says nothing once it does not.
+// the period ends before it starts, and says nothing once it does not; one
+// Enter in its search box searches once.
 #include "app/Startup.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
@@ -9,6 +10,8 @@
 #include "testkit/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTreeWidget>
@@ -91,6 +94,44 @@ TEST_F(PeriodLists, AListWhosePeriodEndsBeforeItStartsSaysWhyItIsEmpty)
         search->click();
         EXPECT_FALSE(note->isVisibleTo(window.get()));
         EXPECT_TRUE(note->text().isEmpty());
+        window->close();
+    }
+}
+
+TEST_F(PeriodLists, OneEnterInTheSearchBoxSearchesOnceAsTheSearchButtonDoes)
+{
+    const struct {
+        const char* window;
+        const char* box;
+        const char* search;
+        const char* list;
+    } cases[] = {
+        {"frmAssessStatus", "txtSearch", "cmdSearch", "MSHFlexAssess"},
+        {"frmViewReferral", "txtSearch", "cmdSearch", "grdReferral"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        DialogScript script;
+        std::unique_ptr<QWidget> window(shared::WindowRegistry::instance().create(QString::fromLatin1(c.window)));
+        ASSERT_NE(window, nullptr);
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        auto* search = window->findChild<QAbstractButton*>(QString::fromLatin1(c.search));
+        ASSERT_TRUE(box && search);
+        box->setText(QStringLiteral("SERRANO"));
+
+        quint64 before = conn().statementsRun();
+        search->click();
+        const quint64 oneSearch = conn().statementsRun() - before;
+        ASSERT_GT(oneSearch, 0u);
+        const int shown = listed(*window, c.list);
+
+        box->setFocus();
+        before = conn().statementsRun();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(conn().statementsRun() - before, oneSearch);
+        EXPECT_EQ(listed(*window, c.list), shown);
         window->close();
     }
 }

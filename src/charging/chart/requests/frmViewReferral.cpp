@@ -71,8 +71,10 @@ frmViewReferral::frmViewReferral(WardRequestContext context, QWidget* parent)
     layout->addWidget(Frame2, 1);
     layout->addWidget(Label2);
 
+    // Enter in the search box (or a date box) presses Search, once: the
+    // search takes a date still being typed first, as a click does.
+    cmdSearch->setDefault(true);
     connect(cmdSearch, &QPushButton::clicked, this, &frmViewReferral::cmdSearch_Click);
-    connect(txtSearch, &QLineEdit::returnPressed, this, &frmViewReferral::LoadAcceptedReferrals);
     connect(txtStartDAte, &QDateEdit::dateChanged, this, [this] {
         if (m_loaded)
             LoadAcceptedReferrals();
