@@ -38,6 +38,17 @@ protected:
     }
 };
 
+// A window from the registry, shown off the screen (null when none is named so).
+std::unique_ptr<QWidget> shownWindow(const char* name)
+{
+    std::unique_ptr<QWidget> window(shared::WindowRegistry::instance().create(QString::fromLatin1(name)));
+    if (window) {
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+    }
+    return window;
+}
+
 // The data rows a window's list shows.
 int listed(QWidget& window, const char* list)
 {
@@ -71,10 +82,8 @@ TEST_F(PeriodLists, AListWhosePeriodEndsBeforeItStartsSaysWhyItIsEmpty)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         DialogScript script;
-        std::unique_ptr<QWidget> window(shared::WindowRegistry::instance().create(QString::fromLatin1(c.window)));
+        const std::unique_ptr<QWidget> window = shownWindow(c.window);
         ASSERT_NE(window, nullptr);
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
         auto* start = window->findChild<QDateEdit*>(QString::fromLatin1(c.start));
         auto* end = window->findChild<QDateEdit*>(QString::fromLatin1(c.end));
         auto* search = window->findChild<QAbstractButton*>(QString::fromLatin1(c.search));
@@ -112,10 +121,8 @@ TEST_F(PeriodLists, OneEnterInTheSearchBoxSearchesOnceAsTheSearchButtonDoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         DialogScript script;
-        std::unique_ptr<QWidget> window(shared::WindowRegistry::instance().create(QString::fromLatin1(c.window)));
+        const std::unique_ptr<QWidget> window = shownWindow(c.window);
         ASSERT_NE(window, nullptr);
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
         auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(c.box));
         auto* search = window->findChild<QAbstractButton*>(QString::fromLatin1(c.search));
         ASSERT_TRUE(box && search);
