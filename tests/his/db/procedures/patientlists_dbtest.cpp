@@ -125,6 +125,49 @@ TEST_F(PatientLists, WithNoTextRehabMedsListsTheCurrentPatients)
         EXPECT_FALSE(id.startsWith(u'W')) << id.toStdString();
 }
 
+// A large hospital's current patients do not fit the server's hash memory:
+// the list opened with no text must then look each patient walked up on the
+// admissions' index, not read all current admissions through again for every
+// patient (which never finished at ten million patients). The server's memory
+// is set at its least so that a few thousand current admissions stand for it.
+TEST_F(PatientLists, WithNoTextTheListNeverReadsTheCurrentAdmissionsAgainForEachPatientWalked)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the plan is the server's";
+    conn().exec(QStringLiteral("INSERT INTO patient_data.tbmaster (HospNum, LastName, FirstName, IsWalkIn) "
+                               "SELECT 'X' || LPAD(g::text, 6, '0'), 'ZABALA', 'ANA', 0 FROM generate_series(1, 10000) g"));
+    conn().exec(QStringLiteral("INSERT INTO patient_data.tbPatient (IdNum, HospNum, AdmDate) "
+                               "SELECT 'X' || g, 'X' || LPAD(g::text, 6, '0'), '2026-12-01 08:00:00' "
+                               "FROM generate_series(1, 10000) g"));
+    conn().exec(QStringLiteral("ANALYZE patient_data.tbmaster"));
+    conn().exec(QStringLiteral("ANALYZE patient_data.tbPatient"));
+    conn().query(QStringLiteral("SELECT set_config('work_mem', '64kB', false)"));
+
+    for (const char* kind : {"A", "O"}) {
+        SCOPED_TRACE(kind);
+        QString sql;
+        QVariantList params;
+        conn().setStatementObserver([&](const QString& s, const QVariantList& p) {
+            if (s.contains(QLatin1String("patient_data.tbmaster")))
+                sql = s, params = p;
+        });
+        const RowSet rows = sp_Get_RehabMeds(conn(), QString::fromLatin1(kind), {}, {}, {});
+        conn().setStatementObserver({});
+        ASSERT_FALSE(sql.isEmpty());
+        if (kind[0] == 'A') {
+            EXPECT_TRUE(ids(rows).contains(QStringLiteral("X1")));
+        }
+        // The server's EXPLAIN takes no placeholders: the values go in as text.
+        for (const QVariant& v : params)
+            sql.replace(sql.indexOf(u'?'), 1, u'\'' + v.toString().replace(u'\'', QLatin1String("''")) + u'\'');
+        const RowSet plan = conn().query(QStringLiteral("EXPLAIN ") + sql);
+        QStringList lines;
+        for (int r = 0; r < plan.rowCount(); ++r)
+            lines << plan.text(r, 0);
+        EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("Materialize"))) << lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(PatientLists, RehabMedsFindsANameEndingInACharacterWithNoSimpleSuccessor)
 {
     // Full-width letters lie above the surrogates: the search has no upper

@@ -208,11 +208,16 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
         // paying again to map the shared pages it reads): each patient's
         // admissions are asked for on their own (an ordered subquery is not
         // merged into the join), which keeps the walk in one process. Most
-        // patients walked have no current admission: the walk first asks a
-        // set of the patients who have one, read once from the date indexes
-        // and kept in memory. Written as "IS TRUE", the test stays a filter
-        // on the walk (a plain IN would become a join that loses the order).
-        // Each test binds the start of the 30 days.
+        // patients walked have no current admission: each is first tested by
+        // a subquery the server may answer two ways. While the patients with a
+        // current admission fit in its hash memory it reads them once, from
+        // the date indexes, and tests each patient in memory; in a larger
+        // hospital it looks the patient up on the admissions' patient index.
+        // (An IN list that did not fit was read through again for every
+        // patient walked, and never finished at ten million patients.)
+        // Written as "IS TRUE", the test stays a filter on the walk (a plain
+        // EXISTS would become a join that loses the order). Each test binds
+        // the start of the 30 days.
         const auto current = [&](const QString& a) {
             return QStringLiteral("(%1 IS NULL OR %2 >= ?)")
                 .arg(d.notIndexed(a + QStringLiteral(".DcrDate")), d.notIndexed(a + QStringLiteral(".BillingDate")));
@@ -221,7 +226,7 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
             where << current(QStringLiteral("p"));
         } else {
             from = eachPatientsAdmissions(current(QStringLiteral("p")));
-            where << QStringLiteral("(m.HospNum IN (SELECT c.HospNum FROM %1 c WHERE %2%3)) IS TRUE")
+            where << QStringLiteral("(EXISTS (SELECT 1 FROM %1 c WHERE c.HospNum = m.HospNum AND %2%3)) IS TRUE")
                          .arg(table, current(QStringLiteral("c")),
                               shape.visits ? QStringLiteral(" AND c.IdNum NOT LIKE 'W%'") : QString());
         }
