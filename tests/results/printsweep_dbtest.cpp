@@ -4,9 +4,9 @@
 // others keep a length of their own, then all of them together. On every
 // length a longer text never takes fewer pages, every typed line prints once
 // and in order, no heading ends a page, and no page holds only what closes
-// the form (the signatures, with the texts of one line that stand whole
-// before them) or only its furniture while a typed line stands on a page
-// before it; the PDF has the preview's pages, each with the same lines.
+// the form (the signatures, with its last text where that is one line and
+// stands whole with them) or only its furniture while a typed line stands on
+// a page before it; the PDF has the preview's pages, each with the same lines.
 // REHABMED_REPORT_PDF_DIR=<folder> keeps the PDF of every length there
 // (<form>-<text>-<lines>.pdf).
 #include "results_support.h"
@@ -86,11 +86,11 @@ protected:
                 form.store(texts);
                 const platform::report::Document doc = form.print();
                 EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer text never takes fewer pages";
-                // The trailing texts of one line stand whole with the
-                // signatures: what closes the form.
+                // The last text, where it has one line, stands whole with
+                // the signatures: what closes the form.
                 QStringList closing;
-                for (size_t t = form.texts.size(); t-- > 0 && lengths[t] == 1;)
-                    closing << typedOn(typedLines(form.texts[t].word, 1).join(u' '));
+                if (lengths.back() == 1)
+                    closing << typedOn(typedLines(form.texts.back().word, 1).join(u' '));
                 QStringList seen;
                 for (int p = 0; p < doc.pageCount(); ++p) {
                     const QStringList lines = doc.pageLines(p);

@@ -14,7 +14,7 @@
 //   and footer. A heading keeps what follows it (inner headings, the first
 //   line that prints, or a running text's heading and first line).
 // - What closes (group footers, the report footer, and a running text of one
-//   line with only that after it) stands on the page of the last printed
+//   line standing right before them) stands on the page of the last printed
 //   line before it; where it does not fit there, that line goes on with it.
 //   A band that prints nothing is never that line.
 // - Where no page holds a band with what it keeps, the band goes on alone; a
@@ -230,8 +230,12 @@ struct Keep {
     // band is a running text. Otherwise it stands after a heading, and a
     // running text that is the band leaves it to where its own end falls.
     bool closes = false;
+    // What closes begins with a running text of one line that stands whole
+    // with it (an advice before the signatures): it takes the line before
+    // it along, but nothing more.
+    bool takesALine = false;
 
-    Keep below(qreal above) const { return {above + height, closes}; }
+    Keep below(qreal above) const { return {above + height, closes, takesALine}; }
 };
 
 struct Accumulator {
@@ -913,15 +917,17 @@ private:
 
     // What of a running text must stand where it begins: its heading and
     // its text's first line. A text of one line leaves nothing behind it:
-    // where only what closes follows it (an advice of one line, then the
-    // signatures), it stands whole with that, and closes with it.
+    // where a footer follows it with nothing printed between (an advice of
+    // one line, then the signatures), it stands whole with that and closes
+    // with it, so the line before it goes along. A text before that one is
+    // that line's own: it closes nothing.
     template <typename After>
     static Keep textStart(const Running& running, qreal whole, After after)
     {
         if (!running.parts) {
             const Keep rest = after();
-            if (rest.closes && rest.height > 0.01)
-                return rest.below(whole);
+            if (rest.closes && rest.height > 0.01 && !rest.takesALine)
+                return {whole + rest.height, true, true};
         }
         return {running.lead, false};
     }

@@ -1097,8 +1097,8 @@ TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
 // (under a heading of its own or none) begins where the page has reached and
 // runs on; only a list's line and a heading with its first line keep
 // together; what closes (the totals, the signatures, and a text of one line
-// standing whole before them) takes the last printed line before it to the
-// next page, and a line that prints nothing is no such line. Generated over
+// standing whole right before them) takes the last printed line before it to
+// the next page, and a line that prints nothing is no such line. Generated over
 // the shapes a report gives them, each text from one line to some three
 // pages, one at a time and all together, and over how far the page has
 // reached before them:
@@ -1306,14 +1306,17 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                     QStringList expected;
                     for (const QStringList& l : lines)
                         expected << l;
-                    // What closes: the trailing texts of one line before
-                    // the signatures (an advice of one line), which stand
+                    // What closes: the signatures, with the last text where
+                    // it has one line (an advice of one line), which stands
                     // whole with them.
                     QStringList closing;
-                    for (size_t t = shape.texts.size(); !shape.list && t-- > 0 && lengths[t] == 1;)
-                        closing << tokens(shape.texts[t].letter, 1);
+                    if (!shape.list && lengths.back() == 1)
+                        closing << tokens(shape.texts.back().letter, 1);
+                    // The first text's start may go on with what closes
+                    // where its one line is the line that that takes.
                     const QString first = expected.first();
-                    if (!shape.headings.isEmpty() && 54 - head >= lead + 0.01 && !closing.contains(first)) {
+                    const bool taken = lengths.front() == 1 && !shape.list && shape.texts.size() <= 2 && lengths.back() == 1;
+                    if (!shape.headings.isEmpty() && 54 - head >= lead + 0.01 && !taken) {
                         EXPECT_TRUE(body(doc, 0).contains(shape.headings.first()) && tokensOf(body(doc, 0)).contains(first))
                             << "page 1 holds the first text's start: " << body(doc, 0).join(QStringLiteral(" | ")).toStdString();
                     }
