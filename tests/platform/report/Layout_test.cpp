@@ -1349,9 +1349,10 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                             continue;
                         for (int p = 0; p < doc.pageCount(); ++p) {
                             const QStringList here = tokensOf(body(doc, p));
-                            if (here.contains(line.first()))
+                            if (here.contains(line.first())) {
                                 EXPECT_TRUE(std::all_of(line.begin(), line.end(), [&](const QString& t) { return here.contains(t); }))
                                     << line.join(u' ').toStdString() << " is parted on page " << p + 1;
+                            }
                         }
                     }
                     if (faults() > faultsBefore)
