@@ -22,24 +22,28 @@ namespace {
 constexpr int kFirstUserObjectId = 16384;
 
 // The catalogues of the database's own (a shared one, such as the roles',
-// is every database's) whose rows have object ids, each with its other
-// columns of object ids. Large objects are read apart, all of them, as a
-// user may choose a low id for one.
+// is every database's) whose rows have object ids and that the setting's
+// role may read, each with its other columns of object ids that it may
+// read. Large objects are read apart, all of them, as a user may choose a
+// low id for one.
 const char* const kCatalogues = R"(
 SELECT c.relname AS Catalogue,
        COALESCE((SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) FROM pg_catalog.pg_attribute a
                  WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'oid'
-                   AND a.atttypid = 'pg_catalog.oid'::pg_catalog.regtype), '') AS Refs
+                   AND a.atttypid = 'pg_catalog.oid'::pg_catalog.regtype
+                   AND pg_catalog.has_column_privilege(c.oid, a.attnum, 'SELECT')), '') AS Refs
 FROM pg_catalog.pg_class c
+JOIN pg_catalog.pg_attribute o ON o.attrelid = c.oid AND o.attname = 'oid' AND o.attnum > 0 AND NOT o.attisdropped
 WHERE c.relnamespace = 'pg_catalog'::pg_catalog.regnamespace AND c.relkind = 'r' AND NOT c.relisshared
-  AND c.relname <> 'pg_largeobject_metadata'
-  AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'oid' AND a.attnum > 0
-              AND NOT a.attisdropped)
+  AND c.relname <> 'pg_largeobject_metadata' AND pg_catalog.has_column_privilege(c.oid, o.attnum, 'SELECT')
 ORDER BY c.relname
 )";
 
 // Of the rows users made (`found`: the catalogue, the row's id, the ids its
-// other columns hold), those named: not what comes with another of them, as
+// other columns hold; those of a catalogue the role may not read, such as
+// the user mappings', as the server's records of what each hangs on name
+// them, since every row users make hangs on something the cluster was not
+// made with or is a row the role may read), those named: not what comes with another of them, as
 // the server records it (internal, automatic, an extension's membership, a
 // partition's: `withAnother`); not a session's temporary schema nor what is
 // in one; nor a row the server keeps no record of that names another which
@@ -49,12 +53,22 @@ ORDER BY c.relname
 // the database (an id the server gave, lower than the database's: copied
 // from the template).
 const char* const kObjectsOfItsOwn = R"(
-WITH found(classid, objid, refs) AS (%1
+WITH readable(classid, objid, refs) AS (%1
   UNION ALL SELECT 'pg_catalog.pg_largeobject'::pg_catalog.regclass, oid, ARRAY[]::oid[]
     FROM pg_catalog.pg_largeobject_metadata
   UNION ALL SELECT 'pg_catalog.pg_subscription'::pg_catalog.regclass, s.oid, ARRAY[]::oid[]
     FROM pg_catalog.pg_subscription s JOIN pg_catalog.pg_database d ON d.oid = s.subdbid
     WHERE d.datname = pg_catalog.current_database()),
+recorded AS (
+  SELECT classid::pg_catalog.regclass AS classid, objid FROM pg_catalog.pg_depend WHERE objid >= %2
+  UNION
+  SELECT d.classid::pg_catalog.regclass, d.objid FROM pg_catalog.pg_shdepend d JOIN pg_catalog.pg_database b ON b.oid = d.dbid
+  WHERE b.datname = pg_catalog.current_database() AND d.objid >= %2),
+found AS (
+  SELECT * FROM readable
+  UNION ALL
+  SELECT r.classid, r.objid, ARRAY[]::oid[] FROM recorded r
+  WHERE NOT EXISTS (SELECT 1 FROM readable x WHERE x.classid = r.classid AND x.objid = r.objid)),
 sessions AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname ~ '^pg_(toast_)?temp_[0-9]+$'),
 ofSessions AS (
   SELECT f.* FROM found f

@@ -55,7 +55,9 @@ QSet<QString> cataloguesHoldingRowsMade(testkit::DatabaseInEncoding& db, const Q
 // Every kind of object a user may make, one or a few per database, each
 // named once by the server's words; and what is not of the database's own.
 // Together the cases make rows in every catalogue of the server that the
-// rule reads, so that none of them is passed over.
+// rule reads, so that none of them is passed over. A role that is no
+// superuser, which may not read every catalogue (the user mappings'), finds
+// the same.
 TEST(DatabaseObjects, EveryKindOfObjectIsNamedOnceAndNothingTheClusterOrASessionMadeIs)
 {
     if (!testkit::TestDatabase::onPostgreSQL())
@@ -188,6 +190,15 @@ TEST(DatabaseObjects, EveryKindOfObjectIsNamedOnceAndNothingTheClusterOrASession
           QStringLiteral("ALTER ROLE postgres IN DATABASE \"%1\" SET work_mem = '8MB'")},
          {}},
     };
+    // A role of the test's own, no superuser.
+    const QString role = QStringLiteral("objects_reader_%1").arg(QCoreApplication::applicationPid());
+    auto admin = Connection::open(ConnectionSetting::parse(qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("test")));
+    admin->exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    struct Dropped {
+        Connection& admin;
+        QString role;
+        ~Dropped() { admin.exec(QStringLiteral("DROP ROLE %1").arg(role)); }
+    } dropped{*admin, role};
     QSet<QString> touched;
     QStringList catalogues;
     for (const auto& c : cases) {
@@ -201,11 +212,15 @@ TEST(DatabaseObjects, EveryKindOfObjectIsNamedOnceAndNothingTheClusterOrASession
         touched += cataloguesHoldingRowsMade(db, catalogues);
         if (!c.sessionOpen)
             db.close();
-        auto conn = Connection::open(ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
-        const his::servercommands::ObjectsHeld held = ObjectsOfItsOwn(*conn);
-        EXPECT_EQ(held.named.join(QStringLiteral(", ")).toStdString(), c.named.join(QStringLiteral(", ")).toStdString());
-        EXPECT_EQ(held.fromTemplate, 0);
-        conn.reset();
+        for (const QString& as : {QStringLiteral("postgres"), role}) {
+            SCOPED_TRACE(as.toStdString());
+            const QString setting = QString(db.settingText()).replace(QStringLiteral("postgres@"), as + u'@');
+            auto conn = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+            const his::servercommands::ObjectsHeld held = ObjectsOfItsOwn(*conn);
+            EXPECT_EQ(held.named.join(QStringLiteral(", ")).toStdString(),
+                      c.named.join(QStringLiteral(", ")).toStdString());
+            EXPECT_EQ(held.fromTemplate, 0);
+        }
         for (const QString& sql : c.after)
             db.exec(sql);
     }
