@@ -878,11 +878,12 @@ TEST_F(DatabaseEncoding, AMoveCutShortIsRunAgainAsPrinted)
                                         "'pg_database'), '') FROM pg_database WHERE datname = ?"),
                          {of})
                 .toString()
-                .trimmed();
+                .trimmed()
+                .toStdString();
         };
-        EXPECT_EQ(found(name), QStringLiteral("LATIN1"));
-        EXPECT_EQ(found(made), QStringLiteral("UTF8 ") + MoveMark(name)) << "the unfinished copy, marked";
-        EXPECT_EQ(found(kept), QString());
+        EXPECT_EQ(found(name), "LATIN1");
+        EXPECT_EQ(found(made), (QStringLiteral("UTF8 ") + MoveMark(name)).toStdString()) << "the unfinished copy, marked";
+        EXPECT_EQ(found(kept), "");
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM public.bulk")).toInt(), 400000);
         db.close();
 
@@ -895,9 +896,9 @@ TEST_F(DatabaseEncoding, AMoveCutShortIsRunAgainAsPrinted)
         const ShellRun retry = typedInto(QStringLiteral("bash"), lines.last(), shared);
         std::printf("The move run again:\n%s\n", qPrintable(retry.said()));
         ASSERT_EQ(retry.status, 0) << retry.said().toStdString();
-        EXPECT_EQ(found(name), QStringLiteral("UTF8"));
-        EXPECT_EQ(found(kept), QStringLiteral("LATIN1"));
-        EXPECT_EQ(found(made), QString());
+        EXPECT_EQ(found(name), "UTF8");
+        EXPECT_EQ(found(kept), "LATIN1");
+        EXPECT_EQ(found(made), "");
         auto moved = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
         EXPECT_EQ(moved->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(t) FROM public.bulk")).toString(),
                   QStringLiteral("400000 ") + QString(100, u'Ñ'));
@@ -935,13 +936,13 @@ TEST_F(DatabaseEncoding, TheMoveIsWrittenInAFileOfThisUsersAloneNeverOverAnother
     const QString first = fileOf();
     const QString stem =
         folder + QStringLiteral("/move-rehab_file_s_%1-to-utf8").arg(QCoreApplication::applicationPid());
-    ASSERT_EQ(first, stem + QStringLiteral(".sh"));
+    ASSERT_EQ(first.toStdString(), (stem + QStringLiteral(".sh")).toStdString());
     EXPECT_EQ(modeOf(first), 0600);
     EXPECT_EQ(modeOf(folder), 0700);
     EXPECT_EQ(modeOf(QFileInfo(folder).path()), 0700);
     const QByteArray text = textOf(first);
     EXPECT_TRUE(text.startsWith("#!/bin/sh\n# The move of the PostgreSQL database ")) << text.toStdString();
-    EXPECT_EQ(fileOf(), first) << "opened again";
+    EXPECT_EQ(fileOf().toStdString(), first.toStdString()) << "opened again";
 
     // A person changed it: left as it is, the next name taken.
     {
@@ -950,7 +951,7 @@ TEST_F(DatabaseEncoding, TheMoveIsWrittenInAFileOfThisUsersAloneNeverOverAnother
         f.write("# checked by the administrator\n");
     }
     const QByteArray changed = textOf(first);
-    EXPECT_EQ(fileOf(), stem + QStringLiteral("-2.sh"));
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-2.sh")).toStdString());
     EXPECT_EQ(textOf(first), changed);
     EXPECT_EQ(textOf(stem + QStringLiteral("-2.sh")), text);
     // A link in that name's place, to a file elsewhere holding the same text:
@@ -961,11 +962,11 @@ TEST_F(DatabaseEncoding, TheMoveIsWrittenInAFileOfThisUsersAloneNeverOverAnother
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(QFile::remove(stem + QStringLiteral("-2.sh")));
     ASSERT_TRUE(QFile::link(target, stem + QStringLiteral("-2.sh")));
-    EXPECT_EQ(fileOf(), stem + QStringLiteral("-3.sh"));
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-3.sh")).toStdString());
     // A file of the same text that others may read is not taken either.
     ASSERT_TRUE(QFile::setPermissions(stem + QStringLiteral("-3.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                           | QFileDevice::ReadOther));
-    EXPECT_EQ(fileOf(), stem + QStringLiteral("-4.sh"));
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-4.sh")).toStdString());
     EXPECT_EQ(textOf(target), text);
 
     // A folder other users may change: no file, no command.
