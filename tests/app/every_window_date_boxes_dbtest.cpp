@@ -159,7 +159,8 @@ TEST_F(DateBoxesOfEveryWindow, HoldOnlyWhatTheyShowAndTakeItTypedAgainAsNoChange
     forEachWindow([&](QWidget& window, const QString& name) { checkWindow(window, name); },
                   [&](QDialog& dialog) { checkWindow(dialog, dialog.objectName()); });
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
-    EXPECT_GE(boxes, 25);
+    EXPECT_GE(boxes, 25) << "the report prompt, the period lists, the audit trail, vital signs, the order schedule, gym, "
+                            "treatment, the certificate, the notes";
     EXPECT_TRUE(windows.count(QStringLiteral("frmRemarks"))) << "Remarks Entry, whose schedule is the present moment";
 }
 

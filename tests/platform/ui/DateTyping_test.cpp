@@ -67,18 +67,19 @@ constexpr int kZoneCount = int(std::size(kZones));
 
 // What a box holds as the window opens, on the wall clock of the zone: plain
 // days, New York's days of daylight saving time, a leap day, a month's last
-// day at midnight; and the day before and the day after the one on which the
-// zone's clocks skip an hour, at a time they skip (a step of the day lands on
-// it).
+// day at midnight; and the days and the months beside the day on which the
+// zone's clocks skip an hour, at a time they skip (a step of the day or the
+// month lands on it).
 struct Held {
     QDate date;
     QTime time;
-    int besideTheGap = 0;  // -1: the day before the zone's skipped hour, +1: the day after
+    bool besideTheGap = false;
+    int days = 0, months = 0;  // beside the gap: how far from its day
 };
 const Held kHeld[] = {
     {QDate(2024, 6, 20), QTime(8, 5, 7)},   {QDate(2026, 3, 8), QTime(1, 30, 0)}, {QDate(2025, 11, 2), QTime(1, 30, 45)},
     {QDate(2024, 2, 29), QTime(23, 59, 59)}, {QDate(2025, 1, 31), QTime(0, 0, 0)}, {QDate(2026, 12, 16), QTime(21, 31, 0)},
-    {{}, {}, -1}, {{}, {}, +1},
+    {{}, {}, true, -1, 0}, {{}, {}, true, 1, 0}, {{}, {}, true, 0, -1}, {{}, {}, true, 0, 1},
 };
 constexpr int kHeldCount = int(std::size(kHeld));
 
@@ -102,10 +103,10 @@ std::pair<QDate, QTime> skippedIn(const char* zone)
 std::pair<QDate, QTime> heldIn(int held, int zone)
 {
     const Held& h = kHeld[held];
-    if (h.besideTheGap == 0)
+    if (!h.besideTheGap)
         return {h.date, h.time};
     const auto [day, time] = skippedIn(kZones[zone]);
-    return {day.addDays(h.besideTheGap), time};
+    return {day.addMonths(h.months).addDays(h.days), time};
 }
 
 // The parts of a box, as the user reads them.
