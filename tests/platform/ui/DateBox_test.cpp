@@ -1173,9 +1173,9 @@ TEST(DateBoxes, TellOfAChangeOnlyWhenTheirValueChangesOnceForEach)
 // stops at the end of its range), a box holds what it
 // shows and nothing more, on its own clock: the workstation's for a box with
 // a date, UTC's for a time alone. A change is told once, and only when what
-// the box shows changed with its signals on. What it shows, typed again as
-// the user types it, tells of no change and leaves the moment held (in the
-// hour the clocks repeat, the second of the two stays the second).
+// the box shows changed with its signals on. Clicks on it, and what it
+// shows typed again as the user types it, tell of no change and leave the
+// moment held (in the hour the clocks repeat, each of the two stays itself).
 TEST(DateBoxes, HoldWhatTheyShowHoweverTheirValueIsSet)
 {
     using S = QDateTimeEdit;
@@ -1234,6 +1234,9 @@ TEST(DateBoxes, HoldWhatTheyShowHoweverTheirValueIsSet)
         {"a moment of the hour the clocks repeat, the second of the two, read from the database", toTheMinute,
          setDateTime(QDateTime(QDate(2025, 11, 2), QTime(6, 30, 15, 250), Qt::UTC)),
          QDateTime(QDate(2025, 11, 2), QTime(6, 30), Qt::UTC), false, "America/New_York"},
+        {"a moment of the hour the clocks repeat, the first of the two, read from the database", toTheMinute,
+         setDateTime(QDateTime(QDate(2025, 11, 2), QTime(5, 30, 15, 250), Qt::UTC)),
+         QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC), false, "America/New_York"},
     };
     for (const auto& c : cases) {
         const testkit::InTimeZone in(c.zone);
@@ -1262,14 +1265,20 @@ TEST(DateBoxes, HoldWhatTheyShowHoweverTheirValueIsSet)
         EXPECT_EQ(told.size(), !c.unheard && changed ? 1 : 0) << "told once, and only when what it shows changed with its signals on: "
                                                              << told.join(u' ').toStdString();
 
-        // What it shows, typed again: the whole text, A or P for AM or PM.
+        // A right click on its last part, a click on its first, then what
+        // it shows typed again: the whole text selected, A or P for AM or PM.
         told.clear();
         window.show();
         QApplication::setActiveWindow(&window);
-        box->setFocus(Qt::BacktabFocusReason);
+        const auto parts = testkit::PartsOf(*box);
+        if (testkit::RightClickAt(testkit::EditOf(*box), parts.back().first))
+            testkit::ChooseFromOpenMenu(QString());
+        testkit::ClickOn(*box, parts.front().second);
+        EXPECT_EQ(box->dateTime().toMSecsSinceEpoch(), holds.toMSecsSinceEpoch()) << "a right click, a click";
         QString typed = box->text();
         if (typed.endsWith(QLatin1String("M")))
             typed.chop(1);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, typed);
         EXPECT_EQ(told, QStringList()) << "\"" << typed.toStdString() << "\" typed";
         EXPECT_EQ(box->dateTime().toMSecsSinceEpoch(), holds.toMSecsSinceEpoch()) << "\"" << typed.toStdString() << "\" typed";

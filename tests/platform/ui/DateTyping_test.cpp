@@ -1094,6 +1094,18 @@ const std::vector<std::pair<const char*, Rule>>& rules()
              }
              return QString();
          }},
+        {"what a box holds changes only with what it shows, or as the window sets it",
+         [](const Moment& m) {
+             for (int b = 0; b < 2; ++b) {
+                 if (m.step.act == Act::Set && m.setTo && m.step.box == b)
+                     continue;
+                 const auto* box = static_cast<QDateTimeEdit*>(m.boxes[b]);
+                 const QDateTime was = m.before[b].exact, now = m.after[b].exact;
+                 if (was != now && QLocale().toString(was, box->displayFormat()) == QLocale().toString(now, box->displayFormat()))
+                     return QStringLiteral("box %1 went from %2 to %3, showing the same").arg(b).arg(exactly(was), exactly(now));
+             }
+             return QString();
+         }},
         {"a box keeps its own clock: the workstation's for a box with a date, UTC's for a time alone",
          [](const Moment& m) {
              const auto clockName = [](Qt::TimeSpec spec) { return QLatin1String(spec == Qt::UTC ? "UTC's" : spec == Qt::LocalTime ? "the workstation's" : "another"); };
