@@ -308,7 +308,7 @@ void showValue(const Scene& s, std::ostream& os)
 {
     for (int b = 0; b < 2; ++b) {
         const auto [date, time] = heldIn(s.held[b], s.zone);
-        os << "box " << b << ": " << kKinds[s.kinds[b]].name << " holding "
+        os << "box " << b << ": " << kKinds[s.kinds[b]].name << " set to "
            << QDateTime(date, time, Qt::UTC).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")).toStdString() << ", ";
     }
     os << (s.noneAfterToday ? "box 0 (if a date) taking no date after today, " : "") << "in " << kZones[s.zone];
