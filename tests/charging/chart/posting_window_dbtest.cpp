@@ -282,7 +282,11 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
     SetCounters(conn(), 7000, 300);
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
     control<QComboBox>("cboTechnician")->setEditText(QStringLiteral("MARIA REYES, PTRP"));
-    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    // The slip prints the diagnosis the patient's record holds.
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisOthers = NULL, PTDiagnosisID = "
+                               "(SELECT Code FROM clinical_area.tbcoPTDiagnosis WHERE Diagnosis = 'LOW BACK PAIN') "
+                               "WHERE IdNum = ?"),
+                {QString::fromLatin1(cases::OpenWardA)});
     script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     w.strPostingUserName = QStringLiteral("PREPARED BY CLERK");
