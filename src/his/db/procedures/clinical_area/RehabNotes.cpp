@@ -189,7 +189,9 @@ void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QStri
                 return;
             }
             RequireAsRead(std::optional<StoredRehabNote>(), AsRead,
-                          RehabNoteRecordName(request.isEmpty() ? RefNum.trimmed() : request));
+                          request.isEmpty() ? QStringLiteral("The rehab note of slip %1, item %2")
+                                                  .arg(RefNum.trimmed(), ItemID.trimmed())
+                                            : RehabNoteRecordName(request));
             key = request;
             if (key.isEmpty())
                 key = conn.scalar(QStringLiteral("SELECT requestnum FROM clinical_area.tbptlogbook "
