@@ -1,5 +1,6 @@
 #include "receivables/frmReceivableEntry.h"
 #include "charging/chart/lists/ChargeListContext.h"
+#include "charging/chart/lists/ChargeSlipReprint.h"
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
 #include "charging/panel/DoctorPickers.h"
@@ -347,7 +348,8 @@ void frmReceivableEntry::printSlip()
         shared::LoadReport_ClinicalArea(
             shared::ReportPath(QStringLiteral("Chargeslip.RPT")),
             ReceivableSlipParams({m_chargeSlip, txtId->text(), m_postingUserName, v.strCompanyName,
-                                  v.strCompanyAddress, therapist, m_panel->diagnosis().SlipText()}));
+                                  v.strCompanyAddress, therapist,
+                                  charging::chart::SlipDiagnosis(shared::ProgramConnection(), txtId->text())}));
         shared::PreviewReport(false, QStringLiteral("Print ChargeSlip"), false);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The charges were saved as ") + m_chargeSlip

@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
+#include "shared/saves/SaveAgainstRead.h"
 #include "shared/validation/frmAccess.h"
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "shared/windows/WindowRegistry.h"
@@ -189,6 +190,15 @@ void ChecklistResultForm::LoadDefaults(his::db::Connection&) {}
 
 void ChecklistResultForm::LoadSavedResult(his::db::Connection&, const PickedRequest&) {}
 
+QString ChecklistResultForm::StoredResultWords(his::db::Connection&, const PickedRequest&) { return {}; }
+
+QString ChecklistResultForm::TypedResultWords(const QString& flags) const
+{
+    return ResultFlagString::words(flags, boxes());
+}
+
+void ChecklistResultForm::ShowStoredResult() {}
+
 bool ChecklistResultForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPatientID && event->type() == QEvent::KeyPress) {
@@ -326,9 +336,15 @@ void ChecklistResultForm::cmdSave_Click()
     }
     const QString flags = ResultFlags();
     const PickedRequest request = m_pick;
-    const bool saved = WithConnection(
-        [&](his::db::Connection& conn) { conn.transaction([&] { StoreResult(conn, request, flags, user); }); });
-    if (!saved)
+    shared::SaveOutcome outcome = shared::SaveOutcome::KeptStored;
+    const bool saved = WithConnection([&](his::db::Connection& conn) {
+        outcome = shared::SaveAgainstRead(
+            {[&] { conn.transaction([&] { StoreResult(conn, request, flags, user); }); },
+             [&] { return shared::RecordTexts{StoredResultWords(conn, request), TypedResultWords(flags)}; },
+             [&] { ShowStoredResult(); }},
+            kMessage);
+    });
+    if (!saved || outcome == shared::SaveOutcome::KeptStored)
         return;
     MsgBox(QStringLiteral("Data Successfully Saved!"), MsgBoxStyle::Information, kMessage);
     done(QDialog::Accepted);

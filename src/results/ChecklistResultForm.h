@@ -14,7 +14,10 @@
 // access-code dialog (whose user then stands for the employee code).
 //
 // The save stores under the request the last pick copied into the window,
-// whatever a later search lists; the request's keys are shown locked.
+// whatever a later search lists; the request's keys are shown locked. A save
+// that stores over a result stores over it only as the pick read it: a
+// result another workstation saved since then is replaced when the user
+// chooses to, and otherwise shown in the window, which stays open.
 #include "platform/data/RowSet.h"
 
 #include <QDialog>
@@ -116,9 +119,18 @@ protected:
     virtual platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) = 0;
     // What a pick loads; the default loads nothing (the boxes keep their state).
     virtual void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request);
-    // Stores the result inside the save's transaction.
+    // Stores the result inside the save's transaction, over the result as
+    // the pick read it.
     virtual void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                              const QString& user) = 0;
+    // After a save met its result changed elsewhere: reads the result as
+    // stored now (kept as what the next save stores over) and says it in
+    // words (the default: nothing, for a form whose saves only add); what
+    // this save would store, in words; and the stored result shown in the
+    // window.
+    virtual QString StoredResultWords(his::db::Connection& conn, const PickedRequest& request);
+    virtual QString TypedResultWords(const QString& flags) const;
+    virtual void ShowStoredResult();
 
     // Sets the boxes from a stored text.
     void ApplyResultFlags(const QString& stored);

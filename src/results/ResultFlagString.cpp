@@ -44,4 +44,14 @@ void ResultFlagString::apply(const QString& stored, const std::vector<QAbstractB
         boxes[i]->setChecked(ticked[i]);
 }
 
+QString ResultFlagString::words(const QString& stored, const std::vector<QAbstractButton*>& boxes)
+{
+    const std::vector<bool> ticked = decode(stored, int(boxes.size()));
+    QStringList captions;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (ticked[i])
+            captions << boxes[i]->text().remove(u'&').trimmed();
+    return captions.isEmpty() ? QStringLiteral("nothing ticked") : captions.join(QStringLiteral(", "));
+}
+
 } // namespace results

@@ -25,6 +25,9 @@ public:
     // The same over a window's box array.
     static QString of(const std::vector<QAbstractButton*>& boxes);
     static void apply(const QString& stored, const std::vector<QAbstractButton*>& boxes);
+    // The captions of the boxes a stored text ticks, in box order, in
+    // words: "HOT PACK, TENS", or "nothing ticked".
+    static QString words(const QString& stored, const std::vector<QAbstractButton*>& boxes);
 };
 
 } // namespace results

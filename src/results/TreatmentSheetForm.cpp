@@ -12,7 +12,9 @@
 #include "shared/ProgramValues.h"
 #include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
+#include "shared/saves/SaveAgainstRead.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -161,10 +163,19 @@ void TreatmentSheetForm::Form_Load()
                 txtIdnum->setText(p->IdNum);
             }
             LoadDetails(conn);
+            m_ticksRead = his::db::clinical_area::StoredSheetTicks(conn, m_design.sheet, m_idNum);
         });
 }
 
 void TreatmentSheetForm::LoadDetails(his::db::Connection&) {}
+
+void TreatmentSheetForm::ReadStoredDetails(his::db::Connection&) {}
+
+QString TreatmentSheetForm::StoredDetailsWords() const { return {}; }
+
+QString TreatmentSheetForm::TypedDetailsWords() const { return {}; }
+
+void TreatmentSheetForm::ShowStoredDetails() {}
 
 void TreatmentSheetForm::EnableEntry() {}
 
@@ -211,14 +222,44 @@ void TreatmentSheetForm::cmdSave_Click()
     const QString employee = v.objCurrentUser ? v.objCurrentUser->employeecode() : v.strCurrentEmployeeCode;
     const QString flags = ResultFlags();
     const QString idNum = txtIdnum->text();
+    const std::vector<QAbstractButton*> boxes(chkResult.begin(), chkResult.end());
+    const QString dateText = treatmentDate.toString(QStringLiteral("MM/dd/yyyy"));
+    const auto ticksRead = [&]() -> std::optional<QString> {
+        const auto found = m_ticksRead.find(treatmentDate);
+        return found == m_ticksRead.end() ? std::nullopt : std::optional<QString>(found->second);
+    };
+    const auto inWords = [](const QString& ticks, const QString& details) {
+        return details.isEmpty() ? ticks : ticks + u'\n' + details;
+    };
+    shared::SaveOutcome outcome = shared::SaveOutcome::KeptStored;
     const bool saved = WithConnection(
         [&](his::db::Connection& conn) {
-            conn.transaction([&] {
-                StoreSheet(conn, m_hospNum, idNum, treatmentDate, SheetMonth::first(month), SheetMonth::last(month),
-                           employee, flags);
-            });
+            outcome = shared::SaveAgainstRead(
+                {[&] {
+                     conn.transaction([&] {
+                         StoreSheet(conn, m_hospNum, idNum, treatmentDate, SheetMonth::first(month),
+                                    SheetMonth::last(month), employee, flags, ticksRead());
+                     });
+                 },
+                 [&] {
+                     m_ticksRead = his::db::clinical_area::StoredSheetTicks(conn, m_design.sheet, idNum);
+                     ReadStoredDetails(conn);
+                     const std::optional<QString> stored = ticksRead();
+                     return shared::RecordTexts{
+                         inWords(stored ? QStringLiteral("Ticks of %1: %2")
+                                              .arg(dateText, ResultFlagString::words(*stored, boxes))
+                                        : QStringLiteral("Ticks of %1: none stored").arg(dateText),
+                                 StoredDetailsWords()),
+                         inWords(QStringLiteral("Ticks of %1: %2").arg(dateText, ResultFlagString::words(flags, boxes)),
+                                 TypedDetailsWords())};
+                 },
+                 [&] {
+                     ResultFlagString::apply(ticksRead().value_or(QString()), boxes);
+                     ShowStoredDetails();
+                 }},
+                kMessage);
         });
-    if (!saved)
+    if (!saved || outcome == shared::SaveOutcome::KeptStored)
         return;
     MsgBox(QStringLiteral("Data Successfully Saved!"), MsgBoxStyle::OKOnly, kMessage);
     done(QDialog::Accepted);

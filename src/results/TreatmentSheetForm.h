@@ -7,15 +7,24 @@
 // saved ticks back: each opening starts from cleared boxes and each save
 // records one date, replacing what that date held.
 //
+// A save replaces a date's ticks only as the sheet found them when it
+// opened (it reads every stored date then, and shows none): ticks another
+// workstation saved for that date since then are replaced when the user
+// chooses to, and are otherwise shown in the boxes.
+//
 // The save stores under the patient the sheet loaded (the header is locked)
 // and refuses, with a message, when no patient was found or the treatment
 // date is after today or before the patient was born. A date outside the
 // chosen month is sent as it stands; the save procedure keeps it under its
 // own month. The success message follows the commit, and a failure keeps the
 // window and its ticks.
+#include "his/db/procedures/clinical_area/TreatmentSheets.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -87,6 +96,7 @@ protected:
         QString frameCaption;
         QString pageCaption;
         QString reportFile;
+        his::db::clinical_area::TreatmentSheetKind sheet;
     };
     TreatmentSheetForm(const Design& design, QWidget* parent);
 
@@ -98,10 +108,19 @@ protected:
     // --- what the members do differently
     virtual void LoadDetails(his::db::Connection& conn);
     virtual void EnableEntry();
-    // The sheet's statements, inside the save's transaction.
+    // The sheet's statements, inside the save's transaction; `ticksAsRead`:
+    // the date's ticks as the sheet read them (none stored: empty).
     virtual void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,
                             const QDate& treatmentDate, const QDate& first, const QDate& last,
-                            const QString& employee, const QString& flags) = 0;
+                            const QString& employee, const QString& flags,
+                            const std::optional<QString>& ticksAsRead) = 0;
+    // What a member stores beside the ticks, after a save met a change made
+    // elsewhere: read as stored now (kept as what the next save stores
+    // over), in words as stored and as typed, and shown in the window.
+    virtual void ReadStoredDetails(his::db::Connection& conn);
+    virtual QString StoredDetailsWords() const;
+    virtual QString TypedDetailsWords() const;
+    virtual void ShowStoredDetails();
     // The report's values after the hospital's name and address.
     virtual QVariantList ReportValues(const QString& monthText) const = 0;
 
@@ -115,6 +134,8 @@ private:
     bool m_loaded = false;
     QWidget* m_page = nullptr;
     QVBoxLayout* m_extra = nullptr;
+    // The stored dates and their ticks, as the sheet read them.
+    std::map<QDate, QString> m_ticksRead;
 };
 
 } // namespace results

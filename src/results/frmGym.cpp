@@ -100,15 +100,44 @@ platform::RowSet frmGym::SearchPatientRequests(his::db::Connection& conn, const 
 
 void frmGym::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
 {
-    if (const auto stored = cr::StoredGym(conn, request.RequestNum))
-        ApplyResultFlags(*stored);
+    m_read = cr::StoredGym(conn, request.RequestNum);
+    if (m_read)
+        ApplyResultFlags(m_read->Gym);
 }
 
 void frmGym::StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                          const QString& user)
 {
     cr::spPT_SaveGym(conn, request.HospNum, request.IdNum, request.RequestNum, flags, user, txtAlertDate->date(),
-                     txtDueDate->date());
+                     txtDueDate->date(), m_read);
+}
+
+QString frmGym::sheetWords(const QString& flags, const QDate& alert, const QDate& due) const
+{
+    const auto day = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); };
+    return ChecklistResultForm::TypedResultWords(flags)
+           + QStringLiteral("\nAlert date: %1, due date: %2").arg(day(alert), day(due));
+}
+
+QString frmGym::StoredResultWords(his::db::Connection& conn, const PickedRequest& request)
+{
+    m_read = cr::StoredGym(conn, request.RequestNum);
+    return m_read ? sheetWords(m_read->Gym, m_read->AlertDate, m_read->DueDate) : QString();
+}
+
+QString frmGym::TypedResultWords(const QString& flags) const
+{
+    return sheetWords(flags, txtAlertDate->date(), txtDueDate->date());
+}
+
+void frmGym::ShowStoredResult()
+{
+    ApplyResultFlags(m_read ? m_read->Gym : QString());
+    // A stored date is shown; none stored leaves the box as it is.
+    if (m_read && m_read->AlertDate.isValid())
+        txtAlertDate->setDate(m_read->AlertDate);
+    if (m_read && m_read->DueDate.isValid())
+        txtDueDate->setDate(m_read->DueDate);
 }
 
 frmGym_Inquiry::frmGym_Inquiry(QWidget* parent, shared::WindowRegistry& registry)

@@ -14,6 +14,10 @@
 #include "results/ChecklistResultForm.h"
 #include "shared/windows/WindowRegistry.h"
 
+#include "his/db/procedures/clinical_area/ChecklistResults.h"
+
+#include <optional>
+
 class QDateEdit;
 
 namespace results {
@@ -38,6 +42,14 @@ protected:
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
+    QString StoredResultWords(his::db::Connection& conn, const PickedRequest& request) override;
+    QString TypedResultWords(const QString& flags) const override;
+    void ShowStoredResult() override;
+
+private:
+    QString sheetWords(const QString& flags, const QDate& alert, const QDate& due) const;
+    // The sheet as the pick read it (its dates too, shown or not); none stored: empty.
+    std::optional<his::db::clinical_area::StoredGymSheet> m_read;
 };
 
 class frmGym_Inquiry : public frmGym {

@@ -61,7 +61,7 @@ void frmPTModalities::StoreResult(his::db::Connection& conn, const PickedRequest
                                   const QString& user)
 {
     cr::spPT_SaveModalities(conn, QStringLiteral("0"), request.HospNum, request.IdNum, request.RequestNum, flags, user,
-                            QString());
+                            QString(), std::nullopt);
 }
 
 frmPTModalities_Inquiry::frmPTModalities_Inquiry(QWidget* parent, shared::WindowRegistry& registry)
@@ -98,24 +98,40 @@ platform::RowSet frmPTModalities_Inquiry::SearchPatientRequests(his::db::Connect
     return cr::spPT_SearchPTModInquiry(conn, text);
 }
 
-void frmPTModalities_Inquiry::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
+void frmPTModalities_Inquiry::readTreatment(his::db::Connection& conn, const PickedRequest& request)
 {
     const std::optional<QString> number =
         numberedTreatment(request) ? std::optional<QString>(request.Column9.toString()) : std::nullopt;
-    const auto stored = cr::StoredModalities(conn, request.RequestNum, number);
-    if (!stored)
-        return;
-    ApplyResultFlags(stored->Modalities);
-    // The technician who stored the treatment shown.
-    txtUserID->setText(stored->UserID);
-    txtUserName->setText(stored->TechnicianName);
+    m_read = cr::StoredModalities(conn, request.RequestNum, number);
+}
+
+void frmPTModalities_Inquiry::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
+{
+    readTreatment(conn, request);
+    if (m_read)
+        ShowStoredResult();
 }
 
 void frmPTModalities_Inquiry::StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                                           const QString& user)
 {
     cr::spPT_SaveModalities(conn, QStringLiteral("1"), request.HospNum, request.IdNum, request.RequestNum, flags, user,
-                            request.Column9.toString());
+                            request.Column9.toString(),
+                            m_read ? std::optional<QString>(m_read->Modalities) : std::nullopt);
+}
+
+QString frmPTModalities_Inquiry::StoredResultWords(his::db::Connection& conn, const PickedRequest& request)
+{
+    readTreatment(conn, request);
+    return m_read ? TypedResultWords(m_read->Modalities) : QString();
+}
+
+void frmPTModalities_Inquiry::ShowStoredResult()
+{
+    ApplyResultFlags(m_read ? m_read->Modalities : QString());
+    // The technician who stored the treatment shown.
+    txtUserID->setText(m_read ? m_read->UserID : QString());
+    txtUserName->setText(m_read ? m_read->TechnicianName : QString());
 }
 
 } // namespace results

@@ -12,6 +12,10 @@
 #include "results/ChecklistResultForm.h"
 #include "shared/windows/WindowRegistry.h"
 
+#include "his/db/procedures/clinical_area/ChecklistResults.h"
+
+#include <optional>
+
 namespace results {
 
 class frmPTModalities : public ChecklistResultForm {
@@ -43,6 +47,13 @@ protected:
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
+    QString StoredResultWords(his::db::Connection& conn, const PickedRequest& request) override;
+    void ShowStoredResult() override;
+
+private:
+    // Reads the picked treatment and keeps it as what a save stores over.
+    void readTreatment(his::db::Connection& conn, const PickedRequest& request);
+    std::optional<his::db::clinical_area::StoredTreatment> m_read;
 };
 
 } // namespace results

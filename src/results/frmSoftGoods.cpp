@@ -81,15 +81,24 @@ platform::RowSet frmSoftGoods::SearchPatientRequests(his::db::Connection& conn, 
 
 void frmSoftGoods::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
 {
-    if (const auto stored = cr::StoredSoftGoods(conn, request.RequestNum))
-        ApplyResultFlags(*stored);
+    m_read = cr::StoredSoftGoods(conn, request.RequestNum);
+    if (m_read)
+        ApplyResultFlags(*m_read);
 }
 
 void frmSoftGoods::StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                                const QString& user)
 {
-    cr::spPT_SaveSoftGoods(conn, request.HospNum, request.IdNum, request.RequestNum, flags, user);
+    cr::spPT_SaveSoftGoods(conn, request.HospNum, request.IdNum, request.RequestNum, flags, user, m_read);
 }
+
+QString frmSoftGoods::StoredResultWords(his::db::Connection& conn, const PickedRequest& request)
+{
+    m_read = cr::StoredSoftGoods(conn, request.RequestNum);
+    return m_read ? TypedResultWords(*m_read) : QString();
+}
+
+void frmSoftGoods::ShowStoredResult() { ApplyResultFlags(m_read.value_or(QString())); }
 
 frmSoftGoods_Inquiry::frmSoftGoods_Inquiry(QWidget* parent, shared::WindowRegistry& registry)
     : frmSoftGoods(QStringLiteral("frmSoftGoods_Inquiry"), registry, parent)

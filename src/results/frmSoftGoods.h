@@ -7,6 +7,8 @@
 #include "results/ChecklistResultForm.h"
 #include "shared/windows/WindowRegistry.h"
 
+#include <optional>
+
 namespace results {
 
 class frmSoftGoods : public ChecklistResultForm {
@@ -21,6 +23,11 @@ protected:
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
+    QString StoredResultWords(his::db::Connection& conn, const PickedRequest& request) override;
+    void ShowStoredResult() override;
+
+private:
+    std::optional<QString> m_read;  // the result as the pick read it; none stored: empty
 };
 
 class frmSoftGoods_Inquiry : public frmSoftGoods {

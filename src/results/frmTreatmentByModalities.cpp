@@ -55,7 +55,8 @@ std::vector<ChecklistLine> ModalitiesBoxes()
 
 frmTreatmentByModalities::frmTreatmentByModalities(QWidget* parent)
     : TreatmentSheetForm({QStringLiteral("frmTreatmentByModalities"), QString(), QString(),
-                          QStringLiteral("Machines / Modalities"), QStringLiteral("TreatmentSheetByModalities.RPT")},
+                          QStringLiteral("Machines / Modalities"), QStringLiteral("TreatmentSheetByModalities.RPT"),
+                          his::db::clinical_area::TreatmentSheetKind::Modalities},
                          parent)
 {
     LayOutChecklist(resultPage(), ModalitiesBoxes(), chkResult, QStringLiteral("chkResult"));
@@ -95,13 +96,43 @@ his::components::CodeSearch& frmTreatmentByModalities::codeSearch()
 
 void frmTreatmentByModalities::LoadDetails(his::db::Connection& conn)
 {
-    const auto details = his::db::clinical_area::TreatmentByModDetails(conn, txtIdnum->text());
-    if (!details)
-        return;
+    m_detailsRead = his::db::clinical_area::TreatmentByModDetails(conn, txtIdnum->text());
+    if (m_detailsRead)
+        showDetails(*m_detailsRead);
+}
+
+void frmTreatmentByModalities::showDetails(const his::db::clinical_area::ModalitiesSheetDetails& details)
+{
     // The code's own rule runs first; the saved name then stands.
-    txtDoctorID->setText(details->DoctorID);
-    txtDoctor->setText(details->Doctor);
-    txtDiagnosis->setText(details->Diagnosis);
+    txtDoctorID->setText(details.DoctorID);
+    txtDoctor->setText(details.Doctor);
+    txtDiagnosis->setText(details.Diagnosis);
+}
+
+QString frmTreatmentByModalities::detailsWords(const QString& code, const QString& doctor, const QString& diagnosis)
+{
+    return QStringLiteral("Physiatrist: %1 %2\nDiagnosis: %3").arg(code.trimmed(), doctor.trimmed(), diagnosis.trimmed());
+}
+
+void frmTreatmentByModalities::ReadStoredDetails(his::db::Connection& conn)
+{
+    m_detailsRead = his::db::clinical_area::TreatmentByModDetails(conn, txtIdnum->text());
+}
+
+QString frmTreatmentByModalities::StoredDetailsWords() const
+{
+    return m_detailsRead ? detailsWords(m_detailsRead->DoctorID, m_detailsRead->Doctor, m_detailsRead->Diagnosis)
+                         : QStringLiteral("Physiatrist and diagnosis: none stored");
+}
+
+QString frmTreatmentByModalities::TypedDetailsWords() const
+{
+    return detailsWords(txtDoctorID->text(), txtDoctor->text(), txtDiagnosis->text());
+}
+
+void frmTreatmentByModalities::ShowStoredDetails()
+{
+    showDetails(m_detailsRead.value_or(his::db::clinical_area::ModalitiesSheetDetails{}));
 }
 
 void frmTreatmentByModalities::EnableEntry()
@@ -175,11 +206,14 @@ bool frmTreatmentByModalities::eventFilter(QObject* watched, QEvent* event)
 
 void frmTreatmentByModalities::StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,
                                           const QDate& treatmentDate, const QDate& first, const QDate& last,
-                                          const QString& employee, const QString& flags)
+                                          const QString& employee, const QString& flags,
+                                          const std::optional<QString>& ticksAsRead)
 {
     namespace ca = his::db::clinical_area;
-    ca::sp_Save_PT_Treatment_ByModalities(conn, hospNum, idNum, treatmentDate, first, last, employee, flags);
-    ca::sp_Save_PT_Others(conn, hospNum, idNum, txtDoctorID->text(), txtDoctor->text(), txtDiagnosis->text());
+    ca::sp_Save_PT_Treatment_ByModalities(conn, hospNum, idNum, treatmentDate, first, last, employee, flags,
+                                          ticksAsRead);
+    ca::sp_Save_PT_Others(conn, hospNum, idNum, txtDoctorID->text(), txtDoctor->text(), txtDiagnosis->text(),
+                          m_detailsRead);
 }
 
 QVariantList frmTreatmentByModalities::ReportValues(const QString& monthText) const

@@ -36,7 +36,12 @@ protected:
     void LoadDetails(his::db::Connection& conn) override;
     void EnableEntry() override;
     void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum, const QDate& treatmentDate,
-                    const QDate& first, const QDate& last, const QString& employee, const QString& flags) override;
+                    const QDate& first, const QDate& last, const QString& employee, const QString& flags,
+                    const std::optional<QString>& ticksAsRead) override;
+    void ReadStoredDetails(his::db::Connection& conn) override;
+    QString StoredDetailsWords() const override;
+    QString TypedDetailsWords() const override;
+    void ShowStoredDetails() override;
     QVariantList ReportValues(const QString& monthText) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,7 +49,14 @@ private:
     void putDoctor(const QString& code, const QString& firstName, const QString& lastName);
     his::components::CodeSearch& codeSearch();
 
+    // Shows a physiatrist and diagnosis in the boxes (the code's own rule
+    // runs first; the saved name then stands).
+    void showDetails(const his::db::clinical_area::ModalitiesSheetDetails& details);
+    static QString detailsWords(const QString& code, const QString& doctor, const QString& diagnosis);
+
     bool m_writingDoctor = false;
+    // The physiatrist and diagnosis as the sheet read them; none stored: empty.
+    std::optional<his::db::clinical_area::ModalitiesSheetDetails> m_detailsRead;
     std::unique_ptr<his::components::CodeSearch> m_ownSearch;
 };
 

@@ -33,7 +33,7 @@ std::vector<ChecklistLine> EquipmentBoxes()
 frmTreatmentSheet::frmTreatmentSheet(QWidget* parent)
     : TreatmentSheetForm({QStringLiteral("frmTreatmentSheet"), QStringLiteral("Patient Treatment Sheet Entry"),
                           QStringLiteral("Search Patient"), QStringLiteral("Session Detailed"),
-                          QStringLiteral("treatmentsheet.RPT")},
+                          QStringLiteral("treatmentsheet.RPT"), his::db::clinical_area::TreatmentSheetKind::Equipment},
                          parent)
 {
     LayOutChecklist(resultPage(), EquipmentBoxes(), chkResult, QStringLiteral("chkResult"));
@@ -41,9 +41,11 @@ frmTreatmentSheet::frmTreatmentSheet(QWidget* parent)
 
 void frmTreatmentSheet::StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,
                                    const QDate& treatmentDate, const QDate& first, const QDate& last,
-                                   const QString& employee, const QString& flags)
+                                   const QString& employee, const QString& flags,
+                                   const std::optional<QString>& ticksAsRead)
 {
-    his::db::clinical_area::sp_Save_PT_Treatment(conn, hospNum, idNum, treatmentDate, first, last, employee, flags);
+    his::db::clinical_area::sp_Save_PT_Treatment(conn, hospNum, idNum, treatmentDate, first, last, employee, flags,
+                                                 ticksAsRead);
 }
 
 QVariantList frmTreatmentSheet::ReportValues(const QString& monthText) const { return {txtIdnum->text(), monthText}; }

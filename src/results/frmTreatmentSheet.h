@@ -18,7 +18,8 @@ public slots:
 
 protected:
     void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum, const QDate& treatmentDate,
-                    const QDate& first, const QDate& last, const QString& employee, const QString& flags) override;
+                    const QDate& first, const QDate& last, const QString& employee, const QString& flags,
+                    const std::optional<QString>& ticksAsRead) override;
     QVariantList ReportValues(const QString& monthText) const override;
 };
 

@@ -252,7 +252,7 @@ TEST_F(ChecklistForms, TheEntryWindowsTakeASaveForEveryPick)
     setTreatmentCounter(conn(), 500);
     for (int k = 0; k < 3; ++k)
         ca::spPT_SaveModalities(conn(), QStringLiteral("0"), QStringLiteral("0000007"), kToRecord, treatments,
-                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString());
+                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString(), std::nullopt);
     ASSERT_EQ(logbookResult(conn(), treatments), QStringLiteral("W"));
     {
         frmPTModalities w;
@@ -291,9 +291,10 @@ TEST_F(ChecklistForms, TheEntryWindowsTakeASaveForEveryPick)
         const QString all = QStringLiteral("1|").repeated(e.boxes);
         if (e.validated)
             ca::spPT_SaveGym(conn(), QStringLiteral("0000007"), kToRecord, request, all, QStringLiteral("0002"),
-                             QDate(2026, 12, 1), QDate(2026, 12, 9));
+                             QDate(2026, 12, 1), QDate(2026, 12, 9), std::nullopt);
         else
-            ca::spPT_SaveSoftGoods(conn(), QStringLiteral("0000007"), kToRecord, request, all, QStringLiteral("0002"));
+            ca::spPT_SaveSoftGoods(conn(), QStringLiteral("0000007"), kToRecord, request, all, QStringLiteral("0002"),
+                                   std::nullopt);
         auto w = e.open();
         w->Form_Load();
         search(*w, kToRecord);
@@ -348,7 +349,8 @@ TEST_F(ChecklistForms, TheModalitiesInquiryShowsTheTechnicianOfTheTreatmentItLoa
     ASSERT_EQ(numbers.rowCount(), 2);
     const QString second = numbers.text(1, 0);
     ca::spPT_SaveModalities(conn(), QStringLiteral("1"), QString(), QString(), request,
-                            QStringLiteral("1||") + QStringLiteral("1|").repeated(24), QStringLiteral("0001"), second);
+                            QStringLiteral("1||") + QStringLiteral("1|").repeated(24), QStringLiteral("0001"), second,
+                            ca::StoredModalities(conn(), request, second)->Modalities);
 
     frmPTModalities_Inquiry w;
     w.Form_Load();
@@ -582,9 +584,10 @@ TEST_F(ChecklistForms, TheGymAlertListShowsTheSheetsDueAndClosesAtOnceWhenNoneIs
 
     const QString request = requestOf(kToRecord, kGymExam);
     ca::spPT_SaveGym(conn(), QStringLiteral("0000007"), kToRecord, request, QStringLiteral("0|").repeated(31),
-                     QStringLiteral("0002"), today.addDays(-1), today.addDays(3));
+                     QStringLiteral("0002"), today.addDays(-1), today.addDays(3), std::nullopt);
     ca::spPT_SaveGym(conn(), QStringLiteral("0000001"), QString::fromLatin1(cases::OpenWardA), QStringLiteral("PT9902"),
-                     QStringLiteral("0|").repeated(31), QStringLiteral("0002"), today.addDays(-9), today.addDays(-1));
+                     QStringLiteral("0|").repeated(31), QStringLiteral("0002"), today.addDays(-9), today.addDays(-1),
+                     std::nullopt);
     frmListAlertGym list;
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Alert Gym Due Date"));
     ASSERT_TRUE(list.LoadGymAlerts());

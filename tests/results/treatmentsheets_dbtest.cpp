@@ -390,14 +390,14 @@ TEST_F(TreatmentSheets, TheEquipmentReportPrintsAMonthOfDatesByItem)
     std::vector<bool> ticks(30, false);
     ticks[0] = ticks[29] = true;
     ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2025, 2, 3), first, last, QStringLiteral("0002"),
-                             ResultFlagString::encode(ticks));
+                             ResultFlagString::encode(ticks), std::nullopt);
     ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2025, 2, 28), first, last, QStringLiteral("0002"),
-                             ResultFlagString::encode(std::vector<bool>(30, true)));
+                             ResultFlagString::encode(std::vector<bool>(30, true)), std::nullopt);
     // March 1st and 2nd (saved under March) fall in no column of February.
     ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2025, 3, 1), QDate(2025, 3, 1), QDate(2025, 3, 31),
-                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)));
+                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)), std::nullopt);
     ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2025, 3, 2), QDate(2025, 3, 1), QDate(2025, 3, 31),
-                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)));
+                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)), std::nullopt);
 
     const auto doc = runReport(QStringLiteral("treatmentsheet.RPT"),
                                {QStringLiteral("ST. JUDE REHABILITATION HOSPITAL"), QStringLiteral("123 Calle Real, Iloilo City"),
@@ -435,9 +435,9 @@ TEST_F(TreatmentSheets, TheModalitiesReportCarriesThePhysiatristDiagnosisAndWhoP
     std::vector<bool> ticks(21, false);
     ticks[4] = true;  // 3. ULTRASOUND - BTL
     ca::sp_Save_PT_Treatment_ByModalities(conn(), kHospNum, kPatient, QDate(2024, 2, 29), first, last,
-                                          QStringLiteral("0002"), ResultFlagString::encode(ticks));
+                                          QStringLiteral("0002"), ResultFlagString::encode(ticks), std::nullopt);
     ca::sp_Save_PT_Others(conn(), kHospNum, kPatient, QStringLiteral("295"), QStringLiteral("DR. JOSE RIZAL"),
-                          QStringLiteral("ADHESIVE CAPSULITIS, RIGHT"));
+                          QStringLiteral("ADHESIVE CAPSULITIS, RIGHT"), std::nullopt);
     const auto doc = runReport(QStringLiteral("TreatmentSheetByModalities.RPT"),
                                {QStringLiteral("ST. JUDE REHABILITATION HOSPITAL"), QStringLiteral("123 Calle Real, Iloilo City"),
                                 QStringLiteral("MARIA SANTOS"), kPatient, QStringLiteral("02/01/2024")},
@@ -462,9 +462,10 @@ TEST_F(TreatmentSheets, TheModalitiesReportCarriesThePhysiatristDiagnosisAndWhoP
 TEST_F(TreatmentSheets, EachSheetsFilesSayWhoseSheetAndWhichMonth)
 {
     ca::sp_Save_PT_Treatment(conn(), kHospNum, kPatient, QDate(2026, 6, 3), QDate(2026, 6, 1), QDate(2026, 6, 30),
-                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)));
+                             QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(30, true)), std::nullopt);
     ca::sp_Save_PT_Treatment_ByModalities(conn(), kHospNum, kPatient, QDate(2026, 6, 3), QDate(2026, 6, 1), QDate(2026, 6, 30),
-                                          QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(21, true)));
+                                          QStringLiteral("0002"), ResultFlagString::encode(std::vector<bool>(21, true)),
+                                          std::nullopt);
     const QString hospital = QStringLiteral("ST. JUDE REHABILITATION HOSPITAL");
     const QString address = QStringLiteral("123 Calle Real, Iloilo City");
     const struct {

@@ -207,8 +207,12 @@ DatabaseInEncoding::~DatabaseInEncoding()
     QSqlDatabase::removeDatabase(m_connection);
     try {
         auto admin = Connection::open(ConnectionSetting::parse(m_server, QStringLiteral("REHABMED_TEST_PG")));
-        for (const QString& name : {m_name, NameBeside(m_name, u'_' + m_encoding.toLower()),
-                                    NameBeside(m_name, QStringLiteral("_utf8"))})
+        // The database, and those the printed commands made beside it.
+        QStringList names{m_name};
+        for (const QString& suffix : {u'_' + m_encoding.toLower(), QStringLiteral("_utf8")})
+            for (int n = 1; n <= 4; ++n)
+                names << NameBeside(m_name, n == 1 ? suffix : QStringLiteral("%1_%2").arg(suffix).arg(n));
+        for (const QString& name : names)
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SqlName(name)));
     } catch (...) {
     }

@@ -1,8 +1,7 @@
 // Every test program runs inside an offscreen Qt application.
-#include "app/WindowList.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/GuardedApplication.h"
-#include "shared/windows/WindowRegistry.h"
+#include "testmain/ProgramWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +41,8 @@ int main(int argc, char** argv)
     platform::ui::GuardedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("rehabmed-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("rehabmed-tests"));
-    // The windows of the program, as start-up registers them.
-    app::RegisterWindows(shared::WindowRegistry::instance());
+    // The windows of the subsystems this program links, as start-up registers them.
+    testmain::RegisterProgramWindows();
     ::testing::InitGoogleTest(&argc, argv);
     // A dialog no test scripted, an answer that did not fit and an answer
     // left unused each fail the running test; the outermost script makes

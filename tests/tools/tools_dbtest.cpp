@@ -351,11 +351,12 @@ TEST(SetupToolEncoding, ADatabaseNotInUtf8IsRefusedByNameWithNothingMadeInIt)
                                                           "on the command line (%2) keeps its texts in %3, ")
                                                .arg(db.name(), db.settingText(), QString::fromLatin1(encoding))))
                 << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds nothing yet: make it again in "
-                                                        "UTF-8. As the server's superuser postgres, on this machine:\n"
-                                                        "sudo -u postgres dropdb --host=%2 --port=%3 %1 && sudo -u "
-                                                        "postgres createdb --host=%2 --port=%3 --owner postgres "
-                                                        "--encoding=UTF8 --template=template0 --locale=C.UTF-8 %1\n")
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was changed. It holds nothing of its own. Make a new "
+                                                        "database in UTF-8 and name it in the setting; this one is left "
+                                                        "as it is, for its administrator to look at and drop. As the "
+                                                        "server's superuser postgres, on this machine:\n"
+                                                        "sudo -u postgres createdb --host=%2 --port=%3 --owner postgres "
+                                                        "--encoding=UTF8 --template=template0 --locale=C.UTF-8 %1_utf8\n")
                                              .arg(db.name(), server.host)
                                              .arg(server.port)))
                 << run.err.toStdString();

@@ -4,6 +4,7 @@
 #include "chart/clinical/NursingProfilePage.h"
 #include "chart/clinical/VitalSignsPage.h"
 #include "charging/chart/ChargePosting.h"
+#include "charging/chart/lists/ChargeSlipReprint.h"
 #include "chart/clinical/results/ResultsPage.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/clsGlobal.h"
@@ -1050,7 +1051,9 @@ QVariantList frmFinal::ChargeSlipParams() const
             m_settings.CompanyName,
             m_settings.CompanyAddress,
             panel->therapist().Therapist(),
-            panel->diagnosis().SlipText(),
+            // What the patient's record holds, as the reprint prints it,
+            // whatever the frame still shows.
+            SlipDiagnosis(conn(), txtId->text()),
             QStringLiteral("ORIGINAL COPY")};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/saves/SaveAgainstRead.h"
 #include "shared/userlog/clsGlobal.h"
 #include "shared/userlog/clsPatient.h"
 #include "shared/userlog/LogRemark.h"
@@ -94,7 +95,15 @@ void frmPrecautions::Form_Load()
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()) + kItDepartment, MsgBoxStyle::Critical, QStringLiteral("Warning"));
     }
+    m_read = text;
     txtPrecautions->setPlainText(text);
+}
+
+void frmPrecautions::showReading(const QString& text)
+{
+    txtPrecautions->setPlainText(text);
+    txtPrecautions->setReadOnly(true);
+    cmdBtn[1]->setText(QStringLiteral("Edit"));
 }
 
 void frmPrecautions::cmdBtn_Click(int index)
@@ -132,15 +141,28 @@ bool frmPrecautions::save()
     const QString text = txtPrecautions->toPlainText();
     try {
         his::db::Connection& conn = *v.cnSQL;
-        // The new text and who validated it land together, or not at all.
-        const int changed = conn.transaction([&] {
-            const int rows = his::db::patient_data::SavePrecautions(conn, m_idNum, text);
-            if (rows > 0)
-                shared::objGlobal().SaveAuditTrail_UserLogFile(
-                    QStringLiteral("PT"), validatedUser,
-                    QStringLiteral("UPDATE PRECAUTIONS OF ") + m_idNum.trimmed() + QStringLiteral(": ") + text);
-            return rows;
-        });
+        int changed = 0;
+        const shared::SaveOutcome outcome = shared::SaveAgainstRead(
+            {[&] {
+                 // The new text and who validated it land together, or not at all.
+                 changed = conn.transaction([&] {
+                     const int rows = his::db::patient_data::SavePrecautions(conn, m_idNum, text, m_read);
+                     if (rows > 0)
+                         shared::objGlobal().SaveAuditTrail_UserLogFile(
+                             QStringLiteral("PT"), validatedUser,
+                             QStringLiteral("UPDATE PRECAUTIONS OF ") + m_idNum.trimmed() + QStringLiteral(": ") + text);
+                     return rows;
+                 });
+             },
+             [&] {
+                 m_read = his::db::patient_data::GetPrecaution(conn, m_idNum);
+                 return shared::RecordTexts{m_read.isEmpty() ? QStringLiteral("(no precautions)") : m_read,
+                                            text.isEmpty() ? QStringLiteral("(no precautions)") : text};
+             },
+             [&] { showReading(m_read); }},
+            QStringLiteral("Notification"));
+        if (outcome == shared::SaveOutcome::KeptStored)
+            return false;
         if (changed == 0) {
             MsgBox(QStringLiteral("No history record was found for this patient; the precautions were not saved."),
                    MsgBoxStyle::Exclamation, QStringLiteral("Notification"));
@@ -152,6 +174,7 @@ bool frmPrecautions::save()
         MsgBox(QString::fromUtf8(e.what()) + kItDepartment, MsgBoxStyle::Critical, QStringLiteral("Warning"));
         return false;
     }
+    m_read = text;
     MsgBox(QStringLiteral("Successfully updated precautions for the patient."), MsgBoxStyle::Information,
            QStringLiteral("Notification"));
     return true;

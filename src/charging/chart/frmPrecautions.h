@@ -3,6 +3,9 @@
 // or visit (IdNum) and lets a validated user replace them. Two states:
 // reading (the text locked, button 1 "Edit") and editing (the text open,
 // button 1 "Save"). The only ways out are "Close" and a completed save.
+// A save replaces the precautions only as the window read them: changed at
+// another workstation meanwhile, they are replaced when the user chooses to,
+// and otherwise shown, read again, in the reading state.
 #include <QDialog>
 #include <array>
 
@@ -39,7 +42,10 @@ protected:
 
 private:
     bool save();
+    // Shows `text` locked, button 1 "Edit".
+    void showReading(const QString& text);
     QString m_idNum;
+    QString m_read;  // the precautions as the window last read them
     bool m_loaded = false;
 };
 

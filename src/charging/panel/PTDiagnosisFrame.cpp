@@ -6,6 +6,7 @@
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/codes/frmPTDiagnosis.h"
+#include "shared/saves/SaveAgainstRead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -37,6 +38,16 @@ QString DiagnosisCodeRefusal(const QString& code, const std::optional<pd::PTDiag
                               "diagnosis. Nothing was saved.")
             .arg(code);
     return {};
+}
+
+// A diagnosis in words: "05 KNEE OSTEOARTHRITIS", "00 OTHERS: free text".
+QString DiagnosisWords(const QString& code, const QString& description, const QString& others)
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("no PT diagnosis");
+    if (code.trimmed() == kOthersCode)
+        return kOthersCode + u' ' + kOthers + QStringLiteral(": ") + others;
+    return (code.trimmed() + u' ' + description).trimmed();
 }
 
 } // namespace
@@ -130,6 +141,8 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
         return false;
     }
     const bool chart = m_host.HostKind() == ChargeHostKind::Final;
+    const QString idNum = m_host.Context().IdNum;
+    const QString storedOthers = othersTicked ? others : QString();
     std::optional<pd::PTDiagnosisCode> catalogued;
     int updated = 0;
     try {
@@ -144,9 +157,33 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
                 return false;
             }
         }
-        // The date of the diagnosis is the chart window's to set.
-        updated = pd::StorePTDiagnosis(conn, m_host.Context().IdNum, code, othersTicked ? others : QString(),
-                                       chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt);
+        const auto readNow = [&] {
+            const std::optional<pd::StoredPTDiagnosis> stored = pd::PTDiagnosisOf(conn, idNum);
+            m_read = stored ? stored->record() : pd::PTDiagnosisRecord{};
+            m_readFor = idNum.trimmed();
+            return stored;
+        };
+        // A frame that has not read this patient's record stores over what
+        // the record holds now.
+        if (m_readFor != idNum.trimmed())
+            readNow();
+        const shared::SaveOutcome outcome = shared::SaveAgainstRead(
+            {[&] {
+                 // The date of the diagnosis is the chart window's to set.
+                 updated = pd::StorePTDiagnosis(conn, idNum, code, storedOthers,
+                                                chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt,
+                                                m_read);
+             },
+             [&] {
+                 const std::optional<pd::StoredPTDiagnosis> stored = readNow();
+                 return shared::RecordTexts{
+                     stored ? DiagnosisWords(stored->Code, stored->Description, stored->Others) : QString(),
+                     DiagnosisWords(code, catalogued ? catalogued->Diagnosis : kOthers, storedOthers)};
+             },
+             [&] { FillPTDiagnosis(idNum); }},
+            QStringLiteral("Message"));
+        if (outcome == shared::SaveOutcome::KeptStored)
+            return false;
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QString());
         return false;
@@ -156,6 +193,8 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
                QStringLiteral("Message"));
         return false;
     }
+    m_read = {code, storedOthers};
+    m_readFor = idNum.trimmed();
     // The frame shows the diagnosis stored.
     if (catalogued) {
         txtPTDiagnosisID->setText(catalogued->Code);
@@ -169,6 +208,8 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
 void PTDiagnosisFrame::FillPTDiagnosis(const QString& idNum)
 {
     const std::optional<pd::StoredPTDiagnosis> stored = pd::PTDiagnosisOf(m_services.connection(), idNum);
+    m_read = stored ? stored->record() : pd::PTDiagnosisRecord{};
+    m_readFor = idNum.trimmed();
     const QString code = stored ? stored->Code : QString();
     const bool others = code == kOthersCode;
     // The tick box's handler empties the boxes when it clears: the texts
@@ -182,6 +223,7 @@ void PTDiagnosisFrame::FillPTDiagnosis(const QString& idNum)
 
 void PTDiagnosisFrame::Clear()
 {
+    m_readFor.clear();
     // The tick box's handler empties the boxes and opens the code again.
     chkDiagnosisOthers->setChecked(false);
     chkDiagnosisOthers_Click();
@@ -203,11 +245,6 @@ QString PTDiagnosisFrame::Code() const
 QString PTDiagnosisFrame::Description() const
 {
     return txtPTDiagnosis->text();
-}
-
-QString PTDiagnosisFrame::SlipText() const
-{
-    return txtPTDiagnosis->text() == kOthers ? txtDiagnosisOthers->text() : txtPTDiagnosis->text();
 }
 
 } // namespace charging::panel

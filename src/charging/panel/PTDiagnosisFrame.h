@@ -2,8 +2,9 @@
 // The frame "PT Diagnosis" (fraPTDiagnosis): the patient's physical-therapy
 // diagnosis, a code of the diagnosis build file (typed, or picked with "...")
 // or "00" OTHERS with a free text, stored on the admission's or visit's
-// record by the frame's OK.
+// record by the frame's OK, over the diagnosis the frame last read there.
 #include "charging/panel/ChargeHost.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
 
 #include <QGroupBox>
 
@@ -24,10 +25,13 @@ public:
     void chkDiagnosisOthers_Click();
     // Stores the diagnosis on the patient's record and shows the stored
     // code's description; True when a patient row took it. A code the build
-    // file does not hold is refused.
+    // file does not hold is refused. A diagnosis another workstation stored
+    // since the frame read the record is replaced only when the user
+    // chooses to (shared/saves/SaveAgainstRead); otherwise the frame shows
+    // it.
     bool cmdDiagnosis_Click();
     // Fills the boxes from the patient's stored diagnosis (the hosts' load
-    // and patient search).
+    // and patient search); the OK stores over what it read.
     void FillPTDiagnosis(const QString& idNum);
     // Empties the frame (code, description, tick and free text), as a host
     // does when it leaves its patient.
@@ -38,9 +42,6 @@ public:
     // What the save reads.
     QString Code() const;
     QString Description() const;
-    // The diagnosis as the charge slip prints it: the free text of OTHERS,
-    // else the description.
-    QString SlipText() const;
 
 private:
     ChargeHost& m_host;
@@ -51,6 +52,9 @@ private:
     QPushButton* cmdDiagnosis;
     QCheckBox* chkDiagnosisOthers;
     QLineEdit* txtDiagnosisOthers;
+    // The diagnosis last read from, or stored on, the record of m_readFor.
+    his::db::patient_data::PTDiagnosisRecord m_read;
+    QString m_readFor;
 };
 
 } // namespace charging::panel

@@ -1,18 +1,23 @@
 #include "his/db/DatabaseEncoding.h"
+#include "his/db/CommandFile.h"
 #include "his/db/Connection.h"
 #include "his/db/DatabaseObjects.h"
 #include "his/db/Schema.h"
 #include "his/db/ServerOf.h"
 #include "his/servercommands/Utf8Commands.h"
 #include "platform/text/Quoting.h"
+#include "platform/text/Utf8Sequences.h"
 
 namespace his::db {
 
 using platform::text::SqlName;
-using platform::text::SqlText;
+using platform::text::Utf8SequencePattern;
+using platform::text::WholeUtf8Pattern;
 using servercommands::DatabaseNotInUtf8;
-using servercommands::kUtf8Sequence;
-using servercommands::kWholeUtf8;
+using servercommands::GivesMove;
+using servercommands::MoveFile;
+using servercommands::MoveMark;
+using servercommands::MoveScript;
 using servercommands::NotInUtf8Refusal;
 using servercommands::TableOfTextsNotUtf8;
 using servercommands::TextsNotUtf8;
@@ -20,6 +25,17 @@ using servercommands::TextsNotUtf8;
 namespace {
 
 const QString kUtf8 = QStringLiteral("UTF8");
+
+// A regular expression as an SQL text that reads the same whatever the
+// session's standard_conforming_strings: an escape string, each backslash
+// doubled (no pattern of the rule holds a quote).
+QString patternText(const QString& pattern)
+{
+    Q_ASSERT(!pattern.contains(u'\''));
+    QString doubled = pattern;
+    doubled.replace(u'\\', QStringLiteral("\\\\"));
+    return QStringLiteral("E'") + doubled + u'\'';
+}
 
 // The columns of texts in the database's tables that hold a text that is not
 // whole UTF-8, each with how many and one of them, and how many and one of
@@ -46,8 +62,11 @@ void findTextsNotUtf8(Connection& conn, DatabaseNotInUtf8& database)
             if (!columns.value(r, QStringLiteral("IsText")).toBool())
                 continue;
             table.textColumns << column;
-            const QString notWhole = QStringLiteral("%1 ~ '[\\x80-\\xff]' AND %1 !~ %2").arg(SqlName(column), SqlText(kWholeUtf8));
-            const QString mixed = QStringLiteral("%1 AND %2 ~ %3").arg(notWhole, SqlName(column), SqlText(kUtf8Sequence));
+            const QString notWhole = QStringLiteral("%1 ~ %2 AND %1 !~ %3")
+                                         .arg(SqlName(column), patternText(QStringLiteral("[\\x80-\\xff]")),
+                                              patternText(WholeUtf8Pattern()));
+            const QString mixed =
+                QStringLiteral("%1 AND %2 ~ %3").arg(notWhole, SqlName(column), patternText(Utf8SequencePattern()));
             for (const QString& which : {notWhole, mixed})
                 reads << QStringLiteral("COUNT(*) FILTER (WHERE %1), convert_to(MIN(%2) FILTER (WHERE %1), 'SQL_ASCII')")
                              .arg(which, SqlName(column));
@@ -91,11 +110,25 @@ void RefuseDatabaseNotInUtf8(Connection& conn, const QString& named)
     database.owner = found.text(0, QStringLiteral("Owner"));
     database.user = found.text(0, QStringLiteral("UserName"));
     database.schemaVersion = schemaVersion(conn);
-    if (database.schemaVersion == 0)
+    if (database.schemaVersion == 0) {
         database.objects = ObjectsOfItsOwn(conn);
-    if (database.schemaVersion > 0 && database.encoding == QLatin1String("SQL_ASCII"))
-        findTextsNotUtf8(conn, database);
-    throw DbError::shownAsWritten(NotInUtf8Refusal(database, ServerOf(conn), named));
+        database.made = FreeDatabaseName(conn, database.name, QStringLiteral("_utf8")).name;
+    } else {
+        if (database.encoding == QLatin1String("SQL_ASCII"))
+            findTextsNotUtf8(conn, database);
+        database.kept = FreeDatabaseName(conn, database.name, u'_' + database.encoding.toLower()).name;
+        const NameOnServer made = FreeDatabaseName(conn, database.name, QStringLiteral("_utf8"), MoveMark(database.name));
+        database.made = made.name;
+        database.madeLeftUnfinished = made.taken;
+    }
+    const servercommands::ServerForCommands server = ServerOf(conn);
+    MoveFile move;
+    if (GivesMove(database)) {
+        const WrittenCommands file = WriteCommandFile(QStringLiteral("move-%1-to-utf8").arg(database.name),
+                                                      MoveScript(database, server).toUtf8());
+        move = {file.path, file.failure};
+    }
+    throw DbError::shownAsWritten(NotInUtf8Refusal(database, server, named, move));
 }
 
 } // namespace his::db

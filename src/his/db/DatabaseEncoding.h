@@ -6,7 +6,9 @@
 // boxes and the schema's widths do: only a database in UTF8 holds every
 // character and counts them so. A database in any other encoding is refused
 // by name as it is opened, before anything is made or changed in it, with
-// the commands that go on from there (his/servercommands/Utf8Commands).
+// the commands that go on from there (his/servercommands/Utf8Commands): the
+// move of a hospital database written in a file of the user's own
+// (his/db/CommandFile), under names the server does not hold.
 #include <QString>
 
 namespace his::db {

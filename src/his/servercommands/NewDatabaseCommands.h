@@ -10,19 +10,41 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace his::servercommands {
+
+// What a database holds of its own (his/db/DatabaseObjects reads it).
+struct ObjectsHeld {
+    // Each as the server describes it ("schema pgagent", "table
+    // pgagent.pga_job", "large object 16388"); empty when none.
+    QStringList named;
+    // Of them, how many were there before the database itself was made:
+    // they came with the template it was copied from.
+    int fromTemplate = 0;
+    bool isEmpty() const { return named.isEmpty(); }
+};
 
 // The objects a database holds, as a message names them ("schema pgagent,
 // table pgagent.pga_job"), each Escaped, the first few of many and how
 // many more.
 QString ObjectsNamed(const QStringList& objects);
+// What a message says of those that came with the database's template
+// (a template1 its administrator filled, which every new database copies),
+// ending with a blank; "" when none did.
+QString FromTemplateSaid(const ObjectsHeld& objects);
+
+// The first name for a new database that `free` takes of `name` + `suffix`,
+// then `name` + `suffix` + "_2", "_3" …, each cut as NameBeside cuts it
+// (his/servercommands/Utf8Commands.h).
+QString FirstNameBeside(const QString& name, const QString& suffix, const std::function<bool(const QString&)>& free);
 
 // A database in UTF8 that the program will not make its tables in.
 struct DatabaseNotOurs {
     QString name;          // the database's name
     QString owner;         // the role that owns it
     QString user;          // the role the setting logs in as, which makes the tables
-    QStringList objects;   // what it holds of its own, named ("table public.t"); empty when none
+    ObjectsHeld objects;   // what it holds of its own; empty when nothing
     QString freeName;      // a name no database of the server has, for a new one
 };
 

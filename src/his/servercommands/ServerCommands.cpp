@@ -19,17 +19,21 @@ bool throughSudo(const ServerForCommands& server)
 
 } // namespace
 
-QString WhoRunsThem(const ServerForCommands& server)
+QString WhoActs(const ServerForCommands& server)
 {
     if (throughSudo(server) && server.systemUser == server.superuser)
-        return QStringLiteral("As the server's superuser %1, on this machine:").arg(Escaped(server.superuser));
+        return QStringLiteral("the server's superuser %1, on this machine").arg(Escaped(server.superuser));
     if (throughSudo(server))
-        return QStringLiteral("As the server's superuser %1, on this machine, through the system user %2 that runs "
-                              "the server:")
+        return QStringLiteral("the server's superuser %1, on this machine, through the system user %2 that runs the "
+                              "server")
             .arg(Escaped(server.superuser), Escaped(server.systemUser));
-    return QStringLiteral("As the server's superuser %1 (each command asks for its password unless ~/.pgpass holds "
-                          "it):")
+    return QStringLiteral("the server's superuser %1 (each command asks for its password unless ~/.pgpass holds it)")
         .arg(Escaped(server.superuser));
+}
+
+QString WhoRunsThem(const ServerForCommands& server)
+{
+    return QStringLiteral("As ") + WhoActs(server) + u':';
 }
 
 QString ServerCommand(const ServerForCommands& server, const QString& program, const QStringList& words)

@@ -26,6 +26,9 @@ struct ServerForCommands {
 // Who runs the commands, and where, as a message says it before them:
 // "As the server's superuser postgres, on this machine:".
 QString WhoRunsThem(const ServerForCommands& server);
+// The same within a sentence: "the server's superuser postgres, on this
+// machine".
+QString WhoActs(const ServerForCommands& server);
 
 // A client program of the server's (createdb, dropdb, psql, pg_dump,
 // pg_restore) with its words after the server's, each word quoted: "sudo -u

@@ -2,18 +2,18 @@
 #include "his/servercommands/NewDatabaseCommands.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
+#include "platform/text/Utf8Sequences.h"
 
 namespace his::servercommands {
 
 using platform::text::Escaped;
+using platform::text::ShellCommand;
+using platform::text::ShellWord;
 using platform::text::SqlName;
 using platform::text::SqlText;
-
-const QString kUtf8Sequence = QStringLiteral(
-    "[\\xc2-\\xdf][\\x80-\\xbf]|\\xe0[\\xa0-\\xbf][\\x80-\\xbf]|[\\xe1-\\xec\\xee\\xef][\\x80-\\xbf]{2}"
-    "|\\xed[\\x80-\\x9f][\\x80-\\xbf]|\\xf0[\\x90-\\xbf][\\x80-\\xbf]{2}|[\\xf1-\\xf3][\\x80-\\xbf]{3}"
-    "|\\xf4[\\x80-\\x8f][\\x80-\\xbf]{2}");
-const QString kWholeUtf8 = QStringLiteral("\\A(?:[\\x01-\\x7f]|") + kUtf8Sequence + QStringLiteral(")*\\Z");
+using platform::text::Utf8SequenceAt;
+using platform::text::Utf8SequencePattern;
+using platform::text::WholeUtf8Pattern;
 
 namespace {
 
@@ -21,31 +21,6 @@ namespace {
 constexpr int kNameBytes = 63;
 // The longest part of a text a message shows as an example.
 constexpr int kExampleCharacters = 40;
-
-// The length of the whole UTF-8 sequence at bytes[i], 0 when there is none.
-int wholeSequenceAt(const QByteArray& bytes, qsizetype i)
-{
-    const auto at = [&](qsizetype k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u; };
-    const unsigned b = at(i);
-    const auto cont = [&](qsizetype k, unsigned lo = 0x80, unsigned hi = 0xBF) { return at(k) >= lo && at(k) <= hi; };
-    if (b >= 0x01 && b <= 0x7F)
-        return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        return cont(i + 1) ? 2 : 0;
-    if (b == 0xE0)
-        return cont(i + 1, 0xA0) && cont(i + 2) ? 3 : 0;
-    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
-        return cont(i + 1) && cont(i + 2) ? 3 : 0;
-    if (b == 0xED)
-        return cont(i + 1, 0x80, 0x9F) && cont(i + 2) ? 3 : 0;
-    if (b == 0xF0)
-        return cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (b >= 0xF1 && b <= 0xF3)
-        return cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (b == 0xF4)
-        return cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    return 0;
-}
 
 // Stored bytes as a message shows them: whole characters as Escaped
 // writes them, any other byte by its code ("JOS\xC9"), cut after a few
@@ -57,7 +32,7 @@ QString shownBytes(const QByteArray& bytes)
     for (qsizetype i = 0; i < bytes.size(); ++shown) {
         if (shown == kExampleCharacters)
             return out + QStringLiteral("…");
-        const int n = wholeSequenceAt(bytes, i);
+        const int n = Utf8SequenceAt(bytes, i);
         if (n > 0)
             out += Escaped(QString::fromUtf8(bytes.mid(i, n)));
         else
@@ -125,7 +100,8 @@ const QString kTextRead = QStringLiteral(
 // What both sessions of a table's step set first, as pg_dump does: values
 // written by one and read by the other the same whatever the database's
 // settings (a date in ISO's order, never as DMY or MDY; a float whole).
-const QString kCopySession = QStringLiteral("SET DateStyle = ISO; SET IntervalStyle = postgres; SET extra_float_digits = 3");
+const QString kCopySession = QStringLiteral(
+    "SET standard_conforming_strings = on; SET DateStyle = ISO; SET IntervalStyle = postgres; SET extra_float_digits = 3");
 // Stops the move with a message.
 const QString kStop = QStringLiteral(
     "CREATE FUNCTION pg_temp.stop(message text) RETURNS void LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', "
@@ -169,7 +145,7 @@ QString tableStep(const TableOfTextsNotUtf8& table, const DatabaseNotInUtf8& dat
         {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
          QStringLiteral("--dbname=") + DatabaseArgument(made),
          QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
-         kCopySession, QStringLiteral("-c"), kTextRead.arg(kWholeUtf8, kUtf8Sequence), QStringLiteral("-c"), kStop, QStringLiteral("-c"),
+         kCopySession, QStringLiteral("-c"), kTextRead.arg(WholeUtf8Pattern(), Utf8SequencePattern()), QStringLiteral("-c"), kStop, QStringLiteral("-c"),
          QStringLiteral("CREATE TEMP TABLE moved AS SELECT %1 FROM %2 WITH NO DATA").arg(list, name),
          QStringLiteral("-c"),
          QStringLiteral("ALTER TABLE moved %1ADD %2 bigint")
@@ -190,55 +166,137 @@ QString tableStep(const TableOfTextsNotUtf8& table, const DatabaseNotInUtf8& dat
 // named by the setting rehabmed.move_from to the one named by
 // rehabmed.move_to, then checks that each came whole: else it stops, saying
 // what it could not carry.
-const QString kCarry = QStringLiteral(
-    "DO $carry$ DECLARE from_name text := current_setting('rehabmed.move_from'); "
-    "to_name text := current_setting('rehabmed.move_to'); src pg_database; dst pg_database; owner text; "
-    "item record; name text; value text; "
-    "BEGIN SELECT * INTO STRICT src FROM pg_database WHERE datname = from_name; "
-    "owner := pg_get_userbyid(src.datdba); "
-    "EXECUTE format('ALTER DATABASE %I OWNER TO %I', to_name, owner); "
-    "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', to_name, src.datconnlimit); "
-    "EXECUTE format('COMMENT ON DATABASE %I IS %L', to_name, shobj_description(src.oid, 'pg_database')); "
-    "IF src.datacl IS NOT NULL THEN "
-    "EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC, %I', to_name, owner); "
-    "FOR item IN SELECT * FROM aclexplode(src.datacl) LOOP "
-    "EXECUTE format('GRANT %s ON DATABASE %I TO %s%s', item.privilege_type, to_name, "
-    "CASE WHEN item.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(item.grantee)) END, "
-    "CASE WHEN item.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); "
-    "END LOOP; END IF; "
-    "FOR item IN SELECT setrole, unnest(setconfig) AS setting FROM pg_db_role_setting WHERE setdatabase = src.oid LOOP "
-    "name := split_part(item.setting, '=', 1); value := substr(item.setting, length(name) + 2); "
-    "EXECUTE format('ALTER %s SET %I = %s', CASE WHEN item.setrole = 0 THEN format('DATABASE %I', to_name) "
-    "ELSE format('ROLE %I IN DATABASE %I', pg_get_userbyid(item.setrole), to_name) END, name, "
-    "CASE WHEN lower(name) IN ('search_path', 'temp_tablespaces', 'local_preload_libraries', "
-    "'session_preload_libraries', 'shared_preload_libraries', 'unix_socket_directories') "
-    "THEN value ELSE quote_literal(value) END); "
-    "END LOOP; "
-    "SELECT * INTO STRICT dst FROM pg_database WHERE datname = to_name; "
-    "IF ARRAY(SELECT unnest(src.datacl)::text ORDER BY 1) IS DISTINCT FROM ARRAY(SELECT unnest(dst.datacl)::text "
-    "ORDER BY 1) THEN RAISE EXCEPTION 'The move cannot carry the access list of database % (%): it holds a right "
-    "given by another role than its owner. Nothing was changed.', from_name, src.datacl; END IF; "
-    "IF EXISTS (SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = src.oid EXCEPT "
-    "SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = dst.oid) THEN "
-    "RAISE EXCEPTION 'The move cannot carry the settings of database % whole. Nothing was changed.', from_name; "
-    "END IF; "
-    "IF src.dattablespace <> dst.dattablespace THEN RAISE EXCEPTION 'Database % is kept in the tablespace %, which "
-    "the move does not carry. Nothing was changed.', from_name, "
-    "(SELECT spcname FROM pg_tablespace WHERE oid = src.dattablespace); END IF; "
-    "END $carry$");
+const char* const kCarry = R"(DO $carry$
+DECLARE
+  from_name text := current_setting('rehabmed.move_from');
+  to_name text := current_setting('rehabmed.move_to');
+  src pg_database; dst pg_database; owner text; item record; name text; value text;
+BEGIN
+  SELECT * INTO STRICT src FROM pg_database WHERE datname = from_name;
+  owner := pg_get_userbyid(src.datdba);
+  EXECUTE format('ALTER DATABASE %I OWNER TO %I', to_name, owner);
+  EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', to_name, src.datconnlimit);
+  EXECUTE format('COMMENT ON DATABASE %I IS %L', to_name, shobj_description(src.oid, 'pg_database'));
+  IF src.datacl IS NOT NULL THEN
+    EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC, %I', to_name, owner);
+    FOR item IN SELECT * FROM aclexplode(src.datacl) LOOP
+      EXECUTE format('GRANT %s ON DATABASE %I TO %s%s', item.privilege_type, to_name,
+                     CASE WHEN item.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(item.grantee)) END,
+                     CASE WHEN item.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+    END LOOP;
+  END IF;
+  FOR item IN SELECT setrole, unnest(setconfig) AS setting FROM pg_db_role_setting WHERE setdatabase = src.oid LOOP
+    name := split_part(item.setting, '=', 1);
+    value := substr(item.setting, length(name) + 2);
+    EXECUTE format('ALTER %s SET %I = %s',
+                   CASE WHEN item.setrole = 0 THEN format('DATABASE %I', to_name)
+                        ELSE format('ROLE %I IN DATABASE %I', pg_get_userbyid(item.setrole), to_name) END,
+                   name,
+                   CASE WHEN lower(name) IN ('search_path', 'temp_tablespaces', 'local_preload_libraries',
+                                             'session_preload_libraries', 'shared_preload_libraries',
+                                             'unix_socket_directories')
+                        THEN value ELSE quote_literal(value) END);
+  END LOOP;
+  SELECT * INTO STRICT dst FROM pg_database WHERE datname = to_name;
+  IF ARRAY(SELECT unnest(src.datacl)::text ORDER BY 1) IS DISTINCT FROM ARRAY(SELECT unnest(dst.datacl)::text ORDER BY 1) THEN
+    RAISE EXCEPTION 'The move cannot carry the access list of database % (%): it holds a right given by another role than its owner. Nothing was changed.',
+      from_name, src.datacl;
+  END IF;
+  IF EXISTS (SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = src.oid
+             EXCEPT SELECT setrole, setconfig FROM pg_db_role_setting WHERE setdatabase = dst.oid) THEN
+    RAISE EXCEPTION 'The move cannot carry the settings of database % whole. Nothing was changed.', from_name;
+  END IF;
+  IF src.dattablespace <> dst.dattablespace THEN
+    RAISE EXCEPTION 'Database % is kept in the tablespace %, which the move does not carry. Nothing was changed.',
+      from_name, (SELECT spcname FROM pg_tablespace WHERE oid = src.dattablespace);
+  END IF;
+END
+$carry$;)";
 
-// The move of a hospital database into a new one in UTF-8 under its name:
-// made under a name of its own, filled from dumps in UTF-8 (the server
-// checks every text as it reads it: one that is not whole UTF-8, or that
-// the database's encoding cannot convert, ends the restore, which restores
-// in one transaction) of its tables and data, then of the tables holding
-// texts that are not UTF-8 (tableStep), then of its indexes, constraints
-// and triggers; and only then, in one transaction, given the old one's
-// properties (kCarry) and renamed into place, the old one renamed beside it.
-// A step that fails drops the new database, leaving the old one as it was.
-QString moveCommands(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& kept)
+// The line width of the script's comments.
+constexpr int kCommentWidth = 78;
+
+// A text as comment lines of a script, each "# " and words up to the width.
+QString commented(const QString& text, const QString& indent = {})
 {
-    const QString made = NameBeside(database.name, QStringLiteral("_utf8"));
+    QStringList lines{QString()};
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > kCommentWidth - 2)
+            lines << indent;
+        lines.last() += (lines.last().isEmpty() || lines.last() == indent ? QString() : QStringLiteral(" ")) + word;
+    }
+    return QStringLiteral("# ") + lines.join(QStringLiteral("\n# ")) + u'\n';
+}
+
+// A command reading `sql` from a here-document, whose end is a word no line
+// of it is; `after` follows the command on its line ("|| stop").
+QString withInput(const QString& command, const QString& sql, const QString& after = {})
+{
+    QString end = QStringLiteral("END_OF_SQL");
+    while (sql.split(u'\n').contains(end))
+        end += u'_';
+    return command + QStringLiteral(" <<'") + end + u'\'' + after + u'\n' + sql + u'\n' + end;
+}
+
+// What the move does, step by step, as the refusal and the script's
+// comments say it (outside texts Escaped).
+QStringList moveSteps(const DatabaseNotInUtf8& database)
+{
+    const QString name = Escaped(database.name), made = Escaped(database.made);
+    QStringList steps{
+        QStringLiteral("drops %1, if an earlier run of the move left it unfinished (its comment marks it so); a "
+                       "database of that name without the mark is left as it is, and the move stops at the next step")
+            .arg(made),
+        QStringLiteral("makes %1 in UTF-8, owned by %2, its comment marking it as the move's unfinished copy")
+            .arg(made, Escaped(database.owner)),
+        QStringLiteral("copies the tables of %1 and their rows into it in UTF-8, the server checking every text")
+            .arg(name)};
+    if (!database.tablesNotUtf8.isEmpty()) {
+        QStringList tables;
+        for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
+            tables << Escaped(table.schema + u'.' + table.table);
+        steps.last() += QStringLiteral(" (but for the rows of %1)").arg(tables.join(QStringLiteral(", ")));
+        steps << QStringLiteral("copies the rows of %1, reading each text as UTF-8 when it is whole UTF-8, else as "
+                                "Latin-1, and stopping at one partly in UTF-8")
+                     .arg(tables.join(QStringLiteral(", ")));
+    }
+    steps << QStringLiteral("copies the indexes, constraints and triggers of %1").arg(name)
+          << QStringLiteral("in one transaction, gives %1 the owner, access list, settings, connection limit and "
+                            "comment of %2 (the comment replacing the mark), renames %2 to %3 and %1 to %2")
+                 .arg(made, name, Escaped(database.kept));
+    return steps;
+}
+
+// What the refusal and the script say after the steps.
+QString afterTheSteps(const DatabaseNotInUtf8& database)
+{
+    return QStringLiteral("A step that fails drops %1 and stops, leaving %2 as it was; a run cut short (the script, "
+                          "the machine or the server stopped) leaves %1 marked, and running the file again drops it "
+                          "first.")
+        .arg(Escaped(database.made), Escaped(database.name));
+}
+
+} // namespace
+
+bool GivesMove(const DatabaseNotInUtf8& database)
+{
+    return database.schemaVersion > 0 && !holdsMixedTexts(database);
+}
+
+QString MoveMark(const QString& name)
+{
+    return QStringLiteral("The unfinished copy in UTF-8 of the database \"%1\", made by the move of the "
+                          "Rehabilitation Medicine program: the next run of the move drops it.")
+        .arg(name);
+}
+
+QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& server)
+{
+    const QString& made = database.made;
+    const auto psql = [&](const QStringList& words) {
+        return ServerCommand(server, QStringLiteral("psql"),
+                             QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet")} + words);
+    };
     const auto dump = [&](const QStringList& what) {
         return ServerCommand(server, QStringLiteral("pg_dump"),
                              QStringList{QStringLiteral("--format=custom"), QStringLiteral("--encoding=UTF8")} + what
@@ -250,25 +308,78 @@ QString moveCommands(const DatabaseNotInUtf8& database, const ServerForCommands&
     QStringList tablesAndData{QStringLiteral("--section=pre-data"), QStringLiteral("--section=data")};
     for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
         tablesAndData << QStringLiteral("--exclude-table-data=") + tablePattern(table);
-    QStringList steps{dump(tablesAndData) + QStringLiteral(" | ") + restore};
-    for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
-        steps << tableStep(table, database, made, server);
-    steps << dump({QStringLiteral("--section=post-data")}) + QStringLiteral(" | ") + restore;
-    steps << ServerCommand(
-        server, QStringLiteral("psql"),
-        {QStringLiteral("--no-psqlrc"), QStringLiteral("--dbname=postgres"), QStringLiteral("-v"),
-         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
-         QStringLiteral("SELECT set_config('rehabmed.move_from', %1, true), set_config('rehabmed.move_to', %2, true)")
-             .arg(SqlText(database.name), SqlText(made)),
-         QStringLiteral("-c"), kCarry, QStringLiteral("-c"),
-         QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlName(database.name), SqlName(kept)),
-         QStringLiteral("-c"), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlName(made), SqlName(database.name))});
-    const QString dropMade = ServerCommand(server, QStringLiteral("dropdb"), DatabaseWord(made));
-    return MakeUtf8DatabaseCommand(server, database.owner, made) + QStringLiteral(" && { ")
-           + steps.join(QStringLiteral(" && ")) + QStringLiteral(" || { ") + dropMade + QStringLiteral("; false; }; }");
-}
 
-} // namespace
+    // The commands of the steps, in the order moveSteps says them.
+    QStringList commands{
+        QStringLiteral("drop_unfinished || exit 1"),
+        MakeUtf8DatabaseCommand(server, database.owner, made, MoveMark(database.name)) + QStringLiteral(" || stop"),
+        dump(tablesAndData) + QStringLiteral(" | ") + restore + QStringLiteral(" || stop")};
+    if (!database.tablesNotUtf8.isEmpty()) {
+        QStringList tables;
+        for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
+            tables << tableStep(table, database, made, server) + QStringLiteral(" || stop");
+        commands << tables.join(u'\n');
+    }
+    commands << dump({QStringLiteral("--section=post-data")}) + QStringLiteral(" | ") + restore + QStringLiteral(" || stop");
+    // The names reach the block through settings of the transaction, never
+    // written into its text.
+    commands << withInput(psql({QStringLiteral("--dbname=postgres"), QStringLiteral("--output=/dev/null"),
+                                QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                QStringLiteral("--single-transaction"), QStringLiteral("--file=-")}),
+                          QStringLiteral("SET standard_conforming_strings = on;\n"
+                                         "SELECT set_config('rehabmed.move_from', %1, true), "
+                                         "set_config('rehabmed.move_to', %2, true);\n")
+                                  .arg(SqlText(database.name), SqlText(made))
+                              + QString::fromLatin1(kCarry)
+                              + QStringLiteral("\nALTER DATABASE %1 RENAME TO %2;\nALTER DATABASE %3 RENAME TO %1;")
+                                    .arg(SqlName(database.name), SqlName(database.kept), SqlName(made)),
+                          QStringLiteral(" || stop"));
+
+    const QStringList steps = moveSteps(database);
+    QString script = QStringLiteral("#!/bin/sh\n")
+                     + commented(QStringLiteral("The move of the PostgreSQL database %1, which keeps its texts in %2, "
+                                                "into a new database in UTF-8 of the same name, on the server at %3, "
+                                                "port %4; the old one is kept as it is under the name %5. Written by "
+                                                "the Rehabilitation Medicine program, to be run with the program "
+                                                "closed on every workstation. Its commands act as %6.")
+                                     .arg(Escaped(database.name), Escaped(database.encoding), Escaped(server.host),
+                                          Escaped(server.port), Escaped(database.kept), WhoActs(server)))
+                     + QStringLiteral("#\n") + commented(QStringLiteral("Step by step, it:"));
+    for (int i = 0; i < steps.size(); ++i)
+        script += commented(QStringLiteral("%1. %2.").arg(i + 1).arg(steps[i]), QStringLiteral("   "));
+    script += commented(afterTheSteps(database));
+    script += QStringLiteral("\nset -u\n\n")
+              + commented(QStringLiteral("Drops %1 when it bears the mark of the move's unfinished copy of %2, and no "
+                                         "other database.")
+                              .arg(Escaped(made), Escaped(database.name)))
+              + QStringLiteral("drop_unfinished() {\n")
+              + withInput(psql({QStringLiteral("--dbname=postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")}),
+                          QStringLiteral("SET standard_conforming_strings = on;\n"
+                                         "SELECT format('DROP DATABASE %I WITH (FORCE)', datname) FROM pg_database\n"
+                                         "WHERE datname = %1 AND shobj_description(oid, 'pg_database') = %2\n"
+                                         "\\gexec")
+                              .arg(SqlText(made), SqlText(MoveMark(database.name))))
+              + QStringLiteral("\n}\n\n")
+              + commented(QStringLiteral("Ends the move after a step that failed, %1 dropped and %2 as it was.")
+                              .arg(Escaped(made), Escaped(database.name)))
+              + QStringLiteral("stop() {\n    printf '%s\\n' ")
+              + ShellWord(QStringLiteral("The move stopped: the step above failed. Nothing was changed in %1.")
+                              .arg(Escaped(database.name)))
+              + QStringLiteral(" >&2\n    drop_unfinished || printf '%s\\n' ")
+              + ShellWord(QStringLiteral("%1 is left, marked as the move's unfinished copy: running this file again "
+                                         "drops it first.")
+                              .arg(Escaped(made)))
+              + QStringLiteral(" >&2\n    exit 1\n}\n");
+    for (int i = 0; i < steps.size(); ++i)
+        script += QStringLiteral("\nprintf '%s\\n' ")
+                  + ShellWord(QStringLiteral("Step %1 of %2: %3.").arg(i + 1).arg(steps.size()).arg(steps[i]))
+                  + u'\n' + commands[i] + u'\n';
+    script += QStringLiteral("\nprintf '%s\\n' ")
+              + ShellWord(QStringLiteral("The database %1 is in UTF-8 now; the old one is kept as %2.")
+                              .arg(Escaped(database.name), Escaped(database.kept)))
+              + u'\n';
+    return script;
+}
 
 QString NameBeside(const QString& name, const QString& suffix)
 {
@@ -278,54 +389,69 @@ QString NameBeside(const QString& name, const QString& suffix)
     return base + suffix;
 }
 
-QString MakeUtf8DatabaseCommand(const ServerForCommands& server, const QString& owner, const QString& name)
+QString MakeUtf8DatabaseCommand(const ServerForCommands& server, const QString& owner, const QString& name,
+                                const QString& comment)
 {
-    return ServerCommand(server, QStringLiteral("createdb"),
-                         QStringList{QStringLiteral("--owner"), owner, QStringLiteral("--encoding=UTF8"),
-                                     QStringLiteral("--template=template0"), QStringLiteral("--locale=C.UTF-8")}
-                             + DatabaseWord(name));
+    QStringList words{QStringLiteral("--owner"), owner, QStringLiteral("--encoding=UTF8"),
+                      QStringLiteral("--template=template0"), QStringLiteral("--locale=C.UTF-8")};
+    words += DatabaseWord(name);
+    if (!comment.isEmpty())
+        words << comment;
+    return ServerCommand(server, QStringLiteral("createdb"), words);
 }
 
-QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named)
+QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named,
+                         const MoveFile& move)
 {
     // The sentences, then who runs the commands, then each command on a line of its own.
     QString said =
         QStringLiteral("The PostgreSQL database %1 named by %2 keeps its texts in %3, %4: the program works only on a "
                        "database in UTF-8. Nothing was changed. ")
             .arg(Escaped(database.name), Escaped(named), Escaped(database.encoding), shortcoming(database.encoding));
-    QStringList commands;
-    if (database.schemaVersion > 0) {
-        const QString kept = NameBeside(database.name, u'_' + database.encoding.toLower());
-        said += QStringLiteral("It holds a hospital database (schema %1) made by an earlier version of the program. "
-                               "With the program closed on every workstation, move it into a new database in UTF-8 of "
-                               "the same name, keeping this one as it is under the name %2. The move stops, with "
-                               "nothing changed, at a text it cannot keep whole. ")
-                    .arg(database.schemaVersion)
-                    .arg(Escaped(kept));
-        if (holdsMixedTexts(database))
-            return said
-                   + QStringLiteral("It holds texts partly in UTF-8 and partly in another encoding, which cannot be "
-                                    "read one way: %1. The move would stop at them, and nothing converts them: "
-                                    "mend them by hand or in the program that wrote them, then open the database "
-                                    "again for the commands of the move.")
-                         .arg(columnsNamed(database, true));
-        if (!database.notUtf8.isEmpty())
-            said += QStringLiteral("It holds texts that are not UTF-8, as another program wrote them in another "
-                                   "encoding: %1. The move reads each of them as Latin-1, and every other text as "
-                                   "UTF-8, in the new database, where a width counts characters. ")
-                        .arg(columnsNamed(database, false));
-        commands << moveCommands(database, server, kept);
-    } else if (!database.objects.isEmpty()) {
-        said += QStringLiteral("It holds objects of another program, left as they are: %1. Make a new database in "
-                               "UTF-8 and name it in the setting. ")
-                    .arg(ObjectsNamed(database.objects));
-        commands << MakeUtf8DatabaseCommand(server, database.user, NameBeside(database.name, QStringLiteral("_utf8")));
-    } else {
-        said += QStringLiteral("It holds nothing yet: make it again in UTF-8. ");
-        commands << ServerCommand(server, QStringLiteral("dropdb"), DatabaseWord(database.name))
-                        + QStringLiteral(" && ") + MakeUtf8DatabaseCommand(server, database.user, database.name);
+    if (database.schemaVersion == 0) {
+        said += database.objects.isEmpty()
+                    ? QStringLiteral("It holds nothing of its own. ")
+                    : QStringLiteral("It holds objects of another program: %1. %2")
+                          .arg(ObjectsNamed(database.objects.named), FromTemplateSaid(database.objects));
+        return said
+               + QStringLiteral("Make a new database in UTF-8 and name it in the setting; this one is left as it is, "
+                                "for its administrator to look at and drop. ")
+               + WhoRunsThem(server) + u'\n' + MakeUtf8DatabaseCommand(server, database.user, database.made);
     }
-    return said + WhoRunsThem(server) + u'\n' + commands.join(u'\n');
+    said += QStringLiteral("It holds a hospital database (schema %1) made by an earlier version of the program. With the "
+                           "program closed on every workstation, move it into a new database in UTF-8 of the same "
+                           "name, keeping this one as it is under the name %2. ")
+                .arg(database.schemaVersion)
+                .arg(Escaped(database.kept));
+    if (holdsMixedTexts(database))
+        return said
+               + QStringLiteral("It holds texts partly in UTF-8 and partly in another encoding, which cannot be "
+                                "read one way: %1. The move would stop at them, and nothing converts them: "
+                                "mend them by hand or in the program that wrote them, then open the database "
+                                "again for the move.")
+                     .arg(columnsNamed(database, true));
+    if (!database.notUtf8.isEmpty())
+        said += QStringLiteral("It holds texts that are not UTF-8, as another program wrote them in another "
+                               "encoding: %1. The move reads each of them as Latin-1, and every other text as "
+                               "UTF-8, in the new database, where a width counts characters. ")
+                    .arg(columnsNamed(database, false));
+    if (database.madeLeftUnfinished)
+        said += QStringLiteral("An earlier run of the move was cut short and left %1, its unfinished copy; the move "
+                               "drops it first. ")
+                    .arg(Escaped(database.made));
+    if (move.path.isEmpty())
+        return said + QStringLiteral("The move could not be written to a file for its administrator: %1Open the "
+                                     "database again once it can be.")
+                          .arg(move.failure);
+    said += QStringLiteral("The move is written in the file %1, which this user alone may read. Step by step, it:")
+                .arg(Escaped(move.path));
+    const QStringList steps = moveSteps(database);
+    for (int i = 0; i < steps.size(); ++i)
+        said += QStringLiteral("\n%1. %2;").arg(i + 1).arg(steps[i]);
+    said.chop(1);
+    return said + QStringLiteral(".\n") + afterTheSteps(database)
+           + QStringLiteral(" Run it on this machine; its commands act as %1:\n").arg(WhoActs(server))
+           + ShellCommand({QStringLiteral("sh"), move.path});
 }
 
 } // namespace his::servercommands

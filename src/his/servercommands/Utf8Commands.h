@@ -3,6 +3,7 @@
 // the commands on the server that go on from there: a database made again
 // in UTF-8, or a hospital database moved into a new one (the reads that
 // decide which are the database side's: his/db/DatabaseEncoding).
+#include "his/servercommands/NewDatabaseCommands.h"
 #include "his/servercommands/ServerCommands.h"
 
 #include <QByteArray>
@@ -15,17 +16,10 @@ namespace his::servercommands {
 // The command that makes an empty database in UTF8 owned by `owner` on the
 // server, whatever its default encoding and locale (the README's): "sudo -u
 // postgres createdb --host=/var/run/postgresql --port=5432 --owner rehab
-// --encoding=UTF8 --template=template0 --locale=C.UTF-8 hospital".
-QString MakeUtf8DatabaseCommand(const ServerForCommands& server, const QString& owner, const QString& name);
-
-// Whole UTF-8, as a regular expression of the server's over the bytes of an
-// SQL_ASCII database (each byte one character there), or over bytes read as
-// Latin-1 in any database: the sequences of RFC 3629, as PostgreSQL checks
-// UTF-8. Written without a quote, for a command in a shell's single quotes.
-extern const QString kWholeUtf8;
-// One sequence of UTF-8 of two bytes or more, found anywhere, as kWholeUtf8
-// reads bytes: a text not whole UTF-8 that holds one is partly in UTF-8.
-extern const QString kUtf8Sequence;
+// --encoding=UTF8 --template=template0 --locale=C.UTF-8 hospital", with
+// `comment` as its comment where one is given.
+QString MakeUtf8DatabaseCommand(const ServerForCommands& server, const QString& owner, const QString& name,
+                                const QString& comment = {});
 
 // A name beside `name` ending in `suffix` ("hospital_latin1"), cut so that
 // the server keeps it whole (63 bytes).
@@ -63,29 +57,74 @@ struct DatabaseNotInUtf8 {
     QString user;              // the role the setting logs in as, which owns a database made anew
     QString encoding;          // as the server names it: "LATIN1", "SQL_ASCII"
     int schemaVersion = 0;     // of the hospital database it holds; 0 when none
-    QStringList objects;       // what it holds of its own, named ("table public.t"); empty when nothing
+    ObjectsHeld objects;       // what it holds of its own; empty when nothing
     // SQL_ASCII holding a hospital database: the texts that are not UTF-8,
     // and the tables holding them.
     QList<TextsNotUtf8> notUtf8;
     QList<TableOfTextsNotUtf8> tablesNotUtf8;
+    // The new database the commands make: holding no hospital database, a
+    // name the server does not hold (NAME_utf8, else NAME_utf8_2 …); for
+    // the move, one it does not hold or the copy an earlier move left
+    // unfinished under it (MoveMark), which the move drops first.
+    QString made;
+    bool madeLeftUnfinished = false;  // that copy is there now
+    // The old database's name once moved: one the server does not hold
+    // (NAME_latin1, else NAME_latin1_2 …).
+    QString kept;
+};
+
+// Whether the refusal gives the move: the database holds a hospital
+// database with no text partly in UTF-8.
+bool GivesMove(const DatabaseNotInUtf8& database);
+
+// What the move writes as the comment of the database it makes, until its
+// last step gives it the old one's: the mark that tells its unfinished copy
+// of the database `name` from any other database. A later move drops a
+// database bearing it, and no other.
+QString MoveMark(const QString& name);
+
+// The move of a hospital database into a new database in UTF-8 of its
+// name, as a script for sh that an administrator reads before running it:
+// what it does, step by step, in comments, then the steps, each saying
+// what it does as it begins. It runs with the program closed on every
+// workstation, its commands acting as WhoActs says. It drops the copy an
+// earlier run left unfinished (a database of the new one's name bearing
+// MoveMark, nothing else); makes the new database, marked; fills it from
+// dumps in UTF-8 (the server checks every text as it reads it: one that is
+// not whole UTF-8, or that the database's encoding cannot convert, ends the
+// restore, which restores in one transaction) of its tables and data, then
+// of the tables holding texts that are not UTF-8 (each read as UTF-8 when
+// it is whole UTF-8, else as Latin-1, in the new database, where a width
+// counts characters), then of its indexes, constraints and triggers; and
+// only then, in one transaction, gives it the old one's owner, access list,
+// settings, connection limit and comment (the mark replaced), renames the
+// old one to `kept` and the new one into its place. A step that fails drops
+// the new database and stops, the old one as it was; a run cut short leaves
+// the marked copy for the next run to drop.
+QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& server);
+
+// Where the move was written for the administrator: the file, or why it
+// could not be written (a sentence as a message shows it, ending with a
+// blank, outside texts Escaped).
+struct MoveFile {
+    QString path;
+    QString failure;
 };
 
 // The refusal, after `named` ("the database setting REHABMED_DATABASE
 // (postgresql://…)"): the database's encoding, that nothing was changed,
-// who runs the commands that go on from there and the commands, on the
-// server: a database that holds nothing of its own made again in UTF-8,
-// owned by the setting's role; one holding
-// a hospital database moved into a new database in UTF-8 under its name
-// (the old one kept beside it, renamed, as it was); one holding objects
-// of another program, named, left alone for a new database in UTF-8 (no
-// command drops it). The move carries the database's owner, access list,
-// settings, connection limit and comment, and reads a text that is not
-// UTF-8 as Latin-1 in the new database, where a width counts characters;
-// it stops, with nothing changed, at a text it cannot keep whole or a
-// property it cannot carry. A database holding a text partly in UTF-8
-// and partly not gets no command: the text is named, to be mended first.
-// Every text from outside is written as a message shows it (Escaped): it
-// is shown as written.
-QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named);
+// and how to go on. A database holding no hospital database is left as it
+// is for its administrator to look at and drop: named with what it holds
+// of its own (FromTemplateSaid where that came with its template), and the
+// command that makes a new database in UTF-8 under a free name (`made`),
+// owned by the setting's role; no command drops a database. One holding a
+// hospital database is moved (GivesMove): the refusal says what the move
+// does, step by step, and gives the line that runs the file it was written
+// in (`move`; without one, why not, and no command). A database holding a
+// text partly in UTF-8 and partly not gets no command: the text is named,
+// to be mended first. Every text from outside is written as a message
+// shows it (Escaped): it is shown as written.
+QString NotInUtf8Refusal(const DatabaseNotInUtf8& database, const ServerForCommands& server, const QString& named,
+                         const MoveFile& move = {});
 
 } // namespace his::servercommands

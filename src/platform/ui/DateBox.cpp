@@ -97,7 +97,7 @@ private:
 DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit)
     : QObject(&box), m_box(box), m_edit(edit), m_keys(box.displayFormat())
 {
-    m_keys.hold(m_keys.shownOnly(box.dateTime(), box.timeSpec()));
+    m_keys.hold(keepShownOnly(box.dateTime()));
     edit.installEventFilter(this);
     box.installEventFilter(this);
     connect(&box, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& moved) { this->moved(moved); });
@@ -132,7 +132,7 @@ void DateTyping::sync()
     m_keys.setFormat(m_box.displayFormat());
     // What the box shows now is what a refusal brings back, however the box
     // came to show it (the window may have set it without a word).
-    m_keys.hold(m_keys.shownOnly(m_box.dateTime(), m_box.timeSpec()));
+    m_keys.hold(m_box.dateTime());
 }
 
 bool DateTyping::wholeSelected() const
@@ -611,12 +611,8 @@ void DateTyping::press(QKeyCombination key)
 
 bool DateTyping::commit()
 {
-    if (!m_keys.typing()) {
-        // What the window reads next is what the box shows, also of a value
-        // the window set without a word.
-        keepShownOnly();
+    if (!m_keys.typing())
         return true;
-    }
     return show(m_keys.finish(limits()));
 }
 
@@ -624,13 +620,11 @@ void DateTyping::refuse(const QString& why)
 {
     // What the box held comes back before the message, so that nothing
     // reads the refused text meanwhile. A typing leaves the value as it was
-    // (it only shows the text typed): the box tells no one of a change when
-    // it differs from what it held in the parts it does not show alone.
+    // (it only shows the text typed), and the box tells no one of a change;
+    // a date set past the latest is set back.
     m_refusing = true;
     const QDateTime held = m_keys.value();
-    if (m_keys.shownOnly(m_box.dateTime(), m_box.timeSpec()) == held)
-        keepShownOnly();
-    else
+    if (m_box.dateTime() != held)
         m_box.setDateTime(held);
     showHeld();
     m_refusing = false;
@@ -671,21 +665,42 @@ void DateTyping::moved(const QDateTime& moved)
         refuse(DateKeys::afterToday(moved.date(), latest));
         return;
     }
-    keepShownOnly();
     m_keys.hold(m_box.dateTime());
 }
 
-void DateTyping::keepShownOnly()
+QDateTime DateTyping::shownOnly(const QDateTime& set) const
 {
-    m_keys.setFormat(m_box.displayFormat());
-    const QDateTime held = m_box.dateTime();
-    const QDateTime shown = m_keys.shownOnly(held, m_box.timeSpec());
-    if (shown == held)
-        return;
-    // The text stays as it is: only what it does not show changes, and no
-    // one is told of a change they could not see.
+    const QString format = m_box.displayFormat();
+    const Qt::TimeSpec spec = m_box.timeSpec();
+    const QDateTime earliest = m_box.minimumDateTime(), latest = m_box.maximumDateTime();
+    QDateTime held = DateKeys::shownOnly(format, set, spec);
+    if (held < earliest)
+        held = DateKeys::shownOnly(format, earliest, spec, DateKeys::Up);
+    // (A range too narrow to hold a value the box shows: left as it is.)
+    return held.isValid() && held >= earliest && held <= latest ? held : set;
+}
+
+QDateTime DateTyping::readBack(const QDateTime& read) const
+{
+    return DateKeys::named(shownOnly(read), m_box.dateTime());
+}
+
+QDateTime DateTyping::keepShownOnly(const QDateTime& set)
+{
+    // The text of another value (the spin box sizes itself on its range's),
+    // or of the value being trimmed now.
+    if (m_keeping || set != m_box.dateTime() || set.timeSpec() != m_box.dateTime().timeSpec())
+        return set;
+    const QDateTime held = shownOnly(set);
+    if (held == set && held.timeSpec() == set.timeSpec())
+        return set;
+    // The value is set again, as the box shows it; no one is told of a
+    // change they could not see (the setter that called tells of what the
+    // text shows, if it changed).
+    const QScopedValueRollback keeping(m_keeping, true);
     const QSignalBlocker quiet(&m_box);
-    m_box.setDateTime(shown);
+    m_box.setDateTime(held);
+    return m_box.dateTime();
 }
 
 void DateTyping::holdCalendar()
@@ -769,6 +784,17 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
     m_typing = new DateTyping(*this, *lineEdit());
 }
 
+QString DateBox::textFromDateTime(const QDateTime& dateTime) const
+{
+    return QDateEdit::textFromDateTime(m_typing ? m_typing->keepShownOnly(dateTime) : dateTime);
+}
+
+QDateTime DateBox::dateTimeFromText(const QString& text) const
+{
+    const QDateTime read = QDateEdit::dateTimeFromText(text);
+    return m_typing && read.isValid() ? m_typing->readBack(read) : read;
+}
+
 QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const
 {
     StepEnabled steps = QDateEdit::stepEnabled();
@@ -847,5 +873,16 @@ void DateTimeBox::stepBy(int steps)
 }
 
 bool DateTimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+QString DateTimeBox::textFromDateTime(const QDateTime& dateTime) const
+{
+    return QDateTimeEdit::textFromDateTime(m_typing ? m_typing->keepShownOnly(dateTime) : dateTime);
+}
+
+QDateTime DateTimeBox::dateTimeFromText(const QString& text) const
+{
+    const QDateTime read = QDateTimeEdit::dateTimeFromText(text);
+    return m_typing && read.isValid() ? m_typing->readBack(read) : read;
+}
 
 } // namespace platform::ui

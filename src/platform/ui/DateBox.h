@@ -49,8 +49,11 @@
 //
 // A box holds no part it does not show: no seconds in a box shown to the
 // minute, no thousandths, no time of day in a box of a date, no day but the
-// first in a box of a month; a value set with the signals blocked is trimmed
-// when the typing begins or FinishTyping is called.
+// first in a box of a month, however its value was set (the spin box's own
+// setters, with the signals blocked or not, a step, its range, the calendar,
+// a typing): what is not shown is dropped as the value is set, telling no one
+// of a change the text does not show. So the value shown, typed again, is the
+// value held, and tells of no change.
 //
 // Tab and Shift+Tab leave the box for the next or the previous control, as in
 // every other box. A box that takes no date after today
@@ -96,6 +99,20 @@ public:
     // The text typed so far, while typing ("" otherwise).
     QString typedText() const { return m_keys.typedText(); }
     bool typing() const { return m_keys.typing(); }
+
+    // What the box holds when `set` is set into it: `set` without the parts
+    // it does not show, on its clock; within a range that begins inside a
+    // part it does not show, the first value it shows in the range.
+    QDateTime shownOnly(const QDateTime& set) const;
+    // What the spin box reads from its text as `read`: the value held when
+    // the text shows it, else `read` as the box holds it.
+    QDateTime readBack(const QDateTime& read) const;
+    // The box writes the text of `set`: when that is the value it now holds,
+    // however it came to hold it (a setter of the spin box, with its signals
+    // blocked or not, a step, its range pulling it in, the calendar), what
+    // the text does not show is dropped at once, telling no one. Returns the
+    // value to write.
+    QDateTime keepShownOnly(const QDateTime& set);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,9 +161,6 @@ private:
     void showPending();
     // Puts the cursor back where the last click put it.
     void showClicked();
-    // Drops from the value held what the box does not show, telling no one:
-    // the text stays as it is.
-    void keepShownOnly();
     void moved(const QDateTime& moved);
     bool leftForAButton(const QFocusEvent* event) const;
     // The calendar offers no day after the latest date.
@@ -161,6 +175,7 @@ private:
     bool m_refusing = false;
     bool m_returning = false;  // a refusal gives the box the keyboard again
     bool m_inGesture = false;  // a mouse gesture on the box or its leaving is under way
+    bool m_keeping = false;    // the value is being trimmed to what the box shows
     int m_clickedAt = -1;      // the text position of the last click (-1: none since)
     // The field a click took the keyboard to as the box was left, while the
     // typing is taken: a refusal leaves the keyboard there.
@@ -203,9 +218,13 @@ public:
 protected:
     StepEnabled stepEnabled() const override;
     bool focusNextPrevChild(bool next) override;
+    // The box writes the text of the value it holds: what it holds is what
+    // the text shows (DateTyping::keepShownOnly).
+    QString textFromDateTime(const QDateTime& dateTime) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
 
 private:
-    DateTyping* m_typing;
+    DateTyping* m_typing = nullptr;  // (none while the spin box is made)
 };
 
 // A box of a date and its time, or of a time alone, as its format shows
@@ -228,9 +247,11 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    QString textFromDateTime(const QDateTime& dateTime) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
 
 private:
-    DateTyping* m_typing;
+    DateTyping* m_typing = nullptr;  // (none while the spin box is made)
 };
 
 } // namespace platform::ui

@@ -68,22 +68,49 @@ void DateKeys::hold(const QDateTime& value)
         m_value = value;
 }
 
-QDateTime DateKeys::shownOnly(const QDateTime& at, Qt::TimeSpec spec) const
+QDateTime DateKeys::shownOnly(const QString& format, const QDateTime& at, Qt::TimeSpec spec, Round round)
 {
-    if (!hasTime()) {
-        // A date alone: the first moment of its day (of its month in a box
-        // of a month). A box of neither shows nothing to go by.
-        if (!hasDate())
-            return at;
-        const QDate date = at.date();
-        return (m_has[Day] ? date : QDate(date.year(), date.month(), 1)).startOfDay(spec);
-    }
-    const QTime time = at.time();
-    QDate date = at.date();
-    if (hasDate() && !m_has[Day])
+    const DateKeys parts(format);
+    const bool* has = parts.m_has;
+    if (!parts.hasDate() && !parts.hasTime())
+        return at;  // a box of neither shows nothing to go by
+    const QDateTime on = at.toTimeSpec(spec);
+    QDate date = on.date();
+    if (parts.hasDate() && !has[Day])
         date = QDate(date.year(), date.month(), 1);
-    const QDateTime shown(date, QTime(time.hour(), m_has[Minute] ? time.minute() : 0, m_has[Second] ? time.second() : 0), spec);
-    return shown.isValid() ? shown : at;
+    const QTime time = on.time();
+    QDateTime shown;
+    if (!parts.hasTime())
+        shown = date.startOfDay(spec);
+    else if (has[Minute] && date == on.date()) {
+        // Within the minute shown: the same moment less what is not shown,
+        // counted on UTC's clock, so that a moment in the hour the clocks
+        // repeat stays the one it was (the local clock reads that hour
+        // again as either).
+        const int unshown = time.msec() + (has[Second] ? 0 : time.second() * 1000);
+        shown = unshown == 0 ? on : on.toUTC().addMSecs(-unshown).toTimeSpec(spec);
+    }
+    else {
+        shown = QDateTime(date, QTime(time.hour(), has[Minute] ? time.minute() : 0, has[Second] ? time.second() : 0), spec);
+        if (!shown.isValid())
+            return at;  // (no such wall-clock time: left as it is)
+    }
+    if (round == Down || shown >= on)
+        return shown;
+    // The next value the box shows: one of its finest part on.
+    if (has[Second])
+        return shownOnly(format, shown.addSecs(1), spec);
+    if (has[Minute])
+        return shownOnly(format, shown.addSecs(60), spec);
+    if (has[Hour])
+        return shownOnly(format, shown.addSecs(60 * 60), spec);
+    return (has[Day] ? date.addDays(1) : date.addMonths(1)).startOfDay(spec);
+}
+
+QDateTime DateKeys::named(const QDateTime& read, const QDateTime& held)
+{
+    const bool same = read.date() == held.date() && read.time() == held.time() && read.timeSpec() == held.timeSpec();
+    return same ? held : read;
 }
 
 void DateKeys::enter()
@@ -451,11 +478,12 @@ DateKeys::Outcome DateKeys::refuse(const QString& why)
 DateKeys::Outcome DateKeys::take(const QDateTime& value)
 {
     m_typing = false;
-    m_value = value;
+    // What the box shows, typed again, is what it holds.
+    m_value = named(value, m_value);
     // What is typed next is a typing of its own, over the whole text;
     // Backspace, Delete and the arrows act on the part typed last.
     offerWhole();
-    return {Outcome::Taken, value, {}};
+    return {Outcome::Taken, m_value, {}};
 }
 
 QString DateKeys::notWhole() const

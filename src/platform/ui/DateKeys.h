@@ -77,8 +77,19 @@ public:
     // The box holds `value` (set by another hand, stepped, or as it is when
     // a step begins): what a typing begins from. A typing under way stays.
     void hold(const QDateTime& value);
-    // `at` with every part the box does not show at naught.
-    QDateTime shownOnly(const QDateTime& at, Qt::TimeSpec spec) const;
+
+    // What a box of `format` holds for `at`, on the clock `spec`: `at` with
+    // every part the box does not show at naught (Down: the value the box
+    // shows for `at`), or the first value it shows at or after `at` (Up: the
+    // earliest it can hold within a range that begins at `at`). A box of a
+    // date holds the first moment of its day, a box of a month the first of
+    // the month.
+    enum Round { Down, Up };
+    static QDateTime shownOnly(const QString& format, const QDateTime& at, Qt::TimeSpec spec, Round round = Down);
+    // The value a text names, read as `read`, in a box holding `held`: the
+    // value held when the text shows it (in the hour the clocks repeat, the
+    // local clock reads its text as either moment).
+    static QDateTime named(const QDateTime& read, const QDateTime& held);
 
     // --- the steps. `whole`: the whole text is selected as the key comes.
     // The box entered by the keyboard (Tab, a shortcut, the window): the

@@ -39,6 +39,46 @@ const std::vector<shared::Right>& NoteEntryRights()
     return rights;
 }
 
+namespace {
+
+// A text of a note as the question shows it: whole up to 300 characters,
+// else its start and "…".
+QString Excerpt(const QString& text)
+{
+    constexpr int kShown = 300;
+    const QString t = text.trimmed();
+    return t.size() <= kShown ? t : t.left(kShown) + QStringLiteral("…");
+}
+
+QString Words(const QString& doctor, const QDateTime& date, const QString& initial, const QString& progress,
+              const QString& endorsement, const QString& discharge, const QStringList& codes)
+{
+    return QStringLiteral("Doctor: %1\nDate: %2\nInitial evaluation: %3\nProgress notes: %4\nEndorsements: %5\n"
+                          "Discharge note: %6\nManagement: %7")
+        .arg(doctor.trimmed(), date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString(),
+             Excerpt(initial), Excerpt(progress), Excerpt(endorsement), Excerpt(discharge),
+             codes.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString NoteWords(const his::db::clinical_area::StoredRehabNote& n)
+{
+    QStringList codes;
+    for (const auto& [seq, code] : n.ManagementCodes)
+        codes << code.trimmed();
+    return Words(n.DoctorID, n.TransDate, n.InitialEvaluation, n.Progress, n.Endorsement, n.DischargeNote, codes);
+}
+
+QString NoteWords(const RehabNoteEntry& e)
+{
+    QStringList codes;
+    for (const QString& code : e.managementCodes)
+        if (!code.trimmed().isEmpty())
+            codes << code.trimmed();
+    return Words(e.doctorCode, e.date, e.initial, e.progress, e.endorsement, e.dischargeNote, codes);
+}
+
 void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& e)
 {
     namespace ca = his::db::clinical_area;
@@ -47,7 +87,7 @@ void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& e)
         shared::RequireAnyRight(conn, e.employeeCode, NoteEntryRights());
         ca::sp_Save_PT_RehabNotes(conn, e.hospNum, e.idNum, e.itemCode, e.refNum, e.doctorCode, e.date, e.initial,
                                   e.managementCodes, e.progress, e.endorsement, e.employeeCode, e.dischargeNote,
-                                  e.requestNum);
+                                  e.requestNum, e.asRead);
         ca::sp_Save_PTProgress(conn, e.date, e.idNum, e.initial, e.progress, e.endorsement);
     });
 }

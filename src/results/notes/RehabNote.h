@@ -2,6 +2,7 @@
 // A rehab note as the notes windows hold it: what the opener reads of the
 // chosen request (RehabNoteContext) and what a save stores (RehabNoteEntry),
 // and the save itself, which runs without any window.
+#include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "shared/rights/RightCodes.h"
 
 #include <QDateTime>
@@ -43,7 +44,16 @@ struct RehabNoteEntry {
     QString initial;
     std::array<QString, 10> managementCodes;
     QString progress, endorsement, employeeCode, dischargeNote, requestNum;
+    // The note the save stores over, as the window read it (none stored:
+    // empty).
+    std::optional<his::db::clinical_area::StoredRehabNote> asRead;
 };
+
+// A note in words, for the question after a save that met the note changed
+// at another workstation: its doctor, date, texts (each cut after a few
+// lines' worth) and management codes.
+QString NoteWords(const his::db::clinical_area::StoredRehabNote& note);
+QString NoteWords(const RehabNoteEntry& entry);
 
 // The rights of the roads into note entry: "Rehab. Notes" (4), the Notes
 // button (6) and "Result Entry" (7). A user holding any of them may save a
@@ -52,7 +62,8 @@ const std::vector<shared::Right>& NoteEntryRights();
 
 // Stores the note, its management codes, its logbook mark and a progress
 // entry in one transaction: all of it, or (on an error, which passes to the
-// caller naming the step that failed) nothing. The entry's employee must
+// caller naming the step that failed) nothing. A note changed elsewhere
+// since entry.asRead was read stops it with his::db::ChangedElsewhere. The entry's employee must
 // hold one of NoteEntryRights (checked first inside the transaction;
 // shared::RightRefused otherwise).
 void SaveRehabNote(his::db::Connection& conn, const RehabNoteEntry& entry);

@@ -12,6 +12,7 @@
 #include "shared/ProgramValues.h"
 #include "shared/dates/DateWords.h"
 #include "shared/rights/RightGuard.h"
+#include "shared/saves/SaveAgainstRead.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QDateTimeEdit>
@@ -129,6 +130,7 @@ void RehabNotesForm::showEvent(QShowEvent* event)
         Form_Load();
         applyNote();
         LoadPatientManagement();
+        readNoteAsStored();
         applyEntryRights();
     }
     QDialog::showEvent(event);
@@ -221,6 +223,40 @@ void RehabNotesForm::LoadPatientManagement()
     }
 }
 
+void RehabNotesForm::readNoteAsStored()
+{
+    const RehabNoteEntry e = Entry();
+    try {
+        m_asRead = ca::StoredRehabNoteOf(shared::ProgramConnection(), e.idNum, e.refNum, e.itemCode, e.requestNum);
+    } catch (const std::exception& error) {
+        TellFailure(QStringLiteral("The rehab note could not be read."), error);
+    }
+}
+
+void RehabNotesForm::showStoredNote()
+{
+    const RehabNoteEntry e = Entry();
+    try {
+        const platform::RowSet rs = ca::sp_Search_PTPatientInfo(shared::ProgramConnection(), e.hospNum, e.idNum,
+                                                                e.refNum, e.requestNum, e.itemCode);
+        if (!rs.isEmpty()) {
+            const RehabNoteContext stored = RehabNoteContext::fromRow(rs, 0);
+            m_note.doctorName = stored.doctorName;
+            m_note.doctorCode = stored.doctorCode;
+            m_note.transDate = stored.transDate;
+            m_note.initial = stored.initial;
+            m_note.progress = stored.progress;
+            m_note.endorsement = stored.endorsement;
+            m_note.dischargeNote = stored.dischargeNote;
+            applyNote();
+        }
+    } catch (const std::exception& error) {
+        TellFailure(QStringLiteral("The rehab note could not be read."), error);
+    }
+    LoadPatientManagement();
+    readNoteAsStored();
+}
+
 RehabNoteEntry RehabNotesForm::Entry() const
 {
     RehabNoteEntry e;
@@ -237,6 +273,7 @@ RehabNoteEntry RehabNotesForm::Entry() const
     e.employeeCode = Values().strCurrentEmployeeCode;
     e.dischargeNote = txtDischargeNote->toPlainText();
     e.requestNum = txtTrans->text();
+    e.asRead = m_asRead;
     return e;
 }
 
@@ -257,7 +294,18 @@ void RehabNotesForm::cmdSave_Click()
                                  QStringLiteral("Enter the date and time of the request.")},
                                 facts, *dtpDate[0]))
             return;
-        SaveRehabNote(conn, entry);
+        RehabNoteEntry saved = entry;
+        const shared::SaveOutcome outcome = shared::SaveAgainstRead(
+            {[&] { SaveRehabNote(conn, saved); },
+             [&] {
+                 m_asRead = ca::StoredRehabNoteOf(conn, entry.idNum, entry.refNum, entry.itemCode, entry.requestNum);
+                 saved.asRead = m_asRead;
+                 return shared::RecordTexts{m_asRead ? NoteWords(*m_asRead) : QString(), NoteWords(entry)};
+             },
+             [&] { showStoredNote(); }},
+            QStringLiteral("Message"));
+        if (outcome == shared::SaveOutcome::KeptStored)
+            return;
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
         TellFailure(QStringLiteral("The rehab note was not saved."), e);

@@ -10,7 +10,10 @@
 // every management choice, then the note's values and the request's own
 // management lists. Every close writes the exit remark. A user who holds
 // none of the rights of note entry (NoteEntryRights) reads the note only:
-// the texts cannot be changed and Save is disabled.
+// the texts cannot be changed and Save is disabled. The save stores over the
+// note as the window read it when it loaded: a note another workstation
+// saved meanwhile is replaced only when the user chooses to, and is
+// otherwise shown in the window.
 #include "results/notes/RehabNote.h"
 
 #include <QDialog>
@@ -102,10 +105,17 @@ protected:
 
 private:
     void applyNote();
+    // Reads the note as stored now for the window's keys: what a save
+    // stores over.
+    void readNoteAsStored();
+    // Shows the note as stored now: its doctor, date, texts and
+    // management codes (the request and its keys stay).
+    void showStoredNote();
     // Whether the logged-in user may change the note; read-only otherwise.
     void applyEntryRights();
 
     RehabNoteContext m_note;
+    std::optional<his::db::clinical_area::StoredRehabNote> m_asRead;
     QString m_doctorCode;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -460,7 +460,8 @@ TEST_F(ChartDb, PrecautionsButtonFollowsTheDialog)
 {
     auto& w = open(QString::fromLatin1(cases::OpenWardB), false);
     ASSERT_FALSE(w.cmdPrecaution->isVisibleTo(&w));
-    pd::SavePrecautions(conn(), QString::fromLatin1(cases::OpenWardB), QStringLiteral("No weight bearing."));
+    pd::SavePrecautions(conn(), QString::fromLatin1(cases::OpenWardB), QStringLiteral("No weight bearing."),
+                        pd::GetPrecaution(conn(), QString::fromLatin1(cases::OpenWardB)));
     script->answerModal(QDialog::Rejected);
     w.cmdPrecaution_Click();
     EXPECT_TRUE(w.cmdPrecaution->isVisibleTo(&w));

@@ -282,7 +282,11 @@ TEST_F(SaveButtons, TheSlipPrintsTheSavedLines)
     SetCounters(conn(), 7000, 300);
     auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
     control<QComboBox>("cboTechnician")->setEditText(QStringLiteral("MARIA REYES, PTRP"));
-    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    // The slip prints the diagnosis the patient's record holds.
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisOthers = NULL, PTDiagnosisID = "
+                               "(SELECT Code FROM clinical_area.tbcoPTDiagnosis WHERE Diagnosis = 'LOW BACK PAIN') "
+                               "WHERE IdNum = ?"),
+                {QString::fromLatin1(cases::OpenWardA)});
     script->answer(MsgBoxResult::OK);
     w.Command1_Click();
     w.strPostingUserName = QStringLiteral("PREPARED BY CLERK");
@@ -341,14 +345,26 @@ TEST_F(SaveButtons, TheSlipNamesTheRequestingDoctorWhenAFeeComesFirst)
     EXPECT_TRUE(lines.contains(QStringLiteral("Requesting Doctor: DR. D'ANGELO"))) << lines.join('\n').toStdString();
 }
 
-TEST_F(SaveButtons, TheSlipShowsTheOtherDiagnosisText)
+TEST_F(SaveButtons, TheSlipPrintsTheDiagnosisThePatientsRecordHolds)
 {
-    auto& w = fill(QString::fromLatin1(cases::OpenWardA), twoProceduresAndASupply());
+    // OTHERS prints its free text, a code its description; what the frame
+    // still shows (another workstation may have stored another diagnosis
+    // since) is not printed.
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    auto& w = fill(id, twoProceduresAndASupply());
+    const auto store = [&](const QString& code, const QString& others) {
+        conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = ?, PTDiagnosisOthers = ? WHERE IdNum = ?"),
+                    {code, others, id});
+    };
+    store(QStringLiteral("00"), QStringLiteral("POST-STROKE WEAKNESS"));
     box("txtPTDiagnosis")->setText(QStringLiteral("OTHERS"));
-    box("txtDiagnosisOthers")->setText(QStringLiteral("POST-STROKE WEAKNESS"));
+    box("txtDiagnosisOthers")->setText(QStringLiteral("SHOWN, NOT STORED"));
     EXPECT_EQ(w.ChargeSlipParams()[7].toString(), QStringLiteral("POST-STROKE WEAKNESS"));
-    box("txtPTDiagnosis")->setText(QStringLiteral("Others"));
-    EXPECT_EQ(w.ChargeSlipParams()[7].toString(), QStringLiteral("Others"));
+    const platform::RowSet code = conn().query(
+        QStringLiteral("SELECT Code, Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code <> '00' ORDER BY Code LIMIT 1"));
+    ASSERT_EQ(code.rowCount(), 1);
+    store(code.text(0, 0), QString());
+    EXPECT_EQ(w.ChargeSlipParams()[7].toString(), code.text(0, 1));
 }
 
 TEST_F(SaveButtons, ASaveFromTheRequestListPostsAsARequestAndClosesWithoutAsking)

@@ -152,3 +152,44 @@ TEST(RemarksTest, EnterInAScheduleLeftAsItWasKeepsTheRemarkTyped)
         }
     shared::ResetValues();
 }
+
+// The schedule the dialog presets is the present moment, read to the
+// thousandth; the boxes show it to the second. A remark typed, then the
+// schedule the box shows typed again (Shift+Tab into it, as the user goes
+// back from the remark): nothing changed, so the remark stays, and Enter
+// closes the dialog with it.
+TEST(RemarksTest, TheScheduleItShowsTypedAgainKeepsTheRemarkTyped)
+{
+    const QDateTime now(QDate(2026, 12, 17), QTime(16, 51, 59, 487));
+    const struct {
+        const char* box;
+        int backTabs;  // from the remark
+        const char* typed;
+    } cases[] = {{"ScheduleTime", 1, "04:51:59 P"}, {"ScheduleTime", 1, "16:51:59"}, {"Schedule Date", 2, "12/17/2026"}};
+    for (const char* zone : {"Asia/Manila", "America/Adak"})
+        for (const auto& c : cases) {
+            const testkit::InTimeZone in(zone);
+            SCOPED_TRACE(std::string(zone) + ", " + c.box + " " + c.typed);
+            shared::ResetValues();
+            platform::ui::DialogScript script;
+            frmRemarks r;
+            r.setClock([&] { return now; });
+            r.show();
+            QApplication::setActiveWindow(&r);
+            ASSERT_TRUE(r.Option1[0]->isChecked()) << "a routine order: the schedule may be typed";
+            EXPECT_EQ(r.DTPicker2->text(), QStringLiteral("04:51:59 PM"));
+            r.txtRemarks->setFocus();
+            QTest::keyClicks(r.txtRemarks, QStringLiteral("keep this text"));
+            for (int i = 0; i < c.backTabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget* box = QApplication::focusWidget();
+            ASSERT_EQ(box, c.backTabs == 1 ? static_cast<QWidget*>(r.DTPicker2) : r.DTPicker1);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            EXPECT_EQ(r.txtRemarks->toPlainText(), QStringLiteral("keep this text"));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(r.result(), int(QDialog::Accepted)) << "Enter went on to the dialog's button";
+            EXPECT_EQ(Values().strOrderRemarks, QStringLiteral("keep this text"));
+            EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+        }
+    shared::ResetValues();
+}

@@ -7,20 +7,26 @@
 // texts in Latin-1 read as Latin-1; a move that cannot carry a text or a
 // property of the database stopped with nothing changed, naming it.
 #include "app/DatabaseBootstrap.h"
+#include "his/db/CommandFile.h"
 #include "his/db/Connection.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/setup/Installation.h"
 #include "his/servercommands/Utf8Commands.h"
 #include "platform/text/Quoting.h"
+#include "platform/text/Utf8Sequences.h"
 #include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TypedIntoShell.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -28,6 +34,9 @@
 #include <random>
 #include <utility>
 
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace his::db;
@@ -82,11 +91,26 @@ bool namesTheServer(const QString& text, const QString& host, int port)
     return programs > 0;
 }
 
+// The file that a printed line "sh FILE" runs, as read from it.
+QString fileRunBy(const QString& line)
+{
+    QString path = line.mid(3);
+    if (path.startsWith(u'\''))
+        path = path.mid(1, path.size() - 2);
+    QFile file(path);
+    if (!line.startsWith(QLatin1String("sh ")) || !file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no file run by " << line.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 // Empty, as createdb left it, or holding another program's table: refused
-// naming its encoding and the command that makes one in UTF-8, and left as
-// it was, whether the program or its set-up opens it.
+// naming its encoding and the command that makes a new one in UTF-8 beside
+// it (none that drops it), and left as it was, whether the program or its
+// set-up opens it.
 TEST_F(DatabaseEncoding, ADatabaseNotInUtf8IsRefusedByNameAndLeftAsItWas)
 {
     const struct {
@@ -96,7 +120,7 @@ TEST_F(DatabaseEncoding, ADatabaseNotInUtf8IsRefusedByNameAndLeftAsItWas)
     } cases[] = {
         {"LATIN1", false, "cannot hold every character the program takes"},
         {"SQL_ASCII", false, "measures a text in bytes, not characters"},
-        {"LATIN1", true, "It holds objects of another program, left as they are: table public.notes."},
+        {"LATIN1", true, "It holds objects of another program: table public.notes. Make a new database"},
         {"WIN1252", false, "cannot hold every character the program takes"},
     };
     const ConnectionSetting server =
@@ -114,14 +138,15 @@ TEST_F(DatabaseEncoding, ADatabaseNotInUtf8IsRefusedByNameAndLeftAsItWas)
             << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QString::fromLatin1(c.says))) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("Nothing was changed."))) << refusal.toStdString();
-        const QString made = c.otherTable ? db.name() + QStringLiteral("_utf8") : db.name();
-        const QString onServer = QStringLiteral("sudo -u postgres %2 --host=%1 --port=%3 ").arg(server.host);
-        const QString create = onServer.arg(QStringLiteral("createdb")).arg(server.port)
-                               + QStringLiteral("--owner postgres --encoding=UTF8 --template=template0 --locale=C.UTF-8 ")
-                               + ShellWord(made);
-        const QString drop = onServer.arg(QStringLiteral("dropdb")).arg(server.port) + ShellWord(made);
-        EXPECT_TRUE(refusal.endsWith(QStringLiteral("As the server's superuser postgres, on this machine:\n")
-                                     + (c.otherTable ? create : drop + QStringLiteral(" && ") + create)))
+        const QString create = QStringLiteral("sudo -u postgres createdb --host=%1 --port=%2 --owner postgres "
+                                              "--encoding=UTF8 --template=template0 --locale=C.UTF-8 ")
+                                   .arg(server.host)
+                                   .arg(server.port)
+                               + ShellWord(db.name() + QStringLiteral("_utf8"));
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("Make a new database in UTF-8 and name it in the setting; this one "
+                                                    "is left as it is, for its administrator to look at and drop. As "
+                                                    "the server's superuser postgres, on this machine:\n")
+                                     + create))
             << refusal.toStdString();
 
         // The program's start opens it so.
@@ -180,11 +205,12 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
     };
 
     enum class Holds { Nothing, AnotherTable, Hospital, HospitalWithLatin1 };
-    // What stops a move at a step after the dump, tried before the move
-    // that then goes through: a database already under the new one's name
-    // (the first step, which makes it, fails, and that database is another's
-    // to keep), or a session still in the database (the renaming fails).
-    enum class Stops { Nothing, NewNameTaken, SessionOpen };
+    // Databases under the names the commands would make, another's: there
+    // before the refusal (it takes the next names, and they stay as they
+    // are), or made after it, before the move (which stops at its first
+    // step, leaving it); or a session still in the database (the renaming
+    // fails and the move stops, dropping the new database it made).
+    enum class Stops { Nothing, NamesTakenBefore, NewNameTakenAfter, SessionOpen };
     const struct {
         const char* name;
         const char* encoding;
@@ -200,7 +226,9 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
         {"ward=3's", "SQL_ASCII", Holds::Hospital, false, "sh"},
         {"o'brien", "SQL_ASCII", Holds::HospitalWithLatin1, true, "bash"},
         {"o'brien", "SQL_ASCII", Holds::HospitalWithLatin1, false, "sh"},
-        {"o'brien", "LATIN1", Holds::Hospital, false, "bash", Stops::NewNameTaken},
+        {"o'brien", "LATIN1", Holds::Hospital, false, "bash", Stops::NamesTakenBefore},
+        {"-o'brien", "LATIN1", Holds::Nothing, true, "sh", Stops::NamesTakenBefore},
+        {"o'brien", "LATIN1", Holds::Hospital, false, "bash", Stops::NewNameTakenAfter},
         {"-o'brien", "LATIN1", Holds::Hospital, false, "sh", Stops::SessionOpen},
     };
     for (const auto& c : cases) {
@@ -209,9 +237,10 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
                          .arg(name, QLatin1String(c.encoding),
                               c.throughSocket ? QStringLiteral("through the socket") : QStringLiteral("over TCP"),
                               QLatin1String(c.shell),
-                              c.stops == Stops::NewNameTaken  ? QStringLiteral(", the new one's name taken first")
-                              : c.stops == Stops::SessionOpen ? QStringLiteral(", a session in it first")
-                                                              : QString())
+                              c.stops == Stops::NamesTakenBefore    ? QStringLiteral(", the new names taken before")
+                              : c.stops == Stops::NewNameTakenAfter ? QStringLiteral(", the new one's name taken after")
+                              : c.stops == Stops::SessionOpen       ? QStringLiteral(", a session in it first")
+                                                                    : QString())
                          .toStdString());
         if (c.throughSocket && !sudo) {
             std::printf("(a case through the socket skipped: sudo -u postgres needs root and sudo)\n");
@@ -228,9 +257,10 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
 
         testkit::DatabaseInEncoding db(QString::fromLatin1(c.encoding), name, server.setting());
         const QString setting = server.settingOf(name, c.throughSocket);
+        const bool hospital = c.holds == Holds::Hospital || c.holds == Holds::HospitalWithLatin1;
         if (c.holds == Holds::AnotherTable)
             db.exec(QStringLiteral("CREATE TABLE notes (line TEXT)"));
-        if (c.holds == Holds::Hospital || c.holds == Holds::HospitalWithLatin1) {
+        if (hospital) {
             db.makeHospitalOfSchema(10);
             db.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
                                    "VALUES ('1001', 'PEÑA', 'JOSÉ', 'A')"));
@@ -240,20 +270,47 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
             db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Firstname = "
                                    "'JOS' || convert_from('\\xc9'::bytea, 'SQL_ASCII')"));
         const int tables = db.tables();
+        const QString suffix = u'_' + QString::fromLatin1(c.encoding).toLower();
+        // Another's databases under the names the commands would take.
+        QStringList others;
+        const auto makeAnothers = [&](const QStringList& names) {
+            for (const QString& another : names) {
+                ownAdmin->exec(QStringLiteral("CREATE DATABASE %1").arg(SqlName(another)));
+                Connection::open(ConnectionSetting::parse(server.settingOf(another, false), QStringLiteral("test")))
+                    ->exec(QStringLiteral("CREATE TABLE kept (n INTEGER)"));
+                others << another;
+            }
+        };
+        if (c.stops == Stops::NamesTakenBefore)
+            makeAnothers({NameBeside(name, QStringLiteral("_utf8")), NameBeside(name, suffix)});
+        const int taken = c.stops == Stops::NamesTakenBefore ? 2 : 1;
+        const QString made = NameBeside(name, taken == 1 ? QStringLiteral("_utf8") : QStringLiteral("_utf8_2"));
+        const QString kept = NameBeside(name, taken == 1 ? suffix : suffix + QStringLiteral("_2"));
 
         const QString refusal = testkit::OpeningRefusal(setting);
         db.close();
         const QStringList lines = refusal.split(u'\n');
         ASSERT_GE(lines.size(), 2) << refusal.toStdString();
-        EXPECT_TRUE(lines[0].endsWith(c.throughSocket ? QStringLiteral("As the server's superuser postgres, on this "
-                                                                       "machine:")
-                                                      : QStringLiteral("As the server's superuser postgres (each command "
-                                                                       "asks for its password unless ~/.pgpass holds "
-                                                                       "it):")))
-            << refusal.toStdString();
+        const QString who = c.throughSocket ? QStringLiteral("the server's superuser postgres, on this machine")
+                                            : QStringLiteral("the server's superuser postgres (each command asks for "
+                                                             "its password unless ~/.pgpass holds it)");
+        // What the printed line runs: itself, or the move's file.
+        QString runs = lines.last();
+        if (hospital) {
+            EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("Run it on this machine; its commands act as ")
+                                                         + who + u':'))
+                << refusal.toStdString();
+            EXPECT_TRUE(lines[0].contains(QStringLiteral("keeping this one as it is under the name %1. ").arg(kept)))
+                << lines[0].toStdString();
+            runs = fileRunBy(lines.last());
+        } else {
+            ASSERT_EQ(lines.size(), 2) << refusal.toStdString();
+            EXPECT_TRUE(lines[0].endsWith(QStringLiteral("As ") + who + u':')) << refusal.toStdString();
+            EXPECT_FALSE(lines[1].contains(QStringLiteral("dropdb"))) << lines[1].toStdString();
+            EXPECT_TRUE(lines[1].endsWith(u' ' + ShellWord(made))) << lines[1].toStdString();
+        }
         const QString host = c.throughSocket ? server.socketFolder() : QStringLiteral("127.0.0.1");
-        for (const QString& command : lines.mid(1))
-            EXPECT_TRUE(namesTheServer(command, host, server.port())) << command.toStdString();
+        EXPECT_TRUE(namesTheServer(runs, host, server.port())) << runs.toStdString();
         const QString shell = QString::fromLatin1(c.shell);
 
         if (c.holds == Holds::HospitalWithLatin1) {
@@ -261,30 +318,27 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
             EXPECT_TRUE(lines[0].contains(QStringLiteral("password.tbpasswordmain.firstname (1 row, such as "
                                                          "\"JOS\\xC9\"). The move reads each of them as Latin-1")))
                 << refusal.toStdString();
-            EXPECT_EQ(lines.size(), 2) << refusal.toStdString();
         }
-        if (c.stops != Stops::Nothing) {
-            const QString made = NameBeside(name, QStringLiteral("_utf8"));
-            const QString madeSetting = server.settingOf(made, false);
-            if (c.stops == Stops::NewNameTaken) {
-                ownAdmin->exec(QStringLiteral("CREATE DATABASE %1").arg(SqlName(made)));
-                Connection::open(ConnectionSetting::parse(madeSetting, QStringLiteral("test")))
-                    ->exec(QStringLiteral("CREATE TABLE kept (n INTEGER)"));
-            } else {
+        if (c.stops == Stops::NewNameTakenAfter || c.stops == Stops::SessionOpen) {
+            if (c.stops == Stops::NewNameTakenAfter)
+                makeAnothers({made});
+            else
                 EXPECT_EQ(db.tables(), tables);  // the test's session, open again
-            }
             const ShellRun stopped = typedInto(shell, lines.last(), shared);
             EXPECT_NE(stopped.status, 0) << stopped.said().toStdString();
-            EXPECT_TRUE(stopped.said().contains(c.stops == Stops::NewNameTaken ? QStringLiteral("already exists")
-                                                                               : QStringLiteral("other users")))
+            EXPECT_TRUE(stopped.said().contains(c.stops == Stops::NewNameTakenAfter ? QStringLiteral("already exists")
+                                                                                    : QStringLiteral("other users")))
+                << stopped.said().toStdString();
+            EXPECT_TRUE(stopped.said().contains(QStringLiteral("The move stopped: the step above failed.")))
                 << stopped.said().toStdString();
             EXPECT_EQ(encodingOf(name), c.encoding);
-            EXPECT_EQ(encodingOf(NameBeside(name, u'_' + QString::fromLatin1(c.encoding).toLower())), "");
+            EXPECT_EQ(encodingOf(kept), "");
             EXPECT_EQ(db.tables(), tables);
             db.close();
-            if (c.stops == Stops::NewNameTaken) {
-                EXPECT_EQ(tablesIn(madeSetting), 1) << "the database under the new one's name was dropped";
+            if (c.stops == Stops::NewNameTakenAfter) {
+                EXPECT_EQ(tablesIn(server.settingOf(made, false)), 1) << "another's database under the new name dropped";
                 ownAdmin->exec(QStringLiteral("DROP DATABASE %1").arg(SqlName(made)));
+                others.clear();
             } else {
                 EXPECT_EQ(encodingOf(made), "") << "the new one left behind";
             }
@@ -292,22 +346,10 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
         const ShellRun run = typedInto(shell, lines.last(), shared);
         EXPECT_EQ(run.status, 0) << lines.last().toStdString() << "\n" << run.said().toStdString();
 
-        switch (c.holds) {
-        case Holds::Nothing:
+        if (hospital) {
             EXPECT_EQ(encodingOf(name), "UTF8");
-            EXPECT_EQ(tablesIn(setting), 0);
-            EXPECT_EQ(testkit::OpeningRefusal(setting).toStdString(), "");
-            break;
-        case Holds::AnotherTable:
-            EXPECT_EQ(encodingOf(name), c.encoding);
-            EXPECT_EQ(db.tables(), tables);
-            EXPECT_EQ(encodingOf(name + QStringLiteral("_utf8")), "UTF8");
-            break;
-        case Holds::Hospital:
-        case Holds::HospitalWithLatin1: {
-            EXPECT_EQ(encodingOf(name), "UTF8");
-            EXPECT_EQ(encodingOf(NameBeside(name, u'_' + QString::fromLatin1(c.encoding).toLower())), c.encoding);
-            EXPECT_EQ(encodingOf(NameBeside(name, QStringLiteral("_utf8"))), "");
+            EXPECT_EQ(encodingOf(kept), c.encoding);
+            EXPECT_EQ(encodingOf(made), "");
             app::OpenedDatabase opened =
                 app::OpenHospitalDatabase(ConnectionSetting::parse(setting, QStringLiteral("REHABMED_DATABASE")));
             EXPECT_EQ(schemaVersion(*opened.connection), latestSchemaVersion());
@@ -317,10 +359,18 @@ TEST_F(DatabaseEncoding, TheCommandsARefusalGivesDoWhatItSaysOnTheSettingsServer
                           .toString()
                           .toStdString(),
                       "PEÑA, JOSÉ");
-            break;
+        } else {
+            // The old one as it was, the new one empty and taken.
+            EXPECT_EQ(encodingOf(name), c.encoding);
+            EXPECT_EQ(db.tables(), tables);
+            db.close();
+            EXPECT_EQ(encodingOf(made), "UTF8");
+            EXPECT_EQ(tablesIn(server.settingOf(made, c.throughSocket)), 0);
+            EXPECT_EQ(testkit::OpeningRefusal(server.settingOf(made, c.throughSocket)).toStdString(), "");
         }
-        }
-        // The other server's database of that name is as it was.
+        // Another's databases, and the other server's of that name, are as they were.
+        for (const QString& another : others)
+            EXPECT_EQ(tablesIn(server.settingOf(another, false)), 1) << another.toStdString();
         EXPECT_EQ(tablesIn(other), 1);
         sharedAdmin->exec(QStringLiteral("DROP DATABASE %1").arg(SqlName(name)));
     }
@@ -465,19 +515,19 @@ TEST_F(DatabaseEncoding, TheMoveCarriesEveryTextAndTheDatabasesPropertiesOrStops
     // Mended by hand: the move is given, the texts in Latin-1 named.
     db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Position = %1").arg(bytes(mended)));
     const QStringList lines = testkit::OpeningRefusal(setting).split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    ASSERT_TRUE(lines.last().startsWith(QStringLiteral("sh "))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral(
         "encoding: password.tbpasswordmain.lastname (1 row, such as \"%1ABCDEF\"), password.tbpasswordmain.firstname (1 "
         "row, such as \"JOS\\xC9\"), public.extra's \"$(notes)\" *.note's \"$x\" (1 row, such as \"%2\"). The move reads "
         "each of them as Latin-1")
                                       .arg(QStringLiteral("\\xC9").repeated(30), QStringLiteral("\\xC9").repeated(5))))
         << lines[0].toStdString();
-    EXPECT_TRUE(namesTheServer(lines[1], QStringLiteral("127.0.0.1"), server.port())) << lines[1].toStdString();
+    EXPECT_TRUE(namesTheServer(fileRunBy(lines.last()), QStringLiteral("127.0.0.1"), server.port()));
 
     // Written again after the refusal, as another program would: the move stops at it.
     db.exec(QStringLiteral("UPDATE password.tbpasswordmain SET Position = %1 WHERE employeeid = '1002'").arg(bytes(mixed)));
     leftAsItWas();
-    ShellRun stopped = typedInto(QStringLiteral("sh"), lines[1], shared);
+    ShellRun stopped = typedInto(QStringLiteral("sh"), lines.last(), shared);
     std::printf("The move at a text partly in UTF-8:\n%s\n", qPrintable(stopped.said()));
     EXPECT_NE(stopped.status, 0);
     EXPECT_TRUE(stopped.said().contains(QStringLiteral("password.tbpasswordmain.position holds a text partly in UTF-8 "
@@ -495,7 +545,7 @@ TEST_F(DatabaseEncoding, TheMoveCarriesEveryTextAndTheDatabasesPropertiesOrStops
     db.exec(QStringLiteral("RESET ROLE"));
     const std::string granted = properties(name);
     db.close();
-    stopped = typedInto(QStringLiteral("bash"), lines[1], shared);
+    stopped = typedInto(QStringLiteral("bash"), lines.last(), shared);
     std::printf("The move at a right it cannot carry:\n%s\n", qPrintable(stopped.said()));
     EXPECT_NE(stopped.status, 0);
     EXPECT_TRUE(stopped.said().contains(QStringLiteral("The move cannot carry the access list of database -ward's 1")))
@@ -509,7 +559,7 @@ TEST_F(DatabaseEncoding, TheMoveCarriesEveryTextAndTheDatabasesPropertiesOrStops
     leftAsItWas();
 
     // The move as printed: every text whole, every property carried.
-    const ShellRun run = typedInto(QStringLiteral("sh"), lines[1], shared);
+    const ShellRun run = typedInto(QStringLiteral("sh"), lines.last(), shared);
     ASSERT_EQ(run.status, 0) << run.said().toStdString();
     EXPECT_EQ(encodingOf(name), "UTF8");
     EXPECT_EQ(encodingOf(kept), "SQL_ASCII");
@@ -654,11 +704,11 @@ TEST_F(DatabaseEncoding, TheMoveReadsEveryGeneratedTextByTheRule)
         if (readingOf(texts[n]) == Reading::Mixed)
             db.exec(QStringLiteral("DELETE FROM public.texts WHERE n = %1").arg(n));
     const QStringList lines = testkit::OpeningRefusal(setting).split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    ASSERT_TRUE(lines.last().startsWith(QStringLiteral("sh "))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("encoding: public.texts.t (%1 rows, such as").arg(latin1)))
         << lines[0].toStdString();
     db.close();
-    const ShellRun run = typedInto(QStringLiteral("sh"), lines[1], shared);
+    const ShellRun run = typedInto(QStringLiteral("sh"), lines.last(), shared);
     ASSERT_EQ(run.status, 0) << run.said().toStdString();
     auto moved = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
     const RowSet rows = moved->query(QStringLiteral("SELECT n, t FROM public.texts ORDER BY n"));
@@ -669,4 +719,269 @@ TEST_F(DatabaseEncoding, TheMoveReadsEveryGeneratedTextByTheRule)
             readingOf(stored) == Reading::Utf8 ? QString::fromUtf8(stored) : QString::fromLatin1(stored);
         EXPECT_EQ(rows.text(r, 1), expected) << "stored as " << stored.toHex().toStdString();
     }
+}
+
+// The UTF-8 rule as the server runs it and as the program checks it in C++
+// read every byte sequence alike, and as the server's own check of UTF-8
+// does: the rule's regular expressions over the bytes in an SQL_ASCII
+// database (where the refusal reads them) and read as Latin-1 in a UTF-8
+// one (where the move reads them), against IsWholeUtf8 and
+// HoldsUtf8Sequence, and convert_from(…, 'UTF8'), for every sequence of one
+// and two bytes and generated longer ones.
+TEST_F(DatabaseEncoding, TheServerAndTheProgramReadEveryGeneratedTextAsUtf8Alike)
+{
+    const unsigned seed = qEnvironmentVariableIsSet("REHABMED_SEED") ? qEnvironmentVariableIntValue("REHABMED_SEED")
+                                                                     : std::random_device{}();
+    constexpr int kTexts = 3000;
+    std::printf("%d generated texts, seed %u (REHABMED_SEED=%u repeats them)\n", kTexts, seed, seed);
+    std::mt19937 random(seed);
+    QStringList generated;
+    for (int n = 0; n < kTexts; ++n) {
+        QByteArray bytes = generatedText(random);
+        if (n % 2 == 1)  // bytes of any value but zero, some of them
+            for (int k = std::uniform_int_distribution<int>(0, 6)(random); k > 0; --k)
+                bytes.insert(std::uniform_int_distribution<int>(0, int(bytes.size()))(random),
+                             char(std::uniform_int_distribution<int>(1, 255)(random)));
+        generated << QStringLiteral("(decode('%1', 'hex'))").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    const QString whole = QStringLiteral("$p$") + platform::text::WholeUtf8Pattern() + QStringLiteral("$p$");
+    const QString sequence = QStringLiteral("$p$") + platform::text::Utf8SequencePattern() + QStringLiteral("$p$");
+    // Each text's bytes, with what the server's regular expressions find in
+    // the database's own reading of them and what its own check says.
+    const auto readBy = [&](const char* encoding, const char* reading) {
+        testkit::DatabaseInEncoding db(QString::fromLatin1(encoding), nameFor("rule"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE texts (b bytea)"));
+        db.exec(QStringLiteral("INSERT INTO texts SELECT decode(lpad(to_hex(a), 2, '0'), 'hex') FROM generate_series(1, "
+                               "255) a UNION ALL SELECT decode(lpad(to_hex(a), 2, '0') || lpad(to_hex(b), 2, '0'), "
+                               "'hex') FROM generate_series(1, 255) a, generate_series(1, 255) b"));
+        for (qsizetype at = 0; at < generated.size(); at += 500)
+            db.exec(QStringLiteral("INSERT INTO texts VALUES %1").arg(generated.mid(at, 500).join(u',')));
+        db.exec(QStringLiteral("CREATE FUNCTION pg_temp.utf8(b bytea) RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN "
+                               "PERFORM convert_from(b, 'UTF8'); RETURN true; EXCEPTION WHEN OTHERS THEN RETURN false; "
+                               "END $f$"));
+        const QString read = QStringLiteral("convert_from(b, '%1')").arg(QString::fromLatin1(reading));
+        return db.scalar(QStringLiteral("SELECT string_agg(encode(b, 'hex') || ' ' || (%1 ~ %2)::int || (%1 ~ %3)::int "
+                                        "|| pg_temp.utf8(b)::int, ',' ORDER BY b) FROM texts")
+                             .arg(read, whole, sequence))
+            .toString()
+            .split(u',');
+    };
+    const QStringList inSqlAscii = readBy("SQL_ASCII", "SQL_ASCII");
+    const QStringList inUtf8 = readBy("UTF8", "LATIN1");
+    ASSERT_EQ(inSqlAscii.size(), 255 + 255 * 255 + kTexts);
+    ASSERT_EQ(inUtf8.size(), inSqlAscii.size());
+    for (qsizetype i = 0; i < inSqlAscii.size(); ++i)
+        ASSERT_EQ(inUtf8[i].toStdString(), inSqlAscii[i].toStdString()) << "read as Latin-1 in UTF-8, then in SQL_ASCII";
+    int wholeOnes = 0, holding = 0;
+    for (const QString& row : inSqlAscii) {
+        const QByteArray bytes = QByteArray::fromHex(row.section(u' ', 0, 0).toLatin1());
+        const bool isWhole = platform::text::IsWholeUtf8(bytes);
+        const bool holds = platform::text::HoldsUtf8Sequence(bytes);
+        wholeOnes += isWhole;
+        holding += holds && !isWhole;
+        const QString byProgram = QStringLiteral("%1%2%3").arg(int(isWhole)).arg(int(holds)).arg(int(isWhole));
+        ASSERT_EQ(row.section(u' ', 1).toStdString(), byProgram.toStdString()) << "bytes " << row.toStdString();
+    }
+    // The generated texts reach both sides of each check.
+    EXPECT_GT(wholeOnes, 1000);
+    EXPECT_GT(holding, 100);
+}
+
+namespace {
+
+// Runs `line` in sh as typed, in a process group of its own, with the client
+// programs' defaults naming `elsewhere`; once `partway` holds (looked at
+// every 20 ms), `interrupt` is done with the group's id; then it is waited
+// for. Fails the test when it ended before `partway` held.
+ShellRun runInterrupted(const QString& line, const ConnectionSetting& elsewhere, const std::function<bool()>& partway,
+                        const std::function<void(qint64 group)>& interrupt)
+{
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), elsewhere.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(elsewhere.port));
+    env.insert(QStringLiteral("PGUSER"), elsewhere.user);
+    shell.setProcessEnvironment(env);
+    shell.setChildProcessModifier([] { ::setpgid(0, 0); });
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), line});
+    shell.waitForStarted();
+    bool interrupted = false;
+    while (!shell.waitForFinished(20)) {
+        if (!interrupted && partway()) {
+            interrupt(shell.processId());
+            interrupted = true;
+        }
+    }
+    EXPECT_TRUE(interrupted) << "the run ended before it was interrupted";
+    ShellRun run;
+    run.status = shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+    run.out = shell.readAllStandardOutput();
+    run.err = shell.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+// A move cut short at a table's step, by kill -9 of its process group or by
+// the server stopped under it, leaves the old database whole and the new
+// one it made marked as its unfinished copy; the refusal says so, and the
+// same printed line, run again, drops that copy and moves the database.
+TEST_F(DatabaseEncoding, AMoveCutShortIsRunAgainAsPrinted)
+{
+    testkit::OwnServer server;
+    if (!server.missing().isEmpty())
+        GTEST_SKIP() << server.missing().toStdString();
+    const ConnectionSetting shared =
+        ConnectionSetting::parse(qEnvironmentVariable("REHABMED_TEST_PG"), QStringLiteral("REHABMED_TEST_PG"));
+    enum class Cut { Killed, ServerStopped };
+    for (const Cut cut : {Cut::Killed, Cut::ServerStopped}) {
+        SCOPED_TRACE(cut == Cut::Killed ? "killed" : "server stopped");
+        const QString name = QStringLiteral("hosp's");
+        const QString made = NameBeside(name, QStringLiteral("_utf8"));
+        const QString kept = NameBeside(name, QStringLiteral("_latin1"));
+        testkit::DatabaseInEncoding db(QStringLiteral("LATIN1"), name, server.setting());
+        db.makeHospitalOfSchema(10);
+        db.exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) VALUES "
+                               "('1001', 'PEÑA', 'JOSÉ', 'A')"));
+        db.exec(QStringLiteral("CREATE TABLE public.bulk (n INTEGER PRIMARY KEY, t TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO public.bulk SELECT n, repeat('Ñ', 100) FROM generate_series(1, 400000) n"));
+        const QString setting = server.settingOf(name, false);
+        const QStringList lines = testkit::OpeningRefusal(setting).split(u'\n');
+        ASSERT_TRUE(lines.last().startsWith(QStringLiteral("sh "))) << lines.join(u'\n').toStdString();
+        db.close();
+
+        auto admin = Connection::open(ConnectionSetting::parse(server.setting(), QStringLiteral("test")));
+        const ShellRun cutShort = runInterrupted(
+            lines.last(), shared,
+            [&] {
+                return admin
+                    ->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = ? AND query "
+                                            "LIKE 'COPY %')"),
+                             {made})
+                    .toBool();
+            },
+            [&](qint64 group) {
+                if (cut == Cut::Killed) {
+                    ::kill(pid_t(-group), SIGKILL);
+                } else {
+                    EXPECT_TRUE(server.stop());
+                    EXPECT_TRUE(server.start());
+                }
+            });
+        std::printf("The move cut short (%s):\n%s\n", cut == Cut::Killed ? "kill -9 of its group" : "the server stopped",
+                    qPrintable(cutShort.said()));
+        EXPECT_NE(cutShort.status, 0);
+        admin = Connection::open(ConnectionSetting::parse(server.setting(), QStringLiteral("test")));
+        const auto found = [&](const QString& of) {
+            return admin
+                ->scalar(QStringLiteral("SELECT pg_encoding_to_char(encoding) || ' ' || COALESCE(shobj_description(oid, "
+                                        "'pg_database'), '') FROM pg_database WHERE datname = ?"),
+                         {of})
+                .toString()
+                .trimmed()
+                .toStdString();
+        };
+        EXPECT_EQ(found(name), "LATIN1");
+        EXPECT_EQ(found(made), (QStringLiteral("UTF8 ") + MoveMark(name)).toStdString()) << "the unfinished copy, marked";
+        EXPECT_EQ(found(kept), "");
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM public.bulk")).toInt(), 400000);
+        db.close();
+
+        const QStringList again = testkit::OpeningRefusal(setting).split(u'\n');
+        EXPECT_TRUE(again[0].contains(QStringLiteral("An earlier run of the move was cut short and left %1, its "
+                                                     "unfinished copy; the move drops it first.")
+                                          .arg(made)))
+            << again[0].toStdString();
+        EXPECT_EQ(again.last(), lines.last()) << "the same file";
+        const ShellRun retry = typedInto(QStringLiteral("bash"), lines.last(), shared);
+        std::printf("The move run again:\n%s\n", qPrintable(retry.said()));
+        ASSERT_EQ(retry.status, 0) << retry.said().toStdString();
+        EXPECT_EQ(found(name), "UTF8");
+        EXPECT_EQ(found(kept), "LATIN1");
+        EXPECT_EQ(found(made), "");
+        auto moved = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+        EXPECT_EQ(moved->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(t) FROM public.bulk")).toString(),
+                  QStringLiteral("400000 ") + QString(100, u'Ñ'));
+        EXPECT_EQ(moved->scalar(QStringLiteral("SELECT Firstname FROM password.tbpasswordmain")).toString(),
+                  QStringLiteral("JOSÉ"));
+    }
+}
+
+// The move is written in a file of this user's alone (0600, in folders the
+// program made 0700), named again while its text is the same; a file of that
+// name a person changed, a link in its place and a file others may read are
+// left as they are for the next name; a folder other users may change gets
+// no file, and the refusal says why, with no command.
+TEST_F(DatabaseEncoding, TheMoveIsWrittenInAFileOfThisUsersAloneNeverOverAnother)
+{
+    testkit::DatabaseInEncoding db(QStringLiteral("LATIN1"), nameFor("file"));
+    db.makeHospitalOfSchema(10);
+    db.close();
+    const QString folder = CommandFolder();
+    const auto fileOf = [&]() -> QString {
+        const QStringList lines = testkit::OpeningRefusal(db.settingText()).split(u'\n');
+        if (!lines.last().startsWith(QStringLiteral("sh ")))
+            return {};
+        const QString path = lines.last().mid(3);
+        return path.startsWith(u'\'') ? path.mid(1, path.size() - 2) : path;
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto textOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString first = fileOf();
+    const QString stem =
+        folder + QStringLiteral("/move-rehab_file_s_%1-to-utf8").arg(QCoreApplication::applicationPid());
+    ASSERT_EQ(first.toStdString(), (stem + QStringLiteral(".sh")).toStdString());
+    EXPECT_EQ(modeOf(first), 0600);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(QFileInfo(folder).path()), 0700);
+    const QByteArray text = textOf(first);
+    EXPECT_TRUE(text.startsWith("#!/bin/sh\n# The move of the PostgreSQL database ")) << text.toStdString();
+    EXPECT_EQ(fileOf().toStdString(), first.toStdString()) << "opened again";
+
+    // A person changed it: left as it is, the next name taken.
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("# checked by the administrator\n");
+    }
+    const QByteArray changed = textOf(first);
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-2.sh")).toStdString());
+    EXPECT_EQ(textOf(first), changed);
+    EXPECT_EQ(textOf(stem + QStringLiteral("-2.sh")), text);
+    // A link in that name's place, to a file elsewhere holding the same text:
+    // not followed, nor taken.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.sh"));
+    ASSERT_TRUE(QFile::copy(stem + QStringLiteral("-2.sh"), target));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::remove(stem + QStringLiteral("-2.sh")));
+    ASSERT_TRUE(QFile::link(target, stem + QStringLiteral("-2.sh")));
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-3.sh")).toStdString());
+    // A file of the same text that others may read is not taken either.
+    ASSERT_TRUE(QFile::setPermissions(stem + QStringLiteral("-3.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                          | QFileDevice::ReadOther));
+    EXPECT_EQ(fileOf().toStdString(), (stem + QStringLiteral("-4.sh")).toStdString());
+    EXPECT_EQ(textOf(target), text);
+
+    // A folder other users may change: no file, no command.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString refusal = testkit::OpeningRefusal(db.settingText());
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("The move could not be written to a file for its administrator: the "
+                                                "file %1-5.sh could be changed by other users: ")
+                                     .arg(stem)))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(folder)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("chmod go-w"))) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QStringLiteral("\nsh "))) << refusal.toStdString();
+    EXPECT_FALSE(QFile::exists(stem + QStringLiteral("-5.sh")));
+    for (const QString& made : {first, stem + QStringLiteral("-2.sh"), stem + QStringLiteral("-3.sh"),
+                                stem + QStringLiteral("-4.sh")})
+        QFile::remove(made);
 }

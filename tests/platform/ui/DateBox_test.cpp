@@ -1168,6 +1168,124 @@ TEST(DateBoxes, TellOfAChangeOnlyWhenTheirValueChangesOnceForEach)
     }
 }
 
+// However its value is set (the spin box's setters, with its signals blocked
+// or not, its property, a range that pulls it in, a new format, a step that
+// stops at the end of its range), a box holds what it
+// shows and nothing more, on its own clock: the workstation's for a box with
+// a date, UTC's for a time alone. A change is told once, and only when what
+// the box shows changed with its signals on. Clicks on it, and what it
+// shows typed again as the user types it, tell of no change and leave the
+// moment held (in the hour the clocks repeat, each of the two stays itself).
+TEST(DateBoxes, HoldWhatTheyShowHoweverTheirValueIsSet)
+{
+    using S = QDateTimeEdit;
+    const testkit::InTimeZone manila("Asia/Manila");  // (the moments below are Manila's, but one)
+    const QString toTheMinute = QStringLiteral("MM/dd/yyyy hh:mm AP");
+    const QString &date = kDate, &month = kMonth, &both = kBoth, &time = kTime;
+    // The present moment as a window reads it, to the thousandth.
+    const QDateTime now(QDate(2026, 12, 17), QTime(16, 51, 59, 487));
+    const QDateTime held(QDate(2026, 12, 10), QTime(9, 0, 30));
+    const QDate timeDate(2000, 1, 1);  // the date of a box of a time alone
+    const auto utc = [](const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); };
+    const auto quietly = [](std::function<void(S&)> set) {
+        return [set](S& box) {
+            const QSignalBlocker quiet(&box);
+            set(box);
+        };
+    };
+    const auto setDateTime = [](const QDateTime& at) { return [at](S& box) { box.setDateTime(at); }; };
+    const auto setTime = [](const QTime& at) { return [at](S& box) { box.setTime(at); }; };
+    const struct {
+        const char* how;
+        const QString& format;
+        std::function<void(S&)> set;
+        QDateTime holds;  // on the clock it keeps (a moment on UTC's clock: read on the box's)
+        bool unheard;     // the window hears of no change: set with the signals blocked, or a format set
+        const char* zone = "Asia/Manila";
+    } cases[] = {
+        {"the present moment set", toTheMinute, setDateTime(now), QDateTime(now.date(), QTime(16, 51)), false},
+        {"the present moment set quietly", toTheMinute, quietly(setDateTime(now)), QDateTime(now.date(), QTime(16, 51)), true},
+        {"the present moment set quietly", both, quietly(setDateTime(now)), QDateTime(now.date(), QTime(16, 51, 59)), true},
+        {"the present moment set quietly", date, quietly(setDateTime(now)), now.date().startOfDay(), true},
+        {"the present moment set quietly", month, quietly(setDateTime(now)), QDate(2026, 12, 1).startOfDay(), true},
+        {"the present time set quietly", time, quietly(setTime(now.time())), utc(timeDate, QTime(16, 51, 59)), true},
+        {"the present time set", time, setTime(now.time()), utc(timeDate, QTime(16, 51, 59)), false},
+        {"its own second, and thousandths, set", both, setDateTime(held.addMSecs(250)), held, false},
+        {"a date set into a box of a month", month, [](S& box) { box.setDate(QDate(2026, 12, 17)); }, QDate(2026, 12, 1).startOfDay(), false},
+        {"its property written", toTheMinute, [&](S& box) { box.setProperty("dateTime", now); }, QDateTime(now.date(), QTime(16, 51)), false},
+        {"its time's property written quietly", time, quietly([&](S& box) { box.setProperty("time", now.time()); }),
+         utc(timeDate, QTime(16, 51, 59)), true},
+        {"its earliest set to the present moment", both, [&](S& box) { box.setMinimumDateTime(now); }, QDateTime(now.date(), QTime(16, 52)), false},
+        {"its latest set to a moment before the one held", both, [&](S& box) { box.setMaximumDateTime(now.addDays(-8)); },
+         QDateTime(now.date().addDays(-8), QTime(16, 51, 59)), false},
+        {"its format shown to the minute", both, [](S& box) { box.setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP")); },
+         QDateTime(held.date(), QTime(9, 0)), true},
+        {"its format a month", date, [](S& box) { box.setDisplayFormat(QStringLiteral("MM/yyyy")); }, QDate(2026, 12, 1).startOfDay(), true},
+        {"a step of the seconds past the end of the day", time,
+         [](S& box) {
+             {
+                 const QSignalBlocker quiet(&box);
+                 box.setTime(QTime(23, 59, 30));
+             }
+             box.setCurrentSection(S::SecondSection);
+             box.stepBy(40);
+         },
+         utc(timeDate, QTime(23, 59, 59)), false},
+        {"a moment of the hour the clocks repeat, the second of the two, read from the database", toTheMinute,
+         setDateTime(QDateTime(QDate(2025, 11, 2), QTime(6, 30, 15, 250), Qt::UTC)),
+         QDateTime(QDate(2025, 11, 2), QTime(6, 30), Qt::UTC), false, "America/New_York"},
+        {"a moment of the hour the clocks repeat, the first of the two, read from the database", toTheMinute,
+         setDateTime(QDateTime(QDate(2025, 11, 2), QTime(5, 30, 15, 250), Qt::UTC)),
+         QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC), false, "America/New_York"},
+    };
+    for (const auto& c : cases) {
+        const testkit::InTimeZone in(c.zone);
+        SCOPED_TRACE((c.format + QStringLiteral(", ") + QLatin1String(c.how) + QStringLiteral(" in ") + QLatin1String(c.zone)).toStdString());
+        DialogScript script;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateTimeEdit* box = boxFor(c.format, window);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));
+        if (c.format == time)
+            box->setTime(held.time());
+        else
+            hold(*box, held);
+        const QString before = box->text();
+        QStringList told;
+        QObject::connect(box, &QDateTimeEdit::dateTimeChanged, &window, [&](const QDateTime& to) { told << to.toString(Qt::ISODateWithMs); });
+        c.set(*box);
+        const QDateTime holds = box->dateTime();
+        const QDateTime expected = c.format.contains(u'M') ? c.holds.toLocalTime() : c.holds;
+        EXPECT_EQ(holds.toString(Qt::ISODateWithMs).toStdString(), expected.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(holds.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch()) << "the moment itself";
+        EXPECT_EQ(holds.timeSpec(), c.format.contains(u'M') ? Qt::LocalTime : Qt::UTC) << "the box's own clock";
+        EXPECT_EQ(box->text(), QLocale().toString(holds, box->displayFormat())) << "the box shows what it holds";
+        const bool changed = box->text() != before;
+        EXPECT_EQ(told.size(), !c.unheard && changed ? 1 : 0) << "told once, and only when what it shows changed with its signals on: "
+                                                             << told.join(u' ').toStdString();
+
+        // A right click on its last part, a click on its first, then what
+        // it shows typed again: the whole text selected, A or P for AM or PM.
+        told.clear();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        const auto parts = testkit::PartsOf(*box);
+        if (testkit::RightClickAt(testkit::EditOf(*box), parts.back().first))
+            testkit::ChooseFromOpenMenu(QString());
+        testkit::ClickOn(*box, parts.front().second);
+        EXPECT_EQ(box->dateTime().toMSecsSinceEpoch(), holds.toMSecsSinceEpoch()) << "a right click, a click";
+        QString typed = box->text();
+        if (typed.endsWith(QLatin1String("M")))
+            typed.chop(1);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(told, QStringList()) << "\"" << typed.toStdString() << "\" typed";
+        EXPECT_EQ(box->dateTime().toMSecsSinceEpoch(), holds.toMSecsSinceEpoch()) << "\"" << typed.toStdString() << "\" typed";
+        EXPECT_EQ(script.shown().size(), 0u) << script.lastText().toStdString();
+    }
+}
+
 // A month, a day or an hour of one digit is whole once the user leaves the
 // part, by a separator, Tab, Enter, an arrow or a click; a box emptied says
 // it is empty.

@@ -36,7 +36,8 @@ protected:
             QStringLiteral("Referred by Dr. O'NEIL for right shoulder pain.\nPain 6/10 on elevation."),
             {QStringLiteral("M01"), QStringLiteral("M04"), QStringLiteral("M10")},
             QStringLiteral("Tolerated the session well."), QStringLiteral("Continue the present program."), employee(),
-            QStringLiteral("Discharged improved; home program given."), kLaurelRequest);
+            QStringLiteral("Discharged improved; home program given."), kLaurelRequest,
+            his::db::clinical_area::StoredRehabNoteOf(conn(), kLaurelAdm, kLaurelSlip, kLaurelExam, kLaurelRequest));
         conn().exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET ResultDate = ? WHERE requestnum = ?"),
                     {QDateTime(QDate(2026, 12, 14), QTime(14, 31)), kLaurelRequest});
     }
@@ -116,7 +117,8 @@ TEST_F(ResultPrint, ALongInitialEvaluationRunsOnOverThePagesWhole)
     his::db::clinical_area::sp_Save_PT_RehabNotes(
         conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
         QDateTime(QDate(2026, 12, 14), QTime(14, 30)), note, {QStringLiteral("M01")}, QStringLiteral("Tolerated well."),
-        QString(), employee(), QStringLiteral("Discharged improved."), kLaurelRequest);
+        QString(), employee(), QStringLiteral("Discharged improved."), kLaurelRequest,
+        his::db::clinical_area::StoredRehabNoteOf(conn(), kLaurelAdm, kLaurelSlip, kLaurelExam, kLaurelRequest));
     platform::report::Report* report = openResultPrint();
     ASSERT_NE(report, nullptr);
     const platform::report::Document doc = report->run();
@@ -160,7 +162,8 @@ TEST_F(ResultPrint, EveryPageAndTheWorkbookOfALongNoteSayWhoseNoteItIs)
         his::db::clinical_area::sp_Save_PT_RehabNotes(
             conn(), kLaurelHosp, kLaurelAdm, kLaurelExam, kLaurelSlip, QStringLiteral("295"),
             QDateTime(QDate(2026, 12, 14), QTime(14, 30)), evaluation.trimmed(), management, QStringLiteral("Tolerated well."),
-            QStringLiteral("Continue the program."), employee(), QStringLiteral("Discharged improved."), kLaurelRequest);
+            QStringLiteral("Continue the program."), employee(), QStringLiteral("Discharged improved."), kLaurelRequest,
+            his::db::clinical_area::StoredRehabNoteOf(conn(), kLaurelAdm, kLaurelSlip, kLaurelExam, kLaurelRequest));
         const platform::report::Document doc = openResultPrint()->run();
         ASSERT_GE(doc.pageCount(), 2);
         QTemporaryDir dir;
@@ -217,7 +220,7 @@ TEST_F(ResultPrint, AnInitialEvaluationOfAnyLengthBeginsOnPage1AndALongerOneNeve
             QDateTime(QDate(2026, 12, 14), QTime(14, 30)), typed.join(u'\n'),
             {QStringLiteral("M01"), QStringLiteral("M04"), QStringLiteral("M10")}, QStringLiteral("Tolerated the session well."),
             QStringLiteral("Continue the present program."), employee(), QStringLiteral("Discharged improved; home program given."),
-            kLaurelRequest);
+            kLaurelRequest, his::db::clinical_area::StoredRehabNoteOf(conn(), kLaurelAdm, kLaurelSlip, kLaurelExam, kLaurelRequest));
         const platform::report::Document doc = openResultPrint()->run();
         EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer evaluation never takes fewer pages";
         pagesBefore = doc.pageCount();

@@ -309,6 +309,7 @@ TEST_F(PostingRights, EachRoadOfTheRightsAllowsAUserHoldingAnyOfThemAndRefusesTh
         e.endorsement = note.endorsement;
         e.employeeCode = user;
         e.requestNum = note.requestNum;
+        e.asRead = his::db::clinical_area::StoredRehabNoteOf(conn(), e.idNum, e.refNum, e.itemCode, e.requestNum);
         return e;
     };
     charging::chart::ChargeToCancel charge;

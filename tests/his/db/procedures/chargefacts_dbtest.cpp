@@ -66,11 +66,17 @@ TEST_F(ChargeFacts, ThePTDiagnosisIsStoredAndReadOnTheAdmissionOrTheVisit)
     EXPECT_FALSE(patient_data::PTDiagnosisByCode(conn(), QStringLiteral("ZZ")).has_value());
 
     const QDateTime when = conn().serverNow();
-    EXPECT_EQ(patient_data::StorePTDiagnosis(conn(), admission, code, QString(), when), 1);
+    // Each save stores over the diagnosis read just before it.
+    const auto read = [&](const QString& id) {
+        return patient_data::PTDiagnosisOf(conn(), id).value_or(patient_data::StoredPTDiagnosis{}).record();
+    };
+    EXPECT_EQ(patient_data::StorePTDiagnosis(conn(), admission, code, QString(), when, read(admission)), 1);
     EXPECT_EQ(patient_data::StorePTDiagnosis(conn(), visit, QStringLiteral("00"), QStringLiteral("PATIENT'S OWN WORDS"),
-                                             std::nullopt),
+                                             std::nullopt, read(visit)),
               1);
-    EXPECT_EQ(patient_data::StorePTDiagnosis(conn(), QStringLiteral("999999"), code, QString(), std::nullopt), 0);
+    EXPECT_EQ(patient_data::StorePTDiagnosis(conn(), QStringLiteral("999999"), code, QString(), std::nullopt,
+                                             read(QStringLiteral("999999"))),
+              0);
 
     const auto a = patient_data::PTDiagnosisOf(conn(), admission);
     ASSERT_TRUE(a.has_value());

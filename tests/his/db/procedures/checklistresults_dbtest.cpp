@@ -64,7 +64,8 @@ TEST_F(ChecklistResults, ModalitiesEntryNumbersTreatmentsAndMarksTheLastOrdered)
         for (size_t k = 0; k < c.numbers.size(); ++k) {
             const QString number =
                 ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, request,
-                                        QStringLiteral("1|0|").repeated(13), QStringLiteral("0002"), QStringLiteral("77"));
+                                        QStringLiteral("1|0|").repeated(13), QStringLiteral("0002"), QStringLiteral("77"),
+                                        std::nullopt);
             EXPECT_EQ(number, QString::fromLatin1(c.numbers[k])) << "quantity " << c.quantity << ", save " << k + 1;
             EXPECT_EQ(logbookResult(conn(), request), QString::fromLatin1(c.result[k]))
                 << "quantity " << c.quantity << ", save " << k + 1;
@@ -85,7 +86,7 @@ TEST_F(ChecklistResults, ARequestWithoutALogbookEntryIsRefusedAndNothingIsWritte
 {
     setTreatmentCounter(conn(), 500);
     EXPECT_THROW(ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, QStringLiteral("PT404"),
-                                         QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString()),
+                                         QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString(), std::nullopt),
                  DbError);
     EXPECT_EQ(treatmentsStored(conn(), QStringLiteral("PT404")), 0);
     EXPECT_EQ(treatmentCounter(conn()), 500);
@@ -94,7 +95,7 @@ TEST_F(ChecklistResults, ARequestWithoutALogbookEntryIsRefusedAndNothingIsWritte
     addRequest(conn(), QStringLiteral("PT405"), kPatient, kHospNum, kModalitiesExam, QStringLiteral("2"));
     EXPECT_THROW(conn().transaction([&] {
         ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, QStringLiteral("PT405"),
-                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString());
+                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString(), std::nullopt);
         throw DbError(QStringLiteral("the caller failed"));
     }),
                  DbError);
@@ -108,10 +109,10 @@ TEST_F(ChecklistResults, ACorrectionStoresOverTheTreatmentItNames)
     setTreatmentCounter(conn(), 700);
     for (int k = 0; k < 2; ++k)
         ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, QStringLiteral("PT95"),
-                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString());
+                                QStringLiteral("0|").repeated(26), QStringLiteral("0002"), QString(), std::nullopt);
     const QString corrected = QStringLiteral("1|").repeated(26);
     EXPECT_EQ(ca::spPT_SaveModalities(conn(), QStringLiteral("1"), kHospNum, kPatient, QStringLiteral("PT95"), corrected,
-                                      QStringLiteral("0001"), QStringLiteral("701")),
+                                      QStringLiteral("0001"), QStringLiteral("701"), QStringLiteral("0|").repeated(26)),
               QStringLiteral("701"));
     const auto second = ca::StoredModalities(conn(), QStringLiteral("PT95"), QStringLiteral("701"));
     ASSERT_TRUE(second);
@@ -125,10 +126,10 @@ TEST_F(ChecklistResults, ACorrectionStoresOverTheTreatmentItNames)
     EXPECT_EQ(treatmentCounter(conn()), 702);  // a correction takes no number
 
     EXPECT_THROW(ca::spPT_SaveModalities(conn(), QStringLiteral("1"), kHospNum, kPatient, QStringLiteral("PT95"), corrected,
-                                         QStringLiteral("0001"), QStringLiteral("999")),
+                                         QStringLiteral("0001"), QStringLiteral("999"), corrected),
                  DbError);
     EXPECT_THROW(ca::spPT_SaveModalities(conn(), QStringLiteral("2"), kHospNum, kPatient, QStringLiteral("PT95"), corrected,
-                                         QStringLiteral("0001"), QString()),
+                                         QStringLiteral("0001"), QString(), std::nullopt),
                  DbError);
 }
 
@@ -161,12 +162,13 @@ TEST_F(ChecklistResults, EntrySearchesListEveryRequestAndInquiriesWhatIsStored)
     EXPECT_EQ(row.text(0, 0), kHospNum);
     EXPECT_EQ(row.text(0, 1), kPatient);
 
-    ca::spPT_SaveSoftGoods(conn(), kHospNum, kPatient, soft, QStringLiteral("0|").repeated(111), QStringLiteral("0004"));
+    ca::spPT_SaveSoftGoods(conn(), kHospNum, kPatient, soft, QStringLiteral("0|").repeated(111), QStringLiteral("0004"),
+                           std::nullopt);
     ca::spPT_SaveGym(conn(), kHospNum, kPatient, gym, QStringLiteral("0|").repeated(31), QStringLiteral("0002"),
-                     QDate(2026, 12, 20), QDate(2026, 12, 27));
+                     QDate(2026, 12, 20), QDate(2026, 12, 27), std::nullopt);
     for (int k = 0; k < 2; ++k)
         ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, mod, QStringLiteral("0|").repeated(26),
-                                QStringLiteral("0002"), QString());
+                                QStringLiteral("0002"), QString(), std::nullopt);
 
     // A request with its result stored is still listed for entry: it can be
     // picked and saved again.
@@ -187,7 +189,7 @@ TEST_F(ChecklistResults, EntrySearchesListEveryRequestAndInquiriesWhatIsStored)
     EXPECT_EQ(sheets.date(0, QStringLiteral("DueDate")), QDate(2026, 12, 27));
 
     ca::spPT_SaveModalities(conn(), QStringLiteral("0"), kHospNum, kPatient, mod, QStringLiteral("0|").repeated(26),
-                            QStringLiteral("0002"), QString());
+                            QStringLiteral("0002"), QString(), std::nullopt);
     EXPECT_EQ(only(ca::spPT_SearchPTMod, kPatient), QStringList{mod}) << "all three stored: a fourth may follow";
 }
 
@@ -196,20 +198,22 @@ TEST_F(ChecklistResults, SoftGoodsAndGymSavesReplaceTheRequestsResult)
     const QString request = QStringLiteral("PT97");
     addRequest(conn(), request, kPatient, kHospNum, kGymExam);
     ca::spPT_SaveGym(conn(), kHospNum, kPatient, request, QStringLiteral("1|").repeated(31), QStringLiteral("0002"),
-                     QDate(2026, 12, 1), QDate(2026, 12, 5));
+                     QDate(2026, 12, 1), QDate(2026, 12, 5), std::nullopt);
     ca::spPT_SaveGym(conn(), kHospNum, kPatient, request, QStringLiteral("0|").repeated(31), QStringLiteral("0001"),
-                     QDate(2026, 12, 2), QDate(2026, 12, 9));
+                     QDate(2026, 12, 2), QDate(2026, 12, 9), ca::StoredGym(conn(), request));
     EXPECT_EQ(rowsOf("clinical_area.tbPT_Gym", request), 1);
-    EXPECT_EQ(ca::StoredGym(conn(), request), QStringLiteral("0|").repeated(31));
+    EXPECT_EQ(ca::StoredGym(conn(), request),
+              (ca::StoredGymSheet{QStringLiteral("0|").repeated(31), QDate(2026, 12, 2), QDate(2026, 12, 9)}));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT UserID FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {request}).toString(),
               QStringLiteral("0001"));
 
     const QString goods = QStringLiteral("PT98");
     addRequest(conn(), goods, kPatient, kHospNum, kSoftGoodsExam);
     EXPECT_FALSE(ca::StoredSoftGoods(conn(), goods));
-    ca::spPT_SaveSoftGoods(conn(), kHospNum, kPatient, goods, QStringLiteral("1|").repeated(111), QStringLiteral("0004"));
+    ca::spPT_SaveSoftGoods(conn(), kHospNum, kPatient, goods, QStringLiteral("1|").repeated(111), QStringLiteral("0004"),
+                           std::nullopt);
     ca::spPT_SaveSoftGoods(conn(), kHospNum, kPatient, goods, QStringLiteral("0|1|").repeated(55) + QStringLiteral("1|"),
-                           QStringLiteral("0004"));
+                           QStringLiteral("0004"), ca::StoredSoftGoods(conn(), goods));
     EXPECT_EQ(rowsOf("clinical_area.tbPT_SoftGoods", goods), 1);
     EXPECT_EQ(ca::StoredSoftGoods(conn(), goods), QStringLiteral("0|1|").repeated(55) + QStringLiteral("1|"));
 }
@@ -218,7 +222,7 @@ TEST_F(ChecklistResults, ASecondSaveOfATreatmentDateReplacesItsTicks)
 {
     const QDate first(2026, 12, 1), last(2026, 12, 31);
     using Save = void (*)(Connection&, const QString&, const QString&, const QDate&, const QDate&, const QDate&,
-                          const QString&, const QString&);
+                          const QString&, const QString&, const std::optional<QString>&);
     const struct {
         const char* table;
         Save save;
@@ -228,11 +232,11 @@ TEST_F(ChecklistResults, ASecondSaveOfATreatmentDateReplacesItsTicks)
     for (const auto& s : sheets) {
         const QString table = QString::fromLatin1(s.table);
         s.save(conn(), kHospNum, kPatient, QDate(2026, 12, 3), first, last, QStringLiteral("0002"),
-               QStringLiteral("1|").repeated(s.boxes));
+               QStringLiteral("1|").repeated(s.boxes), std::nullopt);
         s.save(conn(), kHospNum, kPatient, QDate(2026, 12, 3), first, last, QStringLiteral("0001"),
-               QStringLiteral("0|").repeated(s.boxes));
+               QStringLiteral("0|").repeated(s.boxes), QStringLiteral("1|").repeated(s.boxes));
         s.save(conn(), kHospNum, kPatient, QDate(2026, 12, 4), first, last, QStringLiteral("0001"),
-               QStringLiteral("1|").repeated(s.boxes));
+               QStringLiteral("1|").repeated(s.boxes), std::nullopt);
         const RowSet rows = conn().query(
             QStringLiteral("SELECT TreatmentDate, Flags, UserID, MonthFirst, MonthLast FROM %1 WHERE IdNum = ? "
                            "ORDER BY TreatmentDate")
@@ -247,9 +251,9 @@ TEST_F(ChecklistResults, ASecondSaveOfATreatmentDateReplacesItsTicks)
 
     EXPECT_FALSE(ca::TreatmentByModDetails(conn(), kPatient));
     ca::sp_Save_PT_Others(conn(), kHospNum, kPatient, QStringLiteral("0"), QStringLiteral("DR. O'HARA"),
-                          QStringLiteral("CVA, LEFT"));
+                          QStringLiteral("CVA, LEFT"), std::nullopt);
     ca::sp_Save_PT_Others(conn(), kHospNum, kPatient, QStringLiteral("295"), QStringLiteral("DR. JOSE RIZAL"),
-                          QStringLiteral("LOW BACK PAIN"));
+                          QStringLiteral("LOW BACK PAIN"), ca::TreatmentByModDetails(conn(), kPatient));
     const auto details = ca::TreatmentByModDetails(conn(), kPatient);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->DoctorID, QStringLiteral("295"));

@@ -25,14 +25,17 @@ protected:
         return conn().scalar(QStringLiteral("SELECT ResultStatus FROM clinical_area.tbptlogbook WHERE requestnum = ?"),
                              {request}).toString();
     }
-    // A note of demo request PT5015 (LAUREL, 100006, slip C1005P, exam 1014).
+    // A note of demo request PT5015 (LAUREL, 100006, slip C1005P, exam 1014),
+    // stored over the note as read just before.
     void save(const QString& initial, const std::array<QString, 10>& mgmt, const QString& request,
               const QString& discharge = {})
     {
         sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000006"), QStringLiteral("100006"), QStringLiteral("1014"),
                               QStringLiteral("C1005P"), QStringLiteral("295"), QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9)),
                               initial, mgmt, QStringLiteral("Progress of O'NEIL"), QStringLiteral("Endorsed"),
-                              QStringLiteral("0002"), discharge, request);
+                              QStringLiteral("0002"), discharge, request,
+                              StoredRehabNoteOf(conn(), QStringLiteral("100006"), QStringLiteral("C1005P"),
+                                                QStringLiteral("1014"), request));
     }
 };
 
@@ -129,12 +132,14 @@ TEST_F(RehabNotes, WithoutARequestNumberTheNoteIsStoredButNoLogbookRowIsMarked)
     // A cancelled charge is never marked as resulted.
     sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000011"), QStringLiteral("100011"), QStringLiteral("1006"),
                           QStringLiteral("C1004P"), QString(), QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QStringLiteral("x"),
-                          {}, {}, {}, QStringLiteral("0002"), {}, QStringLiteral("PT5013"));
+                          {}, {}, {}, QStringLiteral("0002"), {}, QStringLiteral("PT5013"),
+                          StoredRehabNoteOf(conn(), QStringLiteral("100011"), QStringLiteral("C1004P"), QStringLiteral("1006"),
+                                            QStringLiteral("PT5013")));
     EXPECT_EQ(status(QStringLiteral("PT5013")), QStringLiteral("R"));
     // No request of those keys at all: refused, nothing stored.
     EXPECT_THROW(sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000006"), QStringLiteral("100006"), QStringLiteral("9999"),
                                        QStringLiteral("C1005P"), QString(), QDateTime(), QStringLiteral("x"), {}, {}, {},
-                                       QStringLiteral("0002"), {}, QString()),
+                                       QStringLiteral("0002"), {}, QString(), std::nullopt),
                  DbError);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTRehabNotes WHERE ItemID = '9999'")).toInt(), 0);
 }

@@ -47,6 +47,28 @@ QString key(const QString& value)
     return trimmed.isNull() ? QStringLiteral("") : trimmed;
 }
 
+std::optional<QString> softGoodsOf(Connection& conn, const QString& RequestNum, Reading how)
+{
+    const RowSet rows = conn.query(
+        QStringLiteral("SELECT SoftGoods FROM clinical_area.tbPT_SoftGoods WHERE RequestNum = ?") + LockFor(conn, how),
+        {key(RequestNum)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.text(0, QStringLiteral("SoftGoods"));
+}
+
+std::optional<StoredGymSheet> gymSheetOf(Connection& conn, const QString& RequestNum, Reading how)
+{
+    const RowSet rows = conn.query(QStringLiteral("SELECT Gym, AlertDate, DueDate FROM clinical_area.tbPT_Gym "
+                                                  "WHERE RequestNum = ?")
+                                       + LockFor(conn, how),
+                                   {key(RequestNum)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return StoredGymSheet{rows.text(0, QStringLiteral("Gym")), rows.date(0, QStringLiteral("AlertDate")),
+                          rows.date(0, QStringLiteral("DueDate"))};
+}
+
 } // namespace
 
 RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search)
@@ -93,31 +115,66 @@ RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search)
                           Search);
 }
 
-void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                        const QString& SoftGoods, const QString& UserID)
+QString SoftGoodsRecordName(const QString& RequestNum)
 {
-    const QDateTime now = conn.serverNow();
-    conn.exec(Dialect::upsert(QStringLiteral("clinical_area.tbPT_SoftGoods"), {QStringLiteral("RequestNum")},
-                              {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
-                               QStringLiteral("SoftGoods"), QStringLiteral("UserID"), QStringLiteral("SavedAt")}),
-              {key(RequestNum), key(HospNum), key(IdNum), SoftGoods, key(UserID), now});
+    return QStringLiteral("The soft goods of request ") + key(RequestNum);
+}
+
+QString GymRecordName(const QString& RequestNum)
+{
+    return QStringLiteral("The gym sheet of request ") + key(RequestNum);
+}
+
+QString ModalitiesRecordName(const QString& RequestNum, const QString& ResultID)
+{
+    return key(ResultID).isEmpty()
+               ? QStringLiteral("The modalities of request ") + key(RequestNum)
+               : QStringLiteral("The modalities of treatment %1 of request %2").arg(key(ResultID), key(RequestNum));
+}
+
+void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
+                        const QString& SoftGoods, const QString& UserID, const std::optional<QString>& AsRead)
+{
+    conn.transaction([&] {
+        const QString record = SoftGoodsRecordName(RequestNum);
+        const std::optional<QString> now = softGoodsOf(conn, RequestNum, Reading::ForSave);
+        RequireAsRead(now, AsRead, record);
+        const QDateTime at = conn.serverNow();
+        if (now)
+            conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_SoftGoods SET HospNum = ?, IdNum = ?, SoftGoods = ?, "
+                                     "UserID = ?, SavedAt = ? WHERE RequestNum = ?"),
+                      {key(HospNum), key(IdNum), SoftGoods, key(UserID), at, key(RequestNum)});
+        else
+            InsertAsNew(conn, QStringLiteral("clinical_area.tbPT_SoftGoods"), {QStringLiteral("RequestNum")},
+                        {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                         QStringLiteral("SoftGoods"), QStringLiteral("UserID"), QStringLiteral("SavedAt")},
+                        {key(RequestNum), key(HospNum), key(IdNum), SoftGoods, key(UserID), at}, record);
+    });
 }
 
 QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString& HospNum, const QString& IdNum,
                             const QString& RequestNum, const QString& Modalities, const QString& UserID,
-                            const QString& ResultID)
+                            const QString& ResultID, const std::optional<QString>& AsRead)
 {
     const QString request = key(RequestNum);
     if (Mode == QLatin1String("1")) {
-        const int changed = conn.exec(
-            QStringLiteral("UPDATE clinical_area.tbPT_Modalities SET Modalities = ?, UserID = ? "
-                           "WHERE TreatmentID = (SELECT MIN(TreatmentID) FROM clinical_area.tbPT_Modalities "
-                           "WHERE RequestNum = ? AND ResultID = ?)"),
-            {Modalities, key(UserID), request, key(ResultID)});
-        if (changed == 0)
-            throw DbError(QStringLiteral("The treatment %1 of request %2 is not stored; nothing was saved.")
-                              .arg(key(ResultID), request));
-        return key(ResultID);
+        return conn.transaction([&] {
+            const RowSet now = conn.query(
+                QStringLiteral("SELECT TreatmentID, Modalities FROM clinical_area.tbPT_Modalities "
+                               "WHERE TreatmentID = (SELECT MIN(TreatmentID) FROM clinical_area.tbPT_Modalities "
+                               "WHERE RequestNum = ? AND ResultID = ?)")
+                    + LockFor(conn, Reading::ForSave),
+                {request, key(ResultID)});
+            if (now.isEmpty())
+                throw DbError(QStringLiteral("The treatment %1 of request %2 is not stored; nothing was saved.")
+                                  .arg(key(ResultID), request));
+            RequireAsRead(std::optional<QString>(now.text(0, QStringLiteral("Modalities"))), AsRead,
+                          ModalitiesRecordName(request, ResultID));
+            conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_Modalities SET Modalities = ?, UserID = ? "
+                                     "WHERE TreatmentID = ?"),
+                      {Modalities, key(UserID), now.value(0, QStringLiteral("TreatmentID"))});
+            return key(ResultID);
+        });
     }
     if (Mode != QLatin1String("0"))
         throw DbError(QStringLiteral("spPT_SaveModalities: unknown mode \"%1\".").arg(Mode));
@@ -149,33 +206,37 @@ QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString
 }
 
 void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                  const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate)
+                  const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate,
+                  const std::optional<StoredGymSheet>& AsRead)
 {
-    const QDateTime now = conn.serverNow();
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
-    conn.exec(Dialect::upsert(QStringLiteral("clinical_area.tbPT_Gym"), {QStringLiteral("RequestNum")},
-                              {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
-                               QStringLiteral("Gym"), QStringLiteral("UserID"), QStringLiteral("AlertDate"),
-                               QStringLiteral("DueDate"), QStringLiteral("SavedAt")}),
-              {key(RequestNum), key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), now});
+    conn.transaction([&] {
+        const QString record = GymRecordName(RequestNum);
+        const std::optional<StoredGymSheet> now = gymSheetOf(conn, RequestNum, Reading::ForSave);
+        RequireAsRead(now, AsRead, record);
+        const QDateTime at = conn.serverNow();
+        if (now)
+            conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_Gym SET HospNum = ?, IdNum = ?, Gym = ?, UserID = ?, "
+                                     "AlertDate = ?, DueDate = ?, SavedAt = ? WHERE RequestNum = ?"),
+                      {key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), at, key(RequestNum)});
+        else
+            InsertAsNew(conn, QStringLiteral("clinical_area.tbPT_Gym"), {QStringLiteral("RequestNum")},
+                        {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                         QStringLiteral("Gym"), QStringLiteral("UserID"), QStringLiteral("AlertDate"),
+                         QStringLiteral("DueDate"), QStringLiteral("SavedAt")},
+                        {key(RequestNum), key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), at},
+                        record);
+    });
 }
 
 std::optional<QString> StoredSoftGoods(Connection& conn, const QString& RequestNum)
 {
-    const RowSet rows = conn.query(
-        QStringLiteral("SELECT SoftGoods FROM clinical_area.tbPT_SoftGoods WHERE RequestNum = ?"), {key(RequestNum)});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.text(0, QStringLiteral("SoftGoods"));
+    return softGoodsOf(conn, RequestNum, Reading::ForWindow);
 }
 
-std::optional<QString> StoredGym(Connection& conn, const QString& RequestNum)
+std::optional<StoredGymSheet> StoredGym(Connection& conn, const QString& RequestNum)
 {
-    const RowSet rows =
-        conn.query(QStringLiteral("SELECT Gym FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"), {key(RequestNum)});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.text(0, QStringLiteral("Gym"));
+    return gymSheetOf(conn, RequestNum, Reading::ForWindow);
 }
 
 std::optional<StoredTreatment> StoredModalities(Connection& conn, const QString& RequestNum,

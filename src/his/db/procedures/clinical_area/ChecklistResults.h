@@ -13,6 +13,7 @@
 //   7 Exam
 // and the inquiry searches two columns more (see each one).
 #include "his/db/Connection.h"
+#include "his/db/SavedAsRead.h"
 
 #include <QDate>
 #include <QString>
@@ -37,9 +38,15 @@ RowSet spPT_SearchPTModInquiry(Connection& conn, const QString& Search);
 // Requests with a stored gym sheet, with 8 AlertDate and 9 DueDate.
 RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search);
 
+// The saves below that store over a result store over it only as the
+// window read it (his/db/SavedAsRead.h): `AsRead` is what the window read
+// (nullopt: nothing stored), and a result changed, made or removed since
+// then stops the save with ChangedElsewhere, storing nothing. Each runs in
+// one transaction (the caller's, when it has one).
+
 // Stores the soft goods of a request, for a first save and a change alike.
 void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                        const QString& SoftGoods, const QString& UserID);
+                        const QString& SoftGoods, const QString& UserID, const std::optional<QString>& AsRead);
 
 // Mode "0" (entry) stores one new treatment of a request in one transaction:
 // it locks the request's logbook row (a request without one is refused with
@@ -48,23 +55,41 @@ void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString&
 // treatment (else ''), marks the logbook result "W" when this is the last
 // ordered treatment, and inserts exactly one row; ResultID is not read.
 // Mode "1" (correction) stores the flags and the user over the treatment
-// (RequestNum, ResultID), the first one stored when several share the key;
-// none is an error. Returns the treatment's number.
+// (RequestNum, ResultID), the first one stored when several share the key,
+// when its flags are still `AsRead`; none is an error. Returns the
+// treatment's number. `AsRead` is not read in mode "0".
 QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString& HospNum, const QString& IdNum,
                             const QString& RequestNum, const QString& Modalities, const QString& UserID,
-                            const QString& ResultID);
+                            const QString& ResultID, const std::optional<QString>& AsRead);
+
+// A request's gym sheet as stored: its day flags and its two dates (an
+// invalid date where none is stored).
+struct StoredGymSheet {
+    QString Gym;
+    QDate AlertDate;
+    QDate DueDate;
+    bool operator==(const StoredGymSheet&) const = default;
+};
 
 // Stores the gym days of a request with its alert and due dates, for a
 // first save and a change alike.
 void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
-                  const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate);
+                  const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate,
+                  const std::optional<StoredGymSheet>& AsRead);
+
+// How a message names each record: "The soft goods of request PT123", "The
+// gym sheet of request PT123", "The modalities of request PT95" (with
+// "treatment 701" for a numbered treatment).
+QString SoftGoodsRecordName(const QString& RequestNum);
+QString GymRecordName(const QString& RequestNum);
+QString ModalitiesRecordName(const QString& RequestNum, const QString& ResultID);
 
 // --- the stored results the windows read
 
 // The soft-goods flags of a request; nullopt when none is stored.
 std::optional<QString> StoredSoftGoods(Connection& conn, const QString& RequestNum);
-// The gym flags of a request; nullopt when none is stored.
-std::optional<QString> StoredGym(Connection& conn, const QString& RequestNum);
+// The gym sheet of a request; nullopt when none is stored.
+std::optional<StoredGymSheet> StoredGym(Connection& conn, const QString& RequestNum);
 
 // A stored treatment with the technician who stored it.
 struct StoredTreatment {

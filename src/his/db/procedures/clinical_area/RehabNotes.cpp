@@ -53,12 +53,53 @@ RowSet searchPatientInfo(Connection& conn, const QString& hospNum, const QString
 const QString kNoteOf = QStringLiteral(
     "SELECT n.RequestNum FROM clinical_area.tbPTRehabNotes n WHERE n.IdNum = ? AND n.RefNum = ? AND n.ItemID = ?");
 
-// Runs one step of a save; a failure says which step it was.
+// The key of the note a save of these keys stores over: the note under the
+// request number, else the note of the request's keys; nullopt when none.
+std::optional<QString> noteKey(Connection& conn, const QString& request, const QVariantList& triple, Reading how)
+{
+    if (!request.isEmpty()) {
+        const RowSet found = conn.query(
+            QStringLiteral("SELECT RequestNum FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?") + LockFor(conn, how),
+            {request});
+        if (!found.isEmpty())
+            return found.text(0, 0);
+    }
+    const RowSet found = conn.query(kNoteOf + LockFor(conn, how), triple);
+    if (!found.isEmpty())
+        return found.text(0, 0);
+    return std::nullopt;
+}
+
+StoredRehabNote readNote(Connection& conn, const QString& key)
+{
+    const RowSet n = conn.query(QStringLiteral("SELECT DoctorID, TransDate, InitialEvaluation, Progress, Endorsement, "
+                                               "DischargeNote FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?"),
+                                {key});
+    StoredRehabNote note;
+    note.DoctorID = n.text(0, QStringLiteral("DoctorID"));
+    note.TransDate = n.dateTime(0, QStringLiteral("TransDate"));
+    note.InitialEvaluation = n.text(0, QStringLiteral("InitialEvaluation"));
+    note.Progress = n.text(0, QStringLiteral("Progress"));
+    note.Endorsement = n.text(0, QStringLiteral("Endorsement"));
+    note.DischargeNote = n.text(0, QStringLiteral("DischargeNote"));
+    const RowSet codes = conn.query(
+        QStringLiteral("SELECT SeqNo, MgmtCode FROM clinical_area.tbPTRehabNoteMgmt WHERE RequestNum = ? ORDER BY SeqNo"),
+        {key});
+    for (int r = 0; r < codes.rowCount(); ++r)
+        note.ManagementCodes.emplace_back(int(codes.integer(r, QStringLiteral("SeqNo"))),
+                                          codes.text(r, QStringLiteral("MgmtCode")));
+    return note;
+}
+
+// Runs one step of a save; a failure says which step it was. A note changed
+// elsewhere passes as it is, for the window to ask about.
 template <class F>
 void step(const QString& what, F&& work)
 {
     try {
         work();
+    } catch (const ChangedElsewhere&) {
+        throw;
     } catch (const DbError& e) {
         throw DbError(what + QStringLiteral(": ") + e.message(), e.nativeCode());
     }
@@ -107,37 +148,50 @@ RowSet sp_Get_PTManagement(Connection& conn)
                           .arg(as(QStringLiteral("CODE")), as(QStringLiteral("DESCRIPTION"))));
 }
 
+std::optional<StoredRehabNote> StoredRehabNoteOf(Connection& conn, const QString& IdNum, const QString& RefNum,
+                                                 const QString& ItemID, const QString& RequestNum)
+{
+    return conn.readTogether([&]() -> std::optional<StoredRehabNote> {
+        const auto key = noteKey(conn, RequestNum.trimmed(), {IdNum.trimmed(), RefNum.trimmed(), ItemID.trimmed()},
+                                 Reading::ForWindow);
+        if (!key)
+            return std::nullopt;
+        return readNote(conn, *key);
+    });
+}
+
+QString RehabNoteRecordName(const QString& requestNum)
+{
+    return QStringLiteral("The rehab note of request ") + requestNum.trimmed();
+}
+
 void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
                            const QString& RefNum, const QString& DoctorID, const QDateTime& TransDate,
                            const QString& InitialEvaluation, const std::array<QString, 10>& ManagementCodes,
                            const QString& Progress, const QString& Endorsement, const QString& EmployeeID,
-                           const QString& DischargeNote, const QString& RequestNum)
+                           const QString& DischargeNote, const QString& RequestNum,
+                           const std::optional<StoredRehabNote>& AsRead)
 {
     const QString request = RequestNum.trimmed();
     const QVariantList triple{IdNum.trimmed(), RefNum.trimmed(), ItemID.trimmed()};
     conn.transaction([&] {
         // Which note: the one stored under the request number, else the one
-        // of the request's keys; a new note is stored under its request.
+        // of the request's keys, locked until the save ends; a new note is
+        // stored under its request. It is stored over only as the window
+        // read it.
         QString key;
         bool exists = false;
         step(QStringLiteral("Finding the note of the request"), [&] {
-            if (!request.isEmpty()) {
-                const QVariant found = conn.scalar(
-                    QStringLiteral("SELECT RequestNum FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?"), {request});
-                if (!found.isNull()) {
-                    key = found.toString();
-                    exists = true;
-                }
-            }
-            if (!exists) {
-                const QVariant found = conn.scalar(kNoteOf, triple);
-                if (!found.isNull()) {
-                    key = found.toString();
-                    exists = true;
-                }
-            }
-            if (exists)
+            if (const auto found = noteKey(conn, request, triple, Reading::ForSave)) {
+                key = *found;
+                exists = true;
+                RequireAsRead(std::optional<StoredRehabNote>(readNote(conn, key)), AsRead, RehabNoteRecordName(key));
                 return;
+            }
+            RequireAsRead(std::optional<StoredRehabNote>(), AsRead,
+                          request.isEmpty() ? QStringLiteral("The rehab note of slip %1, item %2")
+                                                  .arg(RefNum.trimmed(), ItemID.trimmed())
+                                            : RehabNoteRecordName(request));
             key = request;
             if (key.isEmpty())
                 key = conn.scalar(QStringLiteral("SELECT requestnum FROM clinical_area.tbptlogbook "
@@ -163,12 +217,16 @@ void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QStri
                           {HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
                            InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(), key});
             else
-                conn.exec(QStringLiteral("INSERT INTO clinical_area.tbPTRehabNotes (RequestNum, HospNum, IdNum, ItemID, "
-                                         "RefNum, DoctorID, TransDate, InitialEvaluation, Progress, Endorsement, "
-                                         "DischargeNote, UserID, SavedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)")
-                              .arg(now),
-                          {key, HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
-                           InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed()});
+                InsertAsNew(conn, QStringLiteral("clinical_area.tbPTRehabNotes"), {QStringLiteral("RequestNum")},
+                            {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                             QStringLiteral("ItemID"), QStringLiteral("RefNum"), QStringLiteral("DoctorID"),
+                             QStringLiteral("TransDate"), QStringLiteral("InitialEvaluation"), QStringLiteral("Progress"),
+                             QStringLiteral("Endorsement"), QStringLiteral("DischargeNote"), QStringLiteral("UserID"),
+                             QStringLiteral("SavedAt")},
+                            {key, HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
+                             InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(),
+                             conn.serverNow()},
+                            RehabNoteRecordName(key));
         });
 
         step(QStringLiteral("Saving the note's management codes"), [&] {

@@ -4,9 +4,13 @@
 // codes), the management codes offered, and the progress entries the notes
 // windows add. Texts are stored exactly as typed.
 #include "his/db/Connection.h"
+#include "his/db/SavedAsRead.h"
 
 #include <QDateTime>
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace his::db::clinical_area {
 
@@ -36,6 +40,25 @@ RowSet sp_Get_PTPatientManagement(Connection& conn, const QString& idNum, const 
 // Every active management code, by code. Columns "CODE", "DESCRIPTION".
 RowSet sp_Get_PTManagement(Connection& conn);
 
+// A request's note as stored, as a save compares it with what its window
+// read (his/db/SavedAsRead.h): the note's own texts, its doctor and date,
+// and its management codes.
+struct StoredRehabNote {
+    QString DoctorID;
+    QDateTime TransDate;
+    QString InitialEvaluation, Progress, Endorsement, DischargeNote;
+    std::vector<std::pair<int, QString>> ManagementCodes;  // (SeqNo, MgmtCode), by SeqNo
+    bool operator==(const StoredRehabNote&) const = default;
+};
+
+// The note sp_Save_PT_RehabNotes would store over: the one under
+// RequestNum, else the one of (IdNum, RefNum, ItemID); nullopt when there is
+// none yet.
+std::optional<StoredRehabNote> StoredRehabNoteOf(Connection& conn, const QString& IdNum, const QString& RefNum,
+                                                 const QString& ItemID, const QString& RequestNum);
+// How a message names the record: "The rehab note of request PT123".
+QString RehabNoteRecordName(const QString& requestNum);
+
 // Stores the note of a request, in one transaction (the caller's, when it
 // has one). The note is found by `RequestNum`, else by (IdNum, RefNum,
 // ItemID); a new note takes `RequestNum`, or, when that is empty, the
@@ -44,12 +67,16 @@ RowSet sp_Get_PTManagement(Connection& conn);
 // each kept at its position. When RequestNum is given, its logbook row (not
 // a cancelled one) is marked as resulted: ResultStatus "W", ResultDate the
 // server's now; a request number with no logbook row marks nothing. A
-// failure names the step that failed.
+// failure names the step that failed. The note is stored over `AsRead`, the
+// note as the window read it (StoredRehabNoteOf; nullopt: none was
+// stored): a note changed, written or removed since then stops the save with
+// ChangedElsewhere, and nothing is stored.
 void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
                            const QString& RefNum, const QString& DoctorID, const QDateTime& TransDate,
                            const QString& InitialEvaluation, const std::array<QString, 10>& ManagementCodes,
                            const QString& Progress, const QString& Endorsement, const QString& EmployeeID,
-                           const QString& DischargeNote, const QString& RequestNum);
+                           const QString& DischargeNote, const QString& RequestNum,
+                           const std::optional<StoredRehabNote>& AsRead);
 
 // Adds one progress entry of an admission or visit (numbered from the
 // series PROGRESS, saved by the connection's employee).

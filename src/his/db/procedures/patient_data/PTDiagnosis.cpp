@@ -32,17 +32,34 @@ bool PTDiagnosisIsNull(Connection& conn, const QString& idNum)
     return !rows.isEmpty() && rows.isNull(0, QStringLiteral("PTDiagnosisID"));
 }
 
+QString PTDiagnosisRecordName(const QString& idNum)
+{
+    return QStringLiteral("The PT diagnosis of ") + idNum.trimmed();
+}
+
 int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
-                     const std::optional<QDateTime>& date)
+                     const std::optional<QDateTime>& date, const PTDiagnosisRecord& asRead)
 {
     const QString id = idNum.trimmed();
-    if (date)
+    return conn.transaction([&] {
+        // The same columns PTDiagnosisOf reads, read alike, under the row's lock.
+        const RowSet now = conn.query(QStringLiteral("SELECT PTDiagnosisID, PTDiagnosisOthers FROM ") + PatientTableOf(id)
+                                          + QStringLiteral(" WHERE IdNum = ?") + LockFor(conn, Reading::ForSave),
+                                      {id});
+        if (now.isEmpty())
+            return 0;
+        RequireAsRead(PTDiagnosisRecord{now.text(0, QStringLiteral("PTDiagnosisID")),
+                                        now.text(0, QStringLiteral("PTDiagnosisOthers"))},
+                      asRead, PTDiagnosisRecordName(id));
+        if (date)
+            return conn.exec(QStringLiteral("UPDATE ") + PatientTableOf(id)
+                                 + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ?, PTDiagnosisDate = ? "
+                                                  "WHERE IdNum = ?"),
+                             {code, others, *date, id});
         return conn.exec(QStringLiteral("UPDATE ") + PatientTableOf(id)
-                             + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ?, PTDiagnosisDate = ? WHERE IdNum = ?"),
-                         {code, others, *date, id});
-    return conn.exec(QStringLiteral("UPDATE ") + PatientTableOf(id)
-                         + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ? WHERE IdNum = ?"),
-                     {code, others, id});
+                             + QStringLiteral(" SET PTDiagnosisID = ?, PTDiagnosisOthers = ? WHERE IdNum = ?"),
+                         {code, others, id});
+    });
 }
 
 std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code)

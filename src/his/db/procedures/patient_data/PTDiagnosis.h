@@ -3,16 +3,26 @@
 // (tbPatient) or the out-patient visit (tbOutPatient, any ID that is not all
 // digits): a code of clinical_area.tbcoPTDiagnosis, or "00" with a free text.
 #include "his/db/Connection.h"
+#include "his/db/SavedAsRead.h"
 
 #include <QDateTime>
 #include <optional>
 
 namespace his::db::patient_data {
 
+// The diagnosis on the patient's record, as a save compares it with what
+// its window read (his/db/SavedAsRead.h).
+struct PTDiagnosisRecord {
+    QString Code;    // PTDiagnosisID; "" when Null
+    QString Others;  // PTDiagnosisOthers; "" when Null
+    bool operator==(const PTDiagnosisRecord&) const = default;
+};
+
 struct StoredPTDiagnosis {
     QString Code;         // PTDiagnosisID; "" when Null
     QString Description;  // the code's Diagnosis; "" for no or an unknown code
     QString Others;       // PTDiagnosisOthers; "" when Null
+    PTDiagnosisRecord record() const { return {Code, Others}; }
 };
 
 // The diagnosis of the admission or visit (trimmed); nullopt when it has no row.
@@ -26,11 +36,16 @@ bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum);
 // code, like a patient without a row, lets them go on.
 bool PTDiagnosisIsNull(Connection& conn, const QString& idNum);
 
-// Stores the code and the free text on the admission or visit; `date` is
-// written as PTDiagnosisDate when given and left as it was otherwise. Gives
-// the number of patient rows changed (0 when the ID has no row).
+// Stores the code and the free text on the admission or visit, in one
+// transaction (the caller's, when it has one), over the diagnosis `asRead`
+// that the window read: when the record holds another diagnosis now,
+// nothing is stored and ChangedElsewhere is thrown. `date` is written as
+// PTDiagnosisDate when given and left as it was otherwise. Gives the number
+// of patient rows changed (0 when the ID has no row).
 int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
-                     const std::optional<QDateTime>& date);
+                     const std::optional<QDateTime>& date, const PTDiagnosisRecord& asRead);
+// How a message names the record: "The PT diagnosis of 100003".
+QString PTDiagnosisRecordName(const QString& idNum);
 
 struct PTDiagnosisCode {
     QString Code;

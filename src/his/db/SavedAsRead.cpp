@@ -1,0 +1,31 @@
+#include "his/db/SavedAsRead.h"
+
+namespace his::db {
+
+ChangedElsewhere::ChangedElsewhere(const QString& record)
+    : DbError(record + QStringLiteral(" was changed at another workstation after this window read it; nothing was "
+                                      "saved.")),
+      m_record(record)
+{
+}
+
+QString LockFor(const Connection& conn, Reading how)
+{
+    return how == Reading::ForSave ? conn.dialect().forUpdate() : QString();
+}
+
+void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
+                 const QVariantList& values, const QString& record)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const int made = conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO NOTHING")
+                                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                                        keyColumns.join(QStringLiteral(", "))),
+                               values);
+    if (made == 0)
+        throw ChangedElsewhere(record);
+}
+
+} // namespace his::db

@@ -1,0 +1,52 @@
+#pragma once
+// A save that replaces a patient's record in place (the PT diagnosis, the
+// precautions, a rehab note, a form's or a treatment sheet's ticks) replaces
+// it only as its window read it. Inside its transaction the save reads the
+// record again under the write lock (FOR UPDATE on PostgreSQL; an SQLite save
+// holds the lock from its BEGIN) with the reader the window read it with, and
+// compares the two as the program reads them. A record that another
+// workstation, or another of the hospital's programs, changed, made or
+// removed since the window read it stops the save with ChangedElsewhere: the
+// transaction stores nothing, and the window asks its user
+// (shared/saves/SaveAgainstRead). The tables carry no version column: the
+// hospital's other programs write them knowing of none, and a comparison of
+// what was read sees their changes as well.
+#include "his/db/Connection.h"
+
+namespace his::db {
+
+class ChangedElsewhere : public DbError {
+public:
+    // `record` names the record as a sentence begins ("The PT diagnosis of
+    // 100003").
+    explicit ChangedElsewhere(const QString& record);
+    const QString& record() const { return m_record; }
+
+private:
+    QString m_record;
+};
+
+// How a reader of such a record reads it: as a window shows it, or inside a
+// save, locking the row it reads until the save ends.
+enum class Reading { ForWindow, ForSave };
+// What ends a reader's SELECT of one table: " FOR UPDATE" inside a save on
+// PostgreSQL, nothing otherwise.
+QString LockFor(const Connection& conn, Reading how);
+
+// Throws ChangedElsewhere unless the record as stored now (read ForSave) is
+// the record as the window read it. A record not stored is an empty optional
+// on both sides.
+template <class Record>
+void RequireAsRead(const Record& storedNow, const Record& asRead, const QString& record)
+{
+    if (!(storedNow == asRead))
+        throw ChangedElsewhere(record);
+}
+
+// Inserts the row of a record that the window read as not stored; when
+// another save made it meanwhile (its key is taken now), inserts nothing and
+// throws ChangedElsewhere.
+void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
+                 const QVariantList& values, const QString& record);
+
+} // namespace his::db

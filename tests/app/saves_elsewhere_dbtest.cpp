@@ -1,0 +1,696 @@
+// Every save that replaces a patient's record in place, in its window, with a
+// second workstation on its own connection to the same database: left alone
+// the save stores what was typed; when the other workstation saved the
+// record after this window read it, the user is told, shown what is stored
+// now and asked; No stores nothing and the window shows what is stored, Yes
+// stores over it. One table of saves, each run three ways.
+#include "charging/chart/PatientChartContext.h"
+#include "charging/chart/frmFinal.h"
+#include "charging/chart/frmPrecautions.h"
+#include "charging/panel/PTDiagnosisFrame.h"
+#include "his/components/CodeSearch.h"
+#include "his/components/CurrentUser.h"
+#include "his/db/Connection.h"
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/checklist_support.h"
+#include "his/db/procedures/clinical_area/ChecklistResults.h"
+#include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "his/db/procedures/clinical_area/TreatmentSheets.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "his/db/procedures/patient_data/PTDiagnosis.h"
+#include "his/db/procedures/patient_data/Precautions.h"
+#include "his/dbsetting/ConnectionSetting.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/ChecklistResultForm.h"
+#include "results/ResultFlagString.h"
+#include "results/frmGym.h"
+#include "results/frmPTModalities.h"
+#include "results/frmSoftGoods.h"
+#include "results/frmTreatmentByModalities.h"
+#include "results/frmTreatmentSheet.h"
+#include "results/notes/frmRehabNotes_Qorin.h"
+#include "shared/ProgramValues.h"
+#include "shared/rehab/clsRehabilitation.h"
+#include "shared/report/ReportService.h"
+#include "testkit/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using platform::ui::DialogKind;
+using platform::ui::MsgBoxResult;
+using platform::ui::DialogScript;
+using shared::Values;
+using his::db::Connection;
+namespace ca = his::db::clinical_area;
+namespace pd = his::db::patient_data;
+namespace cases = his::db::demo::cases;
+namespace fixture = checklist_fixture;
+
+const QString kWard = QString::fromLatin1(cases::OpenWardC);         // 100003, patient 0000003
+const QString kToRecord = QString::fromLatin1(cases::ResultsToRecord);  // 100007, patient 0000007
+const QString kSantiago = QStringLiteral("100001");                   // written note PT5001 (exam 1001, slip C1001P)
+const QString kLaurel = QStringLiteral("100006");                     // request PT5015 waiting (exam 1014, slip C1005P)
+
+QString requestOf(Connection& c, const QString& idNum, const QString& exam)
+{
+    return c.scalar(QStringLiteral("SELECT requestnum FROM clinical_area.tbptlogbook WHERE IdNum = ? AND ptexamid = ? "
+                                   "ORDER BY requestnum"),
+                    {idNum, exam})
+        .toString();
+}
+
+QString flags(int boxes, std::initializer_list<int> ticked)
+{
+    std::vector<bool> on(size_t(boxes), false);
+    for (int i : ticked)
+        on[size_t(i)] = true;
+    return results::ResultFlagString::encode(on);
+}
+
+// The day the sheets record: yesterday, so that no clock puts it ahead.
+QDate sheetDay() { return QDate::currentDate().addDays(-1); }
+
+template <class W>
+W& as(QWidget& w)
+{
+    return dynamic_cast<W&>(w);
+}
+
+QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+void search(results::ChecklistResultForm& w, const QString& text)
+{
+    w.txtPatientID->setText(text);
+    w.cmdSearch_Click();
+}
+
+// Double-clicks the listed row of the request (the first of its treatments).
+void pick(results::ChecklistResultForm& w, const QString& requestNum)
+{
+    for (int r = 1; r < w.grdUsers->Rows(); ++r)
+        if (w.grdUsers->TextMatrix(r, 5) == requestNum) {
+            w.grdUsers->setRow(r);
+            w.grdUsers_DblClick();
+            break;
+        }
+    ASSERT_TRUE(w.picked() && w.pickedRequest().RequestNum == requestNum) << requestNum.toStdString();
+}
+
+// The access-code dialog, accepted for the other therapist.
+void validates(DialogScript& s)
+{
+    s.answerModal([](QDialog&) {
+        Values().strValidatedUserID = QStringLiteral("0002");
+        return int(QDialog::Accepted);
+    });
+}
+void nothingAsked(DialogScript&) {}
+void saidSaved(DialogScript& s) { s.answer(MsgBoxResult::OK); }
+
+QString noteText(Connection& c, const QString& idNum, const QString& slip, const QString& exam, const QString& request,
+                 QString ca::StoredRehabNote::*text)
+{
+    const auto note = ca::StoredRehabNoteOf(c, idNum, slip, exam, request);
+    return note ? (*note).*text : QStringLiteral("(no note)");
+}
+
+// The other workstation's save of a note, over the note as its window read it.
+void saveNoteElsewhere(Connection& other, const QString& hospNum, const QString& idNum, const QString& exam,
+                       const QString& slip, const QString& request, const QString& initial, const QString& progress)
+{
+    const auto read = ca::StoredRehabNoteOf(other, idNum, slip, exam, request);
+    ca::sp_Save_PT_RehabNotes(other, hospNum, idNum, exam, slip, QStringLiteral("295"),
+                              read ? read->TransDate : QDateTime(QDate::currentDate(), QTime(8, 0)),
+                              read && initial.isEmpty() ? read->InitialEvaluation : initial, {}, progress, QString(),
+                              QStringLiteral("0002"), QString(), request, read);
+}
+
+std::unique_ptr<QWidget> noteWindow(Connection& c, const QString& hospNum, const QString& idNum, const QString& slip,
+                                    const QString& request, const QString& exam)
+{
+    auto w = std::make_unique<results::frmRehabNotes_Qorin>();
+    w->setNote(results::RehabNoteContext::fromRow(ca::sp_Search_PTPatientInfo(c, hospNum, idNum, slip, request, exam), 0));
+    w->show();
+    return w;
+}
+
+// One save of a record in place, as its user makes it.
+struct SaveCase {
+    const char* name;
+    // What the record holds before either workstation reads it.
+    std::function<void(Connection&)> prepare;
+    // The window, opened on the record as its user reaches it (it reads the
+    // record), on the program's connection.
+    std::function<std::unique_ptr<QWidget>(Connection&)> open;
+    // This workstation's entry, typed into the window.
+    std::function<void(QWidget&)> typeMine;
+    // The other workstation's save, on its own connection, over the record
+    // as its own window read it a moment before.
+    std::function<void(Connection&)> saveTheirs;
+    // The questions the save asks before it reaches the database, and the
+    // word that follows a save.
+    std::function<void(DialogScript&)> before;
+    std::function<void(DialogScript&)> after;
+    std::function<void(QWidget&)> pressSave;
+    // The record as stored, and as the window shows it, in the same words.
+    std::function<QString(Connection&)> stored;
+    std::function<QString(QWidget&)> shown;
+    QString mine, theirs;
+    // How the question names the record, and what it shows as stored now
+    // and as this save's.
+    std::function<QString(Connection&)> record;
+    QString theirWords, myWords;
+};
+
+std::ostream& operator<<(std::ostream& os, const SaveCase& c) { return os << c.name; }
+
+const std::vector<SaveCase>& Saves()
+{
+    static const std::vector<SaveCase> saves = {
+        {"PT diagnosis in the chart window",
+         [](Connection& c) {
+             pd::StorePTDiagnosis(c, kWard, QStringLiteral("01"), QString(), std::nullopt,
+                                  pd::PTDiagnosisOf(c, kWard)->record());
+         },
+         [](Connection& c) -> std::unique_ptr<QWidget> {
+             Values().blnIsAllowDiagnosis = true;
+             charging::chart::PatientChartContext context;
+             context.IdNum = kWard;
+             context.HospNum = QStringLiteral("0000003");
+             context.PatientType = QStringLiteral("I");
+             auto w = std::make_unique<charging::chart::frmFinal>(context);
+             w->Form_Load();
+             w->Timer1_Timer();
+             Q_UNUSED(c);
+             return w;
+         },
+         [](QWidget& w) { box(w, "txtPTDiagnosisID")->setText(QStringLiteral("05")); },
+         [](Connection& other) {
+             pd::StorePTDiagnosis(other, kWard, QStringLiteral("03"), QString(), other.serverNow(),
+                                  pd::PTDiagnosisOf(other, kWard)->record());
+         },
+         nothingAsked, saidSaved,
+         [](QWidget& w) {
+             w.findChild<charging::panel::PTDiagnosisFrame*>(QStringLiteral("fraPTDiagnosis"))->cmdDiagnosis_Click();
+         },
+         [](Connection& c) {
+             const auto d = pd::PTDiagnosisOf(c, kWard);
+             return d->Code + u' ' + d->Description;
+         },
+         // The frame, and the slip the window would print now when it
+         // differs from the frame's description.
+         [](QWidget& w) {
+             const QString description = box(w, "txtPTDiagnosis")->text();
+             const QString slip = as<charging::chart::frmFinal>(w).ChargeSlipParams()[7].toString();
+             return box(w, "txtPTDiagnosisID")->text() + u' ' + description
+                    + (slip == description ? QString() : QStringLiteral(" / slip: ") + slip);
+         },
+         QStringLiteral("05 KNEE OSTEOARTHRITIS"), QStringLiteral("03 CERVICAL SPONDYLOSIS"),
+         [](Connection&) { return QStringLiteral("The PT diagnosis of 100003"); },
+         QStringLiteral("03 CERVICAL SPONDYLOSIS"), QStringLiteral("05 KNEE OSTEOARTHRITIS")},
+
+        {"precautions",
+         [](Connection& c) {
+             ASSERT_EQ(c.exec(QStringLiteral("UPDATE patient_data.tbPatientHistory SET Precautions = ? WHERE IDNum = ?"),
+                              {QStringLiteral("Watch the left knee."), kWard}),
+                       1);
+         },
+         [](Connection&) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charging::chart::frmPrecautions>();
+             w->setIdNum(kWard);
+             w->Form_Load();
+             w->cmdBtn_Click(1);  // Edit
+             return w;
+         },
+         [](QWidget& w) { as<charging::chart::frmPrecautions>(w).txtPrecautions->setPlainText(QStringLiteral("No heat on the left knee.")); },
+         [](Connection& other) {
+             pd::SavePrecautions(other, kWard, QStringLiteral("Fall risk: walks with a cane."), pd::GetPrecaution(other, kWard));
+         },
+         [](DialogScript& s) {
+             s.answer(MsgBoxResult::Yes);  // "You are about to save the changes made."
+             validates(s);
+         },
+         saidSaved, [](QWidget& w) { as<charging::chart::frmPrecautions>(w).cmdBtn_Click(1); },
+         [](Connection& c) { return pd::GetPrecaution(c, kWard); },
+         [](QWidget& w) { return as<charging::chart::frmPrecautions>(w).txtPrecautions->toPlainText(); },
+         QStringLiteral("No heat on the left knee."), QStringLiteral("Fall risk: walks with a cane."),
+         [](Connection&) { return QStringLiteral("The precautions of 100003"); },
+         QStringLiteral("Fall risk: walks with a cane."), QStringLiteral("No heat on the left knee.")},
+
+        {"rehab note written before",
+         [](Connection&) {},
+         [](Connection& c) {
+             return noteWindow(c, QStringLiteral("0000001"), kSantiago, QStringLiteral("C1001P"), QStringLiteral("PT5001"),
+                               QStringLiteral("1001"));
+         },
+         [](QWidget& w) { as<results::RehabNotesForm>(w).txtProgress->setPlainText(QStringLiteral("Abducts to 120'.")); },
+         [](Connection& other) {
+             saveNoteElsewhere(other, QStringLiteral("0000001"), kSantiago, QStringLiteral("1001"), QStringLiteral("C1001P"),
+                               QStringLiteral("PT5001"), QString(), QStringLiteral("Pain 2/10; walks unaided."));
+         },
+         nothingAsked, nothingAsked, [](QWidget& w) { as<results::RehabNotesForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return noteText(c, kSantiago, QStringLiteral("C1001P"), QStringLiteral("1001"), QStringLiteral("PT5001"),
+                             &ca::StoredRehabNote::Progress);
+         },
+         [](QWidget& w) { return as<results::RehabNotesForm>(w).txtProgress->toPlainText(); },
+         QStringLiteral("Abducts to 120'."), QStringLiteral("Pain 2/10; walks unaided."),
+         [](Connection&) { return QStringLiteral("The rehab note of request PT5001"); },
+         QStringLiteral("Progress notes: Pain 2/10; walks unaided."), QStringLiteral("Progress notes: Abducts to 120'.")},
+
+        {"rehab note written first at the other workstation",
+         [](Connection&) {},
+         [](Connection& c) {
+             return noteWindow(c, QStringLiteral("0000006"), kLaurel, QStringLiteral("C1005P"), QStringLiteral("PT5015"),
+                               QStringLiteral("1014"));
+         },
+         [](QWidget& w) { as<results::RehabNotesForm>(w).txtInitial->setPlainText(QStringLiteral("Right shoulder pain.")); },
+         [](Connection& other) {
+             saveNoteElsewhere(other, QStringLiteral("0000006"), kLaurel, QStringLiteral("1014"), QStringLiteral("C1005P"),
+                               QStringLiteral("PT5015"), QStringLiteral("Left hip pain after a fall."), QString());
+         },
+         nothingAsked, nothingAsked, [](QWidget& w) { as<results::RehabNotesForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return noteText(c, kLaurel, QStringLiteral("C1005P"), QStringLiteral("1014"), QStringLiteral("PT5015"),
+                             &ca::StoredRehabNote::InitialEvaluation);
+         },
+         [](QWidget& w) { return as<results::RehabNotesForm>(w).txtInitial->toPlainText(); },
+         QStringLiteral("Right shoulder pain."), QStringLiteral("Left hip pain after a fall."),
+         [](Connection&) { return QStringLiteral("The rehab note of request PT5015"); },
+         QStringLiteral("Initial evaluation: Left hip pain after a fall."),
+         QStringLiteral("Initial evaluation: Right shoulder pain.")},
+
+        {"treatment sheet date recorded first at the other workstation",
+         [](Connection&) {},
+         [](Connection&) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmTreatmentSheet>();
+             w->setIdNum(kToRecord);
+             w->Form_Load();
+             w->cmdNew_Click();
+             w->dtStart->setDate(sheetDay());
+             w->dtTreatmentDate->setDate(sheetDay());
+             return w;
+         },
+         [](QWidget& w) {
+             for (int i : {0, 1})
+                 as<results::frmTreatmentSheet>(w).chkResult[size_t(i)]->setChecked(true);
+         },
+         [](Connection& other) {
+             const auto read = ca::StoredSheetTicks(other, ca::TreatmentSheetKind::Equipment, kToRecord);
+             const auto day = read.find(sheetDay());
+             ca::sp_Save_PT_Treatment(other, QStringLiteral("0000007"), kToRecord, sheetDay(), sheetDay(), sheetDay(),
+                                      QStringLiteral("0002"), flags(results::frmTreatmentSheet::kBoxes, {2}),
+                                      day == read.end() ? std::nullopt : std::optional<QString>(day->second));
+         },
+         nothingAsked, saidSaved, [](QWidget& w) { as<results::frmTreatmentSheet>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             const auto ticks = ca::StoredSheetTicks(c, ca::TreatmentSheetKind::Equipment, kToRecord);
+             return ticks.count(sheetDay()) ? ticks.at(sheetDay()) : QStringLiteral("(none)");
+         },
+         [](QWidget& w) { return as<results::frmTreatmentSheet>(w).ResultFlags(); },
+         flags(results::frmTreatmentSheet::kBoxes, {0, 1}), flags(results::frmTreatmentSheet::kBoxes, {2}),
+         [](Connection&) {
+             return QStringLiteral("The ticks of %1 on the treatment sheet of 100007")
+                 .arg(sheetDay().toString(QStringLiteral("MM/dd/yyyy")));
+         },
+         QStringLiteral("Ticks of %1: Barbell").arg(sheetDay().toString(QStringLiteral("MM/dd/yyyy"))),
+         QStringLiteral("Ticks of %1: Accumeasure, Ankle Weights").arg(sheetDay().toString(QStringLiteral("MM/dd/yyyy")))},
+
+        {"modalities sheet's physiatrist and diagnosis",
+         [](Connection& c) {
+             ca::sp_Save_PT_Treatment_ByModalities(c, QStringLiteral("0000007"), kToRecord, sheetDay(), sheetDay(),
+                                                   sheetDay(), QStringLiteral("0002"),
+                                                   flags(results::frmTreatmentByModalities::kBoxes, {4}), std::nullopt);
+             ca::sp_Save_PT_Others(c, QStringLiteral("0000007"), kToRecord, QStringLiteral("295"),
+                                   QStringLiteral("DR. JOSE RIZAL"), QStringLiteral("LOW BACK PAIN"), std::nullopt);
+         },
+         [](Connection&) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmTreatmentByModalities>();
+             w->setIdNum(kToRecord);
+             w->Form_Load();
+             w->cmdNew_Click();
+             w->dtStart->setDate(sheetDay());
+             w->dtTreatmentDate->setDate(sheetDay());
+             return w;
+         },
+         [](QWidget& w) {
+             auto& sheet = as<results::frmTreatmentByModalities>(w);
+             sheet.chkResult[5]->setChecked(true);
+             sheet.txtDiagnosis->setText(QStringLiteral("LUMBAR SPONDYLOSIS"));
+         },
+         [](Connection& other) {
+             ca::sp_Save_PT_Others(other, QStringLiteral("0000007"), kToRecord, QStringLiteral("295"),
+                                   QStringLiteral("DR. JOSE RIZAL"), QStringLiteral("SCIATICA, LEFT"),
+                                   ca::TreatmentByModDetails(other, kToRecord));
+         },
+         nothingAsked, saidSaved, [](QWidget& w) { as<results::frmTreatmentByModalities>(w).cmdSave_Click(); },
+         [](Connection& c) { return ca::TreatmentByModDetails(c, kToRecord)->Diagnosis; },
+         [](QWidget& w) { return as<results::frmTreatmentByModalities>(w).txtDiagnosis->text(); },
+         QStringLiteral("LUMBAR SPONDYLOSIS"), QStringLiteral("SCIATICA, LEFT"),
+         [](Connection&) { return QStringLiteral("The physiatrist and diagnosis of the modalities sheet of 100007"); },
+         QStringLiteral("Diagnosis: SCIATICA, LEFT"), QStringLiteral("Diagnosis: LUMBAR SPONDYLOSIS")},
+
+        {"soft goods recorded first at the other workstation",
+         [](Connection&) {},
+         [](Connection& c) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmSoftGoods>();
+             w->Form_Load();
+             search(*w, kToRecord);
+             pick(*w, requestOf(c, kToRecord, fixture::kSoftGoodsExam));
+             return w;
+         },
+         [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[0]->setChecked(true); },
+         [](Connection& other) {
+             const QString request = requestOf(other, kToRecord, fixture::kSoftGoodsExam);
+             ca::spPT_SaveSoftGoods(other, QStringLiteral("0000007"), kToRecord, request,
+                                    flags(results::frmSoftGoods::kBoxes, {2}), QStringLiteral("0002"),
+                                    ca::StoredSoftGoods(other, request));
+         },
+         nothingAsked, saidSaved, [](QWidget& w) { as<results::ChecklistResultForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return ca::StoredSoftGoods(c, requestOf(c, kToRecord, fixture::kSoftGoodsExam)).value_or(QStringLiteral("(none)"));
+         },
+         [](QWidget& w) { return as<results::ChecklistResultForm>(w).ResultFlags(); },
+         flags(results::frmSoftGoods::kBoxes, {0}), flags(results::frmSoftGoods::kBoxes, {2}),
+         [](Connection& c) {
+             return QStringLiteral("The soft goods of request ") + requestOf(c, kToRecord, fixture::kSoftGoodsExam);
+         },
+         QStringLiteral("Venosan"), QStringLiteral("Elastic Bandage 4\"")},
+
+        {"modality treatment corrected in the inquiry",
+         [](Connection& c) {
+             ca::spPT_SaveModalities(c, QStringLiteral("0"), QStringLiteral("0000007"), kToRecord,
+                                     requestOf(c, kToRecord, fixture::kModalitiesExam),
+                                     flags(results::frmPTModalities::kBoxes, {0}), QStringLiteral("0002"), QString(),
+                                     std::nullopt);
+         },
+         [](Connection& c) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmPTModalities_Inquiry>();
+             w->Form_Load();
+             search(*w, kToRecord);
+             pick(*w, requestOf(c, kToRecord, fixture::kModalitiesExam));
+             return w;
+         },
+         [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[1]->setChecked(true); },
+         [](Connection& other) {
+             const QString request = requestOf(other, kToRecord, fixture::kModalitiesExam);
+             const QString number = other.scalar(QStringLiteral("SELECT ResultID FROM clinical_area.tbPT_Modalities "
+                                                                "WHERE RequestNum = ?"),
+                                                 {request})
+                                        .toString();
+             ca::spPT_SaveModalities(other, QStringLiteral("1"), QStringLiteral("0000007"), kToRecord, request,
+                                     flags(results::frmPTModalities::kBoxes, {7}), QStringLiteral("0002"), number,
+                                     ca::StoredModalities(other, request, number)->Modalities);
+         },
+         validates, saidSaved, [](QWidget& w) { as<results::ChecklistResultForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return ca::StoredModalities(c, requestOf(c, kToRecord, fixture::kModalitiesExam), std::nullopt)->Modalities;
+         },
+         [](QWidget& w) { return as<results::ChecklistResultForm>(w).ResultFlags(); },
+         flags(results::frmPTModalities::kBoxes, {0, 1}), flags(results::frmPTModalities::kBoxes, {7}),
+         [](Connection& c) {
+             const QString request = requestOf(c, kToRecord, fixture::kModalitiesExam);
+             return QStringLiteral("The modalities of treatment %1 of request %2")
+                 .arg(c.scalar(QStringLiteral("SELECT ResultID FROM clinical_area.tbPT_Modalities WHERE RequestNum = ?"),
+                               {request})
+                          .toString(),
+                      request);
+         },
+         QStringLiteral("JOBST"), QStringLiteral("ES, IFC")},
+
+        {"gym sheet whose due date was moved at the other workstation",
+         [](Connection& c) {
+             ca::spPT_SaveGym(c, QStringLiteral("0000007"), kToRecord, requestOf(c, kToRecord, fixture::kGymExam),
+                              flags(results::frmGym::kBoxes, {0}), QStringLiteral("0002"), sheetDay(), sheetDay().addDays(7),
+                              std::nullopt);
+         },
+         [](Connection& c) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmGym>();
+             w->Form_Load();
+             search(*w, kToRecord);
+             pick(*w, requestOf(c, kToRecord, fixture::kGymExam));
+             return w;
+         },
+         [](QWidget& w) { as<results::frmGym>(w).chkPT[3]->setChecked(true); },
+         [](Connection& other) {
+             const QString request = requestOf(other, kToRecord, fixture::kGymExam);
+             ca::spPT_SaveGym(other, QStringLiteral("0000007"), kToRecord, request, flags(results::frmGym::kBoxes, {0}),
+                              QStringLiteral("0002"), sheetDay(), sheetDay().addDays(30), ca::StoredGym(other, request));
+         },
+         validates, saidSaved, [](QWidget& w) { as<results::frmGym>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             const auto sheet = ca::StoredGym(c, requestOf(c, kToRecord, fixture::kGymExam));
+             return sheet->Gym + QStringLiteral(" due ") + sheet->DueDate.toString(Qt::ISODate);
+         },
+         [](QWidget& w) {
+             return as<results::frmGym>(w).ResultFlags() + QStringLiteral(" due ")
+                    + as<results::frmGym>(w).txtDueDate->date().toString(Qt::ISODate);
+         },
+         // This window's dates start at the server's date.
+         flags(results::frmGym::kBoxes, {0, 3}) + QStringLiteral(" due ") + QDate::currentDate().toString(Qt::ISODate),
+         flags(results::frmGym::kBoxes, {0}) + QStringLiteral(" due ") + sheetDay().addDays(30).toString(Qt::ISODate),
+         [](Connection& c) { return QStringLiteral("The gym sheet of request ") + requestOf(c, kToRecord, fixture::kGymExam); },
+         QStringLiteral("due date: ") + sheetDay().addDays(30).toString(QStringLiteral("MM/dd/yyyy")),
+         QStringLiteral("due date: ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))},
+    };
+    return saves;
+}
+
+enum class Elsewhere { Nothing, SavedAndKept, SavedAndReplaced };
+
+std::ostream& operator<<(std::ostream& os, Elsewhere e)
+{
+    return os << (e == Elsewhere::Nothing ? "Nothing" : e == Elsewhere::SavedAndKept ? "SavedAndKept" : "SavedAndReplaced");
+}
+
+class SavedElsewhere : public testkit::DbTest,
+                       public ::testing::WithParamInterface<std::tuple<SaveCase, Elsewhere>> {
+protected:
+    void SetUp() override
+    {
+        testkit::DbTest::SetUp();
+        shared::ResetValues();
+        shared::ResetRehabilitation();
+        auto& v = Values();
+        v.cnSQL = &conn();
+        v.cnLog = &conn();
+        v.strDeptCode = QStringLiteral("PT");
+        v.strCompanyName = QStringLiteral("Demo General Hospital");
+        v.strCompanyAddress = QStringLiteral("1 Demo Avenue, Demo City");
+        search = std::make_unique<his::components::CodeSearch>(&conn());
+        v.objCodeSearch = search.get();
+        user = std::make_unique<his::components::CurrentUser>(conn());
+        user->PasswordDeptCode = QStringLiteral("24");
+        ASSERT_EQ(user->LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
+                  his::components::CurrentUser::LoginResult::Accepted);
+        v.objCurrentUser = user.get();
+        v.strCurrentEmployeeCode = QStringLiteral("0001");
+        conn().setEmployeeCode(QStringLiteral("0001"));
+        ca::SP_PT_UserLogin(conn(), QStringLiteral("MANILA"), QStringLiteral("0001"), QStringLiteral("LogIn:"),
+                            QDateTime::currentDateTime(), QString());
+        other = db().connectAgain();
+        other->setEmployeeCode(QStringLiteral("0002"));
+        script = std::make_unique<DialogScript>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        shared::ReleaseReport();
+        script.reset();
+        other.reset();
+        shared::ResetValues();
+        shared::ResetRehabilitation();
+        user.reset();
+        search.reset();
+        testkit::DbTest::TearDown();
+    }
+    // The question about the other workstation's save, "" when none was asked.
+    QString question() const
+    {
+        for (const auto& shown : script->shown())
+            if (shown.kind == DialogKind::Message && shown.text.contains(QStringLiteral("at another workstation")))
+                return shown.text;
+        return {};
+    }
+
+    std::unique_ptr<his::components::CodeSearch> search;
+    std::unique_ptr<his::components::CurrentUser> user;
+    std::unique_ptr<Connection> other;
+    std::unique_ptr<DialogScript> script;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_P(SavedElsewhere, ASaveReplacesOnlyWhatItsWindowReadUnlessTheUserChoosesTo)
+{
+    const auto& [save, elsewhere] = GetParam();
+    save.prepare(conn());
+    window = save.open(conn());
+    ASSERT_TRUE(window);
+    ASSERT_EQ(script->remaining(), 0);
+    script->clearShown();
+    save.typeMine(*window);
+    if (elsewhere != Elsewhere::Nothing)
+        save.saveTheirs(*other);
+
+    save.before(*script);
+    if (elsewhere == Elsewhere::SavedAndKept)
+        script->answer(MsgBoxResult::No);
+    if (elsewhere == Elsewhere::SavedAndReplaced)
+        script->answer(MsgBoxResult::Yes);
+    if (elsewhere != Elsewhere::SavedAndKept)
+        save.after(*script);
+    save.pressSave(*window);
+    EXPECT_EQ(script->remaining(), 0) << script->texts().join(QStringLiteral(" / ")).toStdString();
+
+    const QString asked = question();
+    switch (elsewhere) {
+    case Elsewhere::Nothing:
+        EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+        EXPECT_EQ(save.stored(conn()), save.mine);
+        break;
+    case Elsewhere::SavedAndKept: {
+        ASSERT_FALSE(asked.isEmpty()) << "told nothing: " << script->texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(asked.startsWith(save.record(conn()) + QStringLiteral(" was changed at another workstation")))
+            << asked.toStdString();
+        const qsizetype storedNow = asked.indexOf(QStringLiteral("Stored now:"));
+        const qsizetype yours = asked.indexOf(QStringLiteral("Yours:"));
+        ASSERT_TRUE(storedNow > 0 && yours > storedNow) << asked.toStdString();
+        EXPECT_TRUE(asked.mid(storedNow, yours - storedNow).contains(save.theirWords)) << asked.toStdString();
+        EXPECT_TRUE(asked.mid(yours).contains(save.myWords)) << asked.toStdString();
+        const auto* box = &script->shown().back();
+        EXPECT_EQ(box->text, asked) << "No is the last word: nothing is said saved";
+        EXPECT_EQ(box->defaultButton, MsgBoxResult::No);
+        // Nothing replaced, and the window shows what is stored.
+        EXPECT_EQ(save.stored(conn()), save.theirs);
+        EXPECT_EQ(save.shown(*window), save.theirs);
+        break;
+    }
+    case Elsewhere::SavedAndReplaced:
+        EXPECT_FALSE(asked.isEmpty());
+        EXPECT_EQ(save.stored(conn()), save.mine);
+        break;
+    }
+    // The other workstation reads the same.
+    EXPECT_EQ(save.stored(*other), save.stored(conn()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInPlaceSave, SavedElsewhere,
+                         ::testing::Combine(::testing::ValuesIn(Saves()),
+                                            ::testing::Values(Elsewhere::Nothing, Elsewhere::SavedAndKept,
+                                                              Elsewhere::SavedAndReplaced)),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(std::get<0>(info.param).name);
+                             QString out;
+                             for (const QString& word : name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                                   Qt::SkipEmptyParts))
+                                 out += word.left(1).toUpper() + word.mid(1);
+                             std::ostringstream e;
+                             e << std::get<1>(info.param);
+                             return out.toStdString() + "_" + e.str();
+                         });
+
+} // namespace
+
+namespace {
+
+// Manila and New York save one record in the same second, each over the
+// record as its window read it: Manila's save holds the record when New
+// York's arrives, which waits for it and then finds the record changed, or
+// made. One save is stored, the other workstation is told and stores
+// nothing, and both read what is stored. Once over a stored record (the PT
+// diagnosis of 100003, as it happened), once over a record neither found
+// stored (a first result of soft goods).
+struct SameSecondSave {
+    const char* name;
+    // A workstation's reading, kept as text; its save of `value` over it.
+    std::function<QString(Connection&)> read;
+    std::function<void(Connection&, const QString& value, const QString& asRead)> save;
+    QString manila, newYork;
+    QString record;
+};
+
+const QString kSoftGoodsRequest = QStringLiteral("PT9901");
+
+const std::vector<SameSecondSave>& SameSecondSaves()
+{
+    static const std::vector<SameSecondSave> saves = {
+        {"PT diagnosis",
+         [](Connection& c) { return pd::PTDiagnosisOf(c, kWard)->Code; },
+         [](Connection& c, const QString& code, const QString& asRead) {
+             pd::StorePTDiagnosis(c, kWard, code, QString(), c.serverNow(), pd::PTDiagnosisRecord{asRead, QString()});
+         },
+         QStringLiteral("05"), QStringLiteral("03"), QStringLiteral("The PT diagnosis of 100003")},
+        {"first soft goods",
+         [](Connection& c) { return ca::StoredSoftGoods(c, kSoftGoodsRequest).value_or(QStringLiteral("(none)")); },
+         [](Connection& c, const QString& ticks, const QString& asRead) {
+             ca::spPT_SaveSoftGoods(c, QStringLiteral("0000007"), kToRecord, kSoftGoodsRequest, ticks, c.employeeCode(),
+                                    asRead == QLatin1String("(none)") ? std::nullopt : std::optional<QString>(asRead));
+         },
+         flags(results::frmSoftGoods::kBoxes, {0}), flags(results::frmSoftGoods::kBoxes, {2}),
+         QStringLiteral("The soft goods of request PT9901")},
+    };
+    return saves;
+}
+
+class SameSecond : public testkit::DbTest {};
+
+TEST_F(SameSecond, OfTwoSavesOfOneRecordTheSecondFindsTheFirstAndStoresNothing)
+{
+    pd::StorePTDiagnosis(conn(), kWard, QStringLiteral("01"), QString(), std::nullopt,
+                         pd::PTDiagnosisOf(conn(), kWard)->record());
+    fixture::addRequest(conn(), kSoftGoodsRequest, kToRecord, QStringLiteral("0000007"), fixture::kSoftGoodsExam);
+    for (const SameSecondSave& s : SameSecondSaves()) {
+        SCOPED_TRACE(s.name);
+        const QString manilaRead = s.read(conn());
+        std::promise<void> newYorkRead, manilaHolds;
+        std::promise<QString> newYorkTold;
+        std::thread newYork([&, setting = db().settingText()] {
+            try {
+                auto ny = Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
+                ny->setEmployeeCode(QStringLiteral("0002"));
+                const QString read = s.read(*ny);
+                newYorkRead.set_value();
+                manilaHolds.get_future().wait();
+                s.save(*ny, s.newYork, read);
+                newYorkTold.set_value(QStringLiteral("saved"));
+            } catch (const his::db::ChangedElsewhere& e) {
+                newYorkTold.set_value(e.record());
+            } catch (const std::exception& e) {
+                newYorkTold.set_value(QStringLiteral("failed: ") + QString::fromUtf8(e.what()));
+            }
+        });
+        newYorkRead.get_future().wait();
+        conn().transaction([&] {
+            s.save(conn(), s.manila, manilaRead);
+            manilaHolds.set_value();
+            // New York's save arrives while this one holds the record.
+            QThread::msleep(500);
+        });
+        newYork.join();
+        EXPECT_EQ(newYorkTold.get_future().get(), s.record);
+        EXPECT_EQ(s.read(conn()), s.manila);
+        auto newYorkNow = db().connectAgain();
+        EXPECT_EQ(s.read(*newYorkNow), s.manila);
+    }
+}
+
+} // namespace
