@@ -1,6 +1,24 @@
 // Lays out a report's rows on pages: page headers and footers on every page,
 // the report header and footer once, group headers and footers with their
 // totals around each group, detail lines, and subreports in the flow.
+//
+// Where a page breaks, for every band:
+// - A running text (runningText: a growing text alone on its lines, in a
+//   group's header that names no lines, or in the detail under a heading
+//   holding no value of its row) begins where the page has reached as far
+//   as its heading and first line stand there, and runs on, its heading
+//   again on each page it goes on to. It never moves whole because it would
+//   fit the next page.
+// - Any other band stands whole: a list's line (its values, a name grown by
+//   wrapping, a remark under them), a heading, a total, the report's header
+//   and footer. A heading keeps what follows it (inner headings, the first
+//   line that prints, or a running text's heading and first line).
+// - What closes (group footers, the report footer, and a running text of one
+//   line standing right before them) stands on the page of the last printed
+//   line before it; where it does not fit there, that line goes on with it.
+//   A band that prints nothing is never that line.
+// - Where no page holds a band with what it keeps, the band goes on alone; a
+//   band taller than a page begins where the page has come to and runs on.
 #include "platform/report/ExportTable.h"
 #include "platform/report/PrintedForm.h"
 #include "platform/report/Report.h"
@@ -195,6 +213,31 @@ struct Number {
     Exact value;
 };
 
+// A growing text that runs on over pages (a running text): a form's text
+// under its heading (INITIAL EVALUATION over the note), or a text with no
+// heading of its own (a certificate's follow-up). Band measure.
+struct Running {
+    qreal textTop = 0;   // where its text begins
+    qreal lead = 0;      // down to the end of its text's first line: what must stand where it begins
+    bool parts = false;  // its text has more than one line, so it can leave lines on a page behind it
+};
+
+// What must stand on the same page after a band.
+struct Keep {
+    qreal height = 0;
+    // Only what closes (totals, signatures) and what prints nothing before
+    // it: it stands after the band's last printed line, even where the
+    // band is a running text. Otherwise it stands after a heading, and a
+    // running text that is the band leaves it to where its own end falls.
+    bool closes = false;
+    // What closes begins with a running text of one line that stands whole
+    // with it (an advice before the signatures): it takes the line before
+    // it along, but nothing more.
+    bool takesALine = false;
+
+    Keep below(qreal above) const { return {above + height, closes, takesALine}; }
+};
+
 struct Accumulator {
     int end = 0;
     Exact sum;
@@ -231,9 +274,9 @@ struct Section {
     // measured ahead prints where they are the same on every page, until
     // it is placed.
     std::map<std::pair<const BandDef*, int>, qreal> heights;
-    // Of a band that is a section (LayoutEngine::sectionLead): what must
-    // stand on the page it begins on; -1 for any other band.
-    std::map<std::pair<const BandDef*, int>, qreal> leads;
+    // Of each band measured: its running text (LayoutEngine::runningText),
+    // none for any other band.
+    std::map<std::pair<const BandDef*, int>, std::optional<Running>> running;
     std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
 
     // What the section exports (LayoutEngine::prepareExport): the band of
@@ -649,7 +692,7 @@ private:
         // under it.
         ctx.kind = BandKind::ReportHeader;
         ctx.row = n > 0 ? 0 : -1;
-        placeBand(s.def->reportHeader, ctx, n > 0 ? firstBlock(s, 0, 0) : tail(s));
+        placeBand(s.def->reportHeader, ctx, n > 0 ? firstBlock(s, 0, 0) : Keep{tail(s), true});
 
         for (int r = 0; r < n; ++r) {
             size_t change = levels;
@@ -671,9 +714,14 @@ private:
             ctx.kind = BandKind::Detail;
             ctx.row = r;
             ctx.level = -1;
-            // A group's total stays on the page of its last line, and the
-            // grand total on the page of the last.
-            placeBand(s.def->detail, ctx, prints(s.def->detail, s, r) ? lineKeep(s, r) : 0);
+            // A group's total stays on the page of its last line that
+            // prints, and the grand total on the page of the last. A line
+            // that prints nothing is no such line: what closes after it
+            // was kept by the line or heading before it.
+            if (printsNothing(s.def->detail, s, r))
+                placeBand(s.def->detail, ctx, Keep{groupEndsAfter(s, r) ? closersAfter(s, r) : 0, true});
+            else
+                placeBand(s.def->detail, ctx, lineKeep(s, r));
             s.cursor = r + 1;
         }
         if (n > 0)
@@ -690,7 +738,7 @@ private:
         ctx.kind = BandKind::ReportFooter;
         ctx.row = n > 0 ? n - 1 : -1;
         ctx.level = -1;
-        placeBand(s.def->reportFooter, ctx, s.after);
+        placeBand(s.def->reportFooter, ctx, Keep{s.after, true});
     }
 
     void placeGroupHeader(Section& s, size_t g, int row)
@@ -734,7 +782,7 @@ private:
             ctx.level = int(g);
             ctx.row = row;
             exportLoneNotes(s, g, ctx);
-            placeBand(s.def->groups[g].footer, ctx, rest);
+            placeBand(s.def->groups[g].footer, ctx, Keep{rest, true});
         }
     }
 
@@ -778,7 +826,7 @@ private:
             m_measuring = true;
             height = evaluateBand(band, ctx, items);
             m_measuring = was;
-            s.leads.emplace(key, sectionLead(items, kind).value_or(-1));
+            s.running.emplace(key, runningText(band, items, ctx));
             if (samePrintedOnEveryPage(band))
                 s.measuredItems.emplace(key, std::move(items));
         }
@@ -813,10 +861,18 @@ private:
         return measure(s.def->reportFooter, s, BandKind::ReportFooter, -1, n > 0 ? n - 1 : -1) + s.after;
     }
 
-    // What a line keeps on its page: the footers of the groups that close
+    // Whether the innermost group (the section, where it has none) ends
+    // after the row.
+    static bool groupEndsAfter(const Section& s, int row)
+    {
+        const size_t levels = s.def->groups.size();
+        return row + 1 >= s.rowCount() || (levels > 0 && s.groupOf[levels - 1][size_t(row)] != s.groupOf[levels - 1][size_t(row + 1)]);
+    }
+
+    // What closes after a row's line: the footers of the groups that close
     // after it, innermost first, and after the last line the section's
     // tail.
-    qreal lineKeep(Section& s, int row)
+    qreal closersAfter(Section& s, int row)
     {
         const size_t levels = s.def->groups.size();
         const bool last = row + 1 >= s.rowCount();
@@ -833,40 +889,90 @@ private:
         return height;
     }
 
+    // Whether a band prints nothing for the row: it is left out there, or
+    // holds nothing that prints a text, a picture or a subreport (a blank
+    // line of an empty detail). Such a band is never a line that what
+    // closes after it stays with.
+    static bool printsNothing(const BandDef& band, Section& s, int row)
+    {
+        return !prints(band, s, row) || std::none_of(band.elements.begin(), band.elements.end(), [](const ElementDef& e) {
+            return e.kind != ElementKind::Line && e.kind != ElementKind::Box;
+        });
+    }
+
+    // What a line keeps on its page: what closes after it; where the lines
+    // after it in its group print nothing, those and what closes after
+    // them.
+    Keep lineKeep(Section& s, int row)
+    {
+        qreal height = 0;
+        for (int r = row;; ++r) {
+            if (groupEndsAfter(s, r))
+                return {height + closersAfter(s, r), true};
+            if (!printsNothing(s.def->detail, s, r + 1))
+                return {0, true};
+            height += measure(s.def->detail, s, BandKind::Detail, -1, r + 1);
+        }
+    }
+
+    // What of a running text must stand where it begins: its heading and
+    // its text's first line. A text of one line leaves nothing behind it:
+    // where a footer follows it with nothing printed between (an advice of
+    // one line, then the signatures), it stands whole with that and closes
+    // with it, so the line before it goes along. A text before that one is
+    // that line's own: it closes nothing.
+    template <typename After>
+    static Keep textStart(const Running& running, qreal whole, After after)
+    {
+        if (!running.parts) {
+            const Keep rest = after();
+            if (rest.closes && rest.height > 0.01 && !rest.takesALine)
+                return {whole + rest.height, true, true};
+        }
+        return {running.lead, false};
+    }
+
     // What a heading keeps with it: the headings of the groups from `from`
-    // in that start at the row, then the first line (where the lines are
-    // hidden, the innermost group's summary line) with what that line
-    // keeps.
-    // A section among them (sectionLead) is kept by its heading and first
-    // line alone: the rest of it runs on, and what follows it is its own.
-    qreal firstBlock(Section& s, size_t from, int row)
+    // in that start at the row, then the group's first line that prints
+    // (where the lines are hidden, the innermost group's summary line) with
+    // what that line keeps; where no line of the group prints, what closes
+    // the group. A running text among them is kept by its heading and
+    // first line alone (textStart): the rest of it runs on, and what
+    // follows it is its own.
+    Keep firstBlock(Section& s, size_t from, int row)
     {
         const size_t levels = s.def->groups.size();
         qreal height = 0;
         for (size_t g = from; g < levels; ++g) {
             const BandDef& header = s.def->groups[g].header;
             const qreal whole = measure(header, s, BandKind::GroupHeader, int(g), row);
-            if (const auto lead = leadOf(header, s, row))
-                return height + *lead;
+            if (const auto running = runningOf(header, s, row))
+                return textStart(*running, whole, [&] { return firstBlock(s, g + 1, row); }).below(height);
             height += whole;
         }
-        if (s.def->detail.present && s.def->detail.visible) {
-            const qreal whole = measure(s.def->detail, s, BandKind::Detail, -1, row);
-            if (const auto lead = leadOf(s.def->detail, s, row))
-                return height + *lead;
-            return height + whole + lineKeep(s, row);
+        const BandDef& detail = s.def->detail;
+        if (detail.present && detail.visible) {
+            for (int r = row;; ++r) {
+                const qreal whole = measure(detail, s, BandKind::Detail, -1, r);
+                if (!printsNothing(detail, s, r)) {
+                    if (const auto running = runningOf(detail, s, r))
+                        return textStart(*running, whole, [&] { return lineKeep(s, r); }).below(height);
+                    return {height + whole + lineKeep(s, r).height, false};
+                }
+                height += whole;
+                if (groupEndsAfter(s, r))
+                    return {height + closersAfter(s, r), true};
+            }
         }
-        return height + lineKeep(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1);
+        return {height + closersAfter(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1), levels == 0};
     }
 
-    // Of a band measured for the row, what must stand on the page it begins
-    // on where it is a section; none for any other band.
-    static std::optional<qreal> leadOf(const BandDef& band, const Section& s, int row)
+    // The running text of a band measured for the row; none where the band
+    // is not one.
+    static std::optional<Running> runningOf(const BandDef& band, const Section& s, int row)
     {
-        const auto it = s.leads.find(std::make_pair(&band, row));
-        if (it == s.leads.end() || it->second < 0)
-            return std::nullopt;
-        return it->second;
+        const auto it = s.running.find(std::make_pair(&band, row));
+        return it == s.running.end() ? std::nullopt : it->second;
     }
 
     // What must stand together at a section's start: its report header
@@ -874,7 +980,7 @@ private:
     qreal leadOf(Section& s)
     {
         const int n = s.rowCount();
-        return measure(s.def->reportHeader, s, BandKind::ReportHeader, -1, n > 0 ? 0 : -1) + (n > 0 ? firstBlock(s, 0, 0) : tail(s));
+        return measure(s.def->reportHeader, s, BandKind::ReportHeader, -1, n > 0 ? 0 : -1) + (n > 0 ? firstBlock(s, 0, 0).height : tail(s));
     }
 
     // The group tree's entry of a group: the page its heading starts on,
@@ -900,10 +1006,10 @@ private:
 
     // ---- bands ---------------------------------------------------------------
 
-    // `keep`: the height of what must stand on the same page after the band
-    // (a heading's first line at its full height, a last line's totals, the
-    // grand total after the last of them), as far as a page holds both.
-    void placeBand(const BandDef& band, const Context& ctx, qreal keep = 0)
+    // `keep`: what must stand on the same page after the band (a heading's
+    // first line at its full height, a last line's totals, the grand total
+    // after the last of them), as far as a page holds both.
+    void placeBand(const BandDef& band, const Context& ctx, Keep keep = {})
     {
         Section& s = *ctx.section;
         if (!prints(band, s, ctx.row))
@@ -912,7 +1018,7 @@ private:
             breakPage();
         if (band.hasSubreport()) {
             exportBand(band, ctx); // its own values come before its subreports' lines
-            placeWithSubreports(band, ctx, keep);
+            placeWithSubreports(band, ctx, keep.height);
             return;
         }
         std::vector<PageItem> items;
@@ -927,21 +1033,19 @@ private:
             h = evaluateBand(band, ctx, items);
             if (samePrintedOnEveryPage(band)) {
                 s.heights.emplace(key, h);
-                s.leads.emplace(key, sectionLead(items, ctx.kind).value_or(-1));
+                s.running.emplace(key, runningText(band, items, ctx));
             }
         }
-        // A section that does not stand here whole with what it keeps
-        // begins here as far as its heading and first line of text do, and
-        // runs on.
-        const bool section = !m_repeating && m_y + h + keep > m_bodyBottom + 0.01 && sectionLead(items, ctx.kind);
-        if (h > freshRoom() + 0.01 || section) {
-            // What a heading keeps (its group's lines) may begin the next
-            // page under the section's end; what closes after a line (its
+        // A running text that does not stand here whole with what it keeps
+        // begins here as far as its heading and first line do, and runs on.
+        const std::optional<Running> running = m_repeating ? std::nullopt : runningText(band, items, ctx);
+        if (h > freshRoom() + 0.01 || (running && m_y + h + keep.height > m_bodyBottom + 0.01)) {
+            // What follows a heading (its group's lines, the next text) may
+            // begin the next page under the text's end; what closes (the
             // totals, the signatures) may not.
-            const bool heading = ctx.kind == BandKind::GroupHeader || ctx.kind == BandKind::ReportHeader;
-            placeOverPages(items, h, ctx, heading ? 0 : keep);
+            placeOverPages(items, h, ctx, running, keep.closes ? keep.height : 0);
         } else {
-            makeRoom(h, keep);
+            makeRoom(h, keep.height);
             notePlaced(ctx, m_y, m_y + h);
             put(items, s, m_y);
             m_y += h;
@@ -997,7 +1101,7 @@ private:
 
     // The heading of a band that runs on over pages: the texts of its first
     // line where that line stands apart above the rest of its text, each of
-    // one line (a section's name over its text: INITIAL EVALUATION), with
+    // one line (a text's name over it: INITIAL EVALUATION), with
     // what is drawn above the rest; `height` is where the rest begins (band
     // measure). None where the band's first line is the start of its text.
     struct Heading {
@@ -1037,63 +1141,99 @@ private:
         return h;
     }
 
-    // A text with nothing else printed beside any of its lines, the first
-    // such below `below` (band measure).
-    static const PageItem* loneText(const std::vector<PageItem>& items, qreal below)
+    // Whether nothing else printed stands beside any line of a text.
+    static bool standsAlone(const std::vector<PageItem>& items, const PageItem& t)
     {
-        const PageItem* found = nullptr;
-        for (const PageItem& t : items) {
-            if (!printed(t) || t.rect.top() < below - 0.01)
-                continue;
-            const bool alone = std::none_of(items.begin(), items.end(), [&](const PageItem& o) {
-                return &o != &t && (printed(o) || o.kind == PageItem::Picture) && o.rect.top() < t.rect.bottom() - 0.01
-                    && o.rect.bottom() > t.rect.top() + 0.01;
-            });
-            if (alone && (!found || t.rect.top() < found->rect.top()))
-                found = &t;
-        }
-        return found;
+        return std::none_of(items.begin(), items.end(), [&](const PageItem& o) {
+            return &o != &t && (printed(o) || o.kind == PageItem::Picture) && o.rect.top() < t.rect.bottom() - 0.01
+                && o.rect.bottom() > t.rect.top() + 0.01;
+        });
     }
 
-    // A band that is a section: a group's heading or a line whose heading
-    // stands apart (headingOf) over a text that stands alone on its lines
-    // (INITIAL EVALUATION over its note, FINDINGS over its values and
-    // reading). Such a band
-    // begins where the page has reached as far as its heading and the first
-    // line of its text stand there, and runs on over pages as a text does;
-    // returns that height (band measure). None for any other band: a line
-    // of a list, a total, a heading over texts side by side go whole to the
-    // next page where they do not fit.
-    static std::optional<qreal> sectionLead(const std::vector<PageItem>& items, BandKind kind)
+    // Whether an element prints a value of its band's row: a field, a
+    // total, or a text with a column of the row in it.
+    static bool holdsRowValue(const ElementDef& e)
     {
-        if (kind != BandKind::GroupHeader && kind != BandKind::Detail)
+        if (e.kind == ElementKind::Field || e.kind == ElementKind::Total)
+            return true;
+        return e.kind == ElementKind::Text && std::any_of(e.pieces.begin(), e.pieces.end(), [](const TextPiece& p) {
+                   return p.kind == TextPiece::Column || p.kind == TextPiece::RecordNumber;
+               });
+    }
+
+    // The running text of a band evaluated for its row: a growing text
+    // (`canGrow`) standing alone on its lines, the first such,
+    // - in a group's header that does not name its group's lines (no
+    //   `repeatHeader`): with a heading over it (INITIAL EVALUATION over
+    //   the note, FINDINGS over its values and reading) or none (a
+    //   certificate's follow-up);
+    // - in a detail band, under a heading of its own that holds no value
+    //   of the row (INTERPRETATION over a result's reading): a form's text,
+    //   not a list's line.
+    // Such a band begins where the page has reached as far as its text's
+    // first line stands there, and runs on over pages. None for any other
+    // band: a line of a list (its values over or beside a growing remark,
+    // a name grown by wrapping), a heading that names its lines, a total,
+    // the report's header and footer go whole to the next page where they
+    // do not fit.
+    static std::optional<Running> runningText(const BandDef& band, const std::vector<PageItem>& items, const Context& ctx)
+    {
+        if (ctx.kind == BandKind::GroupHeader) {
+            if (ctx.section->def->groups[size_t(ctx.level)].repeatHeader)
+                return std::nullopt;
+        } else if (ctx.kind != BandKind::Detail) {
             return std::nullopt;
-        const Heading heading = headingOf(items);
-        if (heading.items.empty())
-            return std::nullopt;
-        const PageItem* text = loneText(items, heading.height);
+        }
+        const PageItem* text = nullptr;
+        const ElementDef* grows = nullptr;
+        size_t i = 0;
+        for (const ElementDef& e : band.elements) {
+            if (e.kind == ElementKind::Subreport)
+                continue;
+            const PageItem& item = items[i++];
+            if (e.canGrow && printed(item) && standsAlone(items, item) && (!text || item.rect.top() < text->rect.top())) {
+                text = &item;
+                grows = &e;
+            }
+        }
         if (!text)
             return std::nullopt;
-        return text->rect.top() + text->rect.height() / qreal(text->text.count(u'\n') + 1);
+        if (ctx.kind == BandKind::Detail) {
+            const bool headed = std::any_of(items.begin(), items.end(), [&](const PageItem& o) {
+                return printed(o) && o.rect.bottom() <= text->rect.top() + 0.01;
+            });
+            if (!headed || std::any_of(band.elements.begin(), band.elements.end(),
+                                       [&](const ElementDef& e) { return &e != grows && holdsRowValue(e); }))
+                return std::nullopt;
+        }
+        const int lines = int(text->text.count(u'\n')) + 1;
+        return Running{text->rect.top(), text->rect.top() + text->rect.height() / lines, lines > 1};
     }
 
-    // A band taller than a page's body (a long growing text) begins where
-    // the page has come to and runs on over as many pages as it needs: each
+    // The height of one line of a text.
+    static qreal lineOf(const PageItem& text) { return text.rect.height() / qreal(text.text.count(u'\n') + 1); }
+
+    // A running text, or a band taller than a page's body, begins where the
+    // page has come to and runs on over as many pages as it needs: each
     // page takes what fits above its footer, a text parted between its
     // lines, and the rest continues under the next page's header, the group
-    // headers that repeat and the band's own heading (headingOf), so that a
-    // section that goes on names itself as a group does. A page that would
-    // hold nothing of the band's text under its heading is left for the
-    // next, and a band with nothing more to print after a page ends there.
-    // What the band keeps (`keep`), where a page holds it under the band's
+    // headers that repeat and the band's own heading (headingOf; of a
+    // running text, what stands above its text), so that a text that goes
+    // on names itself as a group does. A page that would hold nothing of
+    // the band's text under its heading is left for the next, and a band
+    // with nothing more to print after a page ends there. What closes
+    // after the band (`keep`), where a page holds it under the band's
     // heading and a line, stands on the page of the band's last line: a
     // line or more goes on with it rather than leave it alone at the top
     // of the next page. Only a single item taller than a whole page, which
     // cannot be parted, is printed as it is.
-    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, qreal keep)
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, const std::optional<Running>& running,
+                        qreal keep)
     {
         const Section& s = *ctx.section;
-        const Heading heading = headingOf(items);
+        Heading heading = headingOf(items);
+        if (running && heading.height > running->textTop + 0.01)
+            heading = {};  // the band's first line is its text's
         const auto ofText = [&](const PageItem& i) {
             return printed(i) && (heading.items.empty() || i.rect.top() >= heading.height - 0.01);
         };
@@ -1102,9 +1242,15 @@ private:
         bool stuck = false;
         bool continued = false;  // a part after the first
         qreal partTop = m_y;
-        const PageItem* lone = loneText(items, heading.height);
-        const bool keeps = keep > 0.01 && lone
-            && heading.height + lone->rect.height() / qreal(lone->text.count(u'\n') + 1) + keep <= freshRoom() + 0.01;
+        const auto lastPrinted = [](const std::vector<PageItem>& of) {
+            const PageItem* last = nullptr;
+            for (const PageItem& i : of)
+                if (printed(i) && (!last || i.rect.bottom() > last->rect.bottom()))
+                    last = &i;
+            return last;
+        };
+        const PageItem* lastLine = lastPrinted(items);
+        const bool keeps = keep > 0.01 && lastLine && heading.height + lineOf(*lastLine) + keep <= freshRoom() + 0.01;
         for (;;) {
             const qreal room = m_bodyBottom - m_y;
             const bool restFits = height - from <= room + 0.01;
@@ -1122,11 +1268,8 @@ private:
             if (restFits) {
                 // What it keeps would not stand under it here: its last
                 // printed line goes on with that.
-                const PageItem* last = nullptr;
-                for (const PageItem& i : items)
-                    if (printed(i) && (!last || i.rect.bottom() > last->rect.bottom()))
-                        last = &i;
-                cut = last ? last->rect.bottom() - last->rect.height() / qreal(last->text.count(u'\n') + 1) : cut;
+                const PageItem* last = lastPrinted(items);
+                cut = last ? last->rect.bottom() - lineOf(*last) : cut;
             }
             std::vector<PageItem> here, later;
             for (PageItem item : items) {
@@ -1140,12 +1283,19 @@ private:
                     later.push_back(std::move(item));
                 }
             }
-            if (!fresh && !continued && std::none_of(here.begin(), here.end(), ofText)) {
+            const bool textHere = std::any_of(here.begin(), here.end(), ofText);
+            if (!fresh && !continued && !textHere) {
                 // Nothing of its text would stand here: the band begins on
                 // the next page.
                 breakPage();
                 fresh = true;
                 partTop = m_y;
+                continue;
+            }
+            if (restFits && !textHere) {
+                // Its last line is all of its text a page holds under its
+                // heading: what closes goes on alone.
+                stuck = true;
                 continue;
             }
             if (here.empty() && fresh) {

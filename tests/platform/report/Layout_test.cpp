@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using platform::report::Document;
 using platform::report::ReportError;
@@ -1091,14 +1093,23 @@ TEST(ReportLayout, ASectionThatGoesOnToAPageNamesItselfThere)
     }
 }
 
-// A section (its name over its text) begins where the page has reached and
-// runs on: only its name alone at a page's foot goes on to the next page.
-// Swept over the text's length from one line to some three pages and over
-// how far the page has reached before it: a longer text never takes fewer
-// pages, page 1 holds the section's start wherever its name and first line
-// fit there, no name stands alone at a page's foot, what the section keeps
-// (the signatures after the last line) never stands alone at a page's top,
-// and every line prints once, in order.
+// The page rules, over every kind of band a page holds: a growing text
+// (under a heading of its own or none) begins where the page has reached and
+// runs on; only a list's line and a heading with its first line keep
+// together; what closes (the totals, the signatures, and a text of one line
+// standing whole right before them) takes the last printed line before it to
+// the next page, and a line that prints nothing is no such line. Generated over
+// the shapes a report gives them, each text from one line to some three
+// pages, one at a time and all together, and over how far the page has
+// reached before them:
+// - a longer text never takes fewer pages;
+// - every line (of a text, of a list) prints once, in order;
+// - no page holds only what closes or only the page's furniture (its header
+//   and footer, a heading come again) where a line stands before it;
+// - no heading ends a page, and page 1 holds the first text's start wherever
+//   its heading and first line fit there;
+// - a list's line stands whole on one page, so each page's total adds up
+//   the lines it shows.
 TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFewerPages)
 {
     const QString signature = QStringLiteral(R"("reportFooter": {"height": 14, "elements": [
@@ -1108,46 +1119,159 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
             {"type": "field", "column": "%2", "y": 6, "width": 90, "height": 5, "canGrow": true}])")
             .arg(QLatin1String(name), QLatin1String(column));
     };
-    const struct {
-        const char* what;
-        QString groupsAndDetail;
-        QStringList headings;
-        int codes;        // the lines of the request
-        bool keepsAfter;  // the section's last line keeps the signatures
-    } shapes[] = {
-        {"sections that head a group, then its lines",
-         QStringLiteral(R"("groups": [{"key": "Request", "name": "Initial", "header": {%1}}, {"key": "Request", "name": "Progress", "header": {%2}}],
-            "bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]},)")
-             .arg(section("INITIAL EVALUATION", "Note"), section("PROGRESS NOTES", "Progress")),
-         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, 2, false},
-        {"a section that is the line, the signatures kept after it",
-         QStringLiteral(R"("bands": {"detail": {%1},)").arg(section("INTERPRETATION", "Note")), {QStringLiteral("INTERPRETATION")},
-         1, true},
-    };
-    const auto noteOf = [](int lines) {
+    // A text of n lines, each line a token: its letter and number ("n07").
+    const auto tokens = [](char letter, int n) {
         QStringList l;
-        for (int i = 1; i <= lines; ++i)
-            l << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("%1%2").arg(QLatin1Char(letter)).arg(i, 2, 10, QLatin1Char('0'));
         return l;
     };
-    const auto layOutCase = [&](const auto& shape, qreal head, int lines) {
+    const QStringList columns = {QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Progress"), QStringLiteral("Followup"),
+                                 QStringLiteral("Advice"), QStringLiteral("Code"), QStringLiteral("Item"), QStringLiteral("Amount"),
+                                 QStringLiteral("Remarks")};
+    // One row: the texts by column, the rest empty.
+    const auto row = [&](const std::map<QString, QVariant>& values) {
+        std::vector<QVariant> v;
+        for (const QString& c : columns)
+            v.push_back(values.count(c) ? values.at(c) : QVariant(QString()));
+        return v;
+    };
+    struct Text {
+        const char* column;
+        char letter;
+        int base;  // its lines while another text's vary
+    };
+    struct Shape {
+        const char* what;
+        QString bands;          // its groups, detail and footers
+        QStringList headings;   // the names over its texts
+        std::vector<Text> texts;
+        int longest;            // lines of a text
+        // Its rows for the texts' lengths, and its lines as printed, in
+        // order: groups of tokens that stand on one page (a list's line), or
+        // a text's tokens each alone.
+        std::function<std::vector<std::vector<QVariant>>(const std::vector<int>&)> rows;
+        std::function<std::vector<QStringList>(const std::vector<int>&)> lines;
+        bool list = false;      // lines of a list end it
+        bool pageTotals = false;
+    };
+    const auto textRows = [&](const std::vector<Text>& texts, const QStringList& codes) {
+        return [&, texts, codes](const std::vector<int>& n) {
+            std::map<QString, QVariant> values{{QStringLiteral("Request"), QStringLiteral("PT1")}};
+            for (size_t t = 0; t < texts.size(); ++t)
+                values[QString::fromLatin1(texts[t].column)] = tokens(texts[t].letter, n[t]).join(u'\n');
+            std::vector<std::vector<QVariant>> out;
+            for (const QString& code : codes.isEmpty() ? QStringList{QString()} : codes) {
+                values[QStringLiteral("Code")] = code;
+                out.push_back(row(values));
+            }
+            return out;
+        };
+    };
+    const auto textLines = [&](const std::vector<Text>& texts, const QStringList& codes) {
+        return [&, texts, codes](const std::vector<int>& n) {
+            std::vector<QStringList> out;
+            for (size_t t = 0; t < texts.size(); ++t)
+                for (const QString& token : tokens(texts[t].letter, n[t]))
+                    out.push_back({token});
+            for (const QString& code : codes)
+                out.push_back({code});
+            return out;
+        };
+    };
+    const std::vector<Text> initialAndProgress = {{"Note", 'n', 30}, {"Progress", 'p', 3}};
+    const std::vector<Text> certificate = {{"Note", 'n', 12}, {"Followup", 'f', 1}, {"Advice", 'a', 1}};
+    const QStringList codes = {QStringLiteral("M01"), QStringLiteral("M02")};
+    const QString sections = QStringLiteral(R"("groups": [{"key": "Request", "name": "Initial", "header": {%1}},
+        {"key": "Request", "name": "Progress", "header": {%2}}],)")
+                                 .arg(section("INITIAL EVALUATION", "Note"), section("PROGRESS NOTES", "Progress"));
+    // Six lines of a list, each its item and amount over a remark of n
+    // lines (the first line's remark in tokens "a01", the second's "b01").
+    const auto listRows = [&](const std::vector<int>& n) {
+        std::vector<std::vector<QVariant>> out;
+        for (int i = 1; i <= 6; ++i)
+            out.push_back(row({{QStringLiteral("Item"), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))},
+                               {QStringLiteral("Amount"), QString::number(i * 10)},
+                               {QStringLiteral("Remarks"), tokens(char('a' + i - 1), n[0]).join(u'\n')}}));
+        return out;
+    };
+    const auto listLines = [&](const std::vector<int>& n) {
+        std::vector<QStringList> out;
+        for (int i = 1; i <= 6; ++i)
+            out.push_back(QStringList{QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))} + tokens(char('a' + i - 1), n[0]));
+        return out;
+    };
+    const std::vector<Shape> shapes{
+        {"sections that head a group, then its lines",
+         sections + QStringLiteral(R"("bands": {"detail": {"height": 6, "elements": [{"type": "field", "column": "Code", "width": 30}]}, %1,)")
+                        .arg(signature),
+         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, initialAndProgress, 40,
+         textRows(initialAndProgress, codes), textLines(initialAndProgress, codes), true},
+        {"a section that is the line, the signatures kept after it",
+         QStringLiteral(R"("bands": {"detail": {%1}, %2,)").arg(section("INTERPRETATION", "Note"), signature),
+         {QStringLiteral("INTERPRETATION")}, {{"Note", 'n', 30}}, 40, textRows({{"Note", 'n', 30}}, {}), textLines({{"Note", 'n', 30}}, {})},
+        {"sections over lines hidden when empty, then the signatures",
+         sections + QStringLiteral(R"("bands": {"detail": {"height": 6, "hideWhenEmpty": "Code",
+            "elements": [{"type": "field", "column": "Code", "width": 30}]}, %1,)")
+                        .arg(signature),
+         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, {{"Note", 'n', 30}, {"Progress", 'p', 1}}, 40,
+         textRows({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {}), textLines({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {})},
+        {"a text under its heading, one with none, a short advice over a blank line, then the signatures",
+         QStringLiteral(R"("groups": [{"key": "Request", "name": "Certification", "header": {%1}},
+            {"key": "Request", "name": "Followup", "header": {"height": 8, "elements": [
+                {"type": "field", "column": "Followup", "y": 2, "width": 90, "height": 5, "canGrow": true}]}},
+            {"key": "Request", "name": "Advice", "header": {%2}}],
+            "bands": {"detail": {"height": 2, "elements": []}, %3,)")
+             .arg(section("Certification:", "Note"), section("Advised:", "Advice"), signature),
+         {QStringLiteral("Certification:"), QStringLiteral("Advised:")}, certificate, 40, textRows(certificate, {}),
+         textLines(certificate, {})},
+        {"a list whose lines grow with their remarks, with the page's total",
+         QStringLiteral(R"("bands": {"detail": {"height": 11, "elements": [
+                {"type": "field", "column": "Item", "width": 30, "height": 5},
+                {"type": "field", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "height": 5, "align": "right"},
+                {"type": "field", "column": "Remarks", "y": 5, "width": 90, "height": 5, "canGrow": true}]},
+            "reportFooter": {"height": 6, "elements": [{"type": "text", "text": "TOTAL", "width": 30},
+                {"type": "total", "column": "Amount", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]},)"),
+         {}, {{"Remarks", 'a', 1}}, 11, listRows, listLines, true, true},
+    };
+    const auto layOutCase = [&](const Shape& shape, qreal head, const std::vector<int>& lengths) {
+        const QString pageFooter = shape.pageTotals ? QStringLiteral(R"("pageFooter": {"height": 6, "elements": [
+                {"type": "text", "text": "Page {PageNumber}", "width": 30},
+                {"type": "total", "column": "Amount", "scope": "page", "format": "#,##0.00", "x": 60, "width": 30, "align": "right"}]})")
+                                                    : QStringLiteral(R"("pageFooter": {"height": 6, "elements": [
+                {"type": "text", "text": "Page {PageNumber}", "width": 40}]})");
         const QString members = kSmallPage + QStringLiteral(R"(, %1
-            "reportHeader": {"height": %2, "elements": [{"type": "text", "text": "EXAM", "width": 40}]}, %3, %4})")
-                                                 .arg(shape.groupsAndDetail).arg(head).arg(kCensusPage, signature);
-        const auto note = noteOf(lines).join(u'\n');
-        std::vector<std::vector<QVariant>> v;
-        for (int c = 1; c <= shape.codes; ++c)
-            v.push_back({QStringLiteral("PT1"), note, QStringLiteral("p1\np2\np3"), QStringLiteral("M0%1").arg(c)});
-        return layOut(members, rows({QStringLiteral("Request"), QStringLiteral("Note"), QStringLiteral("Progress"), QStringLiteral("Code")}, v));
+            "reportHeader": {"height": %2, "elements": [{"type": "text", "text": "EXAM", "width": 40}]},
+            "pageHeader": {"height": 10, "elements": [{"type": "text", "text": "CENSUS", "width": 40}]}, %3})")
+                                                 .arg(shape.bands)
+                                                 .arg(head)
+                                                 .arg(pageFooter);
+        return layOut(members, rows(columns, shape.rows(lengths)));
     };
     const auto body = [](const Document& doc, int page) { return doc.pageLines(page).mid(1, doc.pageLines(page).size() - 2); };
-    for (const auto& shape : shapes) {
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z]\\d\\d$"));
+    const auto tokensOf = [](const QStringList& lines) {
+        QStringList out;
+        for (const QString& line : lines)
+            for (const QString& w : line.split(u' ', Qt::SkipEmptyParts))
+                if (token.match(w).hasMatch())
+                    out << w;
+        return out;
+    };
+    // Each shape stops at its first fault, so that a fault shows in every
+    // shape it breaks.
+    const auto faults = [] { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+    const auto sweep = [&](const Shape& shape) {
         SCOPED_TRACE(shape.what);
-        // What of the section must stand on a page with its name: down to
-        // its text's first line, as printed.
+        const int faultsBefore = faults();
+        // What of the first text must stand on a page with its heading:
+        // down to its first line, as printed.
         qreal lead = 0;
-        {
-            const Document doc = layOutCase(shape, 6, 30);
+        if (!shape.headings.isEmpty()) {
+            std::vector<int> lengths;
+            for (const Text& t : shape.texts)
+                lengths.push_back(t.base);
+            const Document doc = layOutCase(shape, 6, lengths);
             const platform::report::PageItem* name = nullptr;
             const platform::report::PageItem* text = nullptr;
             for (const auto& item : doc.pages[0].items) {
@@ -1155,42 +1279,88 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                     continue;
                 if (item.text == shape.headings.first())
                     name = &item;
-                else if (item.text.startsWith(QStringLiteral("n01")))
+                else if (item.text.startsWith(tokens(shape.texts.front().letter, 1).first()))
                     text = &item;
             }
             ASSERT_TRUE(name && text);
             lead = text->rect.top() + text->rect.height() / qreal(text->text.count(u'\n') + 1) - name->rect.top();
         }
-        for (qreal head = 6; head <= 50; head += 4) {
-            int pagesBefore = 0;
-            for (int lines = 1; lines <= 40; ++lines) {
-                SCOPED_TRACE(QStringLiteral("head %1 mm, %2 lines").arg(head).arg(lines).toStdString());
-                const Document doc = layOutCase(shape, head, lines);
-                EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer text never takes fewer pages";
-                pagesBefore = doc.pageCount();
-                // A section of one line that keeps the signatures goes on
-                // with them where they do not fit under it.
-                const bool couldBegin = 54 - head >= lead + 0.01 && (lines > 1 || !shape.keepsAfter);
-                if (couldBegin) {
-                    EXPECT_TRUE(body(doc, 0).contains(shape.headings.first()) && doc.pageText(0).contains(QStringLiteral("n01")))
-                        << "page 1 holds the section's start: " << body(doc, 0).join(QStringLiteral(" | ")).toStdString();
+        // Each text's length in turn, then all together.
+        for (size_t varied = 0; varied <= shape.texts.size(); ++varied) {
+            if (varied == shape.texts.size() && shape.texts.size() == 1)
+                break;
+            for (qreal head = 6; head <= 50; head += 4) {
+                int pagesBefore = 0;
+                for (int n = 1; n <= shape.longest; ++n) {
+                    std::vector<int> lengths;
+                    for (size_t t = 0; t < shape.texts.size(); ++t)
+                        lengths.push_back(varied == t || varied == shape.texts.size() ? n : shape.texts[t].base);
+                    QStringList said;
+                    for (size_t t = 0; t < shape.texts.size(); ++t)
+                        said << QStringLiteral("%1 %2").arg(QLatin1String(shape.texts[t].column)).arg(lengths[t]);
+                    SCOPED_TRACE(QStringLiteral("head %1 mm, %2").arg(head).arg(said.join(QStringLiteral(", "))).toStdString());
+                    const Document doc = layOutCase(shape, head, lengths);
+                    EXPECT_GE(doc.pageCount(), pagesBefore) << "a longer text never takes fewer pages";
+                    pagesBefore = doc.pageCount();
+                    const std::vector<QStringList> lines = shape.lines(lengths);
+                    QStringList expected;
+                    for (const QStringList& l : lines)
+                        expected << l;
+                    // What closes: the signatures, with the last text where
+                    // it has one line (an advice of one line), which stands
+                    // whole with them.
+                    QStringList closing;
+                    if (!shape.list && lengths.back() == 1)
+                        closing << tokens(shape.texts.back().letter, 1);
+                    // The first text's start may go on with what closes
+                    // where its one line is the line that that takes.
+                    const QString first = expected.first();
+                    const bool taken = lengths.front() == 1 && !shape.list && shape.texts.size() <= 2 && lengths.back() == 1;
+                    if (!shape.headings.isEmpty() && 54 - head >= lead + 0.01 && !taken) {
+                        EXPECT_TRUE(body(doc, 0).contains(shape.headings.first()) && tokensOf(body(doc, 0)).contains(first))
+                            << "page 1 holds the first text's start: " << body(doc, 0).join(QStringLiteral(" | ")).toStdString();
+                    }
+                    QStringList seen;
+                    for (int p = 0; p < doc.pageCount(); ++p) {
+                        const QStringList page = body(doc, p);
+                        ASSERT_FALSE(page.isEmpty()) << "page " << p + 1 << " holds only its header and footer";
+                        EXPECT_FALSE(shape.headings.contains(page.last()))
+                            << "a heading alone at the foot of page " << p + 1 << ": " << page.join(QStringLiteral(" | ")).toStdString();
+                        const QStringList here = tokensOf(page);
+                        const bool content = page.contains(QStringLiteral("EXAM"))
+                            || std::any_of(here.begin(), here.end(), [&](const QString& t) { return !closing.contains(t); });
+                        EXPECT_TRUE(content || seen.isEmpty())
+                            << "page " << p + 1 << " holds only what closes, a line standing before it: "
+                            << page.join(QStringLiteral(" | ")).toStdString();
+                        seen << here;
+                        if (shape.pageTotals) {
+                            qreal sum = 0;
+                            for (const QString& line : page)
+                                if (token.match(line.section(u' ', 0, 0)).hasMatch() && line.section(u' ', 0, 0).startsWith(u'P'))
+                                    sum += line.section(u' ', 1, 1).remove(u',').toDouble();
+                            EXPECT_EQ(doc.pageLines(p).last().toStdString(), QStringLiteral("Page %1 %2").arg(p + 1).arg(sum, 0, 'f', 2).toStdString())
+                                << "the page's total adds up the lines it shows";
+                        }
+                    }
+                    EXPECT_EQ(seen.join(u' ').toStdString(), expected.join(u' ').toStdString()) << "every line once, in order";
+                    // A list's line stands whole on one page.
+                    for (const QStringList& line : lines) {
+                        if (line.size() < 2)
+                            continue;
+                        for (int p = 0; p < doc.pageCount(); ++p) {
+                            const QStringList here = tokensOf(body(doc, p));
+                            if (here.contains(line.first())) {
+                                EXPECT_TRUE(std::all_of(line.begin(), line.end(), [&](const QString& t) { return here.contains(t); }))
+                                    << line.join(u' ').toStdString() << " is parted on page " << p + 1;
+                            }
+                        }
+                    }
+                    if (faults() > faultsBefore)
+                        return;
                 }
-                QStringList seen;
-                for (int p = 0; p < doc.pageCount(); ++p) {
-                    const QStringList lines = body(doc, p);
-                    ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1;
-                    EXPECT_FALSE(shape.headings.contains(lines.last()))
-                        << "a name alone at the foot of page " << p + 1 << ": " << lines.join(QStringLiteral(" | ")).toStdString();
-                    EXPECT_NE(lines.first(), QStringLiteral("Therapist")) << "the signatures alone at the top of page " << p + 1;
-                    for (const QString& line : lines)
-                        for (const QString& w : line.split(u' ', Qt::SkipEmptyParts))
-                            if (w.size() == 3 && w.startsWith(u'n'))
-                                seen << w;
-                }
-                EXPECT_EQ(seen, noteOf(lines)) << "every line once, in order";
-                if (HasFailure())
-                    return;
             }
         }
-    }
+    };
+    for (const Shape& shape : shapes)
+        sweep(shape);
 }
