@@ -1,7 +1,7 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/ColumnCatalogue.h"
-#include "his/db/DatabaseObjects.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/HospitalTables.h"
 #include "his/db/Schema.h"
 #include "his/db/ServerOf.h"
 #include "his/db/demo/DemoHospital.h"
@@ -216,8 +216,9 @@ bool HoldsNoTablesYet(const ConnectionSetting& setting)
 
 void RequireRoomForTables(const ConnectionSetting& setting)
 {
+    // An embedded database's folder is judged by its files, without opening it.
     if (setting.engine == Engine::PostgreSQL)
-        RefuseMakingTablesIn(*Connection::open(setting));
+        RequireRoomForHospitalTables(*Connection::open(setting));
 }
 
 void RefuseDemo(Connection& conn)
