@@ -199,7 +199,7 @@ void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
         throw DbError(QStringLiteral("The database %1, named by %2, %3 The program saves to the hospital database and "
                                      "cannot work there.%4")
                           .arg(database, named, what,
-                               lift.isEmpty() ? QString() : QStringLiteral(" Its administrator lifts it with: ") + lift),
+                               lift.isEmpty() ? QString() : QStringLiteral(" Its administrator lifts it with: %1;").arg(lift)),
                       QStringLiteral("25006"));
     };
     if (session.value(0, QStringLiteral("Standby")).toBool())

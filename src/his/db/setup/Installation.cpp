@@ -211,7 +211,7 @@ bool HoldsNoTablesYet(const ConnectionSetting& setting)
 {
     if (setting.engine == Engine::SQLite)
         return CheckDatabaseFolder(setting.folder).state == FolderCheck::State::Empty;
-    return existingTables(*Connection::open(setting)).isEmpty();
+    return existingTables(*Connection::open(setting, Connection::OpenFor::Reading)).isEmpty();
 }
 
 void RequireRoomForTables(const ConnectionSetting& setting)
