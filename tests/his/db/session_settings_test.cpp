@@ -365,6 +365,31 @@ TEST_F(SessionSettings, TheCommandTimeoutIsTheProgramsOverTheRolesAndAfterConnec
     }
 }
 
+// A session refused as it is made again, after the server ended the one
+// before, is told by its refusal, not as a server that cannot be reached;
+// lifted, the next action connects.
+TEST_F(SessionSettings, ASessionRefusedAsItIsMadeAgainIsToldByName)
+{
+    const QString database = freshDatabase();
+    auto conn = openAs(settingOf(database));
+    admin->exec(QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(kRole));
+    auto reset = qScopeGuard([&] { admin->exec(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(kRole)); });
+    admin->query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"), {kRole});
+    QThread::msleep(200);
+    for (int action = 0; action < 2; ++action) {
+        try {
+            conn->query(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "a session that takes no changes was taken for the program's work";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("default_transaction_read_only is on, set on the role ")
+                                             + kRole))
+                << e.message().toStdString();
+        }
+    }
+    admin->exec(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(kRole));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
 // The encoding's check reads its own patterns as written whatever the
 // database or the role carries: an SQL_ASCII hospital database holding one
 // Latin-1 name and valid UTF-8 elsewhere is refused in the same words, the
