@@ -300,17 +300,23 @@ TEST_F(SessionSettings, EverySettingSetTheOtherWayChangesNothingStoredOrShownOrI
                 EXPECT_TRUE(refusal.contains(whereSet)) << refusal.toStdString();
                 // The command the refusal gives lifts it.
                 const QString lift = refusal.section(QStringLiteral("lifts it with: "), 1);
-                ASSERT_FALSE(lift.isEmpty()) << refusal.toStdString();
+                if (lift.isEmpty()) {
+                    ADD_FAILURE() << "no command lifts it: " << refusal.toStdString();
+                    continue;
+                }
                 admin->exec(lift);
             }
-            auto conn = openAs(settingOf(database));
-            save(*conn);
-            EXPECT_EQ(shown(*conn), expected.work);
-            // A connection that only reads works under every one of them.
-            if (c.refused)
-                set();
-            EXPECT_EQ(shown(*openAs(settingOf(database), Connection::OpenFor::Reading)), expected.reading);
-            conn.reset();
+            try {
+                auto conn = openAs(settingOf(database));
+                save(*conn);
+                EXPECT_EQ(shown(*conn), expected.work);
+                // A connection that only reads works under every one of them.
+                if (c.refused)
+                    set();
+                EXPECT_EQ(shown(*openAs(settingOf(database), Connection::OpenFor::Reading)), expected.reading);
+            } catch (const DbError& e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
             reset.dismiss();
             resetAll();
             EXPECT_EQ(stored(*openAs(server.settingOf(database, false))), expected.stored);
