@@ -121,7 +121,7 @@ const QStringList kLeftCategories{
     QStringLiteral("Client Connection Defaults / Shared Library Preloading"),
 };
 
-bool named(const std::vector<SessionSetting>& settings, const QString& name)
+bool holds(const std::vector<SessionSetting>& settings, const QString& name)
 {
     for (const auto& [setting, value] : settings)
         if (setting.compare(name, Qt::CaseInsensitive) == 0)
@@ -164,7 +164,7 @@ QString SessionOptions(const QString& own)
 
 SettingTaken HowTheProgramTakes(const QString& name, const QString& category)
 {
-    if (named(SettingsGivenAtConnect(), name) || named(SettingsOfLaterServers(), name))
+    if (holds(SettingsGivenAtConnect(), name) || holds(SettingsOfLaterServers(), name))
         return SettingTaken::Given;
     if (kChecked.contains(name, Qt::CaseInsensitive))
         return SettingTaken::Checked;
@@ -195,21 +195,26 @@ void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
         return;
     const QString database = session.text(0, QStringLiteral("DatabaseName"));
     const QString role = session.text(0, QStringLiteral("RoleName"));
+    // What is wrong, then what lifts it: the administrator's command, or
+    // for a standby another server.
     const auto refuse = [&](const QString& what, const QString& lift) {
         throw DbError(QStringLiteral("The database %1, named by %2, %3 The program saves to the hospital database and "
-                                     "cannot work there.%4")
-                          .arg(database, named, what,
-                               lift.isEmpty() ? QString() : QStringLiteral(" Its administrator lifts it with: %1;").arg(lift)),
+                                     "cannot work there. %4")
+                          .arg(database, named, what, lift)
+                          .trimmed(),
                       QStringLiteral("25006"));
     };
+    const auto liftedBy = [](const QString& command) {
+        return command.isEmpty() ? QString() : QStringLiteral("Its administrator lifts it with: %1;").arg(command);
+    };
     if (session.value(0, QStringLiteral("Standby")).toBool())
-        refuse(QStringLiteral("is on a standby server (in recovery), which takes no changes. Name the primary server "
-                              "in the setting (among several hosts, target_session_attrs=read-write picks it)."),
-               QString());
+        refuse(QStringLiteral("is on a standby server (in recovery), which takes no changes."),
+               QStringLiteral("Name the primary server in the setting (among several hosts, "
+                              "target_session_attrs=read-write picks it)."));
     if (session.text(0, QStringLiteral("ReadOnly")) == QLatin1String("on")) {
         const Whence w = whence(session.text(0, QStringLiteral("ReadOnlySource")),
                                 QStringLiteral("default_transaction_read_only"), database, role);
-        refuse(QStringLiteral("takes no changes: default_transaction_read_only is on, %1.").arg(w.where), w.lift);
+        refuse(QStringLiteral("takes no changes: default_transaction_read_only is on, %1.").arg(w.where), liftedBy(w.lift));
     }
     if (session.text(0, QStringLiteral("ReplicationRole")) == QLatin1String("origin"))
         return;
@@ -223,7 +228,7 @@ void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
                               "trigger and checks no reference between tables, and the role %3 may not set it back: "
                               "saved records could not be kept whole.")
                    .arg(value, w.where, role),
-               w.lift);
+               liftedBy(w.lift));
     }
 }
 

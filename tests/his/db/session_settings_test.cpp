@@ -3,20 +3,22 @@
 // relies on, on a server of the test's own: each changes nothing the
 // program stores or shows, or is refused in words that name it.
 #include "his/db/Counter.h"
-#include "his/db/DatabaseEncoding.h"
 #include "his/db/Dialect.h"
 #include "his/db/HospitalTables.h"
 #include "his/db/Schema.h"
 #include "his/db/SessionSettings.h"
 #include "his/db/demo/DemoBuilder.h"
-#include "his/db/error/ShownMessage.h"
 #include "his/db/setup/Installation.h"
 #include "platform/text/Quoting.h"
+#include "testkit/Environment.h"
 #include "testkit/OwnServer.h"
 #include "testkit/TestDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +26,6 @@
 
 using namespace his::db;
 using namespace his::dbsetting;
-using platform::text::SqlName;
 using platform::text::SqlText;
 
 namespace {
@@ -394,6 +395,77 @@ TEST_F(SessionSettings, ASessionRefusedAsItIsMadeAgainIsToldByName)
     }
     admin->exec(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(kRole));
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+// The setting's own options, and PGOPTIONS where it gives none, reach the
+// server as they are, and give way to the program's settings: every one set
+// the other way there changes nothing shown, while another setting they
+// give holds.
+TEST_F(SessionSettings, TheSettingsOwnOptionsHoldButGiveWayToTheProgramsSettings)
+{
+    const Seen expected = baseline();
+    const QString database = freshDatabase();
+    save(*openAs(settingOf(database)));
+    const QMap<QString, QString> texts{{QStringLiteral("DateStyle"), QStringLiteral("SQL,DMY")},
+                                       {QStringLiteral("search_path"), QStringLiteral("public")},
+                                       {QStringLiteral("client_encoding"), QStringLiteral("LATIN1")}};
+    QStringList words{QStringLiteral("-c work_mem=7MB")};
+    for (const auto& [name, value] : SettingsGivenAtConnect())
+        if (const auto other = otherValue(*admin, name, value, texts))
+            words << QStringLiteral("-c %1=%2").arg(name, QString(*other).replace(u' ', QStringLiteral("\\ ")));
+    const QString options = words.join(u' ');
+    for (const bool fromEnvironment : {false, true}) {
+        SCOPED_TRACE(fromEnvironment ? "PGOPTIONS" : "the setting's options");
+        std::optional<testkit::Environment> environment;
+        QString setting = settingOf(database);
+        if (fromEnvironment)
+            environment.emplace("PGOPTIONS", options);
+        else
+            setting += QStringLiteral("?options=") + QString::fromLatin1(QUrl::toPercentEncoding(options));
+        auto conn = openAs(setting, Connection::OpenFor::Reading);
+        EXPECT_EQ(conn->scalar(QStringLiteral("SHOW work_mem")).toString(), QStringLiteral("7MB"));
+        EXPECT_EQ(shown(*conn), expected.reading);
+    }
+}
+
+// A standby of the server (in recovery) takes no changes: the program's
+// work is refused in words that say so and name what picks the primary;
+// a connection that only reads reads there what the primary saved.
+TEST_F(SessionSettings, AStandbyIsRefusedForWorkAndReadFrom)
+{
+    const QString database = freshDatabase();
+    save(*openAs(settingOf(database)));
+    QString bin;
+    for (const QString& v : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFileInfo(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_basebackup").arg(v)).isExecutable())
+            bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+    // The standby listens on a socket of a folder of its own, at the same port.
+    const QString copy = server.file(QStringLiteral("standby"));
+    const QString socket = server.file(QStringLiteral("standby-socket"));
+    ASSERT_TRUE(server.run(QStringLiteral("mkdir"), {socket}, true));
+    ASSERT_TRUE(server.run(bin + QStringLiteral("/pg_basebackup"),
+                           {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(server.port()),
+                            QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-D"), copy, QStringLiteral("-R"),
+                            QStringLiteral("--checkpoint=fast")},
+                           true));
+    ASSERT_TRUE(server.run(bin + QStringLiteral("/pg_ctl"),
+                           {QStringLiteral("-D"), copy, QStringLiteral("-l"), copy + QStringLiteral(".log"), QStringLiteral("-w"),
+                            QStringLiteral("-o"),
+                            QStringLiteral("-c listen_addresses='' -p %1 -k %2").arg(server.port()).arg(socket),
+                            QStringLiteral("start")},
+                           true));
+    auto stop = qScopeGuard([&] {
+        server.run(bin + QStringLiteral("/pg_ctl"), {QStringLiteral("-D"), copy, QStringLiteral("-m"), QStringLiteral("immediate"),
+                                                     QStringLiteral("stop")},
+                   true);
+    });
+    const QString standby = QStringLiteral("postgresql://%1@/%2?host=%3&port=%4").arg(kRole, database, socket).arg(server.port());
+    const QString refusal = testkit::OpeningRefusal(standby);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("is on a standby server (in recovery), which takes no changes")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("target_session_attrs=read-write"))) << refusal.toStdString();
+    const auto reader = openAs(standby, Connection::OpenFor::Reading);
+    EXPECT_EQ(shown(*reader), shown(*openAs(settingOf(database), Connection::OpenFor::Reading)));
 }
 
 // The encoding's check reads its own patterns as written whatever the
