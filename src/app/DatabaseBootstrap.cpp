@@ -1,6 +1,6 @@
 #include "app/DatabaseBootstrap.h"
 #include "his/db/ColumnCatalogue.h"
-#include "his/db/DatabaseObjects.h"
+#include "his/db/HospitalTables.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
@@ -23,13 +23,6 @@ using platform::text::Escaped;
 
 namespace {
 
-QString named(const ConnectionSetting& setting)
-{
-    if (setting.isDefault())
-        return QStringLiteral("The default database (%1)").arg(setting.text);
-    return QStringLiteral("The database named by the setting %1 (%2)").arg(setting.source, setting.text);
-}
-
 // Every table of the schema this program made must be there.
 void requireEveryTable(Connection& conn, const ConnectionSetting& setting)
 {
@@ -41,14 +34,14 @@ void requireEveryTable(Connection& conn, const ConnectionSetting& setting)
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("%1 lacks tables of the hospital database: %2. Restore it from a backup or "
                                      "correct the setting.")
-                          .arg(named(setting), missing.mid(0, 5).join(QStringLiteral(", "))
+                          .arg(NamedDatabase(setting), missing.mid(0, 5).join(QStringLiteral(", "))
                                                    + (missing.size() > 5 ? QStringLiteral(" …") : QString())));
 }
 
 // A database opened to be read that holds none.
 DbError nothingToRead(const ConnectionSetting& setting)
 {
-    return DbError(QStringLiteral("%1 holds no hospital database yet: there is nothing to read.").arg(named(setting)));
+    return DbError(QStringLiteral("%1 holds no hospital database yet: there is nothing to read.").arg(NamedDatabase(setting)));
 }
 
 // The setting's SQLite folder, judged before anything opens it: what cannot
@@ -79,44 +72,38 @@ bool judgeFolder(const ConnectionSetting& setting, bool toRead)
     return makeDefault;
 }
 
-// The schema version of the opened database; one made by a newer program,
-// or holding tables without this program's version, is refused.
-int judgeVersion(Connection& conn, const ConnectionSetting& setting)
-{
-    const int version = schemaVersion(conn);
-    if (version > latestSchemaVersion())
-        throw DbError(QStringLiteral("%1 was made by a newer version of this program (schema %2; this program knows "
-                                     "%3). Use the newer program.")
-                          .arg(named(setting))
-                          .arg(version)
-                          .arg(latestSchemaVersion()));
-    if (version == 0 && !existingTables(conn).isEmpty())
-        throw DbError(QStringLiteral("%1 holds tables but no schema version of this program: it is not a hospital "
-                                     "database this program made. Nothing was changed; correct the setting.")
-                          .arg(named(setting)));
-    return version;
-}
-
 } // namespace
 
 OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
 {
     OpenedDatabase out;
     const bool makeDemo = setting.engine == Engine::SQLite && judgeFolder(setting, false);
+    const QStringList made = makeDemo ? FilesNotYetMade(setting.folder) : QStringList();
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;
-    const int version = judgeVersion(conn, setting);
-    // An empty PostgreSQL database must be free for the program's tables.
-    if (version == 0 && setting.engine == Engine::PostgreSQL)
-        RefuseMakingTablesIn(conn);
-    upgradeSchema(conn);
+    demo::DemoOptions options;
+    options.today = QDate::currentDate();
+    SchemaBrought schema;
+    try {
+        schema = BringToProgramsSchema(conn, makeDemo ? std::function<void()>([&] { demo::BuildDemoHospital(conn, options); })
+                                                      : std::function<void()>());
+    } catch (const DbError& e) {
+        if (!makeDemo)
+            throw;
+        // The default folder at its first start: what the opening made goes,
+        // so that the next start makes the demo hospital anew.
+        out.connection.reset();
+        const QString left = RemoveWhatAFailedBuildMade(setting.folder, made);
+        if (left.isEmpty())
+            throw;
+        throw DbError::shownAsWritten((e.isShownAsWritten() ? e.message() : Escaped(e.message())) + u' ' + left,
+                                      e.nativeCode());
+    }
+    const int version = schema.found;
     if (version > 0 && version < latestSchemaVersion())
         out.upgradedFrom = version;
     requireEveryTable(conn, setting);
     if (version == 0 && makeDemo) {
-        demo::DemoOptions options;
-        options.today = QDate::currentDate();
-        demo::BuildDemoHospital(conn, options);
         out.createdWithDemo = true;
         std::printf("A new demo database was made in %s.\n"
                     "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n",
@@ -136,7 +123,7 @@ std::unique_ptr<Connection> OpenHospitalDatabaseToRead(const ConnectionSetting& 
     if (setting.engine == Engine::SQLite)
         judgeFolder(setting, true);
     auto conn = Connection::open(setting, Connection::OpenFor::Reading);
-    if (judgeVersion(*conn, setting) == 0)
+    if (HospitalSchemaVersion(*conn) == 0)
         throw nothingToRead(setting);
     return conn;
 }

@@ -335,6 +335,31 @@ TEST_F(StartupStates, OnlyTheDefaultFolderIsMadeAndFilledWithTheDemoHospital)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0);
 }
 
+// A first start whose demo hospital cannot be built (its work files have no
+// temporary folder) says why and leaves the default folder as it found it,
+// empty: the next start makes the demo hospital.
+TEST_F(StartupStates, AFirstStartWhoseDemoFailsLeavesTheDefaultFolderEmptyForTheNext)
+{
+    if (testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "the embedded database's folders are tried in the SQLite pass";
+    testkit::Environment env("REHABMED_DATABASE", QString());
+    {
+        testkit::Environment tmp("TMPDIR", path(QStringLiteral("no-such-folder")));
+        const Outcome out = runProgram(Expect::Refusal);
+        EXPECT_NE(out.status, 0);
+        ASSERT_EQ(out.messages.size(), 1);
+        EXPECT_TRUE(out.messages[0].contains(QStringLiteral("could not create its work file in ") + path(QStringLiteral("no-such-folder"))))
+            << out.messages[0].toStdString();
+        EXPECT_TRUE(QDir(defaultFolder()).exists());
+        EXPECT_EQ(QDir(defaultFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+    const Outcome out = runProgram(Expect::Login);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.messages, QStringList());
+    auto c = Connection::open(ConnectionSetting::parse(QStringLiteral("sqlite:") + defaultFolder(), QStringLiteral("test")));
+    EXPECT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbmaster")).toInt(), 0) << "demo patients";
+}
+
 // A database folder named by the setting, or a file of it, that other users
 // may read (a copy made with cp -r, a folder shared with a group) is said
 // on stderr at each start, as the default folder is, and keeps its mode.

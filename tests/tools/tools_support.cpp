@@ -49,7 +49,8 @@ std::string contents(const QString& setting)
 {
     if (setting.startsWith(QLatin1String("sqlite:")))
         return snapshot(setting.mid(7));
-    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")),
+                                          his::db::Connection::OpenFor::Reading);
     const platform::RowSet tables = conn->query(
         QStringLiteral("SELECT table_schema || '.' || table_name FROM information_schema.tables "
                        "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') ORDER BY 1"));

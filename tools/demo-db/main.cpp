@@ -3,10 +3,11 @@
 // database given as postgresql://user@host:port/dbname, and prints the
 // demo log-in.
 #include "his/db/Connection.h"
-#include "his/db/DatabaseObjects.h"
-#include "his/db/Schema.h"
+#include "his/db/DatabaseFolder.h"
+#include "his/db/HospitalTables.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/db/error/ShownMessage.h"
+#include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
 
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@
 using namespace his::db;
 using his::dbsetting::CommandLineSource;
 using his::dbsetting::ConnectionSetting;
+using platform::text::Escaped;
 using platform::text::ShellWord;
 
 namespace {
@@ -33,6 +35,29 @@ std::optional<qint64> number(const QCommandLineParser& parser, const QString& op
     std::fprintf(stderr, "--%s takes a whole number from %lld to %lld, not \"%s\".\n", qPrintable(option), least, most,
                  qPrintable(parser.value(option)));
     return std::nullopt;
+}
+
+// What a failed build left, with how to clear it: nothing on PostgreSQL,
+// where the build ran in one transaction (unless the connection ended while
+// it was being committed); on SQLite what could not be removed of the files
+// the build made (and the folder, when it made it). Written as a message
+// shows it.
+QString whatAFailedBuildLeft(const DbError& e, bool pg, const QString& target, const QStringList& filesMade,
+                             bool folderMade, const QString& where)
+{
+    if (pg && where.isEmpty())
+        return {};  // refused before anything connected
+    if (pg)
+        return e.nativeCode() == QLatin1String("08007")
+                   ? QStringLiteral("Look at %1 before building again: the demo hospital may or may not be there.")
+                         .arg(Escaped(where))
+                   : QStringLiteral("Nothing of the demo hospital was left in %1.").arg(Escaped(where));
+    const QString left = RemoveWhatAFailedBuildMade(target, filesMade);
+    if (!left.isEmpty())
+        return QStringLiteral("The demo hospital was not built. ") + left;
+    if (folderMade)
+        QDir().rmdir(target);
+    return QStringLiteral("Nothing of the demo hospital was left in %1.").arg(Escaped(QDir(target).absolutePath()));
 }
 
 } // namespace
@@ -82,26 +107,30 @@ int main(int argc, char** argv)
     };
     const QString target = args[0];
     const bool pg = target.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive);
+    if (!pg && QDir(target).exists() && !QDir(target).isEmpty()) {
+        std::fprintf(stderr, "%s is not empty: give a new folder\n", qPrintable(target));
+        return 1;
+    }
+    // A folder made here, and the files opening it makes, go again when the
+    // build fails.
+    const bool folderMadeHere = !pg && !QDir(target).exists();
+    const QStringList filesMadeHere = pg ? QStringList() : FilesNotYetMade(target);
+    QString where = pg ? QString() : QDir(target).absolutePath();
     try {
-        if (!pg && QDir(target).exists() && !QDir(target).isEmpty()) {
-            std::fprintf(stderr, "%s is not empty: give a new folder\n", qPrintable(target));
-            return 1;
-        }
         QElapsedTimer t;
         t.start();
         const ConnectionSetting setting = ConnectionSetting::parse(pg ? target : QStringLiteral("sqlite:") + target,
                                                                    CommandLineSource());
         auto conn = Connection::open(setting);
-        if (schemaVersion(*conn) != 0) {
-            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(conn->describe()));
+        where = conn->describe();
+        if (HospitalSchemaVersion(*conn) != 0) {
+            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(where));
             return 1;
         }
-        // Nothing is made in a database that holds another program's objects.
-        if (pg)
-            RefuseMakingTablesIn(*conn);
-        upgradeSchema(*conn);
-        demo::BuildDemoHospital(*conn, options);
-        std::printf("Demo hospital built in %s in %.1f s.\n", qPrintable(conn->describe()), t.elapsed() / 1000.0);
+        // The tables and the demo hospital in one transaction: a build that
+        // fails leaves the database as it was.
+        BringToProgramsSchema(*conn, [&] { demo::BuildDemoHospital(*conn, options); });
+        std::printf("Demo hospital built in %s in %.1f s.\n", qPrintable(where), t.elapsed() / 1000.0);
         std::printf("Demo log-in (demo data only): user 0001 to 0005, password \"%s\"; access code \"%s\"; "
                     "administration password \"%s\".\n",
                     qPrintable(options.loginPassword), qPrintable(options.accessCode),
@@ -111,6 +140,8 @@ int main(int argc, char** argv)
         return 0;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(ShownMessage(e)));
+        if (const QString left = whatAFailedBuildLeft(e, pg, target, filesMadeHere, folderMadeHere, where); !left.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(left));
         return 1;
     }
 }

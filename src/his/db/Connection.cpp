@@ -3,6 +3,7 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
+#include "his/db/SessionSettings.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
 #include "his/db/WriteCheck.h"
@@ -148,6 +149,21 @@ Handle* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> 
     return nullptr;
 }
 
+// The setting with the program's session settings added to its own options
+// (or PGOPTIONS, which the client library reads only when a setting gives
+// none).
+ConnectionSetting withTheProgramsSettings(ConnectionSetting setting)
+{
+    const QString key = QStringLiteral("options");
+    for (auto& [name, value] : setting.parameters)
+        if (name == key) {
+            value = SessionOptions(value);
+            return setting;
+        }
+    setting.parameters.append({key, SessionOptions(qEnvironmentVariable("PGOPTIONS"))});
+    return setting;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, OpenFor purpose)
@@ -199,13 +215,16 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed."));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     // Every parameter of the setting reaches the client library as it is
-    // (sslmode, sslrootcert, application_name …), with the program's defaults.
-    db.setConnectOptions(setting.connectOptions());
+    // (sslmode, sslrootcert, application_name …), with the program's defaults
+    // and the settings its SQL relies on (his/db/SessionSettings.h).
+    db.setConnectOptions(withTheProgramsSettings(setting).connectOptions());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    c->m_saves = purpose == OpenFor::Work;
+    c->m_named = QStringLiteral("%1 (%2)").arg(where, setting.text);
     c->connectToServer(where);
     // A database that cannot keep every text as the program measures it is
     // refused before any statement of the program's own runs in it.
-    RefuseDatabaseNotInUtf8(*c, QStringLiteral("%1 (%2)").arg(where, setting.text));
+    RefuseDatabaseNotInUtf8(*c, c->m_named);
     return c;
 }
 
@@ -280,9 +299,8 @@ void Connection::connectToServer(const QString& where)
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
-    exec(QStringLiteral("SET search_path TO clinical_area, public"));
-    exec(QStringLiteral("SET client_min_messages TO warning"));
     keepTheWorkstationsClock();
+    TakeTheProgramsSettings(*this, m_saves, m_named);
     if (m_commandTimeout > 0)
         setCommandTimeout(m_commandTimeout);
 }
@@ -336,6 +354,14 @@ void Connection::reconnect()
     try {
         connectToServer(QString());
     } catch (const DbError&) {
+        if (database().isOpen()) {
+            // Connected, but the session was refused as it began: told as it is.
+            m_statements->clear();
+            m_pg.reset();
+            m_pgHandle = nullptr;
+            database().close();
+            throw;
+        }
         const QString reason = firstLine(database().lastError().text());
         database().close();
         if (!SettingMistake(reason, m_setting).isEmpty() || !ServiceFileProblem(m_setting).isEmpty())

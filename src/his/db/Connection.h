@@ -242,8 +242,9 @@ private:
     std::unique_ptr<class PgStatements> m_pg;  // PostgreSQL: every query() and exec() of a data statement
     bool onPgClient(const QString& sql) const;
     // PostgreSQL: opens the Qt driver's connection with the setting's
-    // parameters and sets up the session (search path, messages, the command
-    // timeout, the time zone); `where` names the setting in a refusal.
+    // parameters and sets up the session (the settings its SQL relies on,
+    // his/db/SessionSettings.h; the command timeout, the time zone); `where`
+    // names the setting in a refusal.
     void connectToServer(const QString& where);
     // PostgreSQL: the session keeps the workstation's time zone, so that the
     // server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
@@ -269,7 +270,9 @@ private:
     // nothing was saved (and why the server cannot be reached).
     void connectAgainAfterLostSave(bool mayTryAgain);
     PGconn* m_pgHandle = nullptr;  // PostgreSQL: the driver's connection
-    int m_commandTimeout = 0;      // seconds; 0: the server's own
+    int m_commandTimeout = 0;      // seconds; 0: none
+    bool m_saves = true;           // opened for the program's work, not only to read
+    QString m_named;               // PostgreSQL: the database's setting, as refusals name it
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

@@ -1,6 +1,8 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/Connection.h"
 #include "his/dbsetting/FileAccess.h"
+#include "platform/text/EscapedText.h"
+#include "platform/text/Quoting.h"
 
 #include <QDebug>
 #include <QDir>
@@ -104,6 +106,27 @@ QStringList damagedFiles(const QDir& dir)
 }
 
 } // namespace
+
+QString RemoveWhatAFailedBuildMade(const QString& folder, const QStringList& made)
+{
+    const QDir dir(folder);
+    QStringList names;
+    for (const QString& name : made)
+        names << name << name + QStringLiteral("-journal");
+    for (const QString& superJournal : dir.entryList({MainFileName() + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden))
+        names << superJournal;
+    QStringList left, words{QStringLiteral("rm"), QStringLiteral("--")};
+    for (const QString& name : names)
+        if (QFileInfo(dir.filePath(name)).exists() && !QFile::remove(dir.filePath(name))) {
+            left << name;
+            words << platform::text::ShellPath(dir.filePath(name));
+        }
+    if (left.isEmpty())
+        return {};
+    return QStringLiteral("It left %1 in %2; remove them before trying again: %3")
+        .arg(platform::text::Escaped(left.join(QStringLiteral(", "))),
+             platform::text::Escaped(QDir::toNativeSeparators(folder)), words.join(u' '));
+}
 
 QStringList FilesNotYetMade(const QString& folder)
 {

@@ -58,6 +58,12 @@ FolderCheck CheckDatabaseFolder(const QString& folder);
 // The connection's files that are not in the folder yet: those that opening
 // it will make.
 QStringList FilesNotYetMade(const QString& folder);
+// After a build that failed in a folder whose files `made` its opening made
+// (FilesNotYetMade before it, the connection since closed): removes them,
+// their journals and any super-journal. Says what could not be removed and
+// the command that removes it ("" when nothing is left), written as a
+// message shows it (DbError::shownAsWritten).
+QString RemoveWhatAFailedBuildMade(const QString& folder, const QStringList& made);
 // Makes these files of the folder readable and writable by this user only.
 void MakeFilesPrivate(const QString& folder, const QStringList& names);
 

@@ -98,7 +98,6 @@ inline QDateTime at(const QDate& d, int hour, int minute) { return QDateTime(d, 
 Money whole(int pesos);
 Money cents(long long c);
 Quantity units(int n);
-QString pad(long long n, int width);
 // "0|1|…|": one 0 or 1 followed by a bar per box.
 QString flagString(Random& rnd, int boxes, int percentOn);
 
@@ -145,12 +144,6 @@ struct StockItem {
     QString location() const { return medicine ? QStringLiteral("PHA") : QStringLiteral("CSR"); }
 };
 
-struct Room {
-    QString id, station;
-    QChar cls;
-    bool icu = false;
-};
-
 // An active exam of another department's catalogue.
 struct OtherExam {
     QString code, name, section; // section: laboratory only
@@ -160,184 +153,6 @@ struct OtherExam {
 struct Company {
     QString account, name;
     bool hmo = false;
-};
-
-// ---- patients and their admissions, visits and walk-in registrations ----
-struct Patient {
-    QString hospNum, last, first, middle; // middle may be Null
-    QChar sex;
-    QDate birth;
-    QString civilStatus, street, barangay, town;
-    QDateTime registered;
-    bool walkIn = false;
-    QString name() const; // "LAST, FIRST MIDDLE"
-};
-
-enum class Kind { Admission, Visit, WalkIn };
-
-struct Encounter {
-    int patient = -1;
-    Kind kind = Kind::Admission;
-    QString idNum;
-    QDateTime admitted, discharged, billed; // invalid = not set
-    const Room* room = nullptr;             // admissions
-    QString account;                        // company, or the hospital number (personal)
-    bool hmo = false, personal = false, er = false, cashBasis = false, phic = false;
-    int lateCharges = 1;                    // -1 = Null
-    QString doctor, diagnosis;              // diagnosis: Null none, "00" others
-    QString precautions;
-
-    bool isOpen() const { return !discharged.isValid() && !billed.isValid(); }
-    QString patientType() const { return kind == Kind::Admission ? QStringLiteral("I") : QStringLiteral("O"); }
-    QString roomId() const { return room ? room->id : QStringLiteral("OPD"); }
-    // The last moment the account takes ordinary charges.
-    QDateTime chargeableUntil(const QDateTime& now) const;
-};
-
-// ---- postings ----
-struct ChargeLine {
-    int slip = -1;
-    QString requestNum; // "PT" + Labnum
-    QString revenue;    // PT, MD, CS, PH
-    QString item, description;
-    int exam = -1, stock = -1; // index into the catalogue, -1 for a fee
-    Quantity quantity;
-    Money amount;
-    QString resultStatus; // '', X, W, R
-    QString result;       // '' or W (modalities complete)
-    QDateTime resultDate;
-    long long chargeId = 0;
-    QDateTime cancelledAt; // set: a reversal follows the charge
-    QString cancelledBy;
-};
-
-struct ChargeSlipPlan {
-    QString number;
-    int encounter = -1;
-    QDateTime at;
-    QString user;
-    QString source; // D, R, L, P
-    QString therapist, referringDoctor, doctor;
-    std::vector<int> lines;
-};
-
-struct AuditEvent {
-    QDateTime at;
-    QString employee, remarks;
-};
-
-// ---- the plans, in work files (DemoStore.h) ----
-// Each store reads back what was put in it, field for field; a text whose
-// form a store cannot keep (a key not of the builder's own numbering) ends
-// the build rather than change.
-
-class PatientStore {
-public:
-    explicit PatientStore(StringPool& pool) : m_pool(pool) {}
-    size_t size() const { return size_t(m_file.size()); }
-    void push_back(const Patient& p);
-    const Patient operator[](size_t i) const;
-
-private:
-    struct Record {
-        qint64 hospNum, birth, registered;
-        qint32 last, first, middle, civilStatus, street, barangay, town;
-        char16_t sex;
-        bool walkIn;
-    };
-    StringPool& m_pool;
-    RecordFile<Record> m_file;
-};
-
-// Encounters are planned a few at a time: the newest wait in memory, where
-// the patient part still sets their state, until it stores them.
-class EncounterStore {
-public:
-    EncounterStore(StringPool& pool, const PatientStore& patients, const std::vector<Room>& rooms)
-        : m_pool(pool), m_patients(patients), m_rooms(rooms)
-    {
-    }
-    size_t size() const { return size_t(m_file.size()) + m_pending.size(); }
-    Encounter& push_back(const Encounter& e);
-    // An encounter not yet stored, to change.
-    Encounter& pending(size_t i);
-    size_t firstPending() const { return size_t(m_file.size()); }
-    // Stores the waiting encounters.
-    void store();
-    const Encounter operator[](size_t i) const;
-
-private:
-    struct Record {
-        qint64 number, admitted, discharged, billed;
-        qint32 patient, account, doctor, diagnosis, precautions;
-        qint16 room;
-        qint8 kind, lateCharges;
-        quint8 flags;
-    };
-    StringPool& m_pool;
-    const PatientStore& m_patients;
-    const std::vector<Room>& m_rooms;
-    RecordFile<Record> m_file;
-    std::deque<Encounter> m_pending;
-};
-
-class SlipStore {
-public:
-    explicit SlipStore(StringPool& pool) : m_pool(pool) {}
-    size_t size() const { return size_t(m_file.size()); }
-    void push_back(const ChargeSlipPlan& s);
-    // Line `line` joins slip `slip`: a slip's lines follow one another.
-    void addLine(size_t slip, int line);
-    const ChargeSlipPlan operator[](size_t i) const;
-
-private:
-    struct Record {
-        char number[16];
-        qint64 at;
-        qint32 encounter, user, source, therapist, referringDoctor, doctor, firstLine, lineCount;
-    };
-    StringPool& m_pool;
-    RecordFile<Record> m_file;
-};
-
-class LineStore {
-public:
-    explicit LineStore(StringPool& pool) : m_pool(pool) {}
-    size_t size() const { return size_t(m_file.size()); }
-    bool empty() const { return m_file.empty(); }
-    void push_back(const ChargeLine& l);
-    void set(size_t i, const ChargeLine& l) { m_file.set(qint64(i), record(l)); }
-    const ChargeLine operator[](size_t i) const;
-
-private:
-    struct Record {
-        qint64 requestNum, quantity, amount, resultDate, chargeId, cancelledAt;
-        qint32 slip, revenue, item, description, resultStatus, result, cancelledBy;
-        qint16 exam, stock;
-    };
-    Record record(const ChargeLine& l);
-    StringPool& m_pool;
-    RecordFile<Record> m_file;
-};
-
-// The audit trail's events, sorted by time before they are written.
-class AuditStore {
-public:
-    explicit AuditStore(StringPool& pool) : m_pool(pool) {}
-    size_t size() const { return size_t(m_file.size()); }
-    void push_back(const AuditEvent& a);
-    const AuditEvent operator[](size_t i) const;
-    void sortByTime(qint64 batch);
-
-private:
-    struct Record {
-        qint64 at;
-        TextFile::Place remarks;
-        qint32 employee;
-    };
-    StringPool& m_pool;
-    RecordFile<Record> m_file;
-    TextFile m_texts;
 };
 
 // The builder's state.

@@ -169,4 +169,263 @@ qint64 toSeconds(const QDateTime& t)
 
 QDateTime fromSeconds(qint64 s) { return s == kNoMoment ? QDateTime() : QDateTime::fromSecsSinceEpoch(s, Qt::UTC); }
 
+// ---- the plans ----
+
+QString pad(long long n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
+
+QDateTime Encounter::chargeableUntil(const QDateTime& now) const
+{
+    if (billed.isValid())
+        return billed;
+    if (discharged.isValid())
+        return discharged;
+    return now;
+}
+
+// ---- their stores ----
+
+namespace {
+
+// A key of the builder's numbering back from its text; the build stops when
+// the text is not the number written the one way.
+qint64 keyNumber(const QString& text, const QString& prefix, const QString& suffix, int width)
+{
+    bool ok = text.startsWith(prefix) && text.endsWith(suffix);
+    const qint64 n = ok ? text.mid(prefix.size(), text.size() - prefix.size() - suffix.size()).toLongLong(&ok) : 0;
+    if (!ok || prefix + (width > 0 ? pad(n, width) : QString::number(n)) + suffix != text)
+        throw DbError(QStringLiteral("demo: the key %1 is not of the builder's numbering").arg(text));
+    return n;
+}
+
+qint64 julianDay(const QDate& d) { return d.isValid() ? d.toJulianDay() : kNoMoment; }
+QDate fromJulianDay(qint64 j) { return j == kNoMoment ? QDate() : QDate::fromJulianDay(j); }
+
+const QString kB = QStringLiteral("B"), kW = QStringLiteral("W"), kPTPrefix = QStringLiteral("PT");
+
+enum EncounterFlag : quint8 { Hmo = 1, Personal = 2, Er = 4, CashBasis = 8, Phic = 16, AccountIsHospNum = 32 };
+
+} // namespace
+
+void PatientStore::push_back(const Patient& p)
+{
+    Record r{};
+    r.hospNum = keyNumber(p.hospNum, QString(), QString(), 7);
+    r.birth = julianDay(p.birth);
+    r.registered = toSeconds(p.registered);
+    r.last = m_pool.id(p.last);
+    r.first = m_pool.id(p.first);
+    r.middle = m_pool.id(p.middle);
+    r.civilStatus = m_pool.id(p.civilStatus);
+    r.street = m_pool.id(p.street);
+    r.barangay = m_pool.id(p.barangay);
+    r.town = m_pool.id(p.town);
+    r.sex = p.sex.unicode();
+    r.walkIn = p.walkIn;
+    m_file.push_back(r);
+}
+
+const Patient PatientStore::operator[](size_t i) const
+{
+    const Record r = m_file.get(qint64(i));
+    Patient p;
+    p.hospNum = pad(r.hospNum, 7);
+    p.last = m_pool.text(r.last);
+    p.first = m_pool.text(r.first);
+    p.middle = m_pool.text(r.middle);
+    p.sex = QChar(r.sex);
+    p.birth = fromJulianDay(r.birth);
+    p.civilStatus = m_pool.text(r.civilStatus);
+    p.street = m_pool.text(r.street);
+    p.barangay = m_pool.text(r.barangay);
+    p.town = m_pool.text(r.town);
+    p.registered = fromSeconds(r.registered);
+    p.walkIn = r.walkIn;
+    return p;
+}
+
+Encounter& EncounterStore::push_back(const Encounter& e)
+{
+    m_pending.push_back(e);
+    return m_pending.back();
+}
+
+Encounter& EncounterStore::pending(size_t i)
+{
+    if (i < firstPending() || i >= size())
+        throw DbError(QStringLiteral("demo: encounter %1 is already stored").arg(i));
+    return m_pending[i - firstPending()];
+}
+
+void EncounterStore::store()
+{
+    for (const Encounter& e : m_pending) {
+        Record r{};
+        r.kind = qint8(e.kind);
+        r.number = e.kind == Kind::Admission ? keyNumber(e.idNum, QString(), QString(), 0)
+                   : e.kind == Kind::Visit   ? keyNumber(e.idNum, QString(), kB, 0)
+                                             : keyNumber(e.idNum, kW, QString(), 7);
+        r.admitted = toSeconds(e.admitted);
+        r.discharged = toSeconds(e.discharged);
+        r.billed = toSeconds(e.billed);
+        r.patient = e.patient;
+        const bool ownAccount = e.account == m_patients[size_t(e.patient)].hospNum;
+        r.account = ownAccount ? -1 : m_pool.id(e.account);
+        r.doctor = m_pool.id(e.doctor);
+        r.diagnosis = m_pool.id(e.diagnosis);
+        r.precautions = m_pool.id(e.precautions);
+        r.room = -1;
+        if (e.room) {
+            r.room = qint16(e.room - m_rooms.data());
+            if (r.room < 0 || size_t(r.room) >= m_rooms.size())
+                throw DbError(QStringLiteral("demo: encounter %1 is in no room of the list").arg(e.idNum));
+        }
+        r.lateCharges = qint8(e.lateCharges);
+        r.flags = quint8((e.hmo ? Hmo : 0) | (e.personal ? Personal : 0) | (e.er ? Er : 0) | (e.cashBasis ? CashBasis : 0) |
+                         (e.phic ? Phic : 0) | (ownAccount ? AccountIsHospNum : 0));
+        m_file.push_back(r);
+    }
+    m_pending.clear();
+}
+
+const Encounter EncounterStore::operator[](size_t i) const
+{
+    if (i >= firstPending())
+        return m_pending.at(i - firstPending());
+    const Record r = m_file.get(qint64(i));
+    Encounter e;
+    e.patient = r.patient;
+    e.kind = Kind(r.kind);
+    e.idNum = e.kind == Kind::Admission ? QString::number(r.number)
+              : e.kind == Kind::Visit   ? QString::number(r.number) + kB
+                                        : kW + pad(r.number, 7);
+    e.admitted = fromSeconds(r.admitted);
+    e.discharged = fromSeconds(r.discharged);
+    e.billed = fromSeconds(r.billed);
+    e.room = r.room < 0 ? nullptr : &m_rooms[size_t(r.room)];
+    e.account = (r.flags & AccountIsHospNum) ? m_patients[size_t(r.patient)].hospNum : m_pool.text(r.account);
+    e.hmo = r.flags & Hmo;
+    e.personal = r.flags & Personal;
+    e.er = r.flags & Er;
+    e.cashBasis = r.flags & CashBasis;
+    e.phic = r.flags & Phic;
+    e.lateCharges = r.lateCharges;
+    e.doctor = m_pool.text(r.doctor);
+    e.diagnosis = m_pool.text(r.diagnosis);
+    e.precautions = m_pool.text(r.precautions);
+    return e;
+}
+
+void SlipStore::push_back(const ChargeSlipPlan& s)
+{
+    Record r{};
+    const QByteArray number = s.number.toLatin1();
+    if (number.size() >= int(sizeof r.number) || QString::fromLatin1(number) != s.number)
+        throw DbError(QStringLiteral("demo: the slip number %1 is too long").arg(s.number));
+    std::memcpy(r.number, number.constData(), size_t(number.size()));
+    r.at = toSeconds(s.at);
+    r.encounter = s.encounter;
+    r.user = m_pool.id(s.user);
+    r.source = m_pool.id(s.source);
+    r.therapist = m_pool.id(s.therapist);
+    r.referringDoctor = m_pool.id(s.referringDoctor);
+    r.doctor = m_pool.id(s.doctor);
+    r.firstLine = 0;
+    r.lineCount = 0;
+    m_file.push_back(r);
+    for (int line : s.lines)
+        addLine(size() - 1, line);
+}
+
+void SlipStore::addLine(size_t slip, int line)
+{
+    Record r = m_file.get(qint64(slip));
+    if (r.lineCount == 0)
+        r.firstLine = line;
+    else if (r.firstLine + r.lineCount != line)
+        throw DbError(QStringLiteral("demo: line %1 does not follow the lines of slip %2").arg(line).arg(r.number));
+    ++r.lineCount;
+    m_file.set(qint64(slip), r);
+}
+
+const ChargeSlipPlan SlipStore::operator[](size_t i) const
+{
+    const Record r = m_file.get(qint64(i));
+    ChargeSlipPlan s;
+    s.number = QString::fromLatin1(r.number);
+    s.encounter = r.encounter;
+    s.at = fromSeconds(r.at);
+    s.user = m_pool.text(r.user);
+    s.source = m_pool.text(r.source);
+    s.therapist = m_pool.text(r.therapist);
+    s.referringDoctor = m_pool.text(r.referringDoctor);
+    s.doctor = m_pool.text(r.doctor);
+    s.lines.resize(size_t(r.lineCount));
+    for (int k = 0; k < r.lineCount; ++k)
+        s.lines[size_t(k)] = r.firstLine + k;
+    return s;
+}
+
+LineStore::Record LineStore::record(const ChargeLine& l)
+{
+    Record r{};
+    r.requestNum = keyNumber(l.requestNum, kPTPrefix, QString(), 0);
+    r.quantity = l.quantity.units();
+    r.amount = l.amount.units();
+    r.resultDate = toSeconds(l.resultDate);
+    r.cancelledAt = toSeconds(l.cancelledAt);
+    r.slip = l.slip;
+    r.revenue = m_pool.id(l.revenue);
+    r.item = m_pool.id(l.item);
+    r.description = m_pool.id(l.description);
+    r.resultStatus = m_pool.id(l.resultStatus);
+    r.result = m_pool.id(l.result);
+    r.cancelledBy = m_pool.id(l.cancelledBy);
+    r.exam = qint16(l.exam);
+    r.stock = qint16(l.stock);
+    return r;
+}
+
+void LineStore::push_back(const ChargeLine& l) { m_file.push_back(record(l)); }
+
+const ChargeLine LineStore::operator[](size_t i) const
+{
+    const Record r = m_file.get(qint64(i));
+    ChargeLine l;
+    l.slip = r.slip;
+    l.requestNum = kPTPrefix + QString::number(r.requestNum);
+    l.revenue = m_pool.text(r.revenue);
+    l.item = m_pool.text(r.item);
+    l.description = m_pool.text(r.description);
+    l.exam = r.exam;
+    l.stock = r.stock;
+    l.quantity = Quantity::fromUnits(r.quantity);
+    l.amount = Money::fromUnits(r.amount);
+    l.resultStatus = m_pool.text(r.resultStatus);
+    l.result = m_pool.text(r.result);
+    l.resultDate = fromSeconds(r.resultDate);
+    l.cancelledAt = fromSeconds(r.cancelledAt);
+    l.cancelledBy = m_pool.text(r.cancelledBy);
+    return l;
+}
+
+void AuditStore::push_back(const AuditEvent& a)
+{
+    Record r{};
+    r.at = toSeconds(a.at);
+    r.remarks = m_texts.append(a.remarks);
+    r.employee = m_pool.id(a.employee);
+    m_file.push_back(r);
+}
+
+const AuditEvent AuditStore::operator[](size_t i) const
+{
+    const Record r = m_file.get(qint64(i));
+    return {fromSeconds(r.at), m_pool.text(r.employee), m_texts.read(r.remarks)};
+}
+
+void AuditStore::sortByTime(qint64 batch)
+{
+    SortRecords(m_file, [](const Record& a, const Record& b) { return a.at < b.at; }, batch);
+}
+
 } // namespace his::db::demo::detail

@@ -1,7 +1,7 @@
 #include "his/db/setup/Installation.h"
 #include "his/db/ColumnCatalogue.h"
-#include "his/db/DatabaseObjects.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/HospitalTables.h"
 #include "his/db/Schema.h"
 #include "his/db/ServerOf.h"
 #include "his/db/demo/DemoHospital.h"
@@ -211,13 +211,14 @@ bool HoldsNoTablesYet(const ConnectionSetting& setting)
 {
     if (setting.engine == Engine::SQLite)
         return CheckDatabaseFolder(setting.folder).state == FolderCheck::State::Empty;
-    return existingTables(*Connection::open(setting)).isEmpty();
+    return existingTables(*Connection::open(setting, Connection::OpenFor::Reading)).isEmpty();
 }
 
 void RequireRoomForTables(const ConnectionSetting& setting)
 {
+    // An embedded database's folder is judged by its files, without opening it.
     if (setting.engine == Engine::PostgreSQL)
-        RefuseMakingTablesIn(*Connection::open(setting));
+        RequireRoomForHospitalTables(*Connection::open(setting));
 }
 
 void RefuseDemo(Connection& conn)

@@ -17,8 +17,9 @@ namespace his::db::setup {
 // never opens such a database.
 bool HoldsNoTablesYet(const dbsetting::ConnectionSetting& setting);
 // Refuses a PostgreSQL database that holds no tables yet where the program
-// may not make them (RefuseMakingTablesIn: another program's objects, no
-// right to make schemas), before a secret is asked for; reads only.
+// may not make them (RequireRoomForHospitalTables: another program's
+// objects, no right to make schemas), before a secret is asked for; reads
+// only.
 void RequireRoomForTables(const dbsetting::ConnectionSetting& setting);
 
 // Refuses a database that holds the demo hospital (demo::HoldsDemoHospital)

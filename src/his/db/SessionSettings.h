@@ -1,0 +1,65 @@
+#pragma once
+// The settings of a PostgreSQL session the program's SQL relies on.
+//
+// An administrator may give any setting a default on the server, the
+// database or the role (postgresql.conf, ALTER DATABASE … SET, ALTER ROLE …
+// SET). The rule: a setting that decides how the server reads the text of a
+// statement (its literals, its names), how it writes a value and reads one
+// back, what a transaction does and sees, which rows a statement reaches and
+// which checks run, or how long a statement may wait, holds the program's
+// value in every session the program opens, whatever the server, the database
+// or the role carries. Each is given in the connection's start-up (libpq's
+// `options`), where the client's value outranks every default, before the
+// first statement runs (the Qt driver's own included); one a later server
+// added is set as the session begins, where the server knows it. Two cannot
+// be given so: a session that takes no changes (a standby, or
+// default_transaction_read_only), and session_replication_role, which only a
+// superuser may set; a connection that saves refuses them in words, naming
+// the setting and where it is set. Every other setting changes how fast the
+// server works, where it keeps rows, what it logs or its upkeep, not what a
+// statement means or gives, and is left as the administrator set it.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace his::db {
+
+class Connection;
+
+using SessionSetting = std::pair<QString, QString>;  // a setting's name and the program's value
+
+// The settings given with the connection, with the program's values.
+const std::vector<SessionSetting>& SettingsGivenAtConnect();
+// Settings of the same kind a later server added: set as the session begins
+// where the server knows them (a server that does not know one refuses a
+// connection that gives it).
+const std::vector<SessionSetting>& SettingsOfLaterServers();
+
+// libpq's `options` for a session: `own` (the setting's own options, or
+// PGOPTIONS, which libpq reads only when a setting gives none), then
+// "-c NAME=VALUE" for each setting given at connect, which so outranks the
+// same one in `own`.
+QString SessionOptions(const QString& own);
+
+// How the program takes a setting that a database or a role may carry
+// (every setting a user or a superuser may set), by its name and its
+// category as pg_settings gives them in English.
+enum class SettingTaken {
+    Given,             // the program's value, at connect or as the session begins
+    Checked,           // refused in words where the program cannot work under it
+    LeftAsSet,         // changes how or where, not what: the administrator's
+    NotYetJudged       // a setting this program does not know
+};
+SettingTaken HowTheProgramTakes(const QString& name, const QString& category);
+
+// As the session begins, after the connection opened with SessionOptions:
+// sets the settings of later servers, and, for a connection that saves,
+// refuses a session that takes no changes, or whose
+// session_replication_role is not "origin" and the role may not set it
+// so, with a DbError naming the setting, where it is set and how its
+// administrator lifts it. `named` names the database and its setting in the
+// refusal.
+void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named);
+
+} // namespace his::db
