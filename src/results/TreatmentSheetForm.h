@@ -98,6 +98,9 @@ protected:
     // --- what the members do differently
     virtual void LoadDetails(his::db::Connection& conn);
     virtual void EnableEntry();
+    // Whether the member refuses the save before anything is written (it
+    // says why); the database as it stands now.
+    virtual bool RefusesSave(his::db::Connection& conn);
     // The sheet's statements, inside the save's transaction.
     virtual void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,
                             const QDate& treatmentDate, const QDate& first, const QDate& last,

@@ -21,6 +21,27 @@ QChar AllUppers(QChar c);
 // Digits and Backspace pass; any other code gives 0.
 int IsNumber(int keyAscii);
 
+// A key held down repeats. A repeat of Enter, Space or Esc is no new press:
+// it answers no question (a message box that shows while the key is still
+// down takes none of its repeats), presses no button, picks no row and
+// starts no act, wherever it goes. Only typing takes it: Space in a box that
+// takes text, Space and Enter in an editable box of several lines. True for
+// such a repeat (a press, a release, or the shortcut check that comes before
+// a press) on its way to `receiver`.
+bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver);
+
+// Drops every repeat IsHeldKeyRepeat names before any widget sees it. The
+// application object installs one on itself, so it holds for every window,
+// message box and list of the program.
+class HeldKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit HeldKeyFilter(QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // Tab or Shift+Tab, without Ctrl or Alt: the keys that move the focus on
 // from every control. No key handler of a control takes them (they carry a
 // character, but nobody types it): each lets them pass to the control, which

@@ -24,6 +24,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+namespace shared { class DoctorNameWatch; }
+
 namespace results {
 
 class ManagementLists;
@@ -107,6 +109,7 @@ private:
 
     RehabNoteContext m_note;
     QString m_doctorCode;
+    shared::DoctorNameWatch* m_doctorName;  // the code the doctor's name was written for
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_saved = false;
