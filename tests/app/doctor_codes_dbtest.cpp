@@ -41,6 +41,7 @@
 #include "testkit/TestDatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -733,6 +734,7 @@ const Case kCases[] = {
          if (h.codeBox()) {
              typeOver(h.codeBox(), QStringLiteral("0"));
              enter(h.codeBox());
+             typeOver(h.nameBox(), QString());  // the box the code opened, emptied
              return true;
          }
          if (!h.takesTyped())

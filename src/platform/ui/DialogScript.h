@@ -41,16 +41,18 @@ namespace platform::ui {
 
 enum class DialogKind { Message, Input, SaveFile, Modal };
 
-// A key pressed or released, as the keyboard reports it: a key held down
-// repeats as releases and presses flagged autoRepeat.
+// A key pressed or released, as the keyboard reports it.
 struct KeyStroke {
     QEvent::Type type = QEvent::KeyPress;  // KeyPress or KeyRelease
     int key = 0;                           // Qt::Key
-    bool autoRepeat = false;
+    bool autoRepeat = false;               // as the platform flags it
+    quint64 timestamp = 0;                 // the keyboard's clock, in ms; 0: none
 };
 
-// What the keyboard reports after the first press of a key held down:
-// `repeats` repeats (each a release and a press), then the key's release.
+// What the keyboard reports after the first press of a key held down, as
+// X11 sends it: `repeats` repeats, the first 660 ms after the press and then
+// 25 a second, each a release and a press at one moment, of which the
+// platform flags every other one as a repeat; then the key's release.
 std::vector<KeyStroke> HeldKeyRepeats(int key, int repeats);
 // Sends the stroke to `receiver` through the application, as the keyboard's
 // keys reach a widget (with the text the key types).

@@ -51,13 +51,16 @@ bool typesRepeatedly(int key, const QObject* receiver)
 
 } // namespace
 
-bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver)
+bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver, quint64 lastRelease)
 {
     const QEvent::Type type = event.type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(event);
-    if (!key.isAutoRepeat())
+    // A press at the moment of the key's release is the keyboard's repeat;
+    // a release is known only by its flag (its press comes after it).
+    const bool atRelease = type != QEvent::KeyRelease && key.timestamp() != 0 && key.timestamp() == lastRelease;
+    if (!key.isAutoRepeat() && !atRelease)
         return false;
     switch (key.key()) {
     case Qt::Key_Return:
@@ -74,7 +77,16 @@ HeldKeyFilter::HeldKeyFilter(QObject* parent) : QObject(parent) {}
 
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType() || !IsHeldKeyRepeat(*event, watched))
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto last = m_released.find(key->key());
+    const bool repeat = watched->isWidgetType()
+                        && IsHeldKeyRepeat(*event, watched, last != m_released.end() ? last->second : 0);
+    if (type == QEvent::KeyRelease)
+        m_released[key->key()] = key->timestamp();
+    if (!repeat)
         return false;
     // Taken here: it goes no further, to no parent and to no shortcut.
     event->accept();

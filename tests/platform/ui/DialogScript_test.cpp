@@ -336,7 +336,9 @@ TEST(DialogScript, KeysNoBoxWasShownForStayForTheTest)
     const std::vector<KeyStroke> left = script.takeKeys();
     ASSERT_EQ(left.size(), 5u);
     EXPECT_EQ(left[0].type, QEvent::KeyRelease);
-    EXPECT_TRUE(left[1].autoRepeat);
+    EXPECT_EQ(left[1].type, QEvent::KeyPress);
+    EXPECT_EQ(left[0].timestamp, left[1].timestamp) << "a repeat's release and press come at one moment";
+    EXPECT_TRUE(left[2].autoRepeat && left[3].autoRepeat);
     EXPECT_EQ(left.back().type, QEvent::KeyRelease);
     EXPECT_FALSE(left.back().autoRepeat);
     EXPECT_TRUE(script.takeKeys().empty());

@@ -58,8 +58,9 @@ TEST(KeyFilter, ARuleReturningZeroDropsTheKey)
     EXPECT_EQ(edit.text(), QStringLiteral("123"));
 }
 
-// Every key the rule names, held down in every kind of widget: the repeats
-// reach only a box that types them; every first press reaches every widget.
+// Every key the rule names, held down in every kind of widget, its repeats
+// flagged or known by their time: they reach only a box that types them;
+// every first press reaches every widget.
 TEST(HeldKeys, ARepeatOfEnterSpaceOrEscReachesOnlyABoxThatTypesIt)
 {
     struct Receiver {
@@ -82,23 +83,34 @@ TEST(HeldKeys, ARepeatOfEnterSpaceOrEscReachesOnlyABoxThatTypesIt)
     };
     const int named[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape};
     const int others[] = {Qt::Key_A, Qt::Key_Down, Qt::Key_Delete, Qt::Key_F3};
+    // How an event stands to the key's last release, at 5000 ms.
+    enum How { Flagged, AtTheRelease, Apart, Unstamped };
+    const quint64 released = 5000;
     for (const Receiver& r : receivers) {
         std::unique_ptr<QWidget> widget(r.make());
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride})
-            for (bool repeat : {false, true}) {
+            for (const How how : {Flagged, AtTheRelease, Apart, Unstamped}) {
+                const bool flagged = how == Flagged;
+                const quint64 at = how == AtTheRelease ? released : how == Apart ? released + 30 : 0;
+                // A repeat by its flag, or a press at the very moment of the
+                // key's release; a release is known by its flag alone.
+                const bool repeat = flagged || (how == AtTheRelease && type != QEvent::KeyRelease);
                 for (int key : named) {
-                    SCOPED_TRACE(QStringLiteral("%1, key %2, type %3, repeat %4")
+                    SCOPED_TRACE(QStringLiteral("%1, key %2, type %3, how %4")
                                      .arg(QString::fromLatin1(r.name))
                                      .arg(key, 0, 16)
                                      .arg(int(type))
-                                     .arg(repeat)
+                                     .arg(int(how))
                                      .toStdString());
-                    const QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
-                    EXPECT_EQ(IsHeldKeyRepeat(event, widget.get()), repeat && !r.typesHeld.contains(key));
+                    QKeyEvent event(type, key, Qt::NoModifier, QString(), flagged);
+                    event.setTimestamp(at);
+                    EXPECT_EQ(IsHeldKeyRepeat(event, widget.get(), how == Unstamped ? 0 : released),
+                              repeat && !r.typesHeld.contains(key));
                 }
                 for (int key : others) {
-                    const QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
-                    EXPECT_FALSE(IsHeldKeyRepeat(event, widget.get())) << key;
+                    QKeyEvent event(type, key, Qt::NoModifier, QString(), flagged);
+                    event.setTimestamp(at);
+                    EXPECT_FALSE(IsHeldKeyRepeat(event, widget.get(), released)) << key;
                 }
             }
     }
@@ -132,13 +144,9 @@ TEST(HeldKeys, TheApplicationDropsTheRepeatsForEveryWidget)
     QPlainTextEdit lines;
     for (QWidget* w : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&lines)})
         for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
-            const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral(" ");
             QTest::keyPress(w, Qt::Key(key));
-            for (int i = 0; i < 3; ++i) {
-                QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, true);
-                QApplication::sendEvent(w, &down);
-            }
-            QTest::keyRelease(w, Qt::Key(key));
+            for (const KeyStroke& stroke : HeldKeyRepeats(key, 3))
+                SendKeyStroke(w, stroke);
         }
     EXPECT_EQ(returns, 1) << "Enter in a box acts once";
     EXPECT_EQ(box.text(), QStringLiteral("    ")) << "Space held types a blank at each repeat";
