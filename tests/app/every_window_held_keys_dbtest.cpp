@@ -142,6 +142,8 @@ private:
             problems << QStringLiteral("%1 saves").arg(saves.size());
         if (!pressed.isEmpty())
             problems << QStringLiteral("pressed ") + pressed.join(QStringLiteral(", "));
+        if (shown.size() > 4)
+            shown = shown.mid(0, 4) << QStringLiteral("%1 more").arg(shown.size() - 4);
         if (!problems.isEmpty())
             m_faults << QStringLiteral("%1, %2 held%3: %4 (shown: %5)")
                             .arg(where, QLatin1String(k.name),
