@@ -131,6 +131,7 @@ frmUserRights::frmUserRights(QWidget* parent)
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(grdUsers, &FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
+    grdUsers->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdUsers, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             grdUsers_DblClick();

@@ -252,9 +252,7 @@ void frmAssessment::PutPatient(const CashPick& pick)
 {
     txtInfo0->setText(pick.PatientName);
     txtInfo0->setReadOnly(true);
-    if (QLineEdit* box = physiatristBox())
-        box->setText(pick.DoctorName);
-    Values().strDoctorCode = pick.DoctorCode;
+    m_panel->doctors().SetPhysiatrist(pick.DoctorCode, pick.DoctorName);
     txtHospNum->setText(pick.HospNum);
     txtIdnum->setText(pick.IdNum);
     m_charge.IdNum = pick.IdNum;
@@ -351,6 +349,17 @@ void frmAssessment::saveButton(AssessmentHandler handler)
     in.Rows = m_panel->grid().Rows();
     if (const auto refusal = CheckAssessment(in)) {
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
+        return;
+    }
+    try {
+        // The physiatrist, as the database names it now.
+        if (const auto refusal = m_panel->doctors().SaveRefusal(shared::ProgramConnection(),
+                                                                 handler != AssessmentHandler::Older)) {
+            MsgBox(refusal->Text, refusal->Style, refusal->Title);
+            return;
+        }
+    } catch (const std::exception& e) {
+        kit::ShowError(QStringLiteral("The physiatrist could not be read"), e);
         return;
     }
     AssessmentOutcome out;

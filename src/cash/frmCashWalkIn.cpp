@@ -51,6 +51,7 @@ frmCashWalkIn::frmCashWalkIn(const QString& patientType, const QString& searchNa
     connect(cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(MSHFlexCash, &platform::ui::FlexGrid::DblClick, this, [this] { MSHFlexCash_DblClick(); });
+    MSHFlexCash->setKeysActedOn(platform::ui::AnyTypedKey);
     connect(MSHFlexCash, &platform::ui::FlexGrid::KeyPress, this, [this](int k, const QString&) {
         if (k > 0)
             MSHFlexCash_DblClick();

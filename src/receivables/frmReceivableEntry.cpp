@@ -265,14 +265,13 @@ bool frmReceivableEntry::checkBeforeSave()
         m_postingUserID = m_charge.EmployeeCode;
         m_postingUserName = v.objCurrentUser ? v.objCurrentUser->employeename() : QString();
     }
-    const auto& doctors = m_panel->doctors();
-    if (doctors.RequestingDoctorName().isEmpty() || doctors.RequestingDoctorID().isEmpty()) {
-        MsgBox(QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
-               QStringLiteral("MEssage"));
-        return false;
-    }
     his::db::Connection& conn = shared::ProgramConnection();
     try {
+        // The requesting and referring doctors, as the database names them now.
+        if (const auto refusal = m_panel->doctors().SaveRefusal(conn)) {
+            MsgBox(refusal->Text, refusal->Style, refusal->Title);
+            return false;
+        }
         if (v.blnIsAllowDiagnosis) {
             const auto& diagnosis = m_panel->diagnosis();
             if (diagnosis.Code().isEmpty() || diagnosis.Description().isEmpty()) {

@@ -142,6 +142,7 @@ ChecklistResultForm::ChecklistResultForm(const Design& design, shared::WindowReg
     txtPatientID->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, &ChecklistResultForm::cmdSearch_Click);
     connect(grdUsers, &platform::ui::FlexGrid::DblClick, this, &ChecklistResultForm::grdUsers_DblClick);
+    grdUsers->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdUsers, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
         grdUsers_KeyPress(keyAscii);
     });

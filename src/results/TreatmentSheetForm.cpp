@@ -179,6 +179,8 @@ void TreatmentSheetForm::ShowStoredDetails() {}
 
 void TreatmentSheetForm::EnableEntry() {}
 
+bool TreatmentSheetForm::RefusesSave(his::db::Connection&) { return false; }
+
 void TreatmentSheetForm::cmdNew_Click()
 {
     dtStart->setEnabled(true);
@@ -214,7 +216,8 @@ void TreatmentSheetForm::cmdSave_Click()
             accepted = shared::AcceptDate({shared::DateKind::DoneOn, treatmentDate.startOfDay(),
                                            QStringLiteral("The treatment date is"), QStringLiteral("MM/dd/yyyy"),
                                            QStringLiteral("Enter the date the treatment was given.")},
-                                          facts, *dtTreatmentDate, kMessage);
+                                          facts, *dtTreatmentDate, kMessage)
+                       && !RefusesSave(conn);
         })
         || !accepted)
         return;

@@ -108,6 +108,9 @@ protected:
     // --- what the members do differently
     virtual void LoadDetails(his::db::Connection& conn);
     virtual void EnableEntry();
+    // Whether the member refuses the save before anything is written (it
+    // says why); the database as it stands now.
+    virtual bool RefusesSave(his::db::Connection& conn);
     // The sheet's statements, inside the save's transaction; `ticksAsRead`:
     // the date's ticks as the sheet read them (none stored: empty).
     virtual void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,

@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/codes/DoctorChoice.h"
 #include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
@@ -324,6 +325,13 @@ bool frmMedCert::SaveMedCert()
         if (!shared::AcceptDate({shared::DateKind::DoneAt, c.ResultDate, QStringLiteral("The result date is"),
                                  QStringLiteral("MM/dd/yyyy hh:mm AP"), QStringLiteral("Enter the date of the result.")},
                                 facts, *txtResultDate))
+            return false;
+        // The physiatrist this certificate's search found, as the database
+        // names it now (a name typed by hand is stored under "0"). A blank
+        // box was refused before.
+        const QString code = StoredPhysiatristCode(c.PhysiatristCode);
+        if (shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("physiatrist"), false, true},
+                                                     {code, c.PhysiatristName, code})))
             return false;
         number = results::SaveMedCert(conn, c);
     } catch (const std::exception& e) {

@@ -68,6 +68,7 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QDialog(parent)
     connect(txtCash, &QLineEdit::textEdited, this, &frmSearchPatient::txtCash_Change);
     connect(cmdSearch, &QPushButton::clicked, this, &frmSearchPatient::cmdSearch_Click);
     connect(MSHFlexCash, &FlexGrid::DblClick, this, &frmSearchPatient::MSHFlexCash_DblClick);
+    MSHFlexCash->setKeysActedOn(platform::ui::AnyTypedKey);
     connect(MSHFlexCash, &FlexGrid::KeyPress, this, &frmSearchPatient::MSHFlexCash_KeyPress);
     connect(cmdRegister, &QPushButton::clicked, this, &frmSearchPatient::cmdRegister_Click);
     connect(Command1, &QPushButton::clicked, this, &frmSearchPatient::Command1_Click);

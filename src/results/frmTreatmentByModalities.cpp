@@ -9,6 +9,7 @@
 #include "his/db/procedures/build_file/Doctors.h"
 #include "his/db/procedures/clinical_area/TreatmentSheets.h"
 #include "shared/ProgramValues.h"
+#include "shared/codes/DoctorChoice.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -79,6 +80,7 @@ frmTreatmentByModalities::frmTreatmentByModalities(QWidget* parent)
     extraArea()->addLayout(grid);
 
     connect(txtDoctorID, &QLineEdit::textChanged, this, &frmTreatmentByModalities::txtDoctorID_Change);
+    m_doctorName = new shared::DoctorNameWatch(txtDoctor, txtDoctorID, true, this);
     txtDoctorID->installEventFilter(this);
 }
 
@@ -147,6 +149,7 @@ void frmTreatmentByModalities::putDoctor(const QString& code, const QString& fir
     m_writingDoctor = true;
     txtDoctor->setText(QStringLiteral("DR. ") + firstName + u' ' + lastName);
     txtDoctorID->setText(code);
+    m_doctorName->Written(code);
     m_writingDoctor = was;
 }
 
@@ -172,7 +175,9 @@ void frmTreatmentByModalities::txtDoctorID_KeyPress(int keyAscii)
     if (keyAscii != 13)
         return;
     if (txtDoctorID->text() == QLatin1String("0")) {
-        // A physiatrist not in the build file, typed by hand.
+        // A physiatrist not in the build file, typed by hand: the name the
+        // box shows is the user's to keep or type anew.
+        m_doctorName->Written(txtDoctorID->text());
         txtDoctor->setEnabled(true);
         Lock(txtDoctor, false);
         txtDoctor->setFocus();
@@ -202,6 +207,13 @@ bool frmTreatmentByModalities::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TreatmentSheetForm::eventFilter(watched, event);
+}
+
+bool frmTreatmentByModalities::RefusesSave(his::db::Connection& conn)
+{
+    // The physiatrist may be left out; one given is posted by its code.
+    return shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("physiatrist"), false, true},
+                                                    m_doctorName->Shown(txtDoctorID->text())));
 }
 
 void frmTreatmentByModalities::StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,

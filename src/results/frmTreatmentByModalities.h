@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace his::components { class CodeSearch; }
+namespace shared { class DoctorNameWatch; }
 
 namespace results {
 
@@ -35,6 +36,7 @@ public slots:
 protected:
     void LoadDetails(his::db::Connection& conn) override;
     void EnableEntry() override;
+    bool RefusesSave(his::db::Connection& conn) override;
     void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum, const QDate& treatmentDate,
                     const QDate& first, const QDate& last, const QString& employee, const QString& flags,
                     const std::optional<QString>& ticksAsRead) override;
@@ -57,6 +59,7 @@ private:
     bool m_writingDoctor = false;
     // The physiatrist and diagnosis as the sheet read them; none stored: empty.
     std::optional<his::db::clinical_area::ModalitiesSheetDetails> m_detailsRead;
+    shared::DoctorNameWatch* m_doctorName;  // the code the physiatrist's name was written for
     std::unique_ptr<his::components::CodeSearch> m_ownSearch;
 };
 

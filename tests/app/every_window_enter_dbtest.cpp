@@ -92,7 +92,7 @@ private:
     void press(QWidget& window, const QString& name, FlexGrid& grid)
     {
         const QString where = name + u'.' + grid.objectName();
-        const bool heard = grid.keysHeard();
+        const bool heard = grid.actsOn(platform::ui::GridKey::Enter);
         if (heard)
             m_heard << where;
         grid.setRow(grid.FixedRows());

@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
+#include "shared/codes/DoctorChoice.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QGridLayout>
@@ -112,6 +113,8 @@ frmCash::frmCash(QWidget* parent) : QDialog(parent)
     connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     new charging::panel::ControlHook(this, txtHospital[2], [this](int& k, int) { txtHospital_KeyPress(2, k); });
+    // Typed here, a doctor's name is a search text until a search finds it.
+    m_doctorName = new shared::DoctorNameWatch(txtHospital[2], nullptr, false, this);
     layOutGrid();
 }
 
@@ -147,6 +150,7 @@ void frmCash::Fill(const CashPatientFill& fill)
     txtHospital[3]->setText(fill.Room);
     txtHospital[4]->setText(fill.Reference);
     m_doctorCode = fill.DoctorCode;
+    m_doctorName->Written(fill.DoctorCode);
 }
 
 void frmCash::showEvent(QShowEvent* event)
@@ -188,6 +192,7 @@ void frmCash::doctorSearch(const QString& text)
     txtHospital[2]->setText(kit::DoctorText(d.LastName, d.FirstName, d.MiddleName));
     txtHospital[2]->home(false);
     m_doctorCode = d.ResultCode;
+    m_doctorName->Written(d.ResultCode);
     Values().strDoctorCode = d.ResultCode;
 }
 
@@ -222,6 +227,11 @@ void frmCash::cmdSave_Click()
         return;
     }
     try {
+        // The doctor, who may be left out, as the database names it now.
+        if (shared::RefuseDoctor(shared::CheckDoctor(shared::ProgramConnection(),
+                                                     {QStringLiteral("doctor"), false, false},
+                                                     m_doctorName->Shown(m_doctorCode))))
+            return;
         SaveCashCharges(shared::ProgramConnection(), in);
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The charges were not saved; nothing of this communication was posted"), e);

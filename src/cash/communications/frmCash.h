@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 namespace platform::ui { class FlexGrid; }
+namespace shared { class DoctorNameWatch; }
 
 namespace cash {
 
@@ -56,6 +57,7 @@ private:
 
     CashPatientFill m_fill;
     QString m_doctorCode;
+    shared::DoctorNameWatch* m_doctorName = nullptr;  // the code the doctor's name was written for
     bool m_loaded = false;
     bool m_closed = false;
     QLineEdit* txtName[3] = {};

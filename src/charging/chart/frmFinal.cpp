@@ -953,11 +953,14 @@ bool frmFinal::checkBeforeSave()
         strPostingUserID = m_charge.EmployeeCode;
         strPostingUserName = m_settings.EmployeeName;
     }
-    // 3. the requesting doctor
-    const charging::panel::DoctorPickers& doctors = panel->doctors();
-    if (doctors.RequestingDoctorName().isEmpty() || doctors.RequestingDoctorID().isEmpty()) {
-        MsgBox(QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
-               QStringLiteral("MEssage"));
+    // 3. the requesting and referring doctors, as the database names them now
+    try {
+        if (const auto refusal = panel->doctors().SaveRefusal(conn())) {
+            MsgBox(refusal->Text, refusal->Style, refusal->Title);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
         return false;
     }
     // 4. the PT diagnosis

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <vector>
+
 namespace charging::panel {
 
 using his::components::CodeSearch;
@@ -77,6 +79,7 @@ DoctorPickers::DoctorPickers(ChargeHostKind kind, ChargeServices& services, QObj
         connect(cmdDoctor, &QPushButton::clicked, this, [this] { cmdDoctor_Click(); });
         // A name typed by hand belongs to no doctor's code.
         connect(txtInfo1, &QLineEdit::textEdited, this, [] { shared::Values().strDoctorCode = QStringLiteral("0"); });
+        m_physiatristName = new shared::DoctorNameWatch(txtInfo1, nullptr, true, this);
         // Enter searches; a name typed by hand is upper-cased as it comes.
         new ControlHook(this, txtInfo1, [this](int& k, int) {
             if (k == 13) {
@@ -96,6 +99,8 @@ DoctorPickers::DoctorPickers(ChargeHostKind kind, ChargeServices& services, QObj
     fraReferringDoctor = doctorFrame(QStringLiteral("fraReferringDoctor"), QStringLiteral("Referring Doctor"),
                                      txtReferringDocID, cmdReferring, txtReferringDoc, QStringLiteral("txtReferringDocID"),
                                      QStringLiteral("cmdReferring"), QStringLiteral("txtReferringDoc"), false);
+    m_requestingName = new shared::DoctorNameWatch(txtDoctor, txtDoctorID, true, this);
+    m_referringName = new shared::DoctorNameWatch(txtReferringDoc, txtReferringDocID, true, this);
     connect(cmdDoctor, &QPushButton::clicked, this, [this] { cmdDoctor_Click(); });
     connect(cmdReferring, &QPushButton::clicked, this, [this] { cmdReferring_Click(); });
     new ControlHook(this, txtDoctorID, [this](int& k, int) { txtDoctorID_KeyPress(k); });
@@ -155,7 +160,13 @@ void DoctorPickers::putDoctor(QLineEdit* code, QLineEdit* name, const QString& n
     m_writingDoctor = true;
     ShowFound(*name, nameText);
     code->setText(codeText);
+    watchOf(name)->Written(codeText);
     m_writingDoctor = was;
+}
+
+shared::DoctorNameWatch* DoctorPickers::watchOf(const QLineEdit* name) const
+{
+    return name == txtDoctor ? m_requestingName : m_referringName;
 }
 
 void DoctorPickers::cmdDoctor_Click()
@@ -171,10 +182,8 @@ void DoctorPickers::cmdDoctor_Click()
         break;
     case ChargeHostKind::Assessment:
         // The physiatrist; its code is the program's strDoctorCode.
-        if (search(txtInfo1->text(), true)) {
-            txtInfo1->setText(FeeForm(found()));
-            shared::Values().strDoctorCode = found().ResultCode;
-        }
+        if (search(txtInfo1->text(), true))
+            SetPhysiatrist(found().ResultCode, FeeForm(found()));
         break;
     }
 }
@@ -190,7 +199,9 @@ void DoctorPickers::enterInCodeBox(QLineEdit* code, QLineEdit* name, int keyAsci
     if (keyAscii != 13)
         return;
     if (code->text() == QLatin1String("0")) {
-        // A doctor typed by hand: the name box opens, the code stays "0".
+        // A doctor typed by hand: the name box opens, the code stays "0",
+        // and the name it shows is the user's to keep or type anew.
+        watchOf(name)->Written(code->text());
         name->setEnabled(true);
         name->setReadOnly(false);
         name->setFocus();
@@ -256,12 +267,66 @@ QString DoctorPickers::PhysiatristCode() const
     return txtInfo1 ? shared::Values().strDoctorCode : QString();
 }
 
+void DoctorPickers::SetPhysiatrist(const QString& code, const QString& name)
+{
+    if (!txtInfo1)
+        return;
+    txtInfo1->setText(name);
+    shared::Values().strDoctorCode = code;
+    m_physiatristName->Written(code);
+}
+
+shared::DoctorShown DoctorPickers::Requesting() const
+{
+    return m_requestingName ? m_requestingName->Shown(RequestingDoctorID()) : shared::DoctorShown{};
+}
+
+shared::DoctorShown DoctorPickers::Referring() const
+{
+    return m_referringName ? m_referringName->Shown(ReferringDoctorID()) : shared::DoctorShown{};
+}
+
+shared::DoctorShown DoctorPickers::Physiatrist() const
+{
+    return m_physiatristName ? m_physiatristName->Shown(PhysiatristCode()) : shared::DoctorShown{};
+}
+
+std::optional<ChargeMessage> DoctorPickers::SaveRefusal(his::db::Connection& conn, bool physiatristRequired) const
+{
+    using platform::ui::MsgBoxStyle;
+    struct Judged {
+        shared::DoctorPart part;
+        shared::DoctorShown shown;
+        ChargeMessage missing;
+    };
+    std::vector<Judged> doctors;
+    if (txtInfo1)
+        doctors.push_back({{QStringLiteral("physiatrist"), physiatristRequired, true},
+                           Physiatrist(),
+                           {QStringLiteral("Can't Save Incomplete Data!"), MsgBoxStyle::Critical, QStringLiteral("Message")}});
+    else
+        doctors = {{{QStringLiteral("requesting doctor"), true, true},
+                    Requesting(),
+                    {QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
+                     QStringLiteral("MEssage")}},
+                   {{QStringLiteral("referring doctor"), false, true}, Referring(), {}}};
+    for (const Judged& d : doctors) {
+        const shared::DoctorCheck check = shared::CheckDoctor(conn, d.part, d.shown);
+        if (check.Verdict == shared::DoctorVerdict::Missing)
+            return d.missing;
+        if (check.Verdict != shared::DoctorVerdict::Taken)
+            return ChargeMessage{check.Text, MsgBoxStyle::Exclamation, QStringLiteral("Message")};
+    }
+    return std::nullopt;
+}
+
 void DoctorPickers::SetRequestingDoctor(const QString& code, const QString& name)
 {
     if (!txtDoctorID)
         return;
     txtDoctorID->setText(code);
     ShowFound(*txtDoctor, name);
+    m_requestingName->Written(code);
 }
 
 void DoctorPickers::ClearRequestingDoctor()

@@ -7,14 +7,18 @@
 // assessment. A doctor is found by code or name through the code search, or
 // typed by hand after the code "0".
 #include "charging/panel/ChargeHost.h"
+#include "charging/panel/ChargeMessage.h"
+#include "shared/codes/DoctorChoice.h"
 
 #include <QObject>
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace his::components { struct DoctorItem; }
+namespace his::db { class Connection; }
 
 namespace charging::panel {
 
@@ -58,6 +62,22 @@ public:
     void SetRequestingDoctor(const QString& code, const QString& name);
     // Empties the requesting doctor's name, then its code (the grid's setup).
     void ClearRequestingDoctor();
+    // The physiatrist of a patient picked in the cash assessment: the name
+    // shown and the code strDoctorCode keeps.
+    void SetPhysiatrist(const QString& code, const QString& name);
+
+    // Each doctor as the save would post it: its code, the name shown and
+    // the code that name was written for.
+    shared::DoctorShown Requesting() const;
+    shared::DoctorShown Referring() const;
+    shared::DoctorShown Physiatrist() const;
+    // The refusal of a save whose doctors cannot be posted, each judged by
+    // shared::JudgeDoctor with its doctor read from the database now: the
+    // requesting doctor ("Enter requesting doctor before saving." when none
+    // is given) and the referring one, which may be left out; or the
+    // physiatrist, required or not. nullopt: the save may post them. Throws
+    // his::db::DbError when the doctors cannot be read.
+    std::optional<ChargeMessage> SaveRefusal(his::db::Connection& conn, bool physiatristRequired = true) const;
 
 private:
     bool search(const QString& text, bool setSearchMode);
@@ -68,6 +88,7 @@ private:
     // Enter in a requesting or referring code box.
     void enterInCodeBox(QLineEdit* code, QLineEdit* name, int keyAscii);
     void changeOfCodeBox(QLineEdit* code, QLineEdit* name);
+    shared::DoctorNameWatch* watchOf(const QLineEdit* name) const;
 
     ChargeHostKind m_kind;
     ChargeServices& m_services;
@@ -82,6 +103,10 @@ private:
     QGroupBox* fraPhysiatrist = nullptr;
     QLineEdit* txtInfo1 = nullptr;  // objectName "txtInfo(1)"
     bool m_writingDoctor = false;   // a handler writes a code box itself
+    // The code each name box was written for.
+    shared::DoctorNameWatch* m_requestingName = nullptr;
+    shared::DoctorNameWatch* m_referringName = nullptr;
+    shared::DoctorNameWatch* m_physiatristName = nullptr;
 };
 
 } // namespace charging::panel

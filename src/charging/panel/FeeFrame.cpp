@@ -7,6 +7,7 @@
 #include "his/components/CodeSearch.h"
 #include "his/db/error/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "shared/codes/DoctorChoice.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +49,8 @@ FeeFrame::FeeFrame(ChargeHostKind kind, ChargeGrid& grid, ChargeServices& servic
     g->setColumnStretch(2, 1);
     KeepNarrow(*m_code, *cmdPF, 5);
     KeepRoomFor(*m_name, kDoctorNameLetters);
+    // A fee is its doctor's: a name typed here is no doctor's.
+    m_nameFor = new shared::DoctorNameWatch(m_name, m_code, false, this);
 
     // frmAssessment opens with the frame disabled (its patient pickers
     // enable it); frmReceivableEntry with OK disabled.
@@ -72,6 +75,7 @@ bool FeeFrame::search(const QString& text)
             return false;
         ShowFound(*m_name, DoctorPickers::FeeForm(codes.DoctorRecord));
         m_code->setText(codes.DoctorRecord.ResultCode);
+        m_nameFor->Written(codes.DoctorRecord.ResultCode);
         return true;
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QString());
@@ -142,10 +146,23 @@ bool FeeFrame::cmdOk_Click()
             txtProfFee->setFocus();
         return false;
     };
-    // A fee row always names its doctor.
-    if (code.isEmpty()) {
-        MsgBox(QStringLiteral("Select the doctor of the Professional Fee."), MsgBoxStyle::Information, QString());
-        m_code->setFocus();
+    // A fee row always names its doctor: the one its code names now, whose
+    // name the frame shows.
+    try {
+        const shared::DoctorCheck check = shared::CheckDoctor(
+            m_services.connection(), {QStringLiteral("doctor of the Professional Fee"), true, false},
+            m_nameFor->Shown(code));
+        if (check.Verdict == shared::DoctorVerdict::Missing) {
+            MsgBox(QStringLiteral("Select the doctor of the Professional Fee."), MsgBoxStyle::Information, QString());
+            m_code->setFocus();
+            return false;
+        }
+        if (shared::RefuseDoctor(check)) {
+            m_code->setFocus();
+            return false;
+        }
+    } catch (const his::db::DbError& e) {
+        MsgBox(e.message(), MsgBoxStyle::Critical, QString());
         return false;
     }
     const std::optional<Money> fee = Money::parse(txtProfFee->text().trimmed());

@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace shared { class DoctorNameWatch; }
+
 namespace charging::panel {
 
 class ChargeGrid;
@@ -55,6 +57,7 @@ private:
     QLineEdit* m_code;
     QPushButton* cmdPF;
     QLineEdit* m_name;
+    shared::DoctorNameWatch* m_nameFor;  // the code the fee doctor's name was written for
     QLabel* lblProfFee;
     QLineEdit* txtProfFee;
     QPushButton* cmdOk;

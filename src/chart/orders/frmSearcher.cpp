@@ -87,6 +87,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
     connect(cmdSelect, &QPushButton::clicked, this, &frmSearcher::Select);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSearcher::cmdCancel_Click);
     connect(grdDispWindow, &platform::ui::FlexGrid::DblClick, this, &frmSearcher::Select);
+    grdDispWindow->setKeysActedOn(platform::ui::AnyTypedKey);
     connect(grdDispWindow, &platform::ui::FlexGrid::KeyPress, this, [this](int, const QString&) { Select(); });
     resize(8310 / 15, 6765 / 15);
 }

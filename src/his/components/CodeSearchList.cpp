@@ -47,7 +47,12 @@ CodeSearchList::CodeSearchList(const QString& title, const RowSet& items, const 
 
     txtSearch->setText(typed);
     txtSearch->installEventFilter(this);
-    grdList->installEventFilter(this);
+    // Enter in the list takes its row, as Enter in the search box does.
+    grdList->setKeysActedOn(platform::ui::GridKey::Enter);
+    connect(grdList, &FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
+        if (keyAscii == 13)
+            cmdOK_Click();
+    });
     connect(txtSearch, &QLineEdit::textChanged, this, &CodeSearchList::txtSearch_Change);
     connect(grdList, &FlexGrid::DblClick, this, &CodeSearchList::grdList_DblClick);
     connect(cmdOK, &QPushButton::clicked, this, &CodeSearchList::cmdOK_Click);

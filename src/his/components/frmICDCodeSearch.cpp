@@ -71,6 +71,7 @@ frmICDCodeSearch::frmICDCodeSearch(db::Connection& conn, QWidget* parent) : QDia
     txtSearch->installEventFilter(this);
     connect(txtSearch, &QLineEdit::textChanged, this, &frmICDCodeSearch::Search);
     connect(grdCodes, &platform::ui::FlexGrid::DblClick, this, &frmICDCodeSearch::Choose);
+    grdCodes->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdCodes, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
         if (keyAscii == 13)
             Choose();

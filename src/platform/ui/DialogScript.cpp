@@ -1,6 +1,9 @@
 #include "platform/ui/DialogScript.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <utility>
@@ -38,7 +41,49 @@ QString kindName(DialogKind kind)
     return {};
 }
 
+// The text a key types, as the keyboard reports it with the key.
+QString typedText(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    default:
+        return key >= 0x20 && key <= 0x7e ? QString(QChar(char16_t(key))).toLower() : QString();
+    }
+}
+
 } // namespace
+
+std::vector<KeyStroke> HeldKeyRepeats(int key, int repeats)
+{
+    // Each hold on a clock of its own, a minute after the last one.
+    static quint64 clock = 1'000'000;
+    clock += 60'000;
+    quint64 at = clock + 660;
+    std::vector<KeyStroke> strokes;
+    for (int i = 0; i < repeats; ++i, at += 40) {
+        const bool flagged = i % 2 == 1;
+        strokes.push_back({QEvent::KeyRelease, key, flagged, at});
+        strokes.push_back({QEvent::KeyPress, key, flagged, at});
+    }
+    strokes.push_back({QEvent::KeyRelease, key, false, at - 15});
+    return strokes;
+}
+
+void SendKeyStroke(QObject* receiver, const KeyStroke& stroke)
+{
+    const Qt::KeyboardModifiers modifiers = stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent event(stroke.type, stroke.key, modifiers, typedText(stroke.key), stroke.autoRepeat);
+    event.setTimestamp(stroke.timestamp);
+    QApplication::sendEvent(receiver, &event);
+}
 
 DialogScript::DialogScript() : m_previous(g_current) { g_current = this; }
 
@@ -103,6 +148,37 @@ DialogScript& DialogScript::answerModalAlways(const QString& objectName, int res
     return *this;
 }
 
+DialogScript& DialogScript::pressKeys(const std::vector<KeyStroke>& strokes)
+{
+    m_keys.insert(m_keys.end(), strokes.begin(), strokes.end());
+    return *this;
+}
+
+std::vector<KeyStroke> DialogScript::takeKeys()
+{
+    std::vector<KeyStroke> left(m_keys.begin(), m_keys.end());
+    m_keys.clear();
+    return left;
+}
+
+bool DialogScript::pressKeysOn(DialogRecord& record, MsgBoxStyles style)
+{
+    const std::unique_ptr<QMessageBox> box = MessageBoxFor(record.text, style, record.title);
+    bool closed = false;
+    QObject::connect(box.get(), &QDialog::finished, box.get(), [&closed] { closed = true; });
+    box->show();
+    while (!closed && !m_keys.empty()) {
+        const KeyStroke stroke = m_keys.front();
+        m_keys.pop_front();
+        ++record.keysTaken;
+        SendKeyStroke(box->focusWidget() ? static_cast<QObject*>(box->focusWidget()) : box.get(), stroke);
+    }
+    if (closed)
+        record.result = AnswerOf(*box, style);
+    box->hide();
+    return closed;
+}
+
 std::vector<DialogRecord> DialogScript::shown(DialogKind kind) const
 {
     std::vector<DialogRecord> records;
@@ -154,6 +230,11 @@ MsgBoxResult DialogScript::message(const QString& text, const QString& title, Ms
     record.defaultButton = defaultResultOf(style);
     record.result = record.defaultButton;
 
+    if (!m_keys.empty() && pressKeysOn(record, style)) {
+        record.answered = record.answeredByKey = true;
+        m_shown.push_back(record);
+        return record.result;
+    }
     Answer a;
     if (take(DialogKind::Message, a, text)) {
         record.answered = true;

@@ -17,12 +17,16 @@
 // Scripts nest: a script installed while another lives answers until it
 // ends, and the outer one then answers again.
 //
+// A test can also press keys while boxes show (pressKeys): each message box
+// is then built and shown as the program shows it, and gets the keys first.
+//
 // A complaint handler, when set, hears of every call that found no answer
 // of its kind, every answer that did not fit its box, and every answer a
 // script still holds when it ends: the test programs turn each into a
 // failure of the running test.
 #include "platform/ui/MsgBox.h"
 
+#include <QEvent>
 #include <QStringList>
 
 #include <deque>
@@ -31,10 +35,28 @@
 #include <vector>
 
 class QDialog;
+class QObject;
 
 namespace platform::ui {
 
 enum class DialogKind { Message, Input, SaveFile, Modal };
+
+// A key pressed or released, as the keyboard reports it.
+struct KeyStroke {
+    QEvent::Type type = QEvent::KeyPress;  // KeyPress or KeyRelease
+    int key = 0;                           // Qt::Key
+    bool autoRepeat = false;               // as the platform flags it
+    quint64 timestamp = 0;                 // the keyboard's clock, in ms; 0: none
+};
+
+// What the keyboard reports after the first press of a key held down, as
+// X11 sends it: `repeats` repeats, the first 660 ms after the press and then
+// 25 a second, each a release and a press at one moment, of which the
+// platform flags every other one as a repeat; then the key's release.
+std::vector<KeyStroke> HeldKeyRepeats(int key, int repeats);
+// Sends the stroke to `receiver` through the application, as the keyboard's
+// keys reach a widget (with the text the key types).
+void SendKeyStroke(QObject* receiver, const KeyStroke& stroke);
 
 // What a call showed and what it got back.
 struct DialogRecord {
@@ -52,7 +74,12 @@ struct DialogRecord {
     QString defaultText;
     // The Save dialog's filters.
     QString filters;
-    // Whether a scripted answer was taken, and the result returned.
+    // Message boxes shown to pressed keys: the strokes the box got, and
+    // whether one of them answered it (a button it pressed, or Esc).
+    int keysTaken = 0;
+    bool answeredByKey = false;
+    // Whether a scripted answer was taken (or a key answered), and the
+    // result returned.
     bool answered = false;
     MsgBoxResult result = MsgBoxResult::OK;  // Message
     QString resultText;                      // Input, SaveFile
@@ -81,6 +108,15 @@ public:
     // objectName (a splash that shows at each load, say) gets `result`,
     // whatever the queue holds.
     DialogScript& answerModalAlways(const QString& objectName, int result);
+    // Keys the user presses while the next message boxes show, before their
+    // scripted answers. Each box is built as MsgBox builds it and shown, and
+    // the strokes at the front are sent to its focused button one by one,
+    // through the application, until one answers it: its answer is then the
+    // box's. When none is left, the box takes its scripted answer as usual.
+    // Strokes sent to a box are spent on it, whether or not it took them.
+    DialogScript& pressKeys(const std::vector<KeyStroke>& strokes);
+    // The strokes no box was shown for; the script holds none afterwards.
+    std::vector<KeyStroke> takeKeys();
 
     // --- what was shown
     const std::vector<DialogRecord>& shown() const { return m_shown; }
@@ -124,10 +160,13 @@ private:
     };
     // Takes the front answer when it is of `kind`.
     bool take(DialogKind kind, Answer& out, const QString& what);
+    // Shows the box to the pressed keys; true when one answered it.
+    bool pressKeysOn(DialogRecord& record, MsgBoxStyles style);
     void problem(const QString& text);
 
     DialogScript* m_previous;
     std::deque<Answer> m_answers;
+    std::deque<KeyStroke> m_keys;
     std::map<QString, int> m_standing;
     std::vector<DialogRecord> m_shown;
     QStringList m_problems;

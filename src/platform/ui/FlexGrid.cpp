@@ -804,8 +804,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Asked before the window hears the key: its handler may close the
-    // window, or take the grid's listeners away.
-    const bool enterIsTheWindows = isEnter(event->key()) && keysHeard();
+    // window.
+    const bool enterIsTheWindows = isEnter(event->key()) && actsOn(GridKey::Enter);
     emit KeyDown(event->key(), event->modifiers());
     const QString text = event->text();
     if (!text.isEmpty())

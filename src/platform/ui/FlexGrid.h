@@ -22,6 +22,18 @@ class RowSet;
 
 namespace platform::ui {
 
+// The keys a window acts on in a grid (opens, picks or removes the row).
+enum class GridKey : unsigned {
+    Enter = 0x1,  // Return, or the keypad's Enter
+    Space = 0x2,
+    Delete = 0x4,
+    Typed = 0x8,  // every other key that types a character: letters, digits, signs, Backspace
+};
+Q_DECLARE_FLAGS(GridKeys, GridKey)
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridKeys)
+// A list that opens its row at any key that types a character.
+inline constexpr GridKeys AnyTypedKey{GridKey::Enter, GridKey::Space, GridKey::Typed};
+
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -157,12 +169,17 @@ public:
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // The keys the window acts on in this grid, said where it listens to
+    // KeyDown or KeyPress (a window may listen for Up alone, or Delete
+    // alone). Enter among them is the window's act, so it goes no further:
+    // one Enter is one act, never also a press of the window's default
+    // button. Any other Enter goes on to the window (its default button
+    // takes it), as Esc and the function keys always do. A key held down
+    // acts once: the application drops its repeats (HeldKeyFilter).
+    void setKeysActedOn(GridKeys keys) { m_keysActedOn = keys; }
+    GridKeys keysActedOn() const { return m_keysActedOn; }
+    bool actsOn(GridKey key) const { return m_keysActedOn.testFlag(key); }
     // Whether a window listens to the grid's keys (KeyDown or KeyPress).
-    // Such a window acts on Enter in the grid itself (it opens or picks the
-    // row), so Enter goes no further: one Enter is one act, never also a
-    // press of the window's default button. In a grid whose keys nobody
-    // hears, Enter goes on to the window (its default button takes it); Esc
-    // and the function keys always do.
     bool keysHeard() const;
 
     // Scrolling also keeps a data cell out from under the fixed rows.
@@ -240,6 +257,7 @@ private:
     bool m_syncing = false;
     bool m_afterDoubleClick = false;
     bool m_redraw = true;
+    GridKeys m_keysActedOn;
 };
 
 } // namespace platform::ui

@@ -1,4 +1,5 @@
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDebug>
@@ -26,7 +27,11 @@ void tell(QObject* receiver, QEvent* event, const QString& what)
 
 } // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A key held down acts once, in every window.
+    installEventFilter(new HeldKeyFilter(this));
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

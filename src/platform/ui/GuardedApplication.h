@@ -4,6 +4,7 @@
 // (notify), shown through the message service, written to the log, and the
 // program goes on with the event counted as not handled. Windows still catch
 // what they can tell better themselves; this is the last net under them.
+// A key held down acts once in every window (HeldKeyFilter).
 #include <QApplication>
 
 namespace platform::ui {

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 
 class QKeyEvent;
 class QWidget;
@@ -20,6 +21,38 @@ QChar AllUppers(QChar c);
 
 // Digits and Backspace pass; any other code gives 0.
 int IsNumber(int keyAscii);
+
+// A key held down repeats. A repeat of Enter, Space or Esc is no new press:
+// it answers no question (a message box that shows while the key is still
+// down takes none of its repeats), presses no button, picks no row and
+// starts no act, wherever it goes. Only typing takes it: Space in a box that
+// takes text, Space and Enter in an editable box of several lines.
+//
+// A repeat is known by the platform's flag (isAutoRepeat) or, where the flag
+// is missing, by its time: the keyboard repeats a held key as a release and a
+// press at the same moment (on X11 the platform flags only the pairs it reads
+// together), while a finger let go and put down again takes tens of
+// milliseconds. `lastRelease` is the time of the same key's last release (0:
+// none known; an event of time 0, made by the program, is never taken for a
+// repeat by its time). True for such a repeat (a press, a flagged release, or
+// the shortcut check that comes before a press) on its way to `receiver`.
+bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver, quint64 lastRelease = 0);
+
+// Drops every repeat IsHeldKeyRepeat names before any widget sees it,
+// keeping the time each key was last released. The application object
+// installs one on itself, so it holds for every window, message box and list
+// of the program.
+class HeldKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit HeldKeyFilter(QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::map<int, quint64> m_released;  // key -> time of its last release
+};
 
 // Tab or Shift+Tab, without Ctrl or Alt: the keys that move the focus on
 // from every control. No key handler of a control takes them (they carry a

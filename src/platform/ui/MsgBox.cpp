@@ -132,18 +132,20 @@ MsgBoxResult defaultResultOf(MsgBoxStyles style)
     return index < results.size() ? results[index] : results.front();
 }
 
-MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style, const QString& title)
+std::unique_ptr<QMessageBox> MessageBoxFor(const QString& text, MsgBoxStyles style, const QString& title)
 {
-    if (DialogScript* script = DialogScript::current())
-        return script->message(text, shownTitle(title), style);
+    auto box = std::make_unique<QMessageBox>(messageIconOf(iconOf(style)), shownTitle(title), text,
+                                             QMessageBox::NoButton, dialogParent());
+    for (MsgBoxResult r : resultsOf(buttonsOf(style)))
+        box->addButton(standardButtonOf(r));
+    box->setDefaultButton(standardButtonOf(defaultResultOf(style)));
+    keepTitleReadable(*box);
+    return box;
+}
 
+MsgBoxResult AnswerOf(const QMessageBox& box, MsgBoxStyles style)
+{
     const std::vector<MsgBoxResult> results = resultsOf(buttonsOf(style));
-    QMessageBox box(messageIconOf(iconOf(style)), shownTitle(title), text, QMessageBox::NoButton, dialogParent());
-    for (MsgBoxResult r : results)
-        box.addButton(standardButtonOf(r));
-    box.setDefaultButton(standardButtonOf(defaultResultOf(style)));
-    keepTitleReadable(box);
-    box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (MsgBoxResult r : results)
         if (standardButtonOf(r) == pressed)
@@ -154,6 +156,17 @@ MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style, const QString& titl
         if (std::find(results.begin(), results.end(), r) != results.end())
             return r;
     return defaultResultOf(style);
+}
+
+MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style, const QString& title)
+{
+    if (DialogScript* script = DialogScript::current())
+        return script->message(text, shownTitle(title), style);
+    // A key still held from before the box showed answers nothing: the
+    // application drops its repeats (HeldKeyFilter).
+    const std::unique_ptr<QMessageBox> box = MessageBoxFor(text, style, title);
+    box->exec();
+    return AnswerOf(*box, style);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -9,9 +9,11 @@
 #include <QFlags>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QDialog;
+class QMessageBox;
 
 namespace platform::ui {
 
@@ -57,6 +59,12 @@ MsgBoxResult defaultResultOf(MsgBoxStyles style);
 // carries the application's name (QCoreApplication::applicationName(), which
 // the program sets to its title).
 MsgBoxResult MsgBox(const QString& text, MsgBoxStyles style = MsgBoxStyle::OKOnly, const QString& title = {});
+
+// The box MsgBox shows, built over the active window and not yet shown, and
+// the answer it gives once closed (the rule above). A test script shows it to
+// keys the user presses (DialogScript::pressKeys).
+std::unique_ptr<QMessageBox> MessageBoxFor(const QString& text, MsgBoxStyles style, const QString& title);
+MsgBoxResult AnswerOf(const QMessageBox& box, MsgBoxStyles style);
 
 // Asks for a line of text; "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});

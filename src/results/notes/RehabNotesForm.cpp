@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "results/notes/RehabNote.h"
 #include "shared/ProgramValues.h"
+#include "shared/codes/DoctorChoice.h"
 #include "shared/dates/DateWords.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/saves/SaveAgainstRead.h"
@@ -107,6 +108,8 @@ RehabNotesForm::RehabNotesForm(QWidget* parent) : QDialog(parent)
     // The doctor box: typed in capitals, Enter searches.
     platform::ui::UpperCaseFilter::install(txtHospital[2]);
     txtHospital[2]->installEventFilter(this);
+    // Typed there, a name is a search text until a search finds its doctor.
+    m_doctorName = new shared::DoctorNameWatch(txtHospital[2], nullptr, false, this);
 }
 
 QToolButton* RehabNotesForm::pictureButton(const char* name, const QString& caption, int standardPixmap)
@@ -181,6 +184,7 @@ void RehabNotesForm::applyNote()
     txtHospital[1]->setText(n.idNum);
     txtHospital[2]->setText(n.doctorName);
     m_doctorCode = n.doctorCode;
+    m_doctorName->Written(n.doctorCode);
     txtItem->setText(n.itemCode);
     txtHospital[3]->setText(n.roomId);
     txtHospital[4]->setText(n.refNum);
@@ -294,6 +298,10 @@ void RehabNotesForm::cmdSave_Click()
                                  QStringLiteral("Enter the date and time of the request.")},
                                 facts, *dtpDate[0]))
             return;
+        // The note's doctor, who may be left out, as the database names it now.
+        if (shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("doctor"), false, false},
+                                                     m_doctorName->Shown(entry.doctorCode))))
+            return;
         RehabNoteEntry saved = entry;
         const shared::SaveOutcome outcome = shared::SaveAgainstRead(
             {[&] { SaveRehabNote(conn, saved); },
@@ -347,6 +355,7 @@ void RehabNotesForm::cmdDoctor_Click()
         const his::components::DoctorItem& d = search->DoctorRecord;
         txtHospital[2]->setText(d.LastName + QStringLiteral(" ,") + d.FirstName + u' ' + d.MiddleName);
         m_doctorCode = d.ResultCode;
+        m_doctorName->Written(d.ResultCode);
         v.strDoctorCode = d.ResultCode;
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The doctors could not be searched."), e);

@@ -27,6 +27,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+namespace shared { class DoctorNameWatch; }
+
 namespace results {
 
 class ManagementLists;
@@ -117,6 +119,7 @@ private:
     RehabNoteContext m_note;
     std::optional<his::db::clinical_area::StoredRehabNote> m_asRead;
     QString m_doctorCode;
+    shared::DoctorNameWatch* m_doctorName;  // the code the doctor's name was written for
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_saved = false;

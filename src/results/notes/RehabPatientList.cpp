@@ -98,6 +98,7 @@ RehabPatientList::RehabPatientList(QWidget* parent) : QDialog(parent)
     connect(MSHFlexPTList, &platform::ui::FlexGrid::DblClick, this, [this] { MSHFlexPTList_DblClick(); });
     // Any key in the grid opens the row, as a double-click does; Esc closes
     // the list instead (keyPressEvent), opening nothing.
+    MSHFlexPTList->setKeysActedOn(platform::ui::AnyTypedKey);
     connect(MSHFlexPTList, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
         if (keyAscii != kEscape)
             MSHFlexPTList_DblClick();

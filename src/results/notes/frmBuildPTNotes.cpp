@@ -115,6 +115,8 @@ frmBuildPTNotes::frmBuildPTNotes(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmBuildPTNotes::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBuildPTNotes::cmdCancel_Click);
     connect(grdTable, &platform::ui::FlexGrid::DblClick, this, &frmBuildPTNotes::grdTable_DblClick);
+    // Up on the first row goes back to the search box; Enter edits the row.
+    grdTable->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdTable, &platform::ui::FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) { grdTable_KeyDown(key); });
     connect(grdTable, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) { grdTable_KeyPress(keyAscii); });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmBuildPTNotes::LoadNotesList);

@@ -76,7 +76,12 @@ CodePickerDialog::CodePickerDialog(const QString& objectName, QWidget* parent) :
     cmdCancel->setGeometry(twipsRect(6780, 5880, 1380, 435));
 
     txtSearchStr->installEventFilter(this);
-    grdDispWindow->installEventFilter(this);
+    // Enter in the list selects its row.
+    grdDispWindow->setKeysActedOn(platform::ui::GridKey::Enter);
+    connect(grdDispWindow, &FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
+        if (keyAscii == 13 && cmdSelect->isEnabled())
+            cmdSelect_Click();
+    });
     connect(txtSearchStr, &QLineEdit::textChanged, this, &CodePickerDialog::txtSearchStr_Change);
     connect(cmdSelect, &QPushButton::clicked, this, &CodePickerDialog::cmdSelect_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &CodePickerDialog::cmdCancel_Click);
@@ -245,11 +250,6 @@ bool CodePickerDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    }
-    if (watched == grdDispWindow && enter) {
-        if (cmdSelect->isEnabled())
-            cmdSelect_Click();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iostream>
+
 namespace posting_test {
 namespace {
 
@@ -36,6 +38,9 @@ using charging::chart::ChargeReversal;
 using charging::chart::ChargeToCancel;
 using charging::chart::CheckCancellation;
 using his::db::Money;
+using platform::ui::HeldKeyRepeats;
+using platform::ui::KeyStroke;
+using platform::ui::SendKeyStroke;
 using his::db::Quantity;
 using platform::ui::MsgBoxResult;
 namespace cases = his::db::demo::cases;
@@ -388,6 +393,66 @@ TEST_F(ListWindowDb, OneEnterOnTheTopChargeAsksOnceAndCancelsThatChargeAlone)
     EXPECT_EQ(g.Row(), 1);
     EXPECT_TRUE(w->isVisible());
     w->hide();
+}
+
+// Return held for two seconds on the first of three charges: a first press,
+// then 50 repeats and the release. Whether the repeats come while the
+// question shows or after the user answered it, one charge at most is
+// cancelled, and only by the user's own answer.
+TEST_F(ListWindowDb, ReturnHeldDownAsksOnceAndCancelsOneChargeAtMost)
+{
+    struct Case {
+        const char* name;
+        bool whileAsked;  // the repeats reach the question while it shows
+        MsgBoxResult answer;
+        int reversals;
+    };
+    const Case cases[] = {
+        {"held through the question, then No", true, MsgBoxResult::No, 0},
+        {"held through the question, then Yes", true, MsgBoxResult::Yes, 1},
+        {"held after Yes", false, MsgBoxResult::Yes, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString slip = charging::chart::PostCharges(conn(), Input(conn(), ward(),
+                                                                         {Row("PT", "1001", "HOT PACK", "1", "960.00"),
+                                                                          Row("PT", "1002", "ULTRASOUND", "1", "980.00"),
+                                                                          Row("PT", "1001", "HOT PACK", "1", "700.00")}))
+                                 .ChargeSlipNo;
+        auto reversals = [&] {
+            return conn().scalar("SELECT COUNT(*) FROM billing.tbBillCharges WHERE ChargeSlip = ? AND Amount < 0",
+                                 {slip}).toInt();
+        };
+        auto w = openList();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto& g = *w->mshflexList;
+        const int listed = g.Rows();
+        g.setRow(rowOf(g, slip, QStringLiteral("1001")));
+        g.setFocus();
+
+        const std::vector<KeyStroke> repeats = HeldKeyRepeats(Qt::Key_Return, 50);
+        script->clearShown();
+        if (c.whileAsked)
+            script->pressKeys(repeats);
+        script->answer(c.answer);
+        if (c.answer == MsgBoxResult::Yes)
+            script->answer(MsgBoxResult::OK);  // "Data Successfully Revoked."
+        QTest::keyPress(&g, Qt::Key_Return);
+        for (const KeyStroke& stroke : c.whileAsked ? script->takeKeys() : repeats)
+            SendKeyStroke(&g, stroke);
+        QApplication::processEvents();
+
+        const int questions = int(script->texts().count(QStringLiteral("Are you sure you want to Cancel this Charge?")));
+        std::cout << c.name << ": " << questions << " question(s), " << reversals() << " reversal(s)\n";
+        EXPECT_EQ(questions, 1);
+        ASSERT_FALSE(script->shown().empty());
+        EXPECT_EQ(script->shown()[0].keysTaken, c.whileAsked ? int(repeats.size()) : 0);
+        EXPECT_FALSE(script->shown()[0].answeredByKey);
+        EXPECT_EQ(reversals(), c.reversals);
+        EXPECT_EQ(g.Rows(), listed - c.reversals);
+        w->hide();
+    }
 }
 
 TEST_F(ListWindowDb, AnEmptyListShowsTheMessageAndDisablesCancel)

@@ -279,3 +279,67 @@ TEST(DialogScript, AnInnerScriptAnswersUntilItEnds)
     }
     EXPECT_EQ(DialogScript::current(), before);
 }
+
+// The box MsgBox shows, shown to keys as the keyboard sends them: a deliberate
+// press answers it as a user's would; the repeats of a key held down since
+// before it showed answer nothing, and its scripted answer then stands.
+TEST(DialogScript, AKeyHeldDownAnswersNoBoxADeliberatePressDoes)
+{
+    const KeyStroke returnPress{QEvent::KeyPress, Qt::Key_Return, false};
+    const KeyStroke escapePress{QEvent::KeyPress, Qt::Key_Escape, false};
+    const KeyStroke spacePress{QEvent::KeyPress, Qt::Key_Space, false};
+    const KeyStroke spaceRelease{QEvent::KeyRelease, Qt::Key_Space, false};
+    const MsgBoxStyles yesFirst = MsgBoxStyle::Question | MsgBoxStyle::YesNo;
+    const MsgBoxStyles noFirst = yesFirst | MsgBoxStyle::DefaultButton2;
+    const MsgBoxStyles okCancel = MsgBoxStyle::Question | MsgBoxStyle::OKCancel;
+    auto then = [](std::vector<KeyStroke> strokes, const KeyStroke& last) {
+        strokes.push_back(last);
+        return strokes;
+    };
+    struct Case {
+        const char* name;
+        MsgBoxStyles style;
+        std::vector<KeyStroke> keys;
+        bool answeredByKey;
+        MsgBoxResult result;  // the key's answer, else the scripted one (No or Cancel)
+    };
+    const Case cases[] = {
+        {"Return held", yesFirst, HeldKeyRepeats(Qt::Key_Return, 50), false, MsgBoxResult::No},
+        {"keypad Enter held", okCancel, HeldKeyRepeats(Qt::Key_Enter, 50), false, MsgBoxResult::Cancel},
+        {"Space held", yesFirst, HeldKeyRepeats(Qt::Key_Space, 50), false, MsgBoxResult::No},
+        {"Esc held", yesFirst, HeldKeyRepeats(Qt::Key_Escape, 50), false, MsgBoxResult::No},
+        {"Return pressed", yesFirst, {returnPress}, true, MsgBoxResult::Yes},
+        {"Return pressed on a box whose default is No", noFirst, {returnPress}, true, MsgBoxResult::No},
+        {"Space pressed and released", okCancel, {spacePress, spaceRelease}, true, MsgBoxResult::OK},
+        {"Esc pressed", okCancel, {escapePress}, true, MsgBoxResult::Cancel},
+        {"Return held, let go, pressed again", yesFirst, then(HeldKeyRepeats(Qt::Key_Return, 50), returnPress), true,
+         MsgBoxResult::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        script.pressKeys(c.keys);
+        if (!c.answeredByKey)
+            script.answer(buttonsOf(c.style) == MsgBoxButtons::YesNo ? MsgBoxResult::No : MsgBoxResult::Cancel);
+        EXPECT_EQ(MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), c.style), c.result);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].answeredByKey, c.answeredByKey);
+        EXPECT_EQ(script.shown()[0].keysTaken, int(c.keys.size())) << "every stroke reached the box";
+        EXPECT_TRUE(script.takeKeys().empty());
+    }
+}
+
+TEST(DialogScript, KeysNoBoxWasShownForStayForTheTest)
+{
+    DialogScript script;
+    script.pressKeys(HeldKeyRepeats(Qt::Key_Return, 2));
+    const std::vector<KeyStroke> left = script.takeKeys();
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_EQ(left[0].type, QEvent::KeyRelease);
+    EXPECT_EQ(left[1].type, QEvent::KeyPress);
+    EXPECT_EQ(left[0].timestamp, left[1].timestamp) << "a repeat's release and press come at one moment";
+    EXPECT_TRUE(left[2].autoRepeat && left[3].autoRepeat);
+    EXPECT_EQ(left.back().type, QEvent::KeyRelease);
+    EXPECT_FALSE(left.back().autoRepeat);
+    EXPECT_TRUE(script.takeKeys().empty());
+}

@@ -1,5 +1,6 @@
 // The grid as windows use it: the cell matrix with its fixed cells, colours,
 // binding a result, the current cell's signals and the mouse and keys.
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/twips.h"
 #include "testkit/ShownWhole.h"
@@ -19,6 +20,12 @@
 
 using platform::ui::FlexAlignment;
 using platform::ui::FlexGrid;
+using platform::ui::GridKey;
+using platform::ui::GridKeys;
+using platform::ui::AnyTypedKey;
+using platform::ui::HeldKeyRepeats;
+using platform::ui::KeyStroke;
+using platform::ui::SendKeyStroke;
 
 namespace {
 
@@ -468,17 +475,28 @@ TEST(FlexGridKeys, OneKeyIsOneActOfTheWindowOrOfItsDefaultButtonNeverBoth)
     struct Case {
         const char* name;
         Listens listens;
+        GridKeys actsOn;   // what the window says it acts on
         Qt::Key key;
+        int held;          // repeats of the key held down after its press
         int acts;          // the window's handler
         int buttonPresses; // the button Qt made the dialog's default
         bool closes;       // the key went on and closed the dialog
     };
     const Case cases[] = {
-        {"Enter heard as a typed character", Listens::KeyPress, Qt::Key_Return, 1, 0, false},
-        {"Enter heard as a key", Listens::KeyDown, Qt::Key_Return, 1, 0, false},
-        {"keypad Enter heard", Listens::KeyPress, Qt::Key_Enter, 1, 0, false},
-        {"Enter nobody hears presses the default button", Listens::Nothing, Qt::Key_Return, 0, 1, false},
-        {"Esc in a list that acts on any key only closes it", Listens::KeyPress, Qt::Key_Escape, 0, 0, true},
+        {"Enter heard as a typed character", Listens::KeyPress, GridKey::Enter, Qt::Key_Return, 0, 1, 0, false},
+        {"Enter heard as a key", Listens::KeyDown, GridKey::Enter, Qt::Key_Return, 0, 1, 0, false},
+        {"keypad Enter heard", Listens::KeyPress, GridKey::Enter, Qt::Key_Enter, 0, 1, 0, false},
+        {"Enter nobody hears presses the default button", Listens::Nothing, {}, Qt::Key_Return, 0, 0, 1, false},
+        {"a window acting on Delete alone leaves Enter to its default button", Listens::KeyDown, GridKey::Delete,
+         Qt::Key_Return, 0, 0, 1, false},
+        {"Delete in a window acting on Delete", Listens::KeyDown, GridKey::Delete, Qt::Key_Delete, 0, 1, 0, false},
+        {"Esc in a list that acts on any key only closes it", Listens::KeyPress, AnyTypedKey, Qt::Key_Escape, 0, 0, 0,
+         true},
+        {"Enter held down acts once", Listens::KeyPress, GridKey::Enter, Qt::Key_Return, 50, 1, 0, false},
+        {"Space held down in a list that acts on any key acts once", Listens::KeyPress, AnyTypedKey, Qt::Key_Space, 50,
+         1, 0, false},
+        {"Enter held down where nobody hears it presses the default button once", Listens::Nothing, {},
+         Qt::Key_Return, 50, 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,10 +509,15 @@ TEST(FlexGridKeys, OneKeyIsOneActOfTheWindowOrOfItsDefaultButtonNeverBoth)
         int acts = 0, presses = 0;
         QObject::connect(cancel, &QPushButton::clicked, &dialog, [&presses] { ++presses; });
         // A window that opens the row on Enter, or on any typed key (the
-        // patient pick lists).
+        // patient pick lists), or removes it on Delete.
+        grid->setKeysActedOn(c.actsOn);
         if (c.listens == Listens::KeyDown)
-            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [&acts](int key, Qt::KeyboardModifiers) {
-                acts += key == Qt::Key_Return || key == Qt::Key_Enter ? 1 : 0;
+            QObject::connect(grid, &FlexGrid::KeyDown, &dialog, [&acts, &c](int key, Qt::KeyboardModifiers) {
+                const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+                acts += (enter && c.actsOn.testFlag(GridKey::Enter))
+                                || (key == Qt::Key_Delete && c.actsOn.testFlag(GridKey::Delete))
+                            ? 1
+                            : 0;
             });
         if (c.listens == Listens::KeyPress)
             QObject::connect(grid, &FlexGrid::KeyPress, &dialog, [&acts](int keyAscii, const QString&) {
@@ -506,7 +529,11 @@ TEST(FlexGridKeys, OneKeyIsOneActOfTheWindowOrOfItsDefaultButtonNeverBoth)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         ASSERT_TRUE(cancel->isDefault());
 
-        QTest::keyClick(grid, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyPress(grid, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        for (const KeyStroke& stroke : HeldKeyRepeats(c.key, c.held))
+            SendKeyStroke(grid, stroke);
+        if (c.held == 0)
+            QTest::keyRelease(grid, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(acts, c.acts);
         EXPECT_EQ(presses, c.buttonPresses);
         EXPECT_EQ(dialog.isVisible(), !c.closes);

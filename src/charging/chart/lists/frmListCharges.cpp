@@ -74,6 +74,7 @@ frmListCharges::frmListCharges(ChargeListContext context, QWidget* parent, Cance
     layout->addLayout(bottom);
 
     connect(mshflexList, &platform::ui::FlexGrid::DblClick, this, &frmListCharges::mshflexList_DblClick);
+    mshflexList->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(mshflexList, &platform::ui::FlexGrid::KeyPress, this, [this](int key, const QString&) {
         if (key == 13)
             mshflexList_DblClick();

@@ -98,6 +98,7 @@ frmList::frmList(his::db::Connection& conn, QWidget* parent) : QDialog(parent), 
     });
     connect(cmdSearch, &QToolButton::clicked, this, &frmList::cmdSearch_Click);
     connect(mshflexList, &platform::ui::FlexGrid::Click, this, &frmList::mshflexList_Click);
+    mshflexList->setKeysActedOn(platform::ui::AnyTypedKey);
     connect(mshflexList, &platform::ui::FlexGrid::KeyPress, this,
             [this](int keyAscii, const QString&) { mshflexList_KeyPress(keyAscii); });
     layoutGrid(2);

@@ -16,6 +16,7 @@
 #include "platform/ui/TextBox.h"
 #include "shared/ProgramConnection.h"
 #include "shared/ProgramValues.h"
+#include "shared/codes/DoctorChoice.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 #include "shared/userlog/clsPatient.h"
@@ -156,6 +157,8 @@ frmPostCharges::frmPostCharges(PostChargesContext context, QWidget* parent)
     his::components::LimitToColumn(*txtHospital[2], QStringLiteral("billing.tbBillCharges"), QStringLiteral("DoctorName"));
     platform::ui::UpperCaseFilter::install(txtHospital[2]);
     txtHospital[2]->installEventFilter(this);
+    // Typed here, a doctor's name is a search text until a search finds it.
+    m_doctorName = new shared::DoctorNameWatch(txtHospital[2], nullptr, false, this);
     txtAcctName = platform::ui::textBox(fraHospital, QStringLiteral("txtAcctName"), false);
     hospGrid->addWidget(labelFor(fraHospital, QStringLiteral("Acct. ")), 2, 0);
     hospGrid->addWidget(txtAcctName, 2, 1, 1, 4);
@@ -381,6 +384,7 @@ void frmPostCharges::searchDoctor(const QString& text)
         const auto& d = search.DoctorRecord;
         txtHospital[2]->setText(d.LastName + QStringLiteral(" ,") + d.FirstName + u' ' + d.MiddleName);
         m_doctorCode = d.ResultCode;
+        m_doctorName->Written(d.ResultCode);
         Values().strDoctorCode = d.ResultCode;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The doctors could not be searched: ") + QString::fromUtf8(e.what()),
@@ -499,6 +503,17 @@ void frmPostCharges::cmdSave_Click()
 {
     if (m_posted.isEmpty()) {
         MsgBox(QStringLiteral("Can't Save Blank Charges!."), MsgBoxStyle::Critical, QStringLiteral("Message"));
+        return;
+    }
+    try {
+        // The doctor, who may be left out, as the database names it now.
+        if (shared::RefuseDoctor(shared::CheckDoctor(*m_context.Connection, {QStringLiteral("doctor"), false, false},
+                                                     m_doctorName->Shown(m_doctorCode))))
+            return;
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("The doctor could not be read: ") + QString::fromUtf8(e.what())
+                   + QStringLiteral("\nNothing was saved; the examinations are still in the batch."),
+               MsgBoxStyle::Critical, QStringLiteral("Message"));
         return;
     }
     BatchPostingInput in;

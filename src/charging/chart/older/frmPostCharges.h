@@ -23,6 +23,7 @@ class QRadioButton;
 namespace his::db { class Connection; }
 namespace his::components { class CodeSearch; }
 namespace platform::ui { class FlexGrid; }
+namespace shared { class DoctorNameWatch; }
 
 namespace charging::chart {
 
@@ -105,6 +106,7 @@ private:
     QString m_patientRoomClass;  // the chosen patient's class
     QString m_roomID;
     QString m_doctorCode;
+    shared::DoctorNameWatch* m_doctorName = nullptr;  // the code the Doctor box's name was written for
     QString m_lastSlip;
     std::unique_ptr<his::components::CodeSearch> m_ownCodeSearch;
     bool m_loaded = false;

@@ -45,6 +45,7 @@ PendingWardList::PendingWardList(WardRequestContext context, const QString& name
     layout->addLayout(m_bottom);
 
     connect(grdRequest, &platform::ui::FlexGrid::DblClick, this, [this] { rowChosen(); });
+    grdRequest->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdRequest, &platform::ui::FlexGrid::KeyPress, this, [this](int key, const QString&) {
         if (key == 13)
             rowChosen();

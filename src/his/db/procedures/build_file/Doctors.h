@@ -1,5 +1,5 @@
 #pragma once
-// BUILD_FILE: one active doctor by the exact code, without a pick list.
+// BUILD_FILE: one doctor by the exact code, without a pick list.
 #include "his/db/Connection.h"
 
 #include <QString>
@@ -17,5 +17,9 @@ struct DoctorName {
 // The active doctor whose code is `code` (trimmed, without regard to case);
 // nullopt when there is none.
 std::optional<DoctorName> ActiveDoctor(Connection& conn, const QString& code);
+// The doctor whose code is `code` (trimmed, without regard to case), active
+// or no longer: the doctor a stored or posted code names. nullopt when the
+// build file holds none.
+std::optional<DoctorName> DoctorOfCode(Connection& conn, const QString& code);
 
 } // namespace his::db::build_file
