@@ -25,9 +25,10 @@ QString zoneFolder()
 }
 
 // The zone's file in that folder, read whole; empty when there is none: no
-// file, one that is not a compiled zone (zone.tab), one that leads out of
-// the folder ("localtime", the workstation's own zone, wherever it is set),
-// or a zone of the "right/" tree, whose clock counts leap seconds.
+// file, one that leads out of the folder ("localtime", the workstation's own
+// zone, wherever it is set), or a zone of the "right/" tree, whose clock
+// counts leap seconds. (A file that is no zone, a list or a table, is not
+// read as one by QTimeZone.)
 QByteArray zoneFile(const QByteArray& zone)
 {
     const QString given = QDir::cleanPath(zoneFolder()) + u'/';
@@ -43,10 +44,7 @@ QByteArray zoneFile(const QByteArray& zone)
     if (!info.isFile() || info.isSymLink() || !inside(info.canonicalFilePath()) || zone.startsWith("right/"))
         return {};
     QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = f.readAll();
-    return data.startsWith("TZif") ? data : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString named(const QByteArray& zone) { return QString::fromUtf8(zone); }

@@ -4,11 +4,14 @@
 // takes the first opener's zone, once, and what an opening refuses.
 #include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
+#include "testkit/Environment.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TimeZone.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -66,8 +69,8 @@ QString refusalOf(const std::function<void()>& run)
 // spelt as it spells it: each name it gives is taken; the same name in
 // another case, as a rule, behind a colon, as a path, with a blank, is not.
 // Nor is anything else the time-zone folder holds that is no zone of its
-// own: the workstation's own zone ("localtime"), a table, a folder, the
-// leap-second zones.
+// own: the workstation's own zone ("localtime"), a table or a list, a
+// folder, the leap-second zones.
 TEST(HospitalTimeZoneNames, EveryZoneOfTheSystemsDatabaseIsTakenAndNothingElse)
 {
     const QStringList names = namesOfTheDatabase();
@@ -101,7 +104,7 @@ TEST(HospitalTimeZoneNames, EveryZoneOfTheSystemsDatabaseIsTakenAndNothingElse)
         {"EST5", "holds no zone named \"EST5\""},
         {"localtime", "holds no zone named \"localtime\""},
         {"zone.tab", "\"zone.tab\" is not the name of a time zone"},
-        {"tzdata", "holds no zone named \"tzdata\""},
+        {"leapseconds", "holds no zone named \"leapseconds\""},
         {"Asia", "holds no zone named \"Asia\""},
         {"right/Asia/Manila", "holds no zone named \"right/Asia/Manila\""},
     };
@@ -260,6 +263,7 @@ TEST(HospitalClockUpgrade, ADatabaseMadeBeforeTakesTheZoneOfTheFirstWorkstationT
 // storing nothing: a stored zone this system does not know, and, where the
 // database names none, a workstation's zone that is no zone's name. A
 // reading that finds none keeps the workstation's zone and stores nothing.
+// A zone the C library would keep otherwise than Qt is refused too.
 TEST_F(HospitalClock, AZoneThatCannotBeKeptIsRefusedInWords)
 {
     const testkit::InTimeZone workstation("UTC");
@@ -285,4 +289,18 @@ TEST_F(HospitalClock, AZoneThatCannotBeKeptIsRefusedInWords)
     }
     EXPECT_EQ(KeepTheHospitalsClock(conn(), "UTC", false), QByteArray("UTC"));
     EXPECT_EQ(storedZone(conn()), QString()) << "a reading stores nothing";
+
+    // A C library that reads another zone under the name (its own TZDIR
+    // holding New York's rules as Asia/Manila) than Qt does: refused, and
+    // the process keeps the clock it had.
+    QTemporaryDir own;
+    QDir().mkpath(own.filePath(QStringLiteral("Asia")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/zoneinfo/America/New_York"), own.filePath(QStringLiteral("Asia/Manila"))));
+    const testkit::Environment tzdir("TZDIR", own.path());
+    const QString disagree = refusalOf([&] { KeepTimeZoneInProcess("Asia/Manila"); });
+    EXPECT_EQ(disagree, QStringLiteral("The C library of this workstation does not keep the time zone Asia/Manila as the "
+                                       "time-zone database (%1) gives it: check TZDIR and the system's time-zone data.")
+                            .arg(own.path()));
+    EXPECT_EQ(ProcessTimeZone(), QByteArray("UTC"));
+    EXPECT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 0);
 }
