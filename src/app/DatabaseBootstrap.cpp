@@ -2,6 +2,7 @@
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/HospitalTables.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
 #include "his/db/demo/DemoHospital.h"
 #include "his/dbsetting/PrivateFolder.h"
@@ -72,15 +73,35 @@ bool judgeFolder(const ConnectionSetting& setting, bool toRead)
     return makeDefault;
 }
 
+// The zone a database made now keeps, as its making says; a hospital's
+// (not the demo's) may be given another by the set-up.
+QString zoneOfANewDatabase(const OpenedDatabase& opened, bool demo)
+{
+    const QString zone = Escaped(QString::fromUtf8(opened.hospitalZone));
+    const QString whose = SameTimeZone(opened.hospitalZone, opened.workstationZone)
+                              ? QStringLiteral(", this workstation's")
+                              : QString();
+    return QStringLiteral("Its time zone is %1%2: every time is stamped and shown in it%3.")
+        .arg(zone, whose, demo ? QString() : QStringLiteral(" (the set-up's hospital --time-zone names another)"));
+}
+
 } // namespace
 
-OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
+OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting, const QByteArray& namedZone)
 {
     OpenedDatabase out;
+    out.workstationZone = ProcessTimeZone();
+    if (!namedZone.isEmpty())
+        KeepTimeZoneInProcess(namedZone);
     const bool makeDemo = setting.engine == Engine::SQLite && judgeFolder(setting, false);
     const QStringList made = makeDemo ? FilesNotYetMade(setting.folder) : QStringList();
     out.connection = Connection::open(setting);
     Connection& conn = *out.connection;
+    // A database that names its zone is read in it from here on, the
+    // upgrade's own stamps included; one made before takes this
+    // workstation's zone with the upgrade.
+    if (namedZone.isEmpty())
+        KeepTheHospitalsClock(conn, out.workstationZone, true);
     demo::DemoOptions options;
     options.today = QDate::currentDate();
     SchemaBrought schema;
@@ -100,19 +121,26 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting)
                                       e.nativeCode());
     }
     const int version = schema.found;
+    if (namedZone.isEmpty()) {
+        out.hospitalZone = KeepTheHospitalsClock(conn, out.workstationZone, true);
+    } else {
+        out.hospitalZone = namedZone;
+        out.zoneBefore = StoredTimeZone(conn);
+    }
     if (version > 0 && version < latestSchemaVersion())
         out.upgradedFrom = version;
     requireEveryTable(conn, setting);
     if (version == 0 && makeDemo) {
         out.createdWithDemo = true;
         std::printf("A new demo database was made in %s.\n"
-                    "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n",
-                    qPrintable(Escaped(setting.folder)), qPrintable(options.loginPassword), qPrintable(options.accessCode));
+                    "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n%s\n",
+                    qPrintable(Escaped(setting.folder)), qPrintable(options.loginPassword), qPrintable(options.accessCode),
+                    qPrintable(zoneOfANewDatabase(out, true)));
         std::fflush(stdout);
     } else if (version == 0) {
         out.createdEmpty = true;
-        std::printf("The hospital database's tables were made in %s; it holds no data yet.\n",
-                    qPrintable(Escaped(conn.describe())));
+        std::printf("The hospital database's tables were made in %s; it holds no data yet.\n%s\n",
+                    qPrintable(Escaped(conn.describe())), qPrintable(zoneOfANewDatabase(out, false)));
         std::fflush(stdout);
     }
     return out;
@@ -122,9 +150,11 @@ std::unique_ptr<Connection> OpenHospitalDatabaseToRead(const ConnectionSetting& 
 {
     if (setting.engine == Engine::SQLite)
         judgeFolder(setting, true);
+    const QByteArray workstationZone = ProcessTimeZone();
     auto conn = Connection::open(setting, Connection::OpenFor::Reading);
     if (HospitalSchemaVersion(*conn) == 0)
         throw nothingToRead(setting);
+    KeepTheHospitalsClock(*conn, workstationZone, false);
     return conn;
 }
 

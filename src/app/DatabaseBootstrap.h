@@ -23,11 +23,23 @@ struct OpenedDatabase {
     // The schema version the database was found at, when the opening
     // brought it up to the program's; 0 when it did not.
     int upgradedFrom = 0;
+    // The workstation's own time zone, and the hospital's, which the program
+    // keeps from the opening on (his/db/HospitalTimeZone.h).
+    QByteArray workstationZone;
+    QByteArray hospitalZone;
+    // With a zone named: the zone the database names ("" for none).
+    QByteArray zoneBefore;
 };
 
 // Throws his::db::DbError with a message that names the setting and what is
-// wrong.
-OpenedDatabase OpenHospitalDatabase(const his::dbsetting::ConnectionSetting& setting);
+// wrong. The hospital's time zone is kept before anything is stamped: a
+// database that names none (made before the zone was kept) takes this
+// workstation's. `namedZone` (the set-up's, checked by TimeZoneRefusal): the
+// process keeps it from the start instead, so that a database made now
+// stores it; one that names another keeps that until the caller stores the
+// named one (SetHospitalTimeZone), after its own refusals.
+OpenedDatabase OpenHospitalDatabase(const his::dbsetting::ConnectionSetting& setting,
+                                    const QByteArray& namedZone = {});
 
 // Opens the hospital database to read it as it is, for a command that only
 // reads: nothing is made, and a database of an earlier schema is not brought

@@ -22,6 +22,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/error/ShownMessage.h"
 #include "his/dbsetting/PrivateFolder.h"
 #include "his/dbsetting/SettingsFile.h"
@@ -29,11 +30,13 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowTitles.h"
+#include "platform/text/EscapedText.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
@@ -60,6 +63,19 @@ bool loginRowOpen(his::db::Connection& conn, long long sequence)
     const auto rs = conn.query(
         QStringLiteral("SELECT LogOutDate FROM clinical_area.tbPT_UserLogin WHERE logsequence = ?"), {sequence});
     return !rs.isEmpty() && rs.isNull(0, QStringLiteral("LogOutDate"));
+}
+
+// A workstation whose own time zone is not the hospital's says so once, at
+// start, naming both: on stderr, and to the user through the message service.
+void TellOfAnotherZone(const OpenedDatabase& opened)
+{
+    const QString note =
+        his::db::OtherZoneNote(opened.workstationZone, opened.hospitalZone, QDateTime::currentDateTime());
+    if (note.isEmpty())
+        return;
+    const QString shown = platform::text::Escaped(note);
+    qWarning().noquote() << shown;
+    platform::ui::MsgBox(shown, platform::ui::MsgBoxStyle::Information, kProgramTitle);
 }
 
 } // namespace
@@ -274,6 +290,7 @@ int Run()
         return 1;
     }
     his::db::Connection& conn = *opened.connection;
+    TellOfAnotherZone(opened);
 
     // The login dialog closes before the main window opens: that must not
     // count as the last window closing.

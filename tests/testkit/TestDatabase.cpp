@@ -1,4 +1,5 @@
 #include "testkit/TestDatabase.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
 #include "his/db/error/ShownMessage.h"
 #include "his/servercommands/Utf8Commands.h"
@@ -129,6 +130,11 @@ TestDatabase::TestDatabase(bool withDemo)
         m_settingText = QStringLiteral("sqlite:") + m_folder;
     }
     m_conn = connectAgain();
+    // The test's workstation keeps the hospital's clock: the database names
+    // the zone the test runs in, whichever test program made its template.
+    if (TimeZoneRefusal(ProcessTimeZone()).isEmpty())
+        m_conn->exec(QStringLiteral("UPDATE clinical_area.tbHospitalTimeZone SET TimeZone = ?"),
+                     {QString::fromUtf8(ProcessTimeZone())});
 }
 
 std::unique_ptr<Connection> TestDatabase::connectAgain() const

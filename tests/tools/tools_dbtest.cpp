@@ -2,9 +2,11 @@
 // reads, makes and changes nothing; one user per login; and what it prints
 // of the database's texts never acts on the terminal.
 #include "his/db/Connection.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
 #include "platform/text/Quoting.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 #include "testkit/TypedIntoShell.h"
 #include "tools_support.h"
 
@@ -471,6 +473,86 @@ TEST_F(SetupTool, ACommandRefusedAfterTheSchemaWasBroughtUpToDateSaysSo)
     // Up to date, the same refusal changed nothing.
     const ToolRun again = setup({QStringLiteral("disable-user"), QStringLiteral("9999")});
     EXPECT_EQ(again.err, QStringLiteral("No user of the department has the ID 9999. Nothing is changed.\n"));
+}
+
+// The hospital's time zone: one the system does not know is refused in
+// words before anything is made; a new database takes the zone of the
+// workstation that makes it, and says so; one named replaces it, saying
+// which it was; and the run keeps the zone it stores, so what it stamps (the
+// build-file log of a user added) is the hospital's time, whatever the
+// workstation's zone. A database made by a command that names the zone
+// stores that zone from the start.
+TEST_F(SetupTool, TheHospitalsTimeZoneIsTheOneNamedElseTheMakersAndTheRunKeepsIt)
+{
+    const auto stored = [](const QString& setting) {
+        auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
+        return his::db::StoredTimeZone(*conn);
+    };
+    {
+        const testkit::InTimeZone workstation("Asia/Manila");
+        const std::string before = contents(db.settingText());
+        const struct {
+            const char* zone;
+            const char* says;
+        } refused[] = {
+            {"Asia/Nowhere", "The hospital's time zone (--time-zone): This workstation's time-zone database "
+                             "(/usr/share/zoneinfo) holds no zone named \"Asia/Nowhere\""},
+            {"EST5EDT,M3.2.0,M11.1.0", "The hospital's time zone (--time-zone): \"EST5EDT,M3.2.0,M11.1.0\" is not the "
+                                       "name of a time zone"},
+            {"localtime", "holds no zone named \"localtime\""},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.zone);
+            const ToolRun run = setup({QStringLiteral("hospital"), QStringLiteral("--time-zone"), QString::fromLatin1(r.zone)});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(r.says)) || run.err.contains(QString::fromUtf8(r.says)))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.endsWith(QStringLiteral("Nothing is changed.\n"))) << run.err.toStdString();
+            EXPECT_EQ(contents(db.settingText()), before);
+        }
+        const ToolRun made = setup({QStringLiteral("admin-password")}, "Pw-2024-ok\nPw-2024-ok\n");
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_TRUE(made.out.contains(QStringLiteral("\nIts time zone is Asia/Manila, this workstation's: every time is "
+                                                     "stamped and shown in it (the set-up's hospital --time-zone names "
+                                                     "another).\n")))
+            << made.out.toStdString();
+        EXPECT_EQ(stored(db.settingText()), QByteArray("Asia/Manila"));
+    }
+    const testkit::InTimeZone workstation("UTC");
+    const QStringList newYork{QStringLiteral("hospital"), QStringLiteral("--time-zone"), QStringLiteral("America/New_York")};
+    const ToolRun named = setup(newYork);
+    ASSERT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.out.endsWith(QStringLiteral("  Time zone: America/New_York\nThe time zone was Asia/Manila: times "
+                                                  "stored before keep the clock they were written in.\n")))
+        << named.out.toStdString();
+    EXPECT_EQ(stored(db.settingText()), QByteArray("America/New_York"));
+    const ToolRun again = setup(newYork);
+    EXPECT_TRUE(again.out.endsWith(QStringLiteral("  Time zone: America/New_York\n"))) << again.out.toStdString();
+
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    ASSERT_EQ(setup(addUser("1001"), kSecrets).status, 0);
+    const QDateTime end = QDateTime::currentDateTimeUtc();
+    {
+        const testkit::InTimeZone reader("America/New_York");
+        auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+        const QDateTime logged =
+            conn->scalar(QStringLiteral("SELECT MAX(TransDate) FROM build_file.tbBuildUpdateLog")).toDateTime();
+        EXPECT_GE(logged.toSecsSinceEpoch(), start.toSecsSinceEpoch() - 1) << logged.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(logged.toSecsSinceEpoch(), end.toSecsSinceEpoch() + 1) << logged.toString(Qt::ISODate).toStdString();
+    }
+
+    testkit::EmptyDatabase other;
+    const ToolRun fromTheStart = tool(QStringLiteral("rehabmed-setup"),
+                                      QStringList{other.settingText(), QStringLiteral("hospital"), QStringLiteral("--name"),
+                                                  QStringLiteral("St. Luke Rehabilitation Center"),
+                                                  QStringLiteral("--time-zone"), QStringLiteral("Asia/Manila")},
+                                      here.path());
+    ASSERT_EQ(fromTheStart.status, 0) << fromTheStart.err.toStdString();
+    EXPECT_TRUE(fromTheStart.out.contains(QStringLiteral("\nIts time zone is Asia/Manila: every time is stamped and "
+                                                         "shown in it (the set-up's hospital --time-zone names another).\n")))
+        << fromTheStart.out.toStdString();
+    EXPECT_FALSE(fromTheStart.out.contains(QStringLiteral("The time zone was"))) << fromTheStart.out.toStdString();
+    EXPECT_EQ(stored(other.settingText()), QByteArray("Asia/Manila"));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST(SetupTool, ACommandLineNotUnderstoodIsNamedBeforeTheUsage)
          "--rights is an option of add-user, not of list-users."},
         {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--name"), QStringLiteral("X")},
          "--name is an option of hospital, not of add-user."},
-        {{setting, QStringLiteral("hospital")}, "The command hospital needs --name, --address or --phone."},
+        {{setting, QStringLiteral("hospital")}, "The command hospital needs --name, --address, --phone or --time-zone."},
         {{setting, QStringLiteral("list-users"), QStringLiteral("--password=x")}, "Unknown option 'password'."},
         {{setting, QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--rights")},
          "Missing value after '--rights'."},

@@ -12,6 +12,7 @@
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
@@ -31,9 +32,9 @@ namespace {
 
 const char* const kCommands =
     "Commands:\n"
-    "  hospital [--name NAME] [--address TEXT] [--phone TEXT]\n"
+    "  hospital [--name NAME] [--address TEXT] [--phone TEXT] [--time-zone ZONE]\n"
     "                        the hospital's name and address, which head the\n"
-    "                        reports and slips, and its phone\n"
+    "                        reports and slips, its phone, and its time zone\n"
     "  admin-password        set the administration password (asked for)\n"
     "  add-user ID --last NAME --first NAME [--middle NAME] [--position TEXT] [--rights 1,3,...]\n"
     "                        add a user of the department; the password and the\n"
@@ -61,6 +62,12 @@ const char* const kCommands =
     "A password has at least 8 characters; no secret may be blank, one of the\n"
     "demo's, or hold a control character; an access code holds no apostrophe and\n"
     "no blank at either end. A refused command changes nothing.\n"
+    "The hospital's time zone is the one every time is stamped, shown and counted\n"
+    "in on every workstation, whatever the workstation's own: a zone's name in\n"
+    "the time-zone database (Asia/Manila, America/New_York, UTC). A new database\n"
+    "takes the zone of the workstation that makes it, unless the command that\n"
+    "makes it is hospital --time-zone; times stored before a change keep the\n"
+    "clock they were written in.\n"
     "A new database holds no patients, prices or doctors: the README's section\n"
     "\"What the hospital's other systems write\" says where they come from.\n";
 
@@ -114,7 +121,7 @@ QString notUnderstood(const QStringList& args, const QStringList& userOptionsGiv
     if (!hospitalOptionsGiven.isEmpty() && command != QLatin1String("hospital"))
         return QStringLiteral("--%1 is an option of hospital, not of %2.").arg(hospitalOptionsGiven.front(), command);
     if (hospitalOptionsGiven.isEmpty() && command == QLatin1String("hospital"))
-        return QStringLiteral("The command hospital needs --name, --address or --phone.");
+        return QStringLiteral("The command hospital needs --name, --address, --phone or --time-zone.");
     return {};
 }
 
@@ -195,7 +202,10 @@ int main(int argc, char** argv)
     const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("The hospital's address."),
                                      QStringLiteral("TEXT"));
     const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("The hospital's phone."), QStringLiteral("TEXT"));
-    parser.addOptions({last, first, middle, position, rights, name, address, phone});
+    const QCommandLineOption timeZone(QStringLiteral("time-zone"),
+                                      QStringLiteral("The hospital's time zone, as the time-zone database names it."),
+                                      QStringLiteral("ZONE"));
+    parser.addOptions({last, first, middle, position, rights, name, address, phone, timeZone});
     // --help prints the usage; anything not understood is named first.
     if (!parser.parse(argumentsAsGiven(argc, argv)))
         return refuseCommandLine(parser.errorText(), parser);
@@ -210,7 +220,7 @@ int main(int argc, char** argv)
     };
     const QStringList args = parser.positionalArguments();
     if (const QString what = notUnderstood(args, given({&last, &first, &middle, &position, &rights}),
-                                           given({&name, &address, &phone}));
+                                           given({&name, &address, &phone, &timeZone}));
         !what.isEmpty())
         return refuseCommandLine(what, parser);
     const QString command = args.value(1);
@@ -222,6 +232,7 @@ int main(int argc, char** argv)
         // opened: a refusal leaves it as it was.
         setup::NewUser user;
         setup::HospitalDetails details;
+        QByteArray zone;  // the hospital's time zone, when named
         if (command == QLatin1String("add-user")) {
             user.id = id;
             user.lastName = parser.value(last);
@@ -242,6 +253,11 @@ int main(int argc, char** argv)
                 details.phone = parser.value(phone);
             if (const QString refusal = setup::HospitalDetailsRefusal(details); !refusal.isEmpty())
                 throw DbError(refusal);
+            if (parser.isSet(timeZone)) {
+                zone = parser.value(timeZone).toUtf8();
+                if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
+                    throw DbError(QStringLiteral("The hospital's time zone (--time-zone): %1").arg(refusal));
+            }
         }
         // Then what the command asks of the database, before a secret is
         // asked for. An empty database gets its tables only from a command
@@ -266,7 +282,7 @@ int main(int argc, char** argv)
                 throw DbError(refusal);
             setup::RequireRoomForTables(setting);
         } else {
-            opened = app::OpenHospitalDatabase(setting);
+            opened = app::OpenHospitalDatabase(setting, zone);
             changed = changedByOpening(opened);
             setup::RefuseDemo(*opened.connection);
             if (command == QLatin1String("add-user")) {
@@ -289,16 +305,21 @@ int main(int argc, char** argv)
         }
 
         if (!opened.connection) {
-            opened = app::OpenHospitalDatabase(setting);
+            opened = app::OpenHospitalDatabase(setting, zone);
             changed = changedByOpening(opened);
         }
         Connection& conn = *opened.connection;
         if (command == QLatin1String("hospital")) {
+            if (!zone.isEmpty())
+                SetHospitalTimeZone(conn, zone);
             setup::SetHospitalDetails(conn, details);
             const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
-            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n",
+            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n  Time zone: %s\n",
                         qPrintable(Escaped(now.name)), qPrintable(Escaped(now.address)),
-                        qPrintable(Escaped(now.phone)));
+                        qPrintable(Escaped(now.phone)), qPrintable(Escaped(QString::fromUtf8(opened.hospitalZone))));
+            if (!zone.isEmpty() && !opened.zoneBefore.isEmpty() && !SameTimeZone(opened.zoneBefore, zone))
+                std::printf("The time zone was %s: times stored before keep the clock they were written in.\n",
+                            qPrintable(Escaped(QString::fromUtf8(opened.zoneBefore))));
         } else if (command == QLatin1String("admin-password")) {
             setup::SetAdministrationPassword(conn, password);
             std::printf("The administration password is set.\n");

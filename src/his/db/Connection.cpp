@@ -1,6 +1,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
 #include "his/db/SessionSettings.h"
@@ -19,7 +20,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#include <QTimeZone>
 #include <QUuid>
 #include <QRandomGenerator>
 
@@ -107,7 +107,9 @@ namespace {
 // lookup per date: half the CPU of reading a 1000-row list); with TZ naming
 // that same file it reads it once. The zone is the same; a change of the
 // system's zone is then seen at the next start of the program. A TZ set by
-// the user is left as it is.
+// the user is left as it is. Once the hospital database is open, the
+// program keeps the hospital's zone instead (his/db/HospitalTimeZone), by
+// its name, read once as well.
 void ReadTheLocalTimeZoneOnce()
 {
     static std::once_flag once;
@@ -119,11 +121,14 @@ void ReadTheLocalTimeZoneOnce()
     });
 }
 
-// The workstation's time zone as PostgreSQL names it: its IANA name (or the
-// POSIX rule TZ gives), or, for a server that knows no such name, the offset
-// the workstation's clock keeps now, as a POSIX rule ("<+0800>-08:00").
-QString WorkstationZone() { return QString::fromUtf8(QTimeZone::systemTimeZoneId()); }
-QString WorkstationOffsetNow()
+// The program's time zone as PostgreSQL names it: the name of the process's
+// local zone (the hospital's once his/db/HospitalTimeZone kept it; before,
+// the workstation's IANA name, a file of the time-zone folder by its zone's
+// name, or the POSIX rule TZ gives), or, for a server that knows no such
+// name, the offset the process's clock keeps now, as a POSIX rule
+// ("<+0800>-08:00").
+QString ProgramsZone() { return QString::fromUtf8(ProcessTimeZone()); }
+QString ProgramsOffsetNow()
 {
     const int east = QDateTime::currentDateTime().offsetFromUtc();
     const int minutes = std::abs(east) / 60;
@@ -299,25 +304,30 @@ void Connection::connectToServer(const QString& where)
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
-    keepTheWorkstationsClock();
+    keepTheProgramsClock();
     TakeTheProgramsSettings(*this, m_saves, m_named);
     if (m_commandTimeout > 0)
         setCommandTimeout(m_commandTimeout);
 }
 
-void Connection::keepTheWorkstationsClock()
+void Connection::keepTheProgramsClock()
 {
-    const QString setZone = QStringLiteral("SELECT set_config('TimeZone', ?, false)");
-    const QString zone = WorkstationZone();
+    const QString zone = ProgramsZone();
     try {
         if (!zone.isEmpty()) {
-            query(setZone, {zone});
+            setSessionTimeZone(zone);
             return;
         }
     } catch (const DbError&) {
         // A server without the zone's name: the offset of the moment.
     }
-    query(setZone, {WorkstationOffsetNow()});
+    setSessionTimeZone(ProgramsOffsetNow());
+}
+
+void Connection::setSessionTimeZone(const QString& zone)
+{
+    if (m_setting.engine == Engine::PostgreSQL)
+        query(QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
 }
 
 void Connection::setCommandTimeout(int seconds)

@@ -158,6 +158,13 @@ public:
     // again. SQLite: nothing.
     void setCommandTimeout(int seconds);
 
+    // PostgreSQL: the session's clock (TimeZone) is the zone of that name,
+    // so that LOCALTIMESTAMP and CURRENT_DATE read in it; a DbError when the
+    // server does not know the zone. A session made again keeps the
+    // process's local zone. SQLite: nothing (its 'localtime' is the
+    // process's own).
+    void setSessionTimeZone(const QString& zone);
+
     // The server's clock. Inside a transaction it is read once and the same
     // time given after (PostgreSQL's clock stands still in a transaction
     // anyway), so a save's rows carry one time.
@@ -246,10 +253,11 @@ private:
     // his/db/SessionSettings.h; the command timeout, the time zone); `where`
     // names the setting in a refusal.
     void connectToServer(const QString& where);
-    // PostgreSQL: the session keeps the workstation's time zone, so that the
-    // server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
-    // workstation's wherever the server stands.
-    void keepTheWorkstationsClock();
+    // PostgreSQL: the session keeps the program's time zone (the process's
+    // local zone: the hospital's once his/db/HospitalTimeZone kept it), so
+    // that the server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
+    // program's wherever the server stands.
+    void keepTheProgramsClock();
     // PostgreSQL: whether the failure ended the session: the client library
     // knows the connection is gone, or the server said it is ending it.
     bool connectionEnded(const DbError& e) const;

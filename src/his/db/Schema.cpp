@@ -1,4 +1,5 @@
 #include "his/db/Schema.h"
+#include "his/db/HospitalTimeZone.h"
 #include "his/db/procedures/password/UserIds.h"
 
 #include <QDirIterator>
@@ -34,6 +35,10 @@ void completeMigration(Connection& conn, int version)
 {
     if (version == 12 || version == 13)
         password::KeyUserIds(conn);  // each user's ID key
+    // The hospital's time zone: the zone of the workstation that makes the
+    // database or brings it up to this version, when it is a zone's name.
+    if (version == 14 && TimeZoneRefusal(ProcessTimeZone()).isEmpty())
+        StoreTimeZoneIfNone(conn, ProcessTimeZone());
 }
 
 QStringList versionOneFiles()

@@ -84,8 +84,9 @@ TEST(Schema, EveryCatalogueTableExists)
 {
     testkit::TestDatabase db(false);
     const QStringList expected = tablesInDdl();
-    // The hospital's 91, and the program's own: the schema version and the demo's mark.
-    EXPECT_EQ(expected.size(), 91 + 2);
+    // The hospital's 91, and the program's own: the schema version, the demo's mark and the
+    // hospital's time zone.
+    EXPECT_EQ(expected.size(), 91 + 3);
     EXPECT_EQ(existingTables(db.conn()), expected);
     EXPECT_EQ(schemaVersion(db.conn()), latestSchemaVersion());
     // Upgrading an up-to-date database changes nothing.

@@ -1,0 +1,407 @@
+// One clock for one hospital. Two workstations on one hospital database,
+// one kept in the hospital's zone and one at UTC, post a charge at the same
+// instant: both are stamped alike, each notes the charge the other just
+// posted, and both print the day's report alike. The hospitals are Manila
+// and a hospital whose day is not UTC's at the hour the test runs. Each
+// workstation is this test program started again with
+// REHABMED_CLOCK_WORKSTATION set and TZ its own zone; it opens the database
+// as the program does and prints what it saw on lines beginning "CLOCK ".
+// And a workstation in another zone than the hospital's says so once at
+// start, naming both.
+#include "admin/ReportCalls.h"
+#include "admin/ReportHandlers.h"
+#include "app/DatabaseBootstrap.h"
+#include "app/Startup.h"
+#include "charging/chart/ChargePosting.h"
+#include "his/components/CurrentUser.h"
+#include "his/db/Decimal.h"
+#include "his/db/HospitalTimeZone.h"
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/RehabNotes.h"
+#include "his/db/procedures/clinical_area/UserLogin.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DialogScript.h"
+#include "results/notes/RehabNote.h"
+#include "results/notes/frmRehabNotes_Qorin.h"
+#include "shared/ProgramValues.h"
+#include "shared/report/ReportHandlers.h"
+#include "shared/report/ReportService.h"
+#include "shared/report/frmReport.h"
+#include "testkit/Environment.h"
+#include "testkit/MessagesKept.h"
+#include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace his::db;
+using his::dbsetting::ConnectionSetting;
+namespace cases = his::db::demo::cases;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const char* const kWorkstation = "REHABMED_CLOCK_WORKSTATION";  // the database setting
+const char* const kOwnPatient = "REHABMED_CLOCK_PATIENT";       // the admission it charges
+const char* const kOtherPatient = "REHABMED_CLOCK_OTHER";       // the admission the other charges
+const char* const kAfterCharge = "REHABMED_CLOCK_AFTER";        // charges above this ChargeID are the run's
+const char* const kPostAt = "REHABMED_CLOCK_POST_AT";           // the instant to post at (ms since the epoch)
+
+void say(const QString& what, const QString& text)
+{
+    std::printf("CLOCK %s %s\n", qPrintable(what), qPrintable(text));
+    std::fflush(stdout);
+}
+
+void waitUntil(qint64 msecsSinceEpoch)
+{
+    const qint64 left = msecsSinceEpoch - QDateTime::currentMSecsSinceEpoch();
+    if (left > 0)
+        QThread::msleep(quint64(left));
+}
+
+// The report calls of the menu, but the preview: the report's lines are
+// said instead.
+class PrintedLines : public admin::ReportCalls {
+public:
+    PrintedLines() { m_previous = install(this); }
+    ~PrintedLines() override { install(m_previous); }
+    void PreviewReport(bool, const QString&, bool) override
+    {
+        const platform::report::Document doc = shared::OpenReport()->run();
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString& line : doc.pageLines(p))
+                say(QStringLiteral("REPORT"), line);
+    }
+
+private:
+    admin::ReportCalls* m_previous = nullptr;
+};
+
+} // namespace
+
+// A workstation: opens the hospital database as the program does, posts a
+// charge for its patient at the instant given, notes the charge the other
+// workstation posted, and prints the day's PT report as the Report menu
+// does, on the date its prompt offers.
+TEST(ClockWorkstation, Child)
+{
+    const QString setting = qEnvironmentVariable(kWorkstation);
+    if (setting.isEmpty())
+        GTEST_SKIP() << "runs only as a workstation started by OneClockForOneHospital";
+    const app::OpenedDatabase opened = app::OpenHospitalDatabase(ConnectionSetting::parse(setting, QString::fromLatin1(kWorkstation)));
+    Connection& conn = *opened.connection;
+    say(QStringLiteral("ZONES"), QString::fromUtf8(opened.workstationZone + ' ' + opened.hospitalZone));
+    say(QStringLiteral("TOLD"),
+        OtherZoneNote(opened.workstationZone, opened.hospitalZone, QDateTime::currentDateTime()));
+
+    // Logged in as the chief therapist, who holds every right.
+    const QString employee = QString::fromLatin1(cases::ChiefTherapist);
+    shared::ResetValues();
+    his::components::CurrentUser user(conn);
+    user.PasswordDeptCode = QStringLiteral("24");
+    ASSERT_EQ(user.LogIn(employee, testkit::TestDatabase::demoOptions().loginPassword),
+              his::components::CurrentUser::LoginResult::Accepted);
+    auto& v = shared::Values();
+    v.cnSQL = &conn;
+    v.cnLog = &conn;
+    v.objCurrentUser = &user;
+    v.strCurrentEmployeeCode = employee;
+    v.strDeptCode = QStringLiteral("PT");
+    v.strCompanyName = QStringLiteral("Demo General Hospital");
+    v.strCompanyAddress = QStringLiteral("1 Demo Avenue, Demo City");
+    conn.setEmployeeCode(employee);
+    clinical_area::SP_PT_UserLogin(conn, QString(), employee, QStringLiteral("LogIn:"), QDateTime::currentDateTime(),
+                                   QString());
+
+    // The charge, at the instant given.
+    const QString own = qEnvironmentVariable(kOwnPatient);
+    charging::chart::PostingInput in;
+    in.HospNum = conn.scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbPatient WHERE IdNum = ?"), {own}).toString();
+    in.IdNum = own;
+    in.RoomID = QStringLiteral("401");
+    in.PatientName = QStringLiteral("PATIENT ") + own;
+    in.DoctorID = QString::fromLatin1(cases::DefaultPhysiatrist);
+    in.DoctorName = QStringLiteral("DR. SANTOS");
+    in.PostingUserID = employee;
+    in.StockCardUserID = employee;
+    in.StockRevenueCS = QStringLiteral("CS");
+    in.StockRevenuePH = QStringLiteral("PH");
+    charging::panel::ChargeGridRow row;
+    row.Department = QStringLiteral("PT");
+    row.Code = QStringLiteral("1001");
+    row.Particular = QStringLiteral("ULTRASOUND THERAPY");
+    row.Quantity = Quantity::parse(QStringLiteral("1"));
+    row.Amount = row.Price = Money::parse(QStringLiteral("450.00"));
+    in.Rows = {row};
+    waitUntil(qEnvironmentVariable(kPostAt).toLongLong());
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const charging::chart::PostingOutcome posted = charging::chart::PostCharges(conn, in);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    const QString stamped = conn.scalar(QStringLiteral("SELECT CAST(TransDate AS VARCHAR(19)) FROM billing.tbBillCharges "
+                                                       "WHERE ChargeSlip = ?"),
+                                        {posted.ChargeSlipNo})
+                                .toString();
+    say(QStringLiteral("POSTED"),
+        QStringLiteral("%1 %2 %3 %4").arg(posted.ChargeSlipNo, stamped).arg(before).arg(after));
+
+    // The other's charge, once it is there.
+    const QString other = qEnvironmentVariable(kOtherPatient);
+    const QString otherCharge = QStringLiteral("SELECT ChargeSlip, HospNum FROM billing.tbBillCharges WHERE IdNum = ? "
+                                               "AND ChargeID > ? ORDER BY ChargeID");
+    platform::RowSet theirs;
+    for (int tries = 0; tries < 600 && theirs.isEmpty(); ++tries) {
+        theirs = conn.query(otherCharge, {other, qEnvironmentVariable(kAfterCharge).toLongLong()});
+        if (theirs.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(theirs.isEmpty()) << "the other workstation posted nothing";
+    const QString slip = theirs.text(0, QStringLiteral("ChargeSlip"));
+    const QString request = conn.scalar(QStringLiteral("SELECT RequestNum FROM clinical_area.tbptlogbook WHERE RefNum = ?"),
+                                        {slip})
+                                .toString();
+
+    // Its note, as the result entry opens it: the Date box holds the time
+    // the charge was posted.
+    {
+        platform::ui::DialogScript script;
+        results::frmRehabNotes_Qorin form;
+        form.setNote(results::RehabNoteContext::fromRow(
+            clinical_area::sp_Search_PTPatientInfo(conn, theirs.text(0, QStringLiteral("HospNum")), other, slip,
+                                                   request, QStringLiteral("1001")),
+            0));
+        form.show();
+        form.txtInitial->setPlainText(QStringLiteral("Seen after the charge of the other workstation."));
+        form.cmdSave_Click();
+        say(QStringLiteral("NOTE"), form.saved() ? QStringLiteral("taken") : QStringLiteral("refused: ") + script.lastText());
+    }
+
+    // The day's report, on the date the prompt offers.
+    shared::ReportHandlers handlers;
+    admin::RegisterReportHandlers(handlers);
+    PrintedLines lines;
+    platform::ui::DialogScript script;
+    script.answerModal([](QDialog& d) {
+        auto& prompt = static_cast<shared::frmReport&>(d);
+        say(QStringLiteral("PROMPT"), prompt.dtpFrom->date().toString(QStringLiteral("MM/dd/yyyy")));
+        prompt.cmdOption[0]->click();
+        return prompt.result();
+    });
+    const qint64 printing = QDateTime::currentMSecsSinceEpoch();
+    handlers.run(QStringLiteral("mnuDailyCensus"), nullptr);
+    say(QStringLiteral("PRINTED"), QStringLiteral("%1 %2").arg(printing).arg(QDateTime::currentMSecsSinceEpoch()));
+    shared::ReleaseReport();
+    shared::ResetValues();
+}
+
+namespace {
+
+// What a workstation said.
+struct Said {
+    QString workstationZone, hospitalZone, told, slip, stamped, note, prompt;
+    qint64 before = 0, after = 0;
+    QStringList report;
+    qint64 printing = 0, printed = 0;
+    int status = -1;
+    QString errors;
+};
+
+Said readSaid(QProcess& p)
+{
+    Said s;
+    s.status = p.exitCode();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    s.errors = out + QString::fromLocal8Bit(p.readAllStandardError());
+    for (const QString& line : out.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("CLOCK ")))
+            continue;
+        const QString what = line.section(u' ', 1, 1);
+        const QString rest = line.section(u' ', 2);
+        if (what == QLatin1String("ZONES")) {
+            s.workstationZone = rest.section(u' ', 0, 0);
+            s.hospitalZone = rest.section(u' ', 1, 1);
+        } else if (what == QLatin1String("TOLD")) {
+            s.told = rest;
+        } else if (what == QLatin1String("POSTED")) {
+            s.slip = rest.section(u' ', 0, 0);
+            s.stamped = rest.section(u' ', 1, 2);
+            s.before = rest.section(u' ', 3, 3).toLongLong();
+            s.after = rest.section(u' ', 4, 4).toLongLong();
+        } else if (what == QLatin1String("NOTE")) {
+            s.note = rest;
+        } else if (what == QLatin1String("PROMPT")) {
+            s.prompt = rest;
+        } else if (what == QLatin1String("REPORT")) {
+            s.report << rest;
+        } else if (what == QLatin1String("PRINTED")) {
+            s.printing = rest.section(u' ', 0, 0).toLongLong();
+            s.printed = rest.section(u' ', 1, 1).toLongLong();
+        }
+    }
+    return s;
+}
+
+// A zone whose date is not UTC's at this hour: fourteen hours east from
+// 10:00 UTC, eleven hours west before it.
+const char* zoneADayApartFromUtc()
+{
+    return QDateTime::currentDateTimeUtc().time().hour() >= 10 ? "Pacific/Kiritimati" : "Pacific/Pago_Pago";
+}
+
+class OneClockForOneHospital : public testkit::DbTest {
+protected:
+    std::unique_ptr<QProcess> workstation(const char* zone, const char* patient, const char* other, qint64 after,
+                                          qint64 postAt)
+    {
+        auto p = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
+        env.insert(QString::fromLatin1(kWorkstation), db().settingText());
+        env.insert(QString::fromLatin1(kOwnPatient), QString::fromLatin1(patient));
+        env.insert(QString::fromLatin1(kOtherPatient), QString::fromLatin1(other));
+        env.insert(QString::fromLatin1(kAfterCharge), QString::number(after));
+        env.insert(QString::fromLatin1(kPostAt), QString::number(postAt));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClockWorkstation.Child")});
+        return p;
+    }
+};
+
+// The wall-clock time of an instant in a zone, to the second, as stored.
+QString wallClock(qint64 msecs, const QByteArray& zone)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone(zone)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The time a report printed in its footer ("Printed 12/17/2026 09:13 PM …")
+// as its wall-clock text ("2026-12-17 21:13"), and the report without it.
+QString printTime(const QStringList& report)
+{
+    static const QRegularExpression printed(QStringLiteral("^Printed (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d [AP]M) "));
+    for (const QString& line : report)
+        if (const auto m = printed.match(line); m.hasMatch())
+            return QDateTime::fromString(m.captured(1), QStringLiteral("MM/dd/yyyy hh:mm AP"))
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return {};
+}
+QStringList withoutPrintTime(QStringList report)
+{
+    report.removeIf([](const QString& line) { return line.startsWith(QLatin1String("Printed ")); });
+    return report;
+}
+
+} // namespace
+
+TEST_F(OneClockForOneHospital, TwoWorkstationsInTwoZonesStampNoteAndCountAsTheHospital)
+{
+    for (const char* hospital : {"Asia/Manila", zoneADayApartFromUtc()}) {
+        SCOPED_TRACE(hospital);
+        conn().exec(QStringLiteral("UPDATE clinical_area.tbHospitalTimeZone SET TimeZone = ?"), {QString::fromLatin1(hospital)});
+        const qint64 after = conn().scalar(QStringLiteral("SELECT MAX(ChargeID) FROM billing.tbBillCharges")).toLongLong();
+        // The instant both post at: once both have started.
+        const qint64 postAt = QDateTime::currentMSecsSinceEpoch() + 6000;
+        const auto local = workstation(hospital, cases::OpenWardA, cases::OpenWardB, after, postAt);
+        const auto utc = workstation("UTC", cases::OpenWardB, cases::OpenWardA, after, postAt);
+        ASSERT_TRUE(local->waitForFinished(240000) && utc->waitForFinished(240000));
+        const Said a = readSaid(*local);
+        const Said b = readSaid(*utc);
+        ASSERT_EQ(a.status, 0) << a.errors.toStdString();
+        ASSERT_EQ(b.status, 0) << b.errors.toStdString();
+
+        EXPECT_EQ(a.hospitalZone, QString::fromLatin1(hospital));
+        EXPECT_EQ(b.hospitalZone, QString::fromLatin1(hospital));
+        EXPECT_EQ(b.workstationZone, QStringLiteral("UTC"));
+        EXPECT_EQ(a.told, QString()) << "a workstation in the hospital's zone says nothing";
+        EXPECT_TRUE(b.told.startsWith(QStringLiteral("This workstation's time zone is UTC; the hospital's is %1.")
+                                          .arg(QString::fromLatin1(hospital))))
+            << b.told.toStdString();
+
+        // Each stamp is the hospital's wall clock at the instant of the save
+        // (to the second, which the server may round up), whichever
+        // workstation saved; so the two are alike, but for the seconds
+        // between the saves.
+        for (const Said* s : {&a, &b}) {
+            EXPECT_GE(s->stamped, wallClock(s->before, hospital)) << s->workstationZone.toStdString();
+            EXPECT_LE(s->stamped, wallClock(s->after + 1000, hospital)) << s->workstationZone.toStdString();
+        }
+        const auto stampedAt = [&](const Said& s) {
+            return QDateTime::fromString(s.stamped, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        const qint64 apart = (std::max(a.after, b.after) - std::min(a.before, b.before)) / 1000 + 1;
+        EXPECT_LE(qAbs(stampedAt(a).secsTo(stampedAt(b))), apart) << a.stamped.toStdString() << " / " << b.stamped.toStdString();
+
+        // Each notes the charge the other just posted.
+        EXPECT_EQ(a.note, QStringLiteral("taken"));
+        EXPECT_EQ(b.note, QStringLiteral("taken"));
+
+        // The same day's report: the hospital's today, both charges under
+        // it, printed at the hospital's time.
+        for (const Said* s : {&a, &b}) {
+            EXPECT_EQ(s->prompt, QDateTime::fromMSecsSinceEpoch(s->printing, QTimeZone(hospital)).toString(QStringLiteral("MM/dd/yyyy")));
+            EXPECT_GE(printTime(s->report), wallClock(s->printing, hospital).left(16)) << s->workstationZone.toStdString();
+            EXPECT_LE(printTime(s->report), wallClock(s->printed, hospital).left(16)) << s->workstationZone.toStdString();
+        }
+        EXPECT_EQ(withoutPrintTime(a.report), withoutPrintTime(b.report));
+        const QString day = QDate::fromString(a.stamped.left(10), QStringLiteral("yyyy-MM-dd"))
+                                .toString(QStringLiteral("dddd, MMMM d, yyyy"));
+        EXPECT_TRUE(a.report.contains(day)) << a.report.join(u'\n').toStdString();
+        EXPECT_EQ(a.report.filter(QStringLiteral("ULTRASOUND THERAPY 1 450.00")).size(), 2)
+            << a.report.join(u'\n').toStdString();
+        if (!qEnvironmentVariableIsEmpty("REHABMED_SHOW_CLOCK")) {
+            for (const Said* s : {&a, &b})
+                std::printf("Workstation in %s, hospital in %s: slip %s stamped %s (saved %s UTC); the other's charge "
+                            "noted: %s; told: %s\n",
+                            qPrintable(s->workstationZone), qPrintable(s->hospitalZone), qPrintable(s->slip),
+                            qPrintable(s->stamped), qPrintable(wallClock(s->before, "UTC")), qPrintable(s->note),
+                            qPrintable(s->told.isEmpty() ? QStringLiteral("nothing") : s->told));
+            std::printf("The day's report of each:\n  %s\n", qPrintable(a.report.join(QStringLiteral("\n  "))));
+        }
+    }
+}
+
+// Started at UTC on the hospital in Manila, the program says so once, before
+// the login, on stderr and in a message box naming both zones; started in
+// Manila it says nothing.
+TEST_F(OneClockForOneHospital, AWorkstationInAnotherZoneSaysSoOnceAtStart)
+{
+    QTemporaryDir home;
+    testkit::Environment env({{"HOME", home.path()}, {"REHABMED_DATABASE", db().settingText()}});
+    conn().exec(QStringLiteral("UPDATE clinical_area.tbHospitalTimeZone SET TimeZone = 'Asia/Manila'"));
+    for (const char* zone : {"UTC", "Asia/Manila"}) {
+        SCOPED_TRACE(zone);
+        const testkit::InTimeZone workstation(zone);
+        const bool told = QByteArray(zone) != "Asia/Manila";
+        platform::ui::DialogScript script;
+        if (told)
+            script.answer(platform::ui::MsgBoxResult::OK);
+        script.answerModal(QDialog::Rejected);  // the login, cancelled
+        const testkit::MessagesKept log;
+        EXPECT_EQ(app::Run(), 0);
+        shared::ResetValues();
+        EXPECT_EQ(script.shown(platform::ui::DialogKind::Modal).size(), 1u) << "the login showed";
+        if (!told) {
+            EXPECT_EQ(script.texts(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(script.texts().size(), 1);
+        const QString note = script.texts().front();
+        EXPECT_TRUE(note.startsWith(QStringLiteral("This workstation's time zone is UTC; the hospital's is Asia/Manila. "
+                                                   "The program stamps, shows and counts every time in Asia/Manila time (now ")))
+            << note.toStdString();
+        EXPECT_EQ(log.all().count(note), 1) << log.all().toStdString();
+        EXPECT_EQ(ProcessTimeZone(), QByteArray("Asia/Manila")) << "the program keeps the hospital's clock";
+    }
+}
