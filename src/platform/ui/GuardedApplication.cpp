@@ -1,5 +1,7 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShownText.h"
+#include "platform/ui/TextInputFilter.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -26,7 +28,11 @@ void tell(QObject* receiver, QEvent* event, const QString& what)
 
 } // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    FilterTextInput();
+    ShowLongTextsByTheirStart();
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

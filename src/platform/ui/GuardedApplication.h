@@ -4,6 +4,10 @@
 // (notify), shown through the message service, written to the log, and the
 // program goes on with the event counted as not handled. Windows still catch
 // what they can tell better themselves; this is the last net under them.
+//
+// It also sets what every box and every list of the program is held to: a
+// text box takes only what a user types (TextInputFilter.h), and a list shows
+// a long text by its start (ShownText.h).
 #include <QApplication>
 
 namespace platform::ui {
