@@ -123,10 +123,13 @@ void give(const Box& box, Way way, const QString& text)
         QApplication::sendEvent(box.keys, &commit);
         break;
     }
-    case Way::CtrlV:
+    case Way::CtrlV: {
+        // As the X11 keyboard gives it, with its control character.
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(box.keys, Qt::Key_V, Qt::ControlModifier);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+        QApplication::sendEvent(box.keys, &press);
         break;
+    }
     case Way::Drop: {
         QMimeData data;
         data.setText(text);

@@ -3,6 +3,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,14 +22,24 @@ namespace platform::ui {
 
 namespace {
 
-// The box that takes what the user gives a widget, while it takes anything
-// (editable): a one-line box, the line of an editable combo box (which hands
-// its keys on to it), or a multi-line box, reached through itself or through
-// its viewport (which gets its drops and clicks).
+// The box that takes what the user gives a widget: a one-line box, the line
+// of an editable combo box (which hands its keys on to it), or a multi-line
+// box, reached through itself or through its viewport (which gets its drops
+// and clicks). A read-only box is one too: it types nothing, but Qt hands it
+// an input method's text all the same.
 struct Box {
     QLineEdit* line = nullptr;
     QPlainTextEdit* plain = nullptr;
     QTextEdit* rich = nullptr;
+
+    bool readOnly() const
+    {
+        if (line)
+            return line->isReadOnly();
+        if (plain)
+            return plain->isReadOnly();
+        return !rich || rich->isReadOnly();
+    }
 
     QWidget* widget() const
     {
@@ -52,16 +63,16 @@ Box boxOf(QObject* target)
         w = combo->lineEdit();
     }
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        if (!line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+        if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
             box.line = line;
         return box;
     }
     QWidget* edit = w;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
         edit = area;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(edit); plain && !plain->isReadOnly())
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
         box.plain = plain;
-    else if (auto* rich = qobject_cast<QTextEdit*>(edit); rich && !rich->isReadOnly())
+    else if (auto* rich = qobject_cast<QTextEdit*>(edit))
         box.rich = rich;
     return box;
 }
@@ -80,12 +91,13 @@ void insertInto(const Box& box, const QString& text)
 }
 
 // A paste from the clipboard's `mode`: left to the box when the clipboard's
-// text is all the box takes; otherwise what it takes of the text goes in
-// here, and nothing when that is nothing. Whether it was made here.
+// text is all the box takes (or the box takes no paste); otherwise what it
+// takes of the text goes in here, and nothing when that is nothing. Whether
+// it was made here.
 bool pasteTypable(const Box& box, QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    if (IsTypable(text))
+    if (box.readOnly() || IsTypable(text))
         return false;
     const QString typable = TypableText(text);
     if (!typable.isEmpty())
@@ -108,11 +120,10 @@ void paste(const Box& box)
 
 // A key's text: the characters the box takes are typed, as one key, and a
 // key with none of them is left to the box (Ctrl+A's text is a control
-// character, and no box types a text that begins with one).
-bool onKey(QObject* target, QKeyEvent& key, const Box& box)
+// character, and no box types a text that begins with one; Ctrl+V's is one,
+// and its paste is PasteKeys' to make).
+bool onKey(QObject* target, QKeyEvent& key)
 {
-    if (key.matches(QKeySequence::Paste))
-        return pasteTypable(box, QClipboard::Clipboard);
     const QString text = key.text();
     if (IsTypable(text))
         return false;
@@ -137,10 +148,10 @@ bool onInputMethod(QObject* target, QInputMethodEvent& input)
     return true;
 }
 
-bool onDrop(QObject* target, QDropEvent& drop)
+bool onDrop(QObject* target, QDropEvent& drop, const Box& box)
 {
     const QMimeData* data = drop.mimeData();
-    if (!data || !data->hasText() || IsTypable(data->text()))
+    if (box.readOnly() || !data || !data->hasText() || IsTypable(data->text()))
         return false;
     const QString typable = TypableText(data->text());
     if (typable.isEmpty()) {
@@ -161,7 +172,7 @@ bool onDrop(QObject* target, QDropEvent& drop)
 // boxes paste it.
 bool onMiddleRelease(QMouseEvent& mouse, const Box& box)
 {
-    if (mouse.button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
+    if (mouse.button() != Qt::MiddleButton || box.readOnly() || !QGuiApplication::clipboard()->supportsSelection()
         || IsTypable(QGuiApplication::clipboard()->text(QClipboard::Selection)))
         return false;
     if (box.line) {
@@ -195,7 +206,7 @@ void takePasteEntryOf(QMenu& menu)
 {
     const Box box = boxOf(menu.parentWidget());
     QWidget* owner = box.widget();
-    if (!owner)
+    if (!owner || box.readOnly())
         return;
     static const char* const kTaken = "rehabmed_typablePaste";
     for (QAction* action : menu.actions()) {
@@ -212,14 +223,56 @@ void takePasteEntryOf(QMenu& menu)
     }
 }
 
-class TextInputFilter : public QObject {
+// A paste key (Ctrl+V, Shift+Insert) where it reaches a box: after the
+// window's own filters of the box's keys, just before the box. A window that
+// drops the key (a search box that takes only what it searches by) has the
+// box take no paste, whatever the clipboard holds. It watches every widget
+// from the moment it is made, so that it is the first filter a box has and
+// the last to run.
+class PasteKeys : public QObject {
 public:
     using QObject::QObject;
+
+    void watch(QObject* widget)
+    {
+        static const char* const kWatched = "rehabmed_pasteKeys";
+        if (widget->property(kWatched).toBool())
+            return;
+        widget->installEventFilter(this);
+        widget->setProperty(kWatched, true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        const Box box = boxOf(watched);
+        return box.widget() && pasteTypable(box, QClipboard::Clipboard);
+    }
+};
+
+// The filter of the application: sees a box's events before the window's
+// own filters do.
+class TextInputFilter : public QObject {
+public:
+    explicit TextInputFilter(QObject* parent) : QObject(parent), m_pasteKeys(new PasteKeys(this)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ChildAdded) {
+            // A widget as it is made (or given a parent later).
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                m_pasteKeys->watch(child);
+            return false;
+        }
+        if (type == QEvent::Polish) {
+            m_pasteKeys->watch(watched);  // one made without a parent
+            return false;
+        }
         if (type == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 takePasteEntryOf(*menu);
@@ -233,15 +286,18 @@ protected:
             return false;
         switch (type) {
         case QEvent::KeyPress:
-            return onKey(watched, *static_cast<QKeyEvent*>(event), box);
+            return onKey(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
             return onInputMethod(watched, *static_cast<QInputMethodEvent*>(event));
         case QEvent::Drop:
-            return onDrop(watched, *static_cast<QDropEvent*>(event));
+            return onDrop(watched, *static_cast<QDropEvent*>(event), box);
         default:
             return onMiddleRelease(*static_cast<QMouseEvent*>(event), box);
         }
     }
+
+private:
+    PasteKeys* m_pasteKeys;
 };
 
 } // namespace

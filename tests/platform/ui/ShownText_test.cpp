@@ -119,6 +119,18 @@ const ShownList kLists[] = {
      },
      [](QAbstractItemView& v) { FitColumnsToText(static_cast<QTreeView&>(v)); },
      [](QAbstractItemView& v, int row) { return static_cast<QTreeWidget&>(v).topLevelItem(row)->text(1); }},
+    {"tree list fitted before it shows",
+     [](const QStringList& remarks) {
+         auto* list = new QTreeWidget;
+         list->setHeaderLabels({QStringLiteral("Trans. Date #"), QStringLiteral("Remarks #")});
+         for (const QString& r : remarks)
+             list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("12/17/2026 04:51:59 PM"), r}));
+         list->resize(900, 300);
+         FitColumnsToText(*list);
+         return list;
+     },
+     [](QAbstractItemView&) {},
+     [](QAbstractItemView& v, int row) { return static_cast<QTreeWidget&>(v).topLevelItem(row)->text(1); }},
     {"table",
      [](const QStringList& remarks) {
          auto* table = new QTableView;

@@ -146,6 +146,16 @@ const char* nameOf(Way way)
 // no X11 selection).
 bool available(Way way) { return way != Way::MiddleButton || QApplication::clipboard()->supportsSelection(); }
 
+// A key as the X11 keyboard gives it: Ctrl+V carries its control character,
+// Shift+Insert none.
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
 void typeKey(QWidget* target, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -199,11 +209,11 @@ void give(BoxWindow& w, Way way, const QString& text)
     }
     case Way::CtrlV:
         clipboard->setText(text);
-        QTest::keyClick(w.keys(), Qt::Key_V, Qt::ControlModifier);
+        pressKey(w.keys(), Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
         break;
     case Way::ShiftInsert:
         clipboard->setText(text);
-        QTest::keyClick(w.keys(), Qt::Key_Insert, Qt::ShiftModifier);
+        pressKey(w.keys(), Qt::Key_Insert, Qt::ShiftModifier, QString());
         break;
     case Way::MenuPaste:
         clipboard->setText(text);
@@ -328,7 +338,7 @@ TEST(TextInputFilter, TheProgramsOwnTextAndTheBoxesKeysAreLeftAlone)
             static_cast<QTextEdit*>(w.box)->setPlainText(stored);
         EXPECT_EQ(w.text(), stored);
         w.box->setFocus();
-        QTest::keyClick(w.keys(), Qt::Key_A, Qt::ControlModifier);  // its text is a control character
+        pressKey(w.keys(), Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));  // its text is a control character
         EXPECT_EQ(w.selected().size(), stored.size());
         QTest::keyClick(w.keys(), Qt::Key_Backspace);
         EXPECT_EQ(w.text(), QString());
