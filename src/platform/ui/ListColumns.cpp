@@ -31,8 +31,6 @@ void ShareColumnRoom(std::vector<int>& width, const std::vector<int>& needed, in
 
 void FitColumnsToText(QTreeView& view)
 {
-    // Measured as it is drawn: its delegate is settled as it is polished.
-    view.ensurePolished();
     QHeaderView* header = view.header();
     const int cols = header->count();
     std::vector<int> width(size_t(cols), 0), needed(size_t(cols), 0);

@@ -40,8 +40,8 @@ public:
 
 // Installs on the running application (once; later calls do nothing) the
 // rule that every list, table and tree view that still has Qt's own
-// delegate when it is polished (before it first shows, or before its
-// columns are fitted) gets a ShownTextDelegate instead. A view with a
+// delegate when it is polished (before it first shows, or as Qt first
+// measures its columns) gets a ShownTextDelegate instead. A view with a
 // delegate of its own keeps it. The program's application object installs
 // it.
 void ShowLongTextsByTheirStart();
