@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         const auto seen = Capture([&] { window.cmdPrint_Click(); });
         const long long read = RunBare(seen);
         const Figure f = Compare("User Audit Trails search, a remark of 5,252,000 characters", search,
-                                 [&] { RunBare(seen); }, {1, 3, 1.0});
+                                 [&] { RunBare(seen); }, {1, 3, 2000, 1.0});
         Print(f, {3, 0},
               std::to_string(window.ListView1->topLevelItemCount()) + " rows listed, " + std::to_string(read)
                   + " read bare");
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(rows, &wheel);
             rows->repaint();
-        }, {1, 5, 1.0});
+        }, {1, 5, 2000, 1.0});
         Print(w, {0, 50});
     }
 
