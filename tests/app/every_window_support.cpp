@@ -5,6 +5,7 @@
 #include "cash/communications/frmCashCom.h"
 #include "cash/frmAssessment.h"
 #include "charging/chart/frmFinal.h"
+#include "charging/chart/frmPrecautions.h"
 #include "charging/chart/lists/frmReprint.h"
 #include "charging/chart/older/frmValidate.h"
 #include "chart/clinical/results/ResultRules.h"
@@ -219,6 +220,12 @@ std::map<QString, Opening> EveryWindow::openings()
         as<receivables::frmReceivableReprint>(w).setHospNum(billedHospNum);
         as<receivables::frmReceivableReprint>(w).setIdNum(billed);
     };
+    // The precautions of the chosen patient, as the chart opens them, opened
+    // for editing.
+    o[QStringLiteral("frmPrecautions")].prepare = [](QWidget& w) {
+        as<charging::chart::frmPrecautions>(w).setIdNum(QString::fromLatin1(cases::OpenWardA));
+    };
+    o[QStringLiteral("frmPrecautions")].first = [](QWidget& w, const VisitOpened&) { click(w, "cmdBtn(1)"); };
     // The lists of a period: the user asks for the last year.
     o[QStringLiteral("frmAssessStatus")].first = [](QWidget& w, const VisitOpened&) {
         fromAYearAgo(w, "txtStartDAte");

@@ -339,6 +339,36 @@ QString textOf(const QVariant& v)
 
 } // namespace
 
+QString WholeTextRefusal(QStringView text, const QString& field)
+{
+    // Quick for the usual text: one test per unit finds a NUL or any half of
+    // a pair; only a pair is looked at more closely.
+    qsizetype at = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t u = text[at].unicode();
+        if (u == 0)
+            break;
+        if ((u & 0xF800) == 0xD800) {
+            if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+    }
+    if (at == text.size())
+        return {};
+    const char16_t u = text[at].unicode();
+    const QString what = u == 0 ? QStringLiteral("a null character (U+0000)")
+                                : QStringLiteral("half of a character (U+%1 without its other half)")
+                                      .arg(QString::number(uint(u), 16).toUpper());
+    const int position = TextLength(text.left(at).toString()) + 1;
+    const QString where = QStringLiteral("it holds %1 at character %2, which the database cannot keep").arg(what).arg(position);
+    if (field.isEmpty())
+        return QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where);
+    return QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.").arg(field, where);
+}
+
 void CheckWrite(const QString& sql, const QVariantList& params)
 {
     std::shared_ptr<const Plan> plan;
@@ -356,6 +386,10 @@ void CheckWrite(const QString& sql, const QVariantList& params)
             throw DbError(RangeRefusal(v.value<Money>(), label()));
         if (type == qMetaTypeId<Quantity>() && !v.value<Quantity>().inRange())
             throw DbError(RangeRefusal(v.value<Quantity>(), label()));
+        if (type == QMetaType::QString) {
+            if (QString refusal = WholeTextRefusal(*static_cast<const QString*>(v.constData()), label()); !refusal.isEmpty())
+                throw DbError(refusal);
+        }
         if (!column)
             continue;
         if (column->kind == Column::Kind::Numeric) {

@@ -3,6 +3,7 @@
 #include "platform/data/RowSet.h"
 #include "platform/ui/FormatString.h"
 #include "platform/ui/ListColumns.h"
+#include "platform/ui/ShownText.h"
 #include "platform/ui/WidestText.h"
 #include "platform/ui/twips.h"
 
@@ -472,7 +473,7 @@ int FlexGrid::textPixels(int col) const
         // Bold as the model gives it to the view: a bold cell, or a fixed one
         // when the fixed cells are bold.
         const bool isBold = m_model->fontBold(r, col) || (m_model->fixedFontBold() && m_model->isFixed(r, col));
-        (isBold ? bold : plain).add(m_model->text(r, col));
+        (isBold ? bold : plain).add(ShownStart(m_model->text(r, col)));
     }
     const int widest = std::max(plain.pixels(), bold.pixels());
     if (widest == 0)

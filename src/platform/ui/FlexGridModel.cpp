@@ -30,6 +30,10 @@ bool looksNumeric(const QVariant& v)
     case QMetaType::UShort:
         return true;
     case QMetaType::QString: {
+        // No number is written in more characters (a remark may hold millions).
+        constexpr qsizetype kLongestNumber = 64;
+        if (static_cast<const QString*>(v.constData())->size() > kLongestNumber)
+            return false;
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return false;

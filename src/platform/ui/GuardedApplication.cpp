@@ -1,6 +1,8 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShownText.h"
+#include "platform/ui/TextInputFilter.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -31,6 +33,8 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 {
     // A key held down acts once, in every window.
     installEventFilter(new HeldKeyFilter(this));
+    FilterTextInput();
+    ShowLongTextsByTheirStart();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

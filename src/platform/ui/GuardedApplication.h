@@ -4,7 +4,11 @@
 // (notify), shown through the message service, written to the log, and the
 // program goes on with the event counted as not handled. Windows still catch
 // what they can tell better themselves; this is the last net under them.
-// A key held down acts once in every window (HeldKeyFilter).
+//
+// It also sets what every box, list and key of the program is held to: a
+// text box takes only what a user types (TextInputFilter.h), a list shows a
+// long text by its start (ShownText.h), and a key held down acts once
+// (HeldKeyFilter, KeyFilter.h).
 #include <QApplication>
 
 namespace platform::ui {

@@ -13,7 +13,8 @@ namespace platform::ui {
 void ShareColumnRoom(std::vector<int>& width, const std::vector<int>& needed, int room);
 
 // A name or a heading is never cut: every shown column narrower than its
-// widest text (its heading included) is widened to it, the room taken first
+// widest text as the list shows it (its heading included; a long text by its
+// start, ShownText.h) is widened to it, the room taken first
 // from the list's unused width, then from the columns wider than their
 // texts, as FlexGrid::FitColumnsToText does for a grid. Only when every
 // column is down to its text does the list scroll sideways.

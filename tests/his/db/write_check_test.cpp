@@ -187,3 +187,66 @@ TEST(WriteCheck, RefusesNumbersBeyondTheirColumn)
     EXPECT_TRUE(refusal(QStringLiteral("SELECT 1 WHERE ? > 0"), {money("1000000000000")})
                     .startsWith(QStringLiteral("An amount is out of range")));
 }
+
+// A text the database cannot keep whole (a NUL, which PostgreSQL would end it
+// at, or half of a surrogate pair, which has no UTF-8 form) is refused in any
+// statement, before it runs, on both engines alike, with where it lies counted
+// in characters; every other character is the database's to keep.
+TEST(WriteCheck, RefusesATextTheDatabaseCannotKeepWhole)
+{
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QChar nul(0), high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    struct Case {
+        const char* name;
+        QString text;
+        const char* holds;  // "" when kept whole
+    };
+    const Case cases[] = {
+        {"the report's paste", QStringLiteral("No heat on left arm.") + nul + QStringLiteral(" Patient is diabetic."),
+         "a null character (U+0000) at character 21"},
+        {"a NUL first", nul + QStringLiteral("A"), "a null character (U+0000) at character 1"},
+        {"a NUL last, after a pair", emoji + QStringLiteral("AB") + nul, "a null character (U+0000) at character 4"},
+        {"half a pair alone", QStringLiteral("ABCD") + high + QStringLiteral("E"),
+         "half of a character (U+D83D without its other half) at character 5"},
+        {"the other half alone", low + QStringLiteral("A"), "half of a character (U+DE00 without its other half) at character 1"},
+        {"a pair the wrong way round", QStringLiteral("A") + low + high, "half of a character (U+DE00 without its other half) at character 2"},
+        {"half a pair at the very end", QStringLiteral("AB") + high, "half of a character (U+D83D without its other half) at character 3"},
+        {"every other control character",
+         [] {
+             QString t;
+             for (char16_t c = 1; c < 0x20; ++c)
+                 t += QChar(c);
+             for (char16_t c = 0x7F; c <= 0x9F; ++c)
+                 t += QChar(c);
+             return t;
+         }(),
+         ""},
+        {"pairs, noncharacters and marks", emoji + QChar(0xFFFE) + QChar(0xFFFF) + QString::fromUtf16(u"e\u0301\u200D\U0010FFFF"), ""},
+        {"the report's long paste", QStringLiteral("No heat on left arm. ").repeated(250096), ""},
+    };
+    struct Statement {
+        const char* sql;
+        const char* field;  // "" for a value the check cannot place
+    };
+    const Statement statements[] = {
+        {"INSERT INTO clinical_area.tbPT_AuditTrail (AuditID, TRANSDATE, DeptCode, EmployeeID, Remarks) "
+         "VALUES (1, '2026-12-17 16:51:59', 'PT', '0001', ?)",
+         "Remarks"},
+        {"UPDATE patient_data.tbPatientHistory SET Precautions = ? WHERE IDNum = '1'", "Precautions"},
+        {"UPDATE clinical_area.tbPT_AuditTrail SET Remarks = COALESCE(?, Remarks) WHERE AuditID = 1", "Remarks"},
+        {"SELECT Remarks FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?", ""},
+    };
+    for (const Statement& st : statements)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(st.sql) + " / " + c.name);
+            const QString m = refusal(QString::fromLatin1(st.sql), {c.text});
+            if (!*c.holds) {
+                EXPECT_EQ(m, QString());
+                continue;
+            }
+            const QString where = QStringLiteral("it holds %1, which the database cannot keep").arg(QString::fromLatin1(c.holds));
+            EXPECT_EQ(m, *st.field ? QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.")
+                                         .arg(QString::fromLatin1(st.field), where)
+                                   : QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where));
+        }
+}

@@ -1,0 +1,140 @@
+#include "platform/ui/ShownText.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace platform::ui {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first `count` UTF-16 units of the text, or one fewer where the last
+// would be the first half of a pair.
+qsizetype wholeCharacters(const QString& text, qsizetype count)
+{
+    count = std::min(count, text.size());
+    if (count > 0 && count < text.size() && text[count - 1].isHighSurrogate())
+        --count;
+    return count;
+}
+
+} // namespace
+
+QString ShownStart(const QString& text)
+{
+    const qsizetype end = wholeCharacters(text, kShownCharacters);
+    bool breaks = false;
+    for (qsizetype i = 0; i < end && !breaks; ++i)
+        breaks = isLineBreak(text[i]);
+    if (end == text.size() && !breaks)
+        return text;
+    QString shown;
+    shown.reserve(end + 1);
+    for (qsizetype i = 0; i < end; ++i) {
+        if (!isLineBreak(text[i]))
+            shown += text[i];
+        else if (i == 0 || !isLineBreak(text[i - 1]))
+            shown += u' ';  // a run of breaks (CR LF, a blank line) is one blank
+    }
+    if (end < text.size())
+        shown += QChar(0x2026);
+    return shown;
+}
+
+QString WholeTextTip(const QString& text)
+{
+    if (ShownStart(text) == text)
+        return {};
+    const qsizetype end = wholeCharacters(text, kTipCharacters);
+    QString tip = QStringLiteral("<p style='white-space:pre-wrap'>") + text.left(end).toHtmlEscaped();
+    if (end < text.size()) {
+        tip += QChar(0x2026) + QStringLiteral("</p><p><i>%1 characters in all; Ctrl+C copies the whole text.</i>")
+                                   .arg(QLocale(QLocale::English).toString(text.size()));
+    }
+    return tip + QStringLiteral("</p>");
+}
+
+QString ShownTextDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    // A text is cut before anything else is done with it (Qt's own turns
+    // every line break of the whole text into a line separator).
+    if (value.userType() == QMetaType::QString)
+        return ShownStart(*static_cast<const QString*>(value.constData()));
+    return ShownStart(QStyledItemDelegate::displayText(value, locale));
+}
+
+bool ShownTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        const QVariant value = index.data(Qt::DisplayRole);
+        if (value.userType() == QMetaType::QString) {
+            const QString tip = WholeTextTip(value.toString());
+            if (!tip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), tip, view, option.rect);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+namespace {
+
+class ShownTextForEveryList : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        QAbstractItemDelegate* own = view ? view->itemDelegate() : nullptr;
+        // Qt's own, not a window's (whose class may not name itself to Qt).
+        if (own && typeid(*own) == typeid(QStyledItemDelegate)) {
+            view->setItemDelegate(new ShownTextDelegate(view));
+            if (own->parent() == view)
+                own->deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ShowLongTextsByTheirStart()
+{
+    static QPointer<ShownTextForEveryList> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new ShownTextForEveryList(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace platform::ui

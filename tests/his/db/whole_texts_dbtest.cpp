@@ -1,0 +1,131 @@
+// A text is saved whole or refused, the same on both engines: every
+// character the database can keep is read back as it was written, however
+// the statement runs (a procedure's statement, a kept bulk statement, a text
+// of millions of characters); a text with a NUL or half of a surrogate pair
+// is refused before its statement, in words that name the field, and the
+// save it belongs to is rolled back whole.
+#include "his/db/demo/DemoCases.h"
+#include "his/db/procedures/clinical_area/AuditTrail.h"
+#include "his/db/procedures/patient_data/Precautions.h"
+#include "testkit/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+// Failures print texts by their length and start.
+static void PrintTo(const QString& s, std::ostream* os) { *os << s.size() << " units: \"" << s.left(80).toStdString() << '"'; }
+
+using namespace his::db;
+namespace cases = his::db::demo::cases;
+
+namespace {
+
+class WholeTexts : public testkit::DbTest {
+protected:
+    int auditRows() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail")).toInt(); }
+    QString lastRemark()
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT Remarks FROM clinical_area.tbPT_AuditTrail WHERE AuditID = "
+                                   "(SELECT MAX(AuditID) FROM clinical_area.tbPT_AuditTrail)"))
+            .toString();
+    }
+    // A text written through a kept bulk statement and read back.
+    QString throughBulkStatement(const QString& text)
+    {
+        Connection::Statement st(conn(), QStringLiteral("UPDATE patient_data.tbPatientHistory SET Precautions = ? "
+                                                        "WHERE IDNum = ?"));
+        st.exec({text, QString::fromLatin1(cases::OpenWardA)});
+        return patient_data::GetPrecaution(conn(), QString::fromLatin1(cases::OpenWardA));
+    }
+};
+
+QString everyControlButNul()
+{
+    QString t;
+    for (char16_t c = 1; c < 0x20; ++c)
+        t += QChar(c);
+    for (char16_t c = 0x7F; c <= 0x9F; ++c)
+        t += QChar(c);
+    return t;
+}
+
+} // namespace
+
+TEST_F(WholeTexts, EveryCharacterTheDatabaseKeepsIsReadBackAsItWasWritten)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case texts[] = {
+        {"control characters", QStringLiteral("A") + everyControlButNul() + QStringLiteral("B\x1b[31mE")},
+        {"pairs, noncharacters, marks and joiners",
+         QString::fromUtf16(u"\U0001F600\uFFFE\uFFFF\uFDD0e\u0301\u200D\u200F\U0010FFFF Ñ")},
+        {"the report's long paste", QStringLiteral("No heat on left arm; patient is diabetic. ").repeated(125048).left(5252000)},
+    };
+    for (const Case& c : texts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(patient_data::SavePrecautions(conn(), id, c.text), 1);
+        EXPECT_EQ(patient_data::GetPrecaution(conn(), id), c.text);
+        clinical_area::spSaveUserLogs(conn(), QStringLiteral("PT"), QStringLiteral("0001"), c.text);
+        EXPECT_EQ(lastRemark(), c.text);
+        EXPECT_EQ(throughBulkStatement(c.text + u'.'), c.text + u'.');
+        const RowSet found = conn().query(
+            QStringLiteral("SELECT COUNT(*) AS N FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"), {c.text});
+        EXPECT_EQ(found.value(0, 0).toInt(), 1) << "a search finds the text it was given";
+    }
+}
+
+TEST_F(WholeTexts, ATextTheDatabaseCannotKeepWholeIsRefusedAndTheSaveRolledBack)
+{
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    const QString stored = patient_data::GetPrecaution(conn(), id);
+    const QChar nul(0);
+    struct Case {
+        const char* name;
+        QString text;
+        const char* holds;
+    };
+    const Case texts[] = {
+        {"the report's paste", QStringLiteral("No heat on left arm.") + nul + QStringLiteral(" Patient is diabetic; check skin daily."),
+         "a null character (U+0000) at character 21"},
+        {"a NUL after a long text", QString(70000, u'x') + nul, "a null character (U+0000) at character 70001"},
+        {"half a pair", QStringLiteral("AB") + QChar(char16_t(0xD800)) + QStringLiteral("C"),
+         "half of a character (U+D800 without its other half) at character 3"},
+    };
+    for (const Case& c : texts) {
+        SCOPED_TRACE(c.name);
+        const int audit = auditRows();
+        const QString where = QStringLiteral("it holds %1, which the database cannot keep. Remove it and try again.")
+                                  .arg(QString::fromLatin1(c.holds));
+        // The audit row comes first, as a save that logs before it writes
+        // would have it: it goes with the refused text.
+        try {
+            conn().transaction([&] {
+                clinical_area::spSaveUserLogs(conn(), QStringLiteral("PT"), QStringLiteral("0001"),
+                                              QStringLiteral("UPDATE PRECAUTIONS OF ") + id);
+                return patient_data::SavePrecautions(conn(), id, c.text);
+            });
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The text for \"Precautions\" was not saved: ") + where);
+        }
+        EXPECT_EQ(patient_data::GetPrecaution(conn(), id), stored);
+        EXPECT_EQ(auditRows(), audit);
+
+        try {
+            throughBulkStatement(c.text);
+            ADD_FAILURE() << "saved by the bulk statement";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The text for \"Precautions\" was not saved: ") + where);
+        }
+        try {
+            conn().query(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"), {c.text});
+            ADD_FAILURE() << "searched for a text cut short";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A text was refused: ") + where);
+        }
+        EXPECT_EQ(patient_data::GetPrecaution(conn(), id), stored);
+    }
+}
