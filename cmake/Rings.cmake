@@ -1,8 +1,6 @@
 # Every folder of src/ that holds code is one static library whose sources are
-# every .cpp and .h under it; a new unit is picked up by adding its files. A
-# folder inside another may be a library of its own (his/db/error): it is
-# declared first, as it lies lower in the rings, and the folder around it
-# leaves its files out.
+# every .cpp and .h under it; a new unit is picked up by adding its files. No
+# library's folder lies inside another's.
 #
 # The rings are checked by the compiler: a library sees only its own headers
 # and those of the libraries it is allowed to use. Each library gets an
@@ -20,10 +18,11 @@ function(rehab_folder name folder)
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   get_property(declared GLOBAL PROPERTY REHAB_FOLDERS)
-  foreach(inner IN LISTS declared)
-    string(FIND "${inner}" "${folder}/" at)
-    if(at EQUAL 0)
-      list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${inner}/")
+  foreach(other IN LISTS declared)
+    string(FIND "${other}/" "${folder}/" inside)
+    string(FIND "${folder}/" "${other}/" around)
+    if(inside EQUAL 0 OR around EQUAL 0)
+      message(FATAL_ERROR "src/${folder} and src/${other}: one library's folder lies inside the other's")
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY REHAB_FOLDERS ${folder})

@@ -23,7 +23,7 @@
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
 #include "his/db/HospitalTimeZone.h"
-#include "his/db/error/ShownMessage.h"
+#include "his/dberror/ShownMessage.h"
 #include "his/dbsetting/PrivateFolder.h"
 #include "his/dbsetting/SettingsFile.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"

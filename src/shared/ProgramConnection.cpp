@@ -3,7 +3,7 @@
 
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 namespace shared {
 

@@ -3,7 +3,7 @@
 // REHABMED_CASHCOM_CHILD set.
 #include "cash/communications/CashChargeSave.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"

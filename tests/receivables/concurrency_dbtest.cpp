@@ -6,7 +6,7 @@
 // with REHABMED_RECEIVABLE_CHILD set.
 #include "../charging/chart/posting_support.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "receivables/ReceivableCancellation.h"
 #include "receivables/ReceivablePosting.h"

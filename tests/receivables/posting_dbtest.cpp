@@ -4,7 +4,7 @@
 #include "../charging/chart/chart_support.h"
 #include "../charging/chart/posting_support.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "receivables/ReceivablePosting.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "testkit/TestDatabase.h"
 #include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
-#include "his/db/error/ShownMessage.h"
+#include "his/dberror/ShownMessage.h"
 #include "his/servercommands/Utf8Commands.h"
 #include "platform/text/Quoting.h"
 

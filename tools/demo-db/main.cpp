@@ -6,7 +6,7 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/HospitalTables.h"
 #include "his/db/demo/DemoHospital.h"
-#include "his/db/error/ShownMessage.h"
+#include "his/dberror/ShownMessage.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
 

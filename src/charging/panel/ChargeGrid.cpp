@@ -3,7 +3,7 @@
 #include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeHost.h"
 #include "charging/panel/ChargePricing.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/twips.h"

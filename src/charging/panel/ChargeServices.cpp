@@ -3,7 +3,7 @@
 #include "his/components/CodeSearch.h"
 #include "his/components/Drug.h"
 #include "his/components/ListDrugs.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 namespace charging::panel {
 

@@ -3,7 +3,7 @@
 #include "charging/panel/ControlHook.h"
 #include "charging/panel/NamedControls.h"
 #include "his/components/CodeSearch.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"

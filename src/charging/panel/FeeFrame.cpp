@@ -5,7 +5,7 @@
 #include "charging/panel/NamedControls.h"
 #include "charging/panel/DoctorPickers.h"
 #include "his/components/CodeSearch.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/codes/DoctorChoice.h"
 

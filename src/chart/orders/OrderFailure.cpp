@@ -1,5 +1,5 @@
 #include "chart/orders/OrderFailure.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/userlog/clsPatient.h"

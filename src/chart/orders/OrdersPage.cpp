@@ -12,7 +12,7 @@
 #include "his/components/NurseRequest.h"
 #include "his/components/PatientSearch.h"
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/billing/HospitalBill.h"
 #include "his/db/procedures/station/Orders.h"
 #include "his/db/procedures/station/WardReports.h"

@@ -1,7 +1,7 @@
 #include "chart/orders/SaveOrders.h"
 #include "chart/orders/OrderRules.h"
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/station/Orders.h"
 #include "shared/rights/RightGuard.h"
 

@@ -1,7 +1,7 @@
 #include "chart/orders/frmSearcher.h"
 #include "chart/orders/OrderFailure.h"
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/build_file/UltraExams.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"

@@ -1,7 +1,7 @@
 #include "his/components/NurseResults.h"
 
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/laboratory/Results.h"
 #include "his/db/procedures/radiology/Results.h"
 

@@ -1,5 +1,5 @@
 #include "his/components/frmICDCodeSearch.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/clinical_area/BuildFiles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"

@@ -3,7 +3,7 @@
 // schemas (SQLite: ten files attached to one connection; PostgreSQL: ten
 // schemas of one database). Every value reaches SQL as a bound parameter.
 #include "his/db/Dialect.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "platform/data/RowSet.h"
 

@@ -1,5 +1,5 @@
 #include "his/db/PasswordHash.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #include "his/db/PgStatements.h"
 #include "his/db/ColumnTexts.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QDateTime>
 #include <QSqlError>

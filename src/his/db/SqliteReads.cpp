@@ -1,6 +1,6 @@
 #include "his/db/SqliteReads.h"
 #include "his/db/ColumnTexts.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QSqlError>
 #include <sqlite3.h>

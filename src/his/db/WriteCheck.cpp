@@ -1,7 +1,7 @@
 #include "his/db/WriteCheck.h"
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/Decimal.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,5 +1,5 @@
 #include "his/dbsetting/ConnectionSetting.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/SettingsFile.h"
 #include "platform/text/Quoting.h"
 

@@ -1,5 +1,5 @@
 #include "his/dbsetting/SettingsFile.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/FileAccess.h"
 #include "his/dbsetting/PrivateFolder.h"
 #include "platform/text/EscapedText.h"

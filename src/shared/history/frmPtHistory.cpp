@@ -1,6 +1,6 @@
 #include "shared/history/frmPtHistory.h"
 #include "his/components/ColumnLimit.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"

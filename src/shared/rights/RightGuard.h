@@ -3,7 +3,7 @@
 // checks the right of the user it posts as inside its own transaction, so a
 // user who reached the window by any road is refused there with nothing
 // written; a window that opens a posting road refuses before it opens.
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "shared/rights/RightCodes.h"
 
 #include <QString>

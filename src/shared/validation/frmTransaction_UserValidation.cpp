@@ -1,6 +1,6 @@
 #include "shared/validation/frmTransaction_UserValidation.h"
 #include "his/components/ColumnLimit.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/password/Typing.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"

@@ -6,7 +6,7 @@
 #include "charging/chart/ChargePosting.h"
 #include "charging/chart/lists/ChargeCancellation.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "testkit/TestDatabase.h"

@@ -11,7 +11,7 @@
 #include "platform/report/Report.h"
 #include "receivables/ReceivableCancellation.h"
 #include "shared/report/ReportService.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"

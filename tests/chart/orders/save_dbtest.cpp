@@ -3,7 +3,7 @@
 #include "chart/orders/OrdersGrid.h"
 #include "chart/orders/SaveOrders.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/station/Orders.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/rights/RightGuard.h"

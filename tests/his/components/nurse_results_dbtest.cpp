@@ -2,7 +2,7 @@
 // own department's results of the admission with the fields its lists use.
 #include "his/components/NurseResults.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "testkit/TestDatabase.h"
 
 using his::components::NurseResults;

@@ -4,7 +4,7 @@
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/Decimal.h"
 #include "his/db/WriteCheck.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The PostgreSQL setting: every parameter the client library knows reaches
 // the connection, an unknown one is refused, and no message shows a password.
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"

@@ -1,8 +1,8 @@
 // The program's settings file: what it says about the database, read whole
 // or refused by name, and the program's own values added to a file it read
 // whole without a byte of what a person wrote changed.
-#include "his/db/error/DbError.h"
-#include "his/db/error/ShownMessage.h"
+#include "his/dberror/DbError.h"
+#include "his/dberror/ShownMessage.h"
 #include "his/dbsetting/ConnectionSetting.h"
 #include "his/dbsetting/FileAccess.h"
 #include "his/dbsetting/SettingsFile.h"

@@ -1,7 +1,7 @@
 #include "charging/chart/lists/ChargeCancellation.h"
 #include "his/components/Drug.h"
 #include "his/db/Connection.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"

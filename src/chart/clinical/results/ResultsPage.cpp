@@ -5,7 +5,7 @@
 #include "his/components/LabResultViewer.h"
 #include "his/components/NurseResults.h"
 #include "his/components/PatientSearch.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/station/OtherResults.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlexGrid.h"

@@ -7,7 +7,7 @@
 // window of them is held in memory: the builder's memory stays the same at
 // any size. The files vanish when the build ends, however it ends.
 #include "his/db/Decimal.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QByteArray>
 #include <QDateTime>

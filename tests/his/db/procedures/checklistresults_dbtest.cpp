@@ -4,7 +4,7 @@
 #include "checklist_support.h"
 #include "his/db/Decimal.h"
 #include "his/db/demo/DemoCases.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/build_file/Doctors.h"
 #include "his/db/procedures/clinical_area/ChecklistResults.h"
 #include "his/db/procedures/clinical_area/TreatmentSheets.h"

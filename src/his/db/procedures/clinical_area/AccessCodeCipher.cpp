@@ -1,5 +1,5 @@
 #include "his/db/procedures/clinical_area/AccessCodeCipher.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/dbsetting/SettingsFile.h"
 
 #include <QRandomGenerator>

@@ -17,7 +17,7 @@
 // keeps the form of two hex characters per character.
 // The key, the initial byte and the modulus are settings of the
 // installation, never constants of the program.
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QString>
 #include <optional>

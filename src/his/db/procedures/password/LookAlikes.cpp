@@ -1,5 +1,5 @@
 #include "his/db/procedures/password/LookAlikes.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QStringList>
 #include <unicode/uchar.h>

@@ -1,6 +1,6 @@
 #include "his/db/procedures/station/Orders.h"
 #include "his/db/Counter.h"
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 namespace his::db::station {
 

@@ -1,6 +1,6 @@
 #include "his/db/procedures/station/OtherResults.h"
 
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 #include "his/db/procedures/radiology/Results.h"
 
 namespace his::db::station {

@@ -1,6 +1,6 @@
 #pragma once
 // What a message shows of an error the program caught.
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "his/db/error/DbError.h"
+#include "his/dberror/DbError.h"
 
 #include <QDebug>
 #include <QHash>

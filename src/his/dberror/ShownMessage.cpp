@@ -1,4 +1,4 @@
-#include "his/db/error/ShownMessage.h"
+#include "his/dberror/ShownMessage.h"
 #include "platform/text/EscapedText.h"
 
 namespace his::db {
