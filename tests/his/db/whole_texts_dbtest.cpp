@@ -66,7 +66,7 @@ TEST_F(WholeTexts, EveryCharacterTheDatabaseKeepsIsReadBackAsItWasWritten)
     };
     for (const Case& c : texts) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(patient_data::SavePrecautions(conn(), id, c.text), 1);
+        EXPECT_EQ(patient_data::SavePrecautions(conn(), id, c.text, patient_data::GetPrecaution(conn(), id)), 1);
         EXPECT_EQ(patient_data::GetPrecaution(conn(), id), c.text);
         clinical_area::spSaveUserLogs(conn(), QStringLiteral("PT"), QStringLiteral("0001"), c.text);
         EXPECT_EQ(lastRemark(), c.text);
@@ -105,7 +105,7 @@ TEST_F(WholeTexts, ATextTheDatabaseCannotKeepWholeIsRefusedAndTheSaveRolledBack)
             conn().transaction([&] {
                 clinical_area::spSaveUserLogs(conn(), QStringLiteral("PT"), QStringLiteral("0001"),
                                               QStringLiteral("UPDATE PRECAUTIONS OF ") + id);
-                return patient_data::SavePrecautions(conn(), id, c.text);
+                return patient_data::SavePrecautions(conn(), id, c.text, stored);
             });
             ADD_FAILURE() << "saved";
         } catch (const DbError& e) {
