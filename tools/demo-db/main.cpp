@@ -46,7 +46,7 @@ QString whatAFailedBuildLeft(const DbError& e, bool pg, const QString& target, c
                              bool folderMade, const QString& where)
 {
     if (pg && where.isEmpty())
-        return {};  // refused before anything connected
+        return {};  // refused before the build began
     if (pg)
         return e.nativeCode() == QLatin1String("08007")
                    ? QStringLiteral("Look at %1 before building again: the demo hospital may or may not be there.")
@@ -122,11 +122,13 @@ int main(int argc, char** argv)
         const ConnectionSetting setting = ConnectionSetting::parse(pg ? target : QStringLiteral("sqlite:") + target,
                                                                    CommandLineSource());
         auto conn = Connection::open(setting);
-        where = conn->describe();
-        if (HospitalSchemaVersion(*conn) != 0) {
-            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(where));
+        const QString described = conn->describe();
+        // Judged before anything is made: a refusal here left nothing to say.
+        if (RequireRoomForHospitalTables(*conn) != 0) {
+            std::fprintf(stderr, "%s already holds a hospital database\n", qPrintable(described));
             return 1;
         }
+        where = described;
         // The tables and the demo hospital in one transaction: a build that
         // fails leaves the database as it was.
         BringToProgramsSchema(*conn, [&] { demo::BuildDemoHospital(*conn, options); });
