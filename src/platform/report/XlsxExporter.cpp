@@ -1,6 +1,7 @@
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/FileOutput.h"
+#include "platform/data/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,14 +211,14 @@ QString buildFailure(lxw_error err, int error)
     const QString why = plainFileError(error);
     if (!why.isEmpty())
         return QStringLiteral("the workbook could not be put together in the temporary folder \"%1\": %2")
-            .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
+            .arg(QDir::toNativeSeparators(platform::data::TemporaryFolder()), why);
     switch (err) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("the computer ran out of memory");
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
-        return QStringLiteral("the temporary folder \"%1\" takes no more files").arg(QDir::toNativeSeparators(QDir::tempPath()));
+        return QStringLiteral("the temporary folder \"%1\" takes no more files").arg(QDir::toNativeSeparators(platform::data::TemporaryFolder()));
     default:
         return QStringLiteral("the workbook could not be put together (%1)")
             .arg(QString::fromUtf8(lxw_strerror(err)).remove(QRegularExpression(QStringLiteral("\\.+$"))));
@@ -249,10 +250,10 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
 
     // The workbook is put together in a temporary folder, then saved whole
     // over the file named: a failure leaves the file that stood there.
-    QTemporaryDir work;
+    QTemporaryDir work(platform::data::TemporaryFolder() + QStringLiteral("/rehabmed-XXXXXX"));
     if (!work.isValid())
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the temporary folder \"%2\" takes no new folder (%3).")
-                              .arg(shown, QDir::toNativeSeparators(QDir::tempPath()), work.errorString()));
+                              .arg(shown, QDir::toNativeSeparators(platform::data::TemporaryFolder()), work.errorString()));
     const QString built = work.filePath(QStringLiteral("book.xlsx"));
     const QByteArray file = QFile::encodeName(built);
     Sheets out;

@@ -175,6 +175,11 @@ TEST(XlsxExporter, AFailedExportNamesTheFileAndTheReasonAndKeepsTheOldFile)
         {"a full temporary folder", true, dir.filePath(QStringLiteral("income.xlsx")), [&] { qputenv("TMPDIR", QFile::encodeName(disk.path({}))); },
          QStringLiteral("the workbook could not be put together in the temporary folder \"%1\": the disk is full")
              .arg(QDir::toNativeSeparators(QDir::cleanPath(disk.path({}))))},
+        // Not made at the root of the file system, where root may write.
+        {"a temporary folder that does not exist", false, dir.filePath(QStringLiteral("income.xlsx")),
+         [&] { qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("no-such-folder")))); },
+         QStringLiteral("the temporary folder \"%1\" takes no new folder (No such file or directory)")
+             .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("no-such-folder"))))},
         {"a read-only disk", true, fullDisk, [&] { ownTemporaryFolder(); QFile::remove(disk.path(QStringLiteral("filler"))); ASSERT_TRUE(disk.makeReadOnly()); },
          QStringLiteral("the disk can only be read, not written")},
     };

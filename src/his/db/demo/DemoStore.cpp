@@ -1,4 +1,5 @@
 #include "his/db/demo/DemoStore.h"
+#include "platform/data/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,24 +10,11 @@
 
 namespace his::db::demo::detail {
 
-namespace {
-
-// The temporary folder as TMPDIR names it (else /tmp). Not QDir::tempPath,
-// which gives "" for a folder that does not exist: the file would then be
-// made at the root of the file system, where root may write.
-QString workFolder()
-{
-    const QString named = qEnvironmentVariable("TMPDIR");
-    return named.isEmpty() ? QStringLiteral("/tmp") : named;
-}
-
-} // namespace
-
 WorkFile::WorkFile(size_t recordSize, qint64 blockRecords)
     : m_size(recordSize), m_block(std::max<qint64>(1, blockRecords))
 {
     // An unnamed file in the temporary folder (TMPDIR): gone when closed.
-    const QByteArray folder = QFile::encodeName(workFolder());
+    const QByteArray folder = QFile::encodeName(platform::data::TemporaryFolder());
     m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         QByteArray pattern = folder + "/rehabmed-demo-XXXXXX";
@@ -47,7 +35,7 @@ WorkFile::~WorkFile()
 void WorkFile::fail(const char* what) const
 {
     throw DbError(QStringLiteral("The demo builder could not %1 its work file in %2: %3")
-                      .arg(QString::fromLatin1(what), workFolder(), QString::fromLocal8Bit(std::strerror(errno))));
+                      .arg(QString::fromLatin1(what), platform::data::TemporaryFolder(), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void WorkFile::pread(qint64 offset, qint64 bytes, void* out) const
