@@ -21,8 +21,6 @@ namespace {
 constexpr int kDays[frmGym::kBoxes] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 20, 19, 18, 17,
                                        16, 15, 14, 13, 21, 22, 30, 29, 28, 27, 26, 25, 24, 23, 31};
 
-QDate dateOf(const QVariant& v) { return platform::RowSet::toDateTime(v).date(); }
-
 } // namespace
 
 int frmGym::DayOfBox(int index) { return index >= 0 && index < kBoxes ? kDays[index] : 0; }
@@ -153,11 +151,9 @@ platform::RowSet frmGym_Inquiry::SearchPatientRequests(his::db::Connection& conn
 void frmGym_Inquiry::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
 {
     frmGym::LoadSavedResult(conn, request);
-    // The stored dates; a row without one keeps what the picker shows.
-    if (const QDate alert = dateOf(request.Column8); alert.isValid())
-        txtAlertDate->setDate(alert);
-    if (const QDate due = dateOf(request.Column9); due.isValid())
-        txtDueDate->setDate(due);
+    // The stored dates, from the same read the save compares with (the
+    // picker's row may be older); none stored keeps what the boxes show.
+    ShowStoredResult();
 }
 
 } // namespace results

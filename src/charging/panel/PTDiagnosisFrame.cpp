@@ -163,10 +163,13 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
             m_readFor = idNum.trimmed();
             return stored;
         };
-        // A frame that has not read this patient's record stores over what
-        // the record holds now.
-        if (m_readFor != idNum.trimmed())
-            readNow();
+        // A frame that has not read this patient's record (its fill was left
+        // out or failed) shows none: a diagnosis stored meanwhile is asked
+        // about, never replaced unseen.
+        if (m_readFor != idNum.trimmed()) {
+            m_read = pd::PTDiagnosisRecord{};
+            m_readFor = idNum.trimmed();
+        }
         const shared::SaveOutcome outcome = shared::SaveAgainstRead(
             {[&] {
                  // The date of the diagnosis is the chart window's to set.

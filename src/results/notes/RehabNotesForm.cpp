@@ -240,6 +240,10 @@ void RehabNotesForm::readNoteAsStored()
 void RehabNotesForm::showStoredNote()
 {
     const RehabNoteEntry e = Entry();
+    // The copy the next save compares with is read before what is shown: a
+    // save elsewhere between the two reads is then asked about, never
+    // stored over unseen.
+    readNoteAsStored();
     try {
         const platform::RowSet rs = ca::sp_Search_PTPatientInfo(shared::ProgramConnection(), e.hospNum, e.idNum,
                                                                 e.refNum, e.requestNum, e.itemCode);
@@ -258,7 +262,6 @@ void RehabNotesForm::showStoredNote()
         TellFailure(QStringLiteral("The rehab note could not be read."), error);
     }
     LoadPatientManagement();
-    readNoteAsStored();
 }
 
 RehabNoteEntry RehabNotesForm::Entry() const

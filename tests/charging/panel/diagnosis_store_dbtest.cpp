@@ -76,11 +76,30 @@ TEST_F(Diagnosis, ChartStoresACodeOnTheAdmissionWithTheDate)
     EXPECT_TRUE(his::db::patient_data::HasStoredPTDiagnosis(conn(), id));
 }
 
+// A frame its window has not filled for this patient (the fill left out or
+// failed) shows no diagnosis: one stored meanwhile is asked about, and No
+// keeps it and shows it.
+TEST_F(Diagnosis, AFrameThatReadNoDiagnosisAsksBeforeReplacingOneStored)
+{
+    const QString id = QString::fromLatin1(cases::NoDiagnosis);
+    open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = ? WHERE IdNum = ?"), {secondCode(), id});
+    showPicked(firstCode());
+    script->answer(platform::ui::MsgBoxResult::No);
+    EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
+    ASSERT_FALSE(script->texts().isEmpty());
+    EXPECT_TRUE(script->texts().front().contains(QStringLiteral("changed at another workstation")))
+        << script->texts().front().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("patient_data.tbPatient"), id).id.toString(), secondCode());
+    EXPECT_EQ(box("txtPTDiagnosisID")->text(), secondCode());
+}
+
 TEST_F(Diagnosis, ReceivableStoresOthersOnTheVisitWithoutTheDate)
 {
     const QString visit = QString::fromLatin1(cases::PersonalVisit);  // ends in "B"
     open(ChargeHostKind::ReceivableEntry, visit, QStringLiteral("0000027"));
     conn().exec(QStringLiteral("UPDATE patient_data.tbOutPatient SET PTDiagnosisDate = NULL WHERE IdNum = ?"), {visit});
+    panel().diagnosis().FillPTDiagnosis(visit);  // as the window does when it loads
     host->control<QCheckBox>("chkDiagnosisOthers")->setChecked(true);
     EXPECT_EQ(box("txtPTDiagnosisID")->text(), QStringLiteral("00"));
     EXPECT_EQ(box("txtPTDiagnosis")->text(), QStringLiteral("OTHERS"));
