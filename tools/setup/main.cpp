@@ -310,9 +310,13 @@ int main(int argc, char** argv)
         }
         Connection& conn = *opened.connection;
         if (command == QLatin1String("hospital")) {
-            if (!zone.isEmpty())
-                SetHospitalTimeZone(conn, zone);
-            setup::SetHospitalDetails(conn, details);
+            // The zone and the details in one transaction: a refusal of
+            // either changes nothing.
+            conn.transaction([&] {
+                if (!zone.isEmpty())
+                    SetHospitalTimeZone(conn, zone);
+                setup::SetHospitalDetails(conn, details);
+            });
             const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
             std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n  Time zone: %s\n",
                         qPrintable(Escaped(now.name)), qPrintable(Escaped(now.address)),

@@ -154,9 +154,9 @@ Handle* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> 
     return nullptr;
 }
 
-// The setting with the program's session settings added to its own options
-// (or PGOPTIONS, which the client library reads only when a setting gives
-// none).
+// The setting with the program's session settings added to the options the
+// client library would take: the setting's own, else its service's, else
+// PGOPTIONS (each read only when the one before gives none).
 ConnectionSetting withTheProgramsSettings(ConnectionSetting setting)
 {
     const QString key = QStringLiteral("options");
@@ -165,7 +165,10 @@ ConnectionSetting withTheProgramsSettings(ConnectionSetting setting)
             value = SessionOptions(value);
             return setting;
         }
-    setting.parameters.append({key, SessionOptions(qEnvironmentVariable("PGOPTIONS"))});
+    QString given = his::dbsetting::ServiceValue(setting, key);
+    if (given.isNull())
+        given = qEnvironmentVariable("PGOPTIONS");
+    setting.parameters.append({key, SessionOptions(given)});
     return setting;
 }
 

@@ -109,7 +109,10 @@ ObjectsHeld ObjectsOfItsOwn(Connection& conn)
     ObjectsHeld held;
     conn.transaction([&] {
         // The server names an object with its schema unless the schema is
-        // on the search path: only its own schema is, then.
+        // on the search path: only its own schema is, for these reads. The
+        // transaction may be the caller's (the making of the tables), so the
+        // path is given back before it goes on.
+        const QString path = conn.scalar(QStringLiteral("SELECT pg_catalog.current_setting('search_path')")).toString();
         conn.exec(QStringLiteral("SET LOCAL search_path TO pg_catalog"));
         const RowSet catalogues = conn.query(QString::fromLatin1(kCatalogues));
         QStringList rows;
@@ -127,6 +130,7 @@ ObjectsHeld ObjectsOfItsOwn(Connection& conn)
             held.named << found.text(r, 0);
             held.fromTemplate += found.value(r, 1).toBool();
         }
+        conn.query(QStringLiteral("SELECT pg_catalog.set_config('search_path', ?, true)"), {path});
     });
     return held;
 }

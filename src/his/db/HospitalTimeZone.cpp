@@ -203,10 +203,11 @@ QByteArray SetHospitalTimeZone(Connection& conn, const QByteArray& zone)
 {
     if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
         throw DbError(refusal);
-    keepInSession(conn, zone, QStringLiteral("named for the hospital"));
-    KeepTimeZoneInProcess(zone);
+    // The zone is kept (the session's, the process's) as it is stored, in
+    // the transaction: a server that does not know it refuses, and nothing
+    // is stored.
     return conn.transaction([&] {
-        const QByteArray before =
+        const QByteArray stored =
             conn.scalar(QStringLiteral("SELECT TimeZone FROM clinical_area.tbHospitalTimeZone WHERE RowNo = 1")
                         + conn.dialect().forUpdate())
                 .toString()
@@ -214,7 +215,9 @@ QByteArray SetHospitalTimeZone(Connection& conn, const QByteArray& zone)
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbHospitalTimeZone (RowNo, TimeZone) VALUES (1, ?) "
                                  "ON CONFLICT (RowNo) DO UPDATE SET TimeZone = excluded.TimeZone"),
                   {named(zone)});
-        return before;
+        keepInSession(conn, zone, QStringLiteral("named for the hospital"));
+        KeepTimeZoneInProcess(zone);
+        return stored;
     });
 }
 

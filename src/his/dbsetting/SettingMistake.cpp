@@ -5,6 +5,7 @@
 #include "platform/text/Quoting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <pwd.h>
@@ -205,6 +206,40 @@ QString ServiceFileProblem(const ConnectionSetting& setting)
                               "opens, and has connected to nothing. %6 and try again")
             .arg(Escaped(service.name), throughEnvironment(service), Escaped(file),
                  there ? QString() : QStringLiteral(" (not there yet)"), Escaped(others.why), others.fix);
+    }
+    return {};
+}
+
+QString ServiceValue(const ConnectionSetting& setting, const QString& keyword)
+{
+    const Service service = serviceOf(setting);
+    if (setting.engine != Engine::PostgreSQL || service.name.isEmpty())
+        return {};
+    for (const QString& path : serviceFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        bool inService = false, defined = false;
+        QString value;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            if (line.startsWith(u'[')) {
+                // The library reads the first section of the name alone.
+                if (defined)
+                    break;
+                inService = line == u'[' + service.name + u']';
+                defined = inService;
+                continue;
+            }
+            const qsizetype equals = line.indexOf(u'=');
+            if (inService && equals > 0 && value.isNull() && line.left(equals).trimmed() == keyword)
+                value = line.mid(equals + 1).trimmed();
+        }
+        // The first file that defines the service is the only one read.
+        if (defined)
+            return value;
     }
     return {};
 }

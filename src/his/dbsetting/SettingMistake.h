@@ -37,6 +37,12 @@ QString SettingMistake(const QString& clientLibraryText, const ConnectionSetting
 // Empty when no service is asked for or no such file is open to others.
 QString ServiceFileProblem(const ConnectionSetting& setting);
 
+// The value the setting's service (its `service`, else PGSERVICE) gives
+// `keyword` in the service files, as the client library reads them: the
+// section of the first file that defines the service, its first line of the
+// keyword. Null when no service is asked for or it gives none.
+QString ServiceValue(const ConnectionSetting& setting, const QString& keyword);
+
 // Why the client library passed over the password file the connection would
 // read (the setting's passfile, else PGPASSFILE, else ~/.pgpass) when no
 // PGPASSWORD is set: other users may read or change it, it is not a file,

@@ -287,3 +287,20 @@ TEST(DatabaseObjects, WhatATemplateFilledGivesIsSaidSoAndANewDatabaseFromTemplat
         admin->exec(QStringLiteral("DROP DATABASE %1").arg(SqlName(made)));
     }
 }
+
+// The look runs inside the transaction that makes the tables: what follows
+// it there reads names by the program's search path, not the catalogue's.
+TEST(DatabaseObjects, TheLookLeavesTheTransactionsSearchPathAsItFoundIt)
+{
+    if (!testkit::TestDatabase::onPostgreSQL())
+        GTEST_SKIP() << "a PostgreSQL database's";
+    testkit::TestDatabase db;
+    Connection& conn = db.conn();
+    const QString before = conn.scalar(QStringLiteral("SHOW search_path")).toString();
+    const QString within = conn.transaction([&] {
+        (void)ObjectsOfItsOwn(conn);
+        return conn.scalar(QStringLiteral("SHOW search_path")).toString();
+    });
+    EXPECT_EQ(within, before);
+    EXPECT_NE(before, QStringLiteral("pg_catalog"));
+}

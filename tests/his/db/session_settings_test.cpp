@@ -15,8 +15,10 @@
 #include "testkit/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -414,14 +416,26 @@ TEST_F(SessionSettings, TheSettingsOwnOptionsHoldButGiveWayToTheProgramsSettings
         if (const auto other = otherValue(*admin, name, value, texts))
             words << QStringLiteral("-c %1=%2").arg(name, QString(*other).replace(u' ', QStringLiteral("\\ ")));
     const QString options = words.join(u' ');
-    for (const bool fromEnvironment : {false, true}) {
-        SCOPED_TRACE(fromEnvironment ? "PGOPTIONS" : "the setting's options");
-        std::optional<testkit::Environment> environment;
+    // The client library's order: the setting's own options, else its
+    // service's, else PGOPTIONS (set here to what the first two outrank).
+    QTemporaryDir folder;
+    const QString serviceFile = folder.filePath(QStringLiteral("pg_service.conf"));
+    {
+        QFile file(serviceFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("# the ward's\n[ward]\noptions=%1\n").arg(options).toUtf8());
+    }
+    enum class From { Setting, Service, Environment };
+    for (const From from : {From::Setting, From::Service, From::Environment}) {
+        SCOPED_TRACE(from == From::Setting ? "the setting's options" : from == From::Service ? "the service's" : "PGOPTIONS");
+        const testkit::Environment environment(
+            {{"PGOPTIONS", from == From::Environment ? options : QStringLiteral("-c work_mem=5MB")},
+             {"PGSERVICEFILE", serviceFile}});
         QString setting = settingOf(database);
-        if (fromEnvironment)
-            environment.emplace("PGOPTIONS", options);
-        else
+        if (from == From::Setting)
             setting += QStringLiteral("?options=") + QString::fromLatin1(QUrl::toPercentEncoding(options));
+        else if (from == From::Service)
+            setting += QStringLiteral("?service=ward");
         auto conn = openAs(setting, Connection::OpenFor::Reading);
         EXPECT_EQ(conn->scalar(QStringLiteral("SHOW work_mem")).toString(), QStringLiteral("7MB"));
         EXPECT_EQ(shown(*conn), expected.reading);
