@@ -256,8 +256,13 @@ QString XlsxExporter::write(const Document& doc, const QString& path)
                               .arg(shown, QDir::toNativeSeparators(platform::data::TemporaryFolder()), work.errorString()));
     const QString built = work.filePath(QStringLiteral("book.xlsx"));
     const QByteArray file = QFile::encodeName(built);
+    // The library's own work files go to the same folder, not to a folder
+    // of its choosing.
+    QByteArray workFolder = QFile::encodeName(work.path());
+    lxw_workbook_options options{};
+    options.tmpdir = workFolder.data();
     Sheets out;
-    out.book = workbook_new(file.constData());
+    out.book = workbook_new_opt(file.constData(), &options);
     if (!out.book)
         throw ReportError(QStringLiteral("Cannot write the Excel file \"%1\": the computer ran out of memory.").arg(shown));
     lxw_workbook* wb = out.book;

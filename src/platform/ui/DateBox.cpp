@@ -817,10 +817,8 @@ void DateBox::stepBy(int steps)
     }
     if (const QDate latest = latestDate(); latest.isValid() && after > latest)
         after = std::max(before, latest);
-    // A box of a month holds the first of it: a step held to the latest day
-    // changes no day it does not show.
-    if (!(displayedSections() & DaySection))
-        after = QDate(after.year(), after.month(), 1);
+    // A box of a month keeps the first of it however its value is set
+    // (keepShownOnly).
     setDate(after);
 }
 

@@ -174,8 +174,9 @@ public:
     // alone). Enter among them is the window's act, so it goes no further:
     // one Enter is one act, never also a press of the window's default
     // button. Any other Enter goes on to the window (its default button
-    // takes it), as Esc and the function keys always do. A key held down
-    // acts once: the application drops its repeats (HeldKeyFilter).
+    // takes it), as Esc and the function keys always do. Enter, Space or
+    // Esc held down acts once: the application drops their repeats
+    // (HeldKeyFilter); other keys repeat as typing and moving do.
     void setKeysActedOn(GridKeys keys) { m_keysActedOn = keys; }
     GridKeys keysActedOn() const { return m_keysActedOn; }
     bool actsOn(GridKey key) const { return m_keysActedOn.testFlag(key); }

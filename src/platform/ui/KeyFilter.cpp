@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -46,6 +47,9 @@ bool typesRepeatedly(int key, const QObject* receiver)
         return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (const auto* line = qobject_cast<const QLineEdit*>(receiver))
         return key == Qt::Key_Space && !line->isReadOnly();
+    // An editable combo box takes the keys of its line.
+    if (const auto* combo = qobject_cast<const QComboBox*>(receiver))
+        return key == Qt::Key_Space && combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,6 +81,13 @@ TEST(HeldKeys, ARepeatOfEnterSpaceOrEscReachesOnlyABoxThatTypesIt)
         {"a box of lines", [] { return new QPlainTextEdit; }, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}},
         {"a rich box of lines", [] { return new QTextEdit; }, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}},
         {"a locked box of lines", [&] { return readOnly(new QPlainTextEdit); }, {}},
+        // Its line takes the keys through the combo box, which receives them.
+        {"a box with a list", [] {
+             auto* combo = new QComboBox;
+             combo->setEditable(true);
+             return combo;
+         }, {Qt::Key_Space}},
+        {"a list to pick from", [] { return new QComboBox; }, {}},
     };
     const int named[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape};
     const int others[] = {Qt::Key_A, Qt::Key_Down, Qt::Key_Delete, Qt::Key_F3};
