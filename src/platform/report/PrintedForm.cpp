@@ -1,23 +1,12 @@
 #include "platform/report/PrintedForm.h"
+#include "platform/text/LineBreaks.h"
 
 namespace platform::report {
 
 namespace {
 
-bool breaksLine(char16_t c)
-{
-    switch (c) {
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
+// A line's end other than the line feed, which every one becomes.
+bool breaksLine(char16_t c) { return c != u'\n' && platform::text::IsLineBreak(c); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/ui/ShownText.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -7,29 +8,14 @@
 #include <QLocale>
 #include <QPointer>
 #include <QToolTip>
-
 #include <algorithm>
 #include <typeinfo>
 
 namespace platform::ui {
 
-namespace {
+using platform::text::IsLineBreak;
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
+namespace {
 
 // The first `count` UTF-16 units of the text, or one fewer where the last
 // would be the first half of a pair.
@@ -48,15 +34,15 @@ QString ShownStart(const QString& text)
     const qsizetype end = wholeCharacters(text, kShownCharacters);
     bool breaks = false;
     for (qsizetype i = 0; i < end && !breaks; ++i)
-        breaks = isLineBreak(text[i]);
+        breaks = IsLineBreak(text[i].unicode());
     if (end == text.size() && !breaks)
         return text;
     QString shown;
     shown.reserve(end + 1);
     for (qsizetype i = 0; i < end; ++i) {
-        if (!isLineBreak(text[i]))
+        if (!IsLineBreak(text[i].unicode()))
             shown += text[i];
-        else if (i == 0 || !isLineBreak(text[i - 1]))
+        else if (i == 0 || !IsLineBreak(text[i - 1].unicode()))
             shown += u' ';  // a run of breaks (CR LF, a blank line) is one blank
     }
     if (end < text.size())
