@@ -117,13 +117,26 @@ bool SameTimeZone(const QByteArray& a, const QByteArray& b)
     return !fileA.isEmpty() && fileA == zoneFile(b);
 }
 
+namespace {
+
+// The zone the table's one row names ("" for none); `lock`: held until the
+// transaction ends.
+QByteArray zoneRow(Connection& conn, bool lock = false)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT TimeZone FROM clinical_area.tbHospitalTimeZone WHERE RowNo = 1")
+                + (lock ? conn.dialect().forUpdate() : QString()))
+        .toString()
+        .toUtf8();
+}
+
+} // namespace
+
 QByteArray StoredTimeZone(Connection& conn)
 {
     if (!TableExists(conn, kSchema, kTable))
         return {};
-    return conn.scalar(QStringLiteral("SELECT TimeZone FROM clinical_area.tbHospitalTimeZone WHERE RowNo = 1"))
-        .toString()
-        .toUtf8();
+    return zoneRow(conn);
 }
 
 QByteArray StoreTimeZoneIfNone(Connection& conn, const QByteArray& zone)
@@ -132,9 +145,7 @@ QByteArray StoreTimeZoneIfNone(Connection& conn, const QByteArray& zone)
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbHospitalTimeZone (RowNo, TimeZone) VALUES (1, ?) "
                                  "ON CONFLICT (RowNo) DO NOTHING"),
                   {named(zone)});
-        return conn.scalar(QStringLiteral("SELECT TimeZone FROM clinical_area.tbHospitalTimeZone WHERE RowNo = 1"))
-            .toString()
-            .toUtf8();
+        return zoneRow(conn);
     });
 }
 
@@ -175,7 +186,7 @@ QByteArray KeepTheHospitalsClock(Connection& conn, const QByteArray& workstation
 {
     if (!TableExists(conn, kSchema, kTable))
         return ProcessTimeZone();
-    QByteArray zone = StoredTimeZone(conn);
+    QByteArray zone = zoneRow(conn);
     if (zone.isEmpty() && mayStore) {
         if (const QString refusal = TimeZoneRefusal(workstationZone); !refusal.isEmpty())
             throw DbError(QStringLiteral("The hospital database names no time zone yet, and this workstation's "
@@ -207,11 +218,7 @@ QByteArray SetHospitalTimeZone(Connection& conn, const QByteArray& zone)
     // the transaction: a server that does not know it refuses, and nothing
     // is stored.
     return conn.transaction([&] {
-        const QByteArray stored =
-            conn.scalar(QStringLiteral("SELECT TimeZone FROM clinical_area.tbHospitalTimeZone WHERE RowNo = 1")
-                        + conn.dialect().forUpdate())
-                .toString()
-                .toUtf8();
+        const QByteArray stored = zoneRow(conn, true);
         conn.exec(QStringLiteral("INSERT INTO clinical_area.tbHospitalTimeZone (RowNo, TimeZone) VALUES (1, ?) "
                                  "ON CONFLICT (RowNo) DO UPDATE SET TimeZone = excluded.TimeZone"),
                   {named(zone)});
