@@ -3,9 +3,8 @@
 # second program labelled "db", which ./dev test runs again on PostgreSQL.
 #
 # A test program links what it tests and nothing more: the libraries whose
-# headers its sources include (the library of the folder a header lies in, the
-# innermost where folders nest; a test-kit header brings the part of the kit
-# that holds it). A test of platform/report so waits only for the platform's
+# headers its sources include (the library of the folder a header lies in; a
+# test-kit header brings the part of the kit that holds it). A test of platform/report so waits only for the platform's
 # libraries, not for the whole program. The windows of the subsystems it links
 # are registered before the tests run, as start-up registers them: a window
 # opened by name through the registry is there when its subsystem is linked.
@@ -59,10 +58,9 @@ function(rehab_libraries_included out)
       set(best "")
       foreach(folder IN LISTS folders)
         string(FIND "${header}" "${folder}/" at)
-        string(LENGTH "${folder}" length)
-        string(LENGTH "${best}" best_length)
-        if(at EQUAL 0 AND length GREATER best_length)
+        if(at EQUAL 0)
           set(best ${folder})
+          break()  # no library's folder lies inside another's
         endif()
       endforeach()
       if(best)
@@ -99,36 +97,29 @@ function(rehab_libraries_below out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The windows a test program registers: those of every subsystem it links, in
-# start-up's order (the shell registers them all).
-set(REHAB_WINDOW_LISTS
-  app|app/WindowList.h|app::RegisterWindows
-  shared|shared/Windows.h|shared::RegisterWindows
-  charging/chart|charging/chart/Windows.h|charging::chart::RegisterWindows
-  results|results/Windows.h|results::RegisterWindows
-  cash|cash/Windows.h|cash::RegisterWindows
-  receivables|receivables/Windows.h|receivables::RegisterWindows
-  chart/orders|chart/orders/Windows.h|chart::orders::RegisterWindows
-  admin|admin/Windows.h|admin::RegisterWindows)
-
+# The windows a test program registers: those of every subsystem it links
+# (each folder with a Windows.h, whose RegisterWindows lies in the folder's
+# namespace), or, where it links the shell, the shell's list, which holds
+# every subsystem's.
 function(rehab_window_registration exe libraries)
   rehab_libraries_below(linked ${libraries})
   set(includes "")
   set(calls "")
-  foreach(entry IN LISTS REHAB_WINDOW_LISTS)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 folder)
-    list(GET parts 1 header)
-    list(GET parts 2 function)
-    get_property(library GLOBAL PROPERTY REHAB_LIBRARY_OF_${folder})
-    if(library IN_LIST linked)
-      string(APPEND includes "#include \"${header}\"\n")
-      string(APPEND calls "    ${function}(shared::WindowRegistry::instance());\n")
-      if(folder STREQUAL "app")
-        break()  # the shell's list holds every subsystem's
+  get_property(app GLOBAL PROPERTY REHAB_LIBRARY_OF_app)
+  if(app IN_LIST linked)
+    set(includes "#include \"app/WindowList.h\"\n")
+    set(calls "    app::RegisterWindows(shared::WindowRegistry::instance());\n")
+  else()
+    get_property(folders GLOBAL PROPERTY REHAB_FOLDERS)
+    foreach(folder IN LISTS folders)
+      get_property(library GLOBAL PROPERTY REHAB_LIBRARY_OF_${folder})
+      if(EXISTS ${CMAKE_SOURCE_DIR}/src/${folder}/Windows.h AND library IN_LIST linked)
+        string(REPLACE "/" "::" space "${folder}")
+        string(APPEND includes "#include \"${folder}/Windows.h\"\n")
+        string(APPEND calls "    ${space}::RegisterWindows(shared::WindowRegistry::instance());\n")
       endif()
-    endif()
-  endforeach()
+    endforeach()
+  endif()
   if(includes)
     set(includes "#include \"shared/windows/WindowRegistry.h\"\n${includes}")
   endif()
