@@ -6,6 +6,7 @@
 // rehab note's doctor. Each window meets each case as a user or an opener
 // brings it about, on a hospital of its own; the save stores the doctor of
 // the code with the name shown, or is refused in words and stores nothing.
+#include "../results/results_support.h"
 #include "cash/communications/frmCash.h"
 #include "cash/frmAssessment.h"
 #include "cash/frmCashWalkIn.h"
@@ -119,57 +120,33 @@ public:
     virtual std::optional<Stored> stored() = 0;
 };
 
-class Fixture : public testkit::DbTest {
+class Fixture : public results_test::ResultsDb {
 protected:
     void SetUp() override
     {
-        testkit::DbTest::SetUp();
-        shared::ResetValues();
-        shared::ResetRehabilitation();
+        ResultsDb::SetUp();
         auto& v = Values();
-        v.cnSQL = &conn();
-        v.cnLog = &conn();
-        v.strDeptCode = QStringLiteral("PT");
-        v.strCurrentEmployeeCode = QStringLiteral("0001");
-        search = std::make_unique<his::components::CodeSearch>(&conn());
         search2 = std::make_unique<his::components::CodeSearch>(&conn());
-        v.objCodeSearch = search.get();
         v.objCodeSearch2 = search2.get();
         QString server;
         ASSERT_TRUE(patients.InitConnection(conn(), server));
         v.objPatientSearch = &patients;
-        user = std::make_unique<his::components::CurrentUser>(conn());
-        user->PasswordDeptCode = QStringLiteral("24");
-        ASSERT_EQ(user->LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
-                  his::components::CurrentUser::LoginResult::Accepted);
-        v.objCurrentUser = user.get();
-        his::db::clinical_area::SP_PT_UserLogin(conn(), QStringLiteral("TEST"), QStringLiteral("0001"),
-                                                QStringLiteral("LogIn:"), QDateTime::currentDateTime(), QString());
         // No access code is asked and nothing goes to a printer.
         v.blnIsAllowValidate = false;
         v.blnIsAllowDiagnosis = false;
         v.blnIsDirectPrint = false;
-        script = std::make_unique<DialogScript>();
         anyMessage = std::make_unique<testkit::AnyMessage>();
     }
     void TearDown() override
     {
         host.reset();
-        shared::ReleaseReport();
         anyMessage.reset();
-        script.reset();
-        shared::ResetValues();
-        shared::ResetRehabilitation();
-        user.reset();
-        search.reset();
         search2.reset();
-        testkit::DbTest::TearDown();
+        ResultsDb::TearDown();
     }
 
-    std::unique_ptr<his::components::CodeSearch> search, search2;
+    std::unique_ptr<his::components::CodeSearch> search2;
     his::components::PatientSearch patients;
-    std::unique_ptr<his::components::CurrentUser> user;
-    std::unique_ptr<DialogScript> script;
     std::unique_ptr<testkit::AnyMessage> anyMessage;
     std::unique_ptr<Host> host;
 };

@@ -4,6 +4,7 @@
 // record after this window read it, the user is told, shown what is stored
 // now and asked; No stores nothing and the window shows what is stored, Yes
 // stores over it. One table of saves, each run three ways.
+#include "../results/results_support.h"
 #include "charging/chart/PatientChartContext.h"
 #include "charging/chart/frmFinal.h"
 #include "charging/chart/frmPrecautions.h"
@@ -50,8 +51,6 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -482,46 +481,21 @@ std::ostream& operator<<(std::ostream& os, Elsewhere e)
     return os << (e == Elsewhere::Nothing ? "Nothing" : e == Elsewhere::SavedAndKept ? "SavedAndKept" : "SavedAndReplaced");
 }
 
-class SavedElsewhere : public testkit::DbTest,
+class SavedElsewhere : public results_test::ResultsDb,
                        public ::testing::WithParamInterface<std::tuple<SaveCase, Elsewhere>> {
 protected:
     void SetUp() override
     {
-        testkit::DbTest::SetUp();
-        shared::ResetValues();
-        shared::ResetRehabilitation();
-        auto& v = Values();
-        v.cnSQL = &conn();
-        v.cnLog = &conn();
-        v.strDeptCode = QStringLiteral("PT");
-        v.strCompanyName = QStringLiteral("Demo General Hospital");
-        v.strCompanyAddress = QStringLiteral("1 Demo Avenue, Demo City");
-        search = std::make_unique<his::components::CodeSearch>(&conn());
-        v.objCodeSearch = search.get();
-        user = std::make_unique<his::components::CurrentUser>(conn());
-        user->PasswordDeptCode = QStringLiteral("24");
-        ASSERT_EQ(user->LogIn(QStringLiteral("0001"), testkit::TestDatabase::demoOptions().loginPassword),
-                  his::components::CurrentUser::LoginResult::Accepted);
-        v.objCurrentUser = user.get();
-        v.strCurrentEmployeeCode = QStringLiteral("0001");
+        ResultsDb::SetUp();
         conn().setEmployeeCode(QStringLiteral("0001"));
-        ca::SP_PT_UserLogin(conn(), QStringLiteral("MANILA"), QStringLiteral("0001"), QStringLiteral("LogIn:"),
-                            QDateTime::currentDateTime(), QString());
         other = db().connectAgain();
         other->setEmployeeCode(QStringLiteral("0002"));
-        script = std::make_unique<DialogScript>();
     }
     void TearDown() override
     {
         window.reset();
-        shared::ReleaseReport();
-        script.reset();
         other.reset();
-        shared::ResetValues();
-        shared::ResetRehabilitation();
-        user.reset();
-        search.reset();
-        testkit::DbTest::TearDown();
+        ResultsDb::TearDown();
     }
     // The question about the other workstation's save, "" when none was asked.
     QString question() const
@@ -532,10 +506,7 @@ protected:
         return {};
     }
 
-    std::unique_ptr<his::components::CodeSearch> search;
-    std::unique_ptr<his::components::CurrentUser> user;
     std::unique_ptr<Connection> other;
-    std::unique_ptr<DialogScript> script;
     std::unique_ptr<QWidget> window;
 };
 
