@@ -28,4 +28,27 @@ void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyC
         throw ChangedElsewhere(record);
 }
 
+void StoreRowAsRead(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
+                    const QVariantList& values, bool stored, const QString& record)
+{
+    if (!stored) {
+        InsertAsNew(conn, table, keyColumns, columns, values, record);
+        return;
+    }
+    QStringList sets, keys;
+    QVariantList setValues, keyValues;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (keyColumns.contains(columns[i], Qt::CaseInsensitive)) {
+            keys << columns[i] + QStringLiteral(" = ?");
+            keyValues << values.value(i);
+        } else {
+            sets << columns[i] + QStringLiteral(" = ?");
+            setValues << values.value(i);
+        }
+    }
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(table, sets.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND "))),
+              setValues + keyValues);
+}
+
 } // namespace his::db

@@ -49,4 +49,11 @@ void RequireAsRead(const Record& storedNow, const Record& asRead, const QString&
 void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
                  const QVariantList& values, const QString& record);
 
+// Stores a record's row over the one the save read (`stored`: the row is
+// stored now): updates the row of the key columns, or makes it as new
+// (InsertAsNew). `columns` and `values`: every column the save writes, the
+// key columns among them, in one order.
+void StoreRowAsRead(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
+                    const QVariantList& values, bool stored, const QString& record);
+
 } // namespace his::db

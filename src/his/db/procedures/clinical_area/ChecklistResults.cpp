@@ -140,15 +140,11 @@ void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString&
         const std::optional<QString> now = softGoodsOf(conn, RequestNum, Reading::ForSave);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();
-        if (now)
-            conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_SoftGoods SET HospNum = ?, IdNum = ?, SoftGoods = ?, "
-                                     "UserID = ?, SavedAt = ? WHERE RequestNum = ?"),
-                      {key(HospNum), key(IdNum), SoftGoods, key(UserID), at, key(RequestNum)});
-        else
-            InsertAsNew(conn, QStringLiteral("clinical_area.tbPT_SoftGoods"), {QStringLiteral("RequestNum")},
-                        {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
-                         QStringLiteral("SoftGoods"), QStringLiteral("UserID"), QStringLiteral("SavedAt")},
-                        {key(RequestNum), key(HospNum), key(IdNum), SoftGoods, key(UserID), at}, record);
+        StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPT_SoftGoods"), {QStringLiteral("RequestNum")},
+                       {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                        QStringLiteral("SoftGoods"), QStringLiteral("UserID"), QStringLiteral("SavedAt")},
+                       {key(RequestNum), key(HospNum), key(IdNum), SoftGoods, key(UserID), at}, now.has_value(),
+                       record);
     });
 }
 
@@ -215,17 +211,12 @@ void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum
         const std::optional<StoredGymSheet> now = gymSheetOf(conn, RequestNum, Reading::ForSave);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();
-        if (now)
-            conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_Gym SET HospNum = ?, IdNum = ?, Gym = ?, UserID = ?, "
-                                     "AlertDate = ?, DueDate = ?, SavedAt = ? WHERE RequestNum = ?"),
-                      {key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), at, key(RequestNum)});
-        else
-            InsertAsNew(conn, QStringLiteral("clinical_area.tbPT_Gym"), {QStringLiteral("RequestNum")},
-                        {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
-                         QStringLiteral("Gym"), QStringLiteral("UserID"), QStringLiteral("AlertDate"),
-                         QStringLiteral("DueDate"), QStringLiteral("SavedAt")},
-                        {key(RequestNum), key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), at},
-                        record);
+        StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPT_Gym"), {QStringLiteral("RequestNum")},
+                       {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                        QStringLiteral("Gym"), QStringLiteral("UserID"), QStringLiteral("AlertDate"),
+                        QStringLiteral("DueDate"), QStringLiteral("SavedAt")},
+                       {key(RequestNum), key(HospNum), key(IdNum), Gym, key(UserID), date(AlertDate), date(DueDate), at},
+                       now.has_value(), record);
     });
 }
 

@@ -207,26 +207,16 @@ void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QStri
         const QVariant doctor = DoctorID.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(DoctorID.trimmed());
         const QVariant when = TransDate.isValid() ? QVariant(TransDate) : QVariant(QMetaType(QMetaType::QDateTime));
         step(QStringLiteral("Saving the rehab note"), [&] {
-            const QString now = conn.dialect().now();
-            if (exists)
-                conn.exec(QStringLiteral("UPDATE clinical_area.tbPTRehabNotes SET HospNum = ?, IdNum = ?, ItemID = ?, "
-                                         "RefNum = ?, DoctorID = ?, TransDate = ?, InitialEvaluation = ?, Progress = ?, "
-                                         "Endorsement = ?, DischargeNote = ?, UserID = ?, SavedAt = %1 "
-                                         "WHERE RequestNum = ?")
-                              .arg(now),
-                          {HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
-                           InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(), key});
-            else
-                InsertAsNew(conn, QStringLiteral("clinical_area.tbPTRehabNotes"), {QStringLiteral("RequestNum")},
-                            {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
-                             QStringLiteral("ItemID"), QStringLiteral("RefNum"), QStringLiteral("DoctorID"),
-                             QStringLiteral("TransDate"), QStringLiteral("InitialEvaluation"), QStringLiteral("Progress"),
-                             QStringLiteral("Endorsement"), QStringLiteral("DischargeNote"), QStringLiteral("UserID"),
-                             QStringLiteral("SavedAt")},
-                            {key, HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
-                             InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(),
-                             conn.serverNow()},
-                            RehabNoteRecordName(key));
+            StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPTRehabNotes"), {QStringLiteral("RequestNum")},
+                           {QStringLiteral("RequestNum"), QStringLiteral("HospNum"), QStringLiteral("IdNum"),
+                            QStringLiteral("ItemID"), QStringLiteral("RefNum"), QStringLiteral("DoctorID"),
+                            QStringLiteral("TransDate"), QStringLiteral("InitialEvaluation"), QStringLiteral("Progress"),
+                            QStringLiteral("Endorsement"), QStringLiteral("DischargeNote"), QStringLiteral("UserID"),
+                            QStringLiteral("SavedAt")},
+                           {key, HospNum.trimmed(), IdNum.trimmed(), ItemID.trimmed(), RefNum.trimmed(), doctor, when,
+                            InitialEvaluation, Progress, Endorsement, DischargeNote, EmployeeID.trimmed(),
+                            conn.serverNow()},
+                           exists, RehabNoteRecordName(key));
         });
 
         step(QStringLiteral("Saving the note's management codes"), [&] {

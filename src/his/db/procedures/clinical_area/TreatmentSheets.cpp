@@ -30,20 +30,13 @@ void saveSheetDate(Connection& conn, TreatmentSheetKind sheet, const QString& Ho
         RequireAsRead(now.isEmpty() ? std::nullopt : std::optional<QString>(now.text(0, QStringLiteral("Flags"))), AsRead,
                       record);
         const QDateTime at = conn.serverNow();
-        if (!now.isEmpty())
-            conn.exec(QStringLiteral("UPDATE %1 SET HospNum = ?, MonthFirst = ?, MonthLast = ?, UserID = ?, Flags = ?, "
-                                     "SavedAt = ? WHERE IdNum = ? AND TreatmentDate = ?")
-                          .arg(table),
-                      {HospNum.trimmed(), MonthFirst, MonthLast, EmployeeID.trimmed(), Flags, at, IdNum.trimmed(),
-                       TreatmentDate});
-        else
-            InsertAsNew(conn, table, {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate")},
-                        {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate"), QStringLiteral("HospNum"),
-                         QStringLiteral("MonthFirst"), QStringLiteral("MonthLast"), QStringLiteral("UserID"),
-                         QStringLiteral("Flags"), QStringLiteral("SavedAt")},
-                        {IdNum.trimmed(), TreatmentDate, HospNum.trimmed(), MonthFirst, MonthLast, EmployeeID.trimmed(),
-                         Flags, at},
-                        record);
+        StoreRowAsRead(conn, table, {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate")},
+                       {QStringLiteral("IdNum"), QStringLiteral("TreatmentDate"), QStringLiteral("HospNum"),
+                        QStringLiteral("MonthFirst"), QStringLiteral("MonthLast"), QStringLiteral("UserID"),
+                        QStringLiteral("Flags"), QStringLiteral("SavedAt")},
+                       {IdNum.trimmed(), TreatmentDate, HospNum.trimmed(), MonthFirst, MonthLast, EmployeeID.trimmed(),
+                        Flags, at},
+                       !now.isEmpty(), record);
     });
 }
 
@@ -106,15 +99,11 @@ void sp_Save_PT_Others(Connection& conn, const QString& HospNum, const QString& 
         const std::optional<ModalitiesSheetDetails> now = detailsOf(conn, IdNum, Reading::ForSave);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();
-        if (now)
-            conn.exec(QStringLiteral("UPDATE clinical_area.tbPTByModDetails SET HospNum = ?, DoctorID = ?, Doctor = ?, "
-                                     "Diagnosis = ?, UpdatedAt = ? WHERE Idnum = ?"),
-                      {HospNum.trimmed(), DoctorID.trimmed(), Doctor, Diagnosis, at, IdNum.trimmed()});
-        else
-            InsertAsNew(conn, QStringLiteral("clinical_area.tbPTByModDetails"), {QStringLiteral("Idnum")},
-                        {QStringLiteral("Idnum"), QStringLiteral("HospNum"), QStringLiteral("DoctorID"),
-                         QStringLiteral("Doctor"), QStringLiteral("Diagnosis"), QStringLiteral("UpdatedAt")},
-                        {IdNum.trimmed(), HospNum.trimmed(), DoctorID.trimmed(), Doctor, Diagnosis, at}, record);
+        StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPTByModDetails"), {QStringLiteral("Idnum")},
+                       {QStringLiteral("Idnum"), QStringLiteral("HospNum"), QStringLiteral("DoctorID"),
+                        QStringLiteral("Doctor"), QStringLiteral("Diagnosis"), QStringLiteral("UpdatedAt")},
+                       {IdNum.trimmed(), HospNum.trimmed(), DoctorID.trimmed(), Doctor, Diagnosis, at}, now.has_value(),
+                       record);
     });
 }
 
