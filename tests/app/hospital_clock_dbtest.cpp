@@ -263,13 +263,13 @@ const char* zoneADayApartFromUtc()
 
 class OneClockForOneHospital : public testkit::DbTest {
 protected:
-    std::unique_ptr<QProcess> workstation(const char* zone, const char* patient, const char* other, qint64 after,
-                                          qint64 postAt)
+    std::unique_ptr<QProcess> workstation(const testkit::TestDatabase& hospitalDb, const char* zone, const char* patient,
+                                          const char* other, qint64 after, qint64 postAt)
     {
         auto p = std::make_unique<QProcess>();
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
-        env.insert(QString::fromLatin1(kWorkstation), db().settingText());
+        env.insert(QString::fromLatin1(kWorkstation), hospitalDb.settingText());
         env.insert(QString::fromLatin1(kOwnPatient), QString::fromLatin1(patient));
         env.insert(QString::fromLatin1(kOtherPatient), QString::fromLatin1(other));
         env.insert(QString::fromLatin1(kAfterCharge), QString::number(after));
@@ -309,12 +309,17 @@ TEST_F(OneClockForOneHospital, TwoWorkstationsInTwoZonesStampNoteAndCountAsTheHo
 {
     for (const char* hospital : {"Asia/Manila", zoneADayApartFromUtc()}) {
         SCOPED_TRACE(hospital);
-        conn().exec(QStringLiteral("UPDATE clinical_area.tbHospitalTimeZone SET TimeZone = ?"), {QString::fromLatin1(hospital)});
-        const qint64 after = conn().scalar(QStringLiteral("SELECT MAX(ChargeID) FROM billing.tbBillCharges")).toLongLong();
+        // A hospital of its own each time: the two hospitals' days may be one
+        // date (from 16:00 UTC, Manila's and Kiritimati's are), and each
+        // report counts its own hospital's charges.
+        testkit::TestDatabase hospitalDb;
+        Connection& conn = hospitalDb.conn();
+        conn.exec(QStringLiteral("UPDATE clinical_area.tbHospitalTimeZone SET TimeZone = ?"), {QString::fromLatin1(hospital)});
+        const qint64 after = conn.scalar(QStringLiteral("SELECT MAX(ChargeID) FROM billing.tbBillCharges")).toLongLong();
         // The instant both post at: once both have started.
         const qint64 postAt = QDateTime::currentMSecsSinceEpoch() + 6000;
-        const auto local = workstation(hospital, cases::OpenWardA, cases::OpenWardB, after, postAt);
-        const auto utc = workstation("UTC", cases::OpenWardB, cases::OpenWardA, after, postAt);
+        const auto local = workstation(hospitalDb, hospital, cases::OpenWardA, cases::OpenWardB, after, postAt);
+        const auto utc = workstation(hospitalDb, "UTC", cases::OpenWardB, cases::OpenWardA, after, postAt);
         ASSERT_TRUE(local->waitForFinished(240000) && utc->waitForFinished(240000));
         const Said a = readSaid(*local);
         const Said b = readSaid(*utc);
