@@ -75,17 +75,21 @@ TEST(DoctorRule, EveryCombinationOfCodeNameAndMark)
                         // Taken exactly when the save posts a doctor whose
                         // name is the one shown, or posts none and shows none.
                         const bool nothing = !hasCode && !hasName;
-                        EXPECT_EQ(v == DoctorVerdict::Taken, nothing || (namesADoctor && nameIsTheCodes)) ;
+                        EXPECT_EQ(v == DoctorVerdict::Taken, nothing || (namesADoctor && nameIsTheCodes));
                         // Each refusal says what is wrong.
-                        if (v == DoctorVerdict::NamesNobody)
+                        if (v == DoctorVerdict::NamesNobody) {
                             EXPECT_TRUE(hasCode && !typed && !named);
-                        if (v == DoctorVerdict::NoTypedName)
+                        }
+                        if (v == DoctorVerdict::NoTypedName) {
                             EXPECT_TRUE(typed && !hasName);
-                        if (v == DoctorVerdict::NotTheNameShown)
+                        }
+                        if (v == DoctorVerdict::NotTheNameShown) {
                             EXPECT_TRUE(hasName && (!hasCode || !markIsCode));
+                        }
                         // A code that names nobody is never posted.
-                        if (hasCode && !typed && !named)
+                        if (hasCode && !typed && !named) {
                             EXPECT_EQ(v, DoctorVerdict::NamesNobody);
+                        }
                         taken += v == DoctorVerdict::Taken ? 1 : 0;
                     }
     EXPECT_GT(taken, 0);
