@@ -47,7 +47,7 @@ TEST(XlsxExporter, AReaderFindsTheHeadingsTextsNumbersAndDates)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("income.xlsx"));
-    XlsxExporter::write(incomeLines(), path);
+    ASSERT_EQ(XlsxExporter::write(incomeLines(), path), QString());
     const auto book = testkit::Workbook::read(path);
     ASSERT_EQ(book.error(), QString());
 
