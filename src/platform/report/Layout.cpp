@@ -277,6 +277,9 @@ struct Section {
     // Of each band measured: its running text (LayoutEngine::runningText),
     // none for any other band.
     std::map<std::pair<const BandDef*, int>, std::optional<Running>> running;
+    // Of each band measured: whether it prints a text or a picture (a band
+    // whose fields are all empty for the row prints a blank line).
+    std::map<std::pair<const BandDef*, int>, bool> showsSomething;
     std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
 
     // What the section exports (LayoutEngine::prepareExport): the band of
@@ -827,6 +830,7 @@ private:
             height = evaluateBand(band, ctx, items);
             m_measuring = was;
             s.running.emplace(key, runningText(band, items, ctx));
+            s.showsSomething.emplace(key, showsSomethingIn(items));
             if (samePrintedOnEveryPage(band))
                 s.measuredItems.emplace(key, std::move(items));
         }
@@ -889,15 +893,24 @@ private:
         return height;
     }
 
-    // Whether a band prints nothing for the row: it is left out there, or
-    // holds nothing that prints a text, a picture or a subreport (a blank
-    // line of an empty detail). Such a band is never a line that what
-    // closes after it stays with.
-    static bool printsNothing(const BandDef& band, Section& s, int row)
+    // Whether a detail prints nothing for the row: it is left out there, or
+    // prints no text, picture or subreport (a blank line, its fields empty
+    // or none). Such a line is never one that what closes after it stays
+    // with.
+    bool printsNothing(const BandDef& band, Section& s, int row)
     {
-        return !prints(band, s, row) || std::none_of(band.elements.begin(), band.elements.end(), [](const ElementDef& e) {
-            return e.kind != ElementKind::Line && e.kind != ElementKind::Box;
-        });
+        if (!prints(band, s, row))
+            return true;
+        if (band.hasSubreport())
+            return false;
+        measure(band, s, BandKind::Detail, -1, row);
+        const auto it = s.showsSomething.find(std::make_pair(&band, row));
+        return it != s.showsSomething.end() && !it->second;
+    }
+
+    static bool showsSomethingIn(const std::vector<PageItem>& items)
+    {
+        return std::any_of(items.begin(), items.end(), [](const PageItem& i) { return printed(i) || i.kind == PageItem::Picture; });
     }
 
     // What a line keeps on its page: what closes after it; where the lines
@@ -1034,6 +1047,7 @@ private:
             if (samePrintedOnEveryPage(band)) {
                 s.heights.emplace(key, h);
                 s.running.emplace(key, runningText(band, items, ctx));
+                s.showsSomething.emplace(key, showsSomethingIn(items));
             }
         }
         // A running text that does not stand here whole with what it keeps

@@ -1216,6 +1216,12 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                         .arg(signature),
          {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, {{"Note", 'n', 30}, {"Progress", 'p', 1}}, 40,
          textRows({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {}), textLines({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {})},
+        {"sections over a line whose field is empty, then the signatures",
+         sections + QStringLiteral(R"("bands": {"detail": {"height": 6,
+            "elements": [{"type": "field", "column": "Code", "width": 30}]}, %1,)")
+                        .arg(signature),
+         {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, {{"Note", 'n', 30}, {"Progress", 'p', 1}}, 40,
+         textRows({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {}), textLines({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {})},
         {"a text under its heading, one with none, a short advice over a blank line, then the signatures",
          QStringLiteral(R"("groups": [{"key": "Request", "name": "Certification", "header": {%1}},
             {"key": "Request", "name": "Followup", "header": {"height": 8, "elements": [
