@@ -121,12 +121,7 @@ OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting, const QByt
                                       e.nativeCode());
     }
     const int version = schema.found;
-    if (namedZone.isEmpty()) {
-        out.hospitalZone = KeepTheHospitalsClock(conn, out.workstationZone, true);
-    } else {
-        out.hospitalZone = namedZone;
-        out.zoneBefore = StoredTimeZone(conn);
-    }
+    out.hospitalZone = namedZone.isEmpty() ? KeepTheHospitalsClock(conn, out.workstationZone, true) : namedZone;
     if (version > 0 && version < latestSchemaVersion())
         out.upgradedFrom = version;
     requireEveryTable(conn, setting);

@@ -27,8 +27,6 @@ struct OpenedDatabase {
     // keeps from the opening on (his/db/HospitalTimeZone.h).
     QByteArray workstationZone;
     QByteArray hospitalZone;
-    // With a zone named: the zone the database names ("" for none).
-    QByteArray zoneBefore;
 };
 
 // Throws his::db::DbError with a message that names the setting and what is

@@ -312,18 +312,19 @@ int main(int argc, char** argv)
         if (command == QLatin1String("hospital")) {
             // The zone and the details in one transaction: a refusal of
             // either changes nothing.
+            QByteArray zoneBefore;
             conn.transaction([&] {
                 if (!zone.isEmpty())
-                    SetHospitalTimeZone(conn, zone);
+                    zoneBefore = SetHospitalTimeZone(conn, zone);
                 setup::SetHospitalDetails(conn, details);
             });
             const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
             std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n  Time zone: %s\n",
                         qPrintable(Escaped(now.name)), qPrintable(Escaped(now.address)),
                         qPrintable(Escaped(now.phone)), qPrintable(Escaped(QString::fromUtf8(opened.hospitalZone))));
-            if (!zone.isEmpty() && !opened.zoneBefore.isEmpty() && !SameTimeZone(opened.zoneBefore, zone))
+            if (!zoneBefore.isEmpty() && !SameTimeZone(zoneBefore, zone))
                 std::printf("The time zone was %s: times stored before keep the clock they were written in.\n",
-                            qPrintable(Escaped(QString::fromUtf8(opened.zoneBefore))));
+                            qPrintable(Escaped(QString::fromUtf8(zoneBefore))));
         } else if (command == QLatin1String("admin-password")) {
             setup::SetAdministrationPassword(conn, password);
             std::printf("The administration password is set.\n");

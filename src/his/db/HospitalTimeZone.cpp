@@ -1,4 +1,5 @@
 #include "his/db/HospitalTimeZone.h"
+#include "his/db/Dialect.h"
 #include "his/db/Schema.h"
 
 #include <QDir>
@@ -151,8 +152,8 @@ QByteArray StoreTimeZoneIfNone(Connection& conn, const QByteArray& zone)
 
 void KeepTimeZoneInProcess(const QByteArray& zone)
 {
-    if (ProcessTimeZone() == zone)
-        return;
+    // Kept by name even when the workstation's zone seems to bear it: the
+    // name is a guess where the system's zone file is a copy, not a link.
     if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
         throw DbError(refusal);
     const QByteArray before = qgetenv("TZ");
@@ -219,9 +220,9 @@ QByteArray SetHospitalTimeZone(Connection& conn, const QByteArray& zone)
     // is stored.
     return conn.transaction([&] {
         const QByteArray stored = zoneRow(conn, true);
-        conn.exec(QStringLiteral("INSERT INTO clinical_area.tbHospitalTimeZone (RowNo, TimeZone) VALUES (1, ?) "
-                                 "ON CONFLICT (RowNo) DO UPDATE SET TimeZone = excluded.TimeZone"),
-                  {named(zone)});
+        conn.exec(Dialect::upsert(QStringLiteral("clinical_area.tbHospitalTimeZone"), {QStringLiteral("RowNo")},
+                                  {QStringLiteral("RowNo"), QStringLiteral("TimeZone")}),
+                  {1, named(zone)});
         keepInSession(conn, zone, QStringLiteral("named for the hospital"));
         KeepTimeZoneInProcess(zone);
         return stored;
