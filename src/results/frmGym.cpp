@@ -131,7 +131,11 @@ QString frmGym::TypedResultWords(const QString& flags) const
 void frmGym::ShowStoredResult()
 {
     ApplyResultFlags(m_read ? m_read->Gym : QString());
-    // A stored date is shown; none stored leaves the box as it is.
+    ShowStoredDates();
+}
+
+void frmGym::ShowStoredDates()
+{
     if (m_read && m_read->AlertDate.isValid())
         txtAlertDate->setDate(m_read->AlertDate);
     if (m_read && m_read->DueDate.isValid())
@@ -152,8 +156,8 @@ void frmGym_Inquiry::LoadSavedResult(his::db::Connection& conn, const PickedRequ
 {
     frmGym::LoadSavedResult(conn, request);
     // The stored dates, from the same read the save compares with (the
-    // picker's row may be older); none stored keeps what the boxes show.
-    ShowStoredResult();
+    // picker's row may be older).
+    ShowStoredDates();
 }
 
 } // namespace results

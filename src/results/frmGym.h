@@ -45,6 +45,8 @@ protected:
     QString StoredResultWords(his::db::Connection& conn, const PickedRequest& request) override;
     QString TypedResultWords(const QString& flags) const override;
     void ShowStoredResult() override;
+    // The dates of the sheet as read; a date not stored leaves its box as it is.
+    void ShowStoredDates();
 
 private:
     QString sheetWords(const QString& flags, const QDate& alert, const QDate& due) const;
