@@ -915,16 +915,25 @@ private:
 
     // What a line keeps on its page: what closes after it; where the lines
     // after it in its group print nothing, those and what closes after
-    // them.
+    // them; where the next line is a running text that closes with what
+    // follows it (textStart), that text and what it closes with.
     Keep lineKeep(Section& s, int row)
     {
         qreal height = 0;
         for (int r = row;; ++r) {
             if (groupEndsAfter(s, r))
                 return {height + closersAfter(s, r), true};
-            if (!printsNothing(s.def->detail, s, r + 1))
+            const BandDef& detail = s.def->detail;
+            const qreal whole = measure(detail, s, BandKind::Detail, -1, r + 1);
+            if (!printsNothing(detail, s, r + 1)) {
+                if (const auto running = runningOf(detail, s, r + 1)) {
+                    const Keep next = textStart(*running, whole, [&] { return lineKeep(s, r + 1); });
+                    if (next.closes)
+                        return next.below(height);
+                }
                 return {0, true};
-            height += measure(s.def->detail, s, BandKind::Detail, -1, r + 1);
+            }
+            height += whole;
         }
     }
 

@@ -1216,6 +1216,15 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                         .arg(signature),
          {QStringLiteral("INITIAL EVALUATION"), QStringLiteral("PROGRESS NOTES")}, {{"Note", 'n', 30}, {"Progress", 'p', 1}}, 40,
          textRows({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {}), textLines({{"Note", 'n', 30}, {"Progress", 'p', 1}}, {})},
+        {"two sections that are lines, the signatures kept after the second",
+         QStringLiteral(R"("bands": {"detail": {%1}, %2,)").arg(section("INTERPRETATION", "Note"), signature),
+         {QStringLiteral("INTERPRETATION")}, initialAndProgress, 40,
+         [&](const std::vector<int>& n) {
+             return std::vector<std::vector<QVariant>>{
+                 row({{QStringLiteral("Request"), QStringLiteral("PT1")}, {QStringLiteral("Note"), tokens('n', n[0]).join(u'\n')}}),
+                 row({{QStringLiteral("Request"), QStringLiteral("PT1")}, {QStringLiteral("Note"), tokens('p', n[1]).join(u'\n')}})};
+         },
+         textLines(initialAndProgress, {})},
         {"sections over a line whose field is empty, then the signatures",
          sections + QStringLiteral(R"("bands": {"detail": {"height": 6,
             "elements": [{"type": "field", "column": "Code", "width": 30}]}, %1,)")
