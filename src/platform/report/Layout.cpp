@@ -1047,21 +1047,25 @@ private:
         const auto key = std::make_pair(&band, ctx.row);
         const auto measured = s.measuredItems.find(key);
         qreal h = 0;
+        std::optional<Running> text;
         if (measured != s.measuredItems.end()) {
+            // Measured ahead from these same items.
             items = std::move(measured->second);
             s.measuredItems.erase(measured);
             h = s.heights.at(key);
+            text = s.running.at(key);
         } else {
             h = evaluateBand(band, ctx, items);
+            text = runningText(band, items, ctx);
             if (samePrintedOnEveryPage(band)) {
                 s.heights.emplace(key, h);
-                s.running.emplace(key, runningText(band, items, ctx));
+                s.running.emplace(key, text);
                 s.showsSomething.emplace(key, showsSomethingIn(items));
             }
         }
         // A running text that does not stand here whole with what it keeps
         // begins here as far as its heading and first line do, and runs on.
-        const std::optional<Running> running = m_repeating ? std::nullopt : runningText(band, items, ctx);
+        const std::optional<Running> running = m_repeating ? std::nullopt : text;
         if (h > freshRoom() + 0.01 || (running && m_y + h + keep.height > m_bodyBottom + 0.01)) {
             // What follows a heading (its group's lines, the next text) may
             // begin the next page under the text's end; what closes (the
