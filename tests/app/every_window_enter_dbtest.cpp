@@ -13,10 +13,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "testkit/AnyMessage.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,6 +24,7 @@ namespace {
 
 using every_window::EveryWindow;
 using every_window::everyPage;
+using every_window::KeyOutcomeWatch;
 using platform::ui::DialogKind;
 using platform::ui::DialogRecord;
 using platform::ui::DialogScript;
@@ -49,12 +48,10 @@ QString describe(const DialogRecord& r)
     return {};
 }
 
-// What one Enter in a grid came to.
+// What one key in a grid came to.
 struct Outcome {
     QStringList shown;
     int questions = 0;
-    // Writes inside a transaction, told apart by the dialogs shown between
-    // them: the writes of one save come with no dialog between them.
     std::set<size_t> saves;
     QStringList buttonsPressed;
 };
@@ -102,23 +99,13 @@ private:
         Outcome outcome;
         DialogScript script;
         testkit::AnyMessage userAnswersEveryBoxWithItsDefault;
-        m_conn.setStatementObserver([&](const QString& sql, const QVariantList&) {
-            static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-            // The user's log of what they did is no save.
-            if (m_conn.inTransaction() && write.match(sql).hasMatch()
-                && !sql.contains(QLatin1String("tbPT_UserLogin"), Qt::CaseInsensitive))
-                outcome.saves.insert(script.shown().size());
-        });
-        QObject spies;
-        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-            QObject::connect(b, &QAbstractButton::clicked, &spies, [&outcome, b] {
-                outcome.buttonsPressed << b->objectName();
-            });
-
-        QTest::keyClick(&grid, m_key);
-        QApplication::processEvents();
-        m_conn.setStatementObserver({});
+        {
+            const KeyOutcomeWatch watch(m_conn, window, script);
+            QTest::keyClick(&grid, m_key);
+            QApplication::processEvents();
+            outcome.saves = watch.saves();
+            outcome.buttonsPressed = watch.buttonsPressed();
+        }
 
         for (const DialogRecord& r : script.shown()) {
             outcome.shown << describe(r);

@@ -14,21 +14,21 @@
 #include "platform/ui/FlexGrid.h"
 #include "testkit/AnyMessage.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <set>
 
 namespace {
 
 using every_window::EveryWindow;
 using every_window::everyPage;
+using every_window::KeyOutcomeWatch;
 using platform::ui::DialogKind;
 using platform::ui::DialogScript;
 using platform::ui::FlexGrid;
@@ -98,22 +98,12 @@ private:
         const std::vector<KeyStroke> repeats = HeldKeyRepeats(k.key, kRepeats);
         if (whileAsked)
             script.pressKeys(repeats);
-        std::set<size_t> saves;
-        m_conn.setStatementObserver([&](const QString& sql, const QVariantList&) {
-            static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-            if (m_conn.inTransaction() && write.match(sql).hasMatch()
-                && !sql.contains(QLatin1String("tbPT_UserLogin"), Qt::CaseInsensitive))
-                saves.insert(script.shown().size());
-        });
+        std::optional<KeyOutcomeWatch> watch(std::in_place, m_conn, window, script);
         QObject spies;
         int told = 0;
         QObject::connect(&grid, &FlexGrid::KeyDown, &spies, [&told, &k](int key, Qt::KeyboardModifiers) {
             told += key == k.key ? 1 : 0;
         });
-        QStringList pressed;
-        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-            QObject::connect(b, &QAbstractButton::clicked, &spies, [&pressed, b] { pressed << b->objectName(); });
 
         QPointer<FlexGrid> alive(&grid);
         QTest::keyPress(&grid, k.key);
@@ -122,7 +112,9 @@ private:
             if (alive)
                 SendKeyStroke(alive, stroke);
         QApplication::processEvents();
-        m_conn.setStatementObserver({});
+        const std::set<size_t> saves = watch->saves();
+        const QStringList pressed = watch->buttonsPressed();
+        watch.reset();
 
         QStringList shown, problems;
         int questions = 0, answeredByKey = 0;

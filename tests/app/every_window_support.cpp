@@ -13,6 +13,7 @@
 #include "chart/orders/OrdersPage.h"
 #include "his/components/LoginDialog.h"
 #include "his/components/PatientSearch.h"
+#include "his/db/Connection.h"
 #include "his/db/demo/DemoCases.h"
 #include "platform/report/PrinterSource.h"
 #include "platform/ui/DialogScript.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +38,22 @@
 #include <gtest/gtest.h>
 
 namespace every_window {
+
+KeyOutcomeWatch::KeyOutcomeWatch(his::db::Connection& conn, QWidget& window, const platform::ui::DialogScript& script)
+    : m_conn(conn)
+{
+    m_conn.setStatementObserver([this, &script](const QString& sql, const QVariantList&) {
+        static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (m_conn.inTransaction() && write.match(sql).hasMatch()
+            && !sql.contains(QLatin1String("tbPT_UserLogin"), Qt::CaseInsensitive))
+            m_saves.insert(script.shown().size());
+    });
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::clicked, &m_spies, [this, b] { m_pressed << b->objectName(); });
+}
+
+KeyOutcomeWatch::~KeyOutcomeWatch() { m_conn.setStatementObserver({}); }
 
 namespace {
 

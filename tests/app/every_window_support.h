@@ -8,21 +8,48 @@
 #include "app/frmPTMenu.h"
 #include "testkit/TestDatabase.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QDialog;
 class QWidget;
+
+namespace his::db { class Connection; }
+namespace platform::ui { class DialogScript; }
 
 namespace every_window {
 
 // Each page of the window's tabs in turn, those inside another's pages
 // included, shown while `visit` runs.
 void everyPage(QWidget& root, const std::function<void()>& visit);
+
+// What a key in a window comes to while this watches: its saves (writes
+// inside a transaction, told apart by the dialogs `script` showed between
+// them; the user's log of what they did is no save) and the buttons of the
+// window it pressed.
+class KeyOutcomeWatch {
+public:
+    KeyOutcomeWatch(his::db::Connection& conn, QWidget& window, const platform::ui::DialogScript& script);
+    ~KeyOutcomeWatch();
+    KeyOutcomeWatch(const KeyOutcomeWatch&) = delete;
+    KeyOutcomeWatch& operator=(const KeyOutcomeWatch&) = delete;
+
+    const std::set<size_t>& saves() const { return m_saves; }
+    const QStringList& buttonsPressed() const { return m_pressed; }
+
+private:
+    his::db::Connection& m_conn;
+    QObject m_spies;
+    std::set<size_t> m_saves;
+    QStringList m_pressed;
+};
 
 // Called with each window the user's first steps open modally, while it is
 // shown at its own size.
