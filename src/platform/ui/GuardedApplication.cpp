@@ -1,4 +1,5 @@
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/ApplicationFilter.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShownText.h"
@@ -32,7 +33,7 @@ void tell(QObject* receiver, QEvent* event, const QString& what)
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // A key held down acts once, in every window.
-    installEventFilter(new HeldKeyFilter(this));
+    InstallOnApplication<HeldKeyFilter>();
     FilterTextInput();
     ShowLongTextsByTheirStart();
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/ShownText.h"
+#include "platform/ui/ApplicationFilter.h"
 #include "platform/text/LineBreaks.h"
 
 #include <QAbstractItemView>
@@ -6,7 +7,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLocale>
-#include <QPointer>
 #include <QToolTip>
 #include <algorithm>
 #include <typeinfo>
@@ -113,14 +113,6 @@ protected:
 
 } // namespace
 
-void ShowLongTextsByTheirStart()
-{
-    static QPointer<ShownTextForEveryList> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new ShownTextForEveryList(app);
-    app->installEventFilter(installed);
-}
+void ShowLongTextsByTheirStart() { InstallOnApplication<ShownTextForEveryList>(); }
 
 } // namespace platform::ui

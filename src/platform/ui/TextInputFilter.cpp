@@ -1,4 +1,5 @@
 #include "platform/ui/TextInputFilter.h"
+#include "platform/ui/ApplicationFilter.h"
 #include "platform/ui/TypableText.h"
 
 #include <QAbstractSpinBox>
@@ -302,14 +303,6 @@ private:
 
 } // namespace
 
-void FilterTextInput()
-{
-    static QPointer<TextInputFilter> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new TextInputFilter(app);
-    app->installEventFilter(installed);
-}
+void FilterTextInput() { InstallOnApplication<TextInputFilter>(); }
 
 } // namespace platform::ui

@@ -1,9 +1,9 @@
 #include "platform/ui/WindowTitles.h"
+#include "platform/ui/ApplicationFilter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QWidget>
 
 namespace platform::ui {
@@ -33,15 +33,7 @@ protected:
 
 } // namespace
 
-void TitleUntitledWindows()
-{
-    static QPointer<UntitledWindows> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new UntitledWindows(app);
-    app->installEventFilter(installed);
-}
+void TitleUntitledWindows() { InstallOnApplication<UntitledWindows>(); }
 
 int TitleBarWidth(const QWidget& window)
 {
