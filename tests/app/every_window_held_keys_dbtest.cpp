@@ -13,6 +13,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "testkit/AnyMessage.h"
+#include "testkit/HeldKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,7 +34,7 @@ using platform::ui::DialogKind;
 using platform::ui::DialogScript;
 using platform::ui::FlexGrid;
 using platform::ui::GridKey;
-using platform::ui::HeldKeyRepeats;
+using testkit::HeldKeyRepeats;
 using platform::ui::KeyStroke;
 using platform::ui::MsgBoxButtons;
 using platform::ui::SendKeyStroke;

@@ -49,11 +49,6 @@ struct KeyStroke {
     quint64 timestamp = 0;                 // the keyboard's clock, in ms; 0: none
 };
 
-// What the keyboard reports after the first press of a key held down, as
-// X11 sends it: `repeats` repeats, the first 660 ms after the press and then
-// 25 a second, each a release and a press at one moment, of which the
-// platform flags every other one as a repeat; then the key's release.
-std::vector<KeyStroke> HeldKeyRepeats(int key, int repeats);
 // Sends the stroke to `receiver` through the application, as the keyboard's
 // keys reach a widget (with the text the key types).
 void SendKeyStroke(QObject* receiver, const KeyStroke& stroke);

@@ -16,6 +16,7 @@
 #include "his/db/procedures/clinical_area/ChargeLists.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormTimer.h"
+#include "testkit/HeldKeys.h"
 #include "testkit/ShownWhole.h"
 #include "testkit/WidestTexts.h"
 
@@ -38,7 +39,7 @@ using charging::chart::ChargeReversal;
 using charging::chart::ChargeToCancel;
 using charging::chart::CheckCancellation;
 using his::db::Money;
-using platform::ui::HeldKeyRepeats;
+using testkit::HeldKeyRepeats;
 using platform::ui::KeyStroke;
 using platform::ui::SendKeyStroke;
 using his::db::Quantity;

@@ -2,6 +2,7 @@
 // test's script; none of these tests may ever wait for a user.
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
+#include "testkit/HeldKeys.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using testkit::HeldKeyRepeats;
 
 namespace {
 

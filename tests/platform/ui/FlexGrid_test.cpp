@@ -3,6 +3,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/twips.h"
+#include "testkit/HeldKeys.h"
 #include "testkit/ShownWhole.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ using platform::ui::FlexGrid;
 using platform::ui::GridKey;
 using platform::ui::GridKeys;
 using platform::ui::AnyTypedKey;
-using platform::ui::HeldKeyRepeats;
+using testkit::HeldKeyRepeats;
 using platform::ui::KeyStroke;
 using platform::ui::SendKeyStroke;
 

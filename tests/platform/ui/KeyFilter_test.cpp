@@ -1,6 +1,7 @@
 // The key filters that entry boxes put on typed characters.
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/KeyFilter.h"
+#include "testkit/HeldKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using testkit::HeldKeyRepeats;
 
 TEST(KeyFilter, AllUppersAndIsNumberOnKeyCodes)
 {
