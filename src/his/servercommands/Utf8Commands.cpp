@@ -107,6 +107,29 @@ const QString kStop = QStringLiteral(
     "CREATE FUNCTION pg_temp.stop(message text) RETURNS void LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', "
     "message; END $f$");
 
+// Rows read from the database `from` by the query `rows` (COPY … TO
+// STDOUT), piped into a session of the database `to` that runs
+// `statements` in one transaction, the first of them reading the rows in
+// (COPY … FROM STDIN); both sessions set kCopySession first, and the second
+// has pg_temp.stop (kStop). A pipe in sh has no pipefail: the rows carry
+// their own count, which `statements` check.
+QString copiedAcross(const ServerForCommands& server, const QString& from, const QString& rows, const QString& to,
+                     const QStringList& statements)
+{
+    const QString out = ServerCommand(
+        server, QStringLiteral("psql"),
+        {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--dbname=") + DatabaseArgument(from),
+         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), kCopySession, QStringLiteral("-c"),
+         QStringLiteral("COPY (%1) TO STDOUT").arg(rows)});
+    QStringList in{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--output=/dev/null"),
+                   QStringLiteral("--dbname=") + DatabaseArgument(to), QStringLiteral("-v"),
+                   QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
+                   kCopySession, QStringLiteral("-c"), kStop};
+    for (const QString& statement : statements)
+        in << QStringLiteral("-c") << statement;
+    return out + QStringLiteral(" | ") + ServerCommand(server, QStringLiteral("psql"), in);
+}
+
 // The step of the move that carries a table holding texts that are not
 // UTF-8: every row read from the old database with its texts as bytes in
 // hex, followed by a row that counts them, into a table of the new one's
@@ -134,31 +157,22 @@ QString tableStep(const TableOfTextsNotUtf8& table, const DatabaseNotInUtf8& dat
     for (const QString& column : table.columns)
         quotedColumns << SqlName(column);
     const QString list = quotedColumns.join(QStringLiteral(", "));
-    const QString out = ServerCommand(
-        server, QStringLiteral("psql"),
-        {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--dbname=") + DatabaseArgument(database.name),
-         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), kCopySession, QStringLiteral("-c"),
-         QStringLiteral("COPY (SELECT %1, NULL::bigint FROM %2 UNION ALL SELECT %3, COUNT(*) FROM %2) TO STDOUT")
-             .arg(sent.join(QStringLiteral(", ")), name, counted.join(QStringLiteral(", ")))});
-    const QString in = ServerCommand(
-        server, QStringLiteral("psql"),
-        {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
-         QStringLiteral("--dbname=") + DatabaseArgument(made),
-         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
-         kCopySession, QStringLiteral("-c"), kTextRead.arg(WholeUtf8Pattern(), Utf8SequencePattern()), QStringLiteral("-c"), kStop, QStringLiteral("-c"),
+    return copiedAcross(
+        server, database.name,
+        QStringLiteral("SELECT %1, NULL::bigint FROM %2 UNION ALL SELECT %3, COUNT(*) FROM %2")
+            .arg(sent.join(QStringLiteral(", ")), name, counted.join(QStringLiteral(", "))),
+        made,
+        {kTextRead.arg(WholeUtf8Pattern(), Utf8SequencePattern()),
          QStringLiteral("CREATE TEMP TABLE moved AS SELECT %1 FROM %2 WITH NO DATA").arg(list, name),
-         QStringLiteral("-c"),
          QStringLiteral("ALTER TABLE moved %1ADD %2 bigint")
              .arg(staged.isEmpty() ? QString() : staged.join(QStringLiteral(", ")) + QStringLiteral(", "), SqlName(count)),
-         QStringLiteral("-c"), QStringLiteral("COPY moved FROM STDIN"), QStringLiteral("-c"),
+         QStringLiteral("COPY moved FROM STDIN"),
          QStringLiteral("SELECT pg_temp.stop(%1) FROM moved HAVING COUNT(%2) <> 1 OR MAX(%2) <> COUNT(*) - 1")
              .arg(SqlText(QStringLiteral("The rows of %1.%2 were not all read: nothing was changed.")
                               .arg(table.schema, table.table)),
                   SqlName(count)),
-         QStringLiteral("-c"),
          QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE SELECT %3 FROM moved WHERE %4 IS NULL")
              .arg(name, list, read.join(QStringLiteral(", ")), SqlName(count))});
-    return out + QStringLiteral(" | ") + in;
 }
 
 // Carries the owner, the access list, the settings (of the database, and
@@ -244,9 +258,12 @@ QStringList moveSteps(const DatabaseNotInUtf8& database)
 {
     const QString name = Escaped(database.name), made = Escaped(database.made);
     QStringList steps{
-        QStringLiteral("drops %1, if an earlier run of the move left it unfinished (its comment marks it so); a "
-                       "database of that name without the mark is left as it is, and the move stops at the next step")
-            .arg(made),
+        QStringLiteral("stops, naming the other run and changing nothing, if another run of the move of %1 is under "
+                       "way; else holds the move's lock on the server until it ends (in a session of its own, which "
+                       "ends with the run however it ends), and drops %2 if an earlier run of the move left it "
+                       "unfinished (its comment marks it so); a database of that name without the mark is left as it "
+                       "is, and the move stops at the next step")
+            .arg(name, made),
         QStringLiteral("makes %1 in UTF-8, owned by %2, its comment marking it as the move's unfinished copy")
             .arg(made, Escaped(database.owner)),
         QStringLiteral("copies the tables of %1 and their rows into it in UTF-8, the server checking every text")
@@ -261,8 +278,11 @@ QStringList moveSteps(const DatabaseNotInUtf8& database)
                      .arg(tables.join(QStringLiteral(", ")));
     }
     steps << QStringLiteral("copies the indexes, constraints and triggers of %1").arg(name)
-          << QStringLiteral("in one transaction, gives %1 the owner, access list, settings, connection limit and "
-                            "comment of %2 (the comment replacing the mark), renames %2 to %3 and %1 to %2")
+          << QStringLiteral("checks that %1 holds every table of %2 with as many rows, and stops if it does not")
+                 .arg(made, name)
+          << QStringLiteral("in one transaction, checks that %1 is still the database this run made, gives it the "
+                            "owner, access list, settings, connection limit and comment of %2 (the comment replacing "
+                            "the mark), renames %2 to %3 and %1 to %2")
                  .arg(made, name, Escaped(database.kept));
     return steps;
 }
@@ -270,10 +290,61 @@ QStringList moveSteps(const DatabaseNotInUtf8& database)
 // What the refusal and the script say after the steps.
 QString afterTheSteps(const DatabaseNotInUtf8& database)
 {
-    return QStringLiteral("A step that fails drops %1 and stops, leaving %2 as it was; a run cut short (the script, "
-                          "the machine or the server stopped) leaves %1 marked, and running the file again drops it "
-                          "first.")
+    return QStringLiteral("A step that fails drops the %1 this run made and stops, leaving %2 as it was; a run cut "
+                          "short (the script, the machine or the server stopped) leaves %1 marked, and running the "
+                          "file again drops it first. A run started while another runs stops at its first step, "
+                          "changing nothing.")
         .arg(Escaped(database.made), Escaped(database.name));
+}
+
+// The class of the advisory lock that keeps the move of a database to one
+// run at a time, its other key the oid of the database moved. Advisory
+// locks are a database's: every run takes it in the database postgres.
+constexpr int kMoveLockClass = 0x524D4D56;
+
+// What the session of a run is named on the server, which a run refused
+// shows of the run under way ("process 4242 on ws1"): the shell's process
+// and the machine it runs on.
+const QString kRunName = QStringLiteral("rehabmed move: ");
+const QString kRunWord = QStringLiteral("\"--set=run=%1process $$ on $(uname -n)\"");
+
+// The rows of every table of the session's database, as schema, name and
+// count (a table's own rows: a table that inherits is one of its own),
+// counted through query_to_xml so that the old database is only read.
+const QString kTableRows = QStringLiteral(
+    "SELECT n.nspname AS table_schema, c.relname AS table_name, substring(query_to_xml(format('SELECT COUNT(*) AS n "
+    "FROM ONLY %I.%I', n.nspname, c.relname), false, true, '')::text FROM '<n>([0-9]+)</n>')::bigint AS table_rows "
+    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind = 'r' AND n.nspname <> 'information_schema' AND n.nspname !~ '^pg_'");
+
+// The step that checks the new database against the old one just before
+// the renaming: the row count of every table of the old one, followed by a
+// row that counts the tables sent, into the new one's session, which stops
+// unless every table there has the same count and none is missing or more.
+QString countsStep(const DatabaseNotInUtf8& database, const ServerForCommands& server)
+{
+    const QString name = SqlText(database.name), made = SqlText(database.made);
+    return copiedAcross(
+        server, database.name,
+        QStringLiteral("WITH t AS (%1) SELECT * FROM t UNION ALL SELECT NULL, NULL, COUNT(*) FROM t").arg(kTableRows),
+        database.made,
+        {QStringLiteral("CREATE TEMP TABLE counted (table_schema text, table_name text, table_rows bigint)"),
+         QStringLiteral("COPY counted FROM STDIN"),
+         QStringLiteral(
+             "SELECT pg_temp.stop(CASE WHEN whole THEN format('%s does not hold what %s holds: %s. Nothing was "
+             "changed.', %1, %2, differing) ELSE %3 END) FROM (SELECT (SELECT COUNT(*) = 1 AND MAX(table_rows) = "
+             "(SELECT COUNT(*) FROM counted WHERE table_schema IS NOT NULL) FROM counted WHERE table_schema IS NULL) "
+             "AS whole, (SELECT string_agg(CASE WHEN here IS NULL THEN format('%s.%s is not in %s', s, t, %1) "
+             "WHEN there IS NULL THEN format('%s.%s is not in %s', s, t, %2) ELSE format('%s.%s holds %s rows in %s "
+             "and %s in %s', s, t, here, %1, there, %2) END, '; ' ORDER BY s, t) FROM (SELECT COALESCE(o.table_schema, "
+             "h.table_schema) AS s, COALESCE(o.table_name, h.table_name) AS t, o.table_rows AS there, h.table_rows "
+             "AS here FROM (SELECT * FROM counted WHERE table_schema IS NOT NULL) o FULL JOIN (%4) h ON "
+             "h.table_schema = o.table_schema AND h.table_name = o.table_name WHERE o.table_rows IS DISTINCT FROM "
+             "h.table_rows) d) AS differing) checked WHERE NOT whole OR differing IS NOT NULL")
+             .arg(made, name,
+                  SqlText(QStringLiteral("The row counts of %1 were not all read: nothing was changed.")
+                              .arg(database.name)),
+                  kTableRows)});
 }
 
 } // namespace
@@ -293,6 +364,7 @@ QString MoveMark(const QString& name)
 QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& server)
 {
     const QString& made = database.made;
+    const QString name = SqlText(database.name), mark = SqlText(MoveMark(database.name));
     const auto psql = [&](const QStringList& words) {
         return ServerCommand(server, QStringLiteral("psql"),
                              QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet")} + words);
@@ -308,11 +380,71 @@ QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& s
     QStringList tablesAndData{QStringLiteral("--section=pre-data"), QStringLiteral("--section=data")};
     for (const TableOfTextsNotUtf8& table : database.tablesNotUtf8)
         tablesAndData << QStringLiteral("--exclude-table-data=") + tablePattern(table);
+    const QString said = QStringLiteral("printf '%s\\n' ");
+    const QString lockKey = QStringLiteral("%1, oid::int4").arg(kMoveLockClass);
+    // The database this run made, by its oid (the session's variable
+    // `made`), still under its name and marked.
+    const QString stillMade =
+        QStringLiteral("SELECT FROM pg_database WHERE oid = :'made' AND datname = %1 AND shobj_description(oid, "
+                       "'pg_database') = %2")
+            .arg(SqlText(made), mark);
 
-    // The commands of the steps, in the order moveSteps says them.
+    // The commands of the steps, in the order moveSteps says them. The
+    // session of the run is opened in the first, where the lock is taken.
     QStringList commands{
-        QStringLiteral("drop_unfinished || exit 1"),
-        MakeUtf8DatabaseCommand(server, database.owner, made, MoveMark(database.name)) + QStringLiteral(" || stop"),
+        QStringLiteral("run_files=$(mktemp -d) || stop\n"
+                       "mkfifo \"$run_files/asked\" \"$run_files/answered\" || { rm -rf \"$run_files\"; stop; }\n")
+            + psql({QStringLiteral("--dbname=postgres"), QStringLiteral("--output=/dev/null"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1")})
+            + u' ' + kRunWord.arg(kRunName)
+            + QStringLiteral(" <\"$run_files/asked\" >\"$run_files/answered\" &\n"
+                             "session=$!\n"
+                             "exec 3>\"$run_files/asked\" 4<\"$run_files/answered\"\n"
+                             "rm -rf \"$run_files\"\n")
+            + withInput(QStringLiteral("ask"),
+                        QStringLiteral("SET standard_conforming_strings = on;\n"
+                                       "SET application_name = :'run';\n"
+                                       "SET tcp_keepalives_idle = 10;\n"
+                                       "SET tcp_keepalives_interval = 5;\n"
+                                       "SET tcp_keepalives_count = 3;\n"
+                                       "%1;\n"
+                                       "SELECT pg_temp.stop(%2) WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = %3);\n"
+                                       "SELECT pg_try_advisory_lock(%4) AS held FROM pg_database WHERE datname = %3\n"
+                                       "\\gset\n"
+                                       "\\if :held\n"
+                                       "SELECT format('DROP DATABASE %I WITH (FORCE)', datname) FROM pg_database\n"
+                                       "WHERE datname = %5 AND shobj_description(oid, 'pg_database') = %6\n"
+                                       "\\gexec\n"
+                                       "\\echo held\n"
+                                       "\\else\n"
+                                       "SELECT COALESCE(string_agg(format('%s, started %s (its session is the server''s "
+                                       "process %s)', regexp_replace(a.application_name, %7, ''), to_char(a.backend_start, "
+                                       "'YYYY-MM-DD HH24:MI:SS TZ'), a.pid), '; '), 'a run that has just ended') AS other\n"
+                                       "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid JOIN pg_database d ON d.oid = l.objid\n"
+                                       "WHERE l.locktype = 'advisory' AND l.classid = %8 AND l.objsubid = 2 AND l.granted\n"
+                                       "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                       "AND d.datname = %3\n"
+                                       "\\gset\n"
+                                       "\\echo :other\n"
+                                       "\\endif")
+                            .arg(kStop,
+                                 SqlText(QStringLiteral("There is no database %1 on the server: nothing was changed.")
+                                             .arg(database.name)),
+                                 name, lockKey, SqlText(made), mark, SqlText(u'^' + kRunName),
+                                 QString::number(kMoveLockClass)))
+            + QStringLiteral("\ncase $answer in\nheld) ;;\n'') stop ;;\n*)\n    printf '%s%s%s\\n' ")
+            + ShellWord(QStringLiteral("Another run of the move of %1 is under way: ").arg(Escaped(database.name)))
+            + QStringLiteral(" \"$answer\" ")
+            + ShellWord(QStringLiteral(". This run stops; nothing was changed. Run this file again once that run has "
+                                       "ended."))
+            + QStringLiteral(" >&2\n    end_session\n    exit 1 ;;\nesac"),
+        MakeUtf8DatabaseCommand(server, database.owner, made, MoveMark(database.name))
+            + QStringLiteral(" || stop\nmade=unknown\n")
+            + withInput(QStringLiteral("ask"),
+                        QStringLiteral("SELECT oid AS made FROM pg_database WHERE datname = %1 AND "
+                                       "shobj_description(oid, 'pg_database') = %2\n\\gset\n\\echo :made")
+                            .arg(SqlText(made), mark))
+            + QStringLiteral("\ncase $answer in ''|*[!0-9]*) stop ;; esac\nmade=$answer"),
         dump(tablesAndData) + QStringLiteral(" | ") + restore + QStringLiteral(" || stop")};
     if (!database.tablesNotUtf8.isEmpty()) {
         QStringList tables;
@@ -320,20 +452,24 @@ QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& s
             tables << tableStep(table, database, made, server) + QStringLiteral(" || stop");
         commands << tables.join(u'\n');
     }
-    commands << dump({QStringLiteral("--section=post-data")}) + QStringLiteral(" | ") + restore + QStringLiteral(" || stop");
-    // The names reach the block through settings of the transaction, never
-    // written into its text.
-    commands << withInput(psql({QStringLiteral("--dbname=postgres"), QStringLiteral("--output=/dev/null"),
-                                QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                QStringLiteral("--single-transaction"), QStringLiteral("--file=-")}),
-                          QStringLiteral("SET standard_conforming_strings = on;\n"
-                                         "SELECT set_config('rehabmed.move_from', %1, true), "
-                                         "set_config('rehabmed.move_to', %2, true);\n")
-                                  .arg(SqlText(database.name), SqlText(made))
+    commands << dump({QStringLiteral("--section=post-data")}) + QStringLiteral(" | ") + restore + QStringLiteral(" || stop")
+             << countsStep(database, server) + QStringLiteral(" || stop");
+    // In the run's session, which holds the lock. The names reach the block
+    // through settings of the transaction, never written into its text.
+    commands << withInput(QStringLiteral("ask"),
+                          QStringLiteral("BEGIN;\n"
+                                         "SELECT pg_temp.stop(%1) WHERE NOT EXISTS (%2);\n"
+                                         "SELECT set_config('rehabmed.move_from', %3, true), "
+                                         "set_config('rehabmed.move_to', %4, true);\n")
+                                  .arg(SqlText(QStringLiteral("%1 is no longer the database this run made: nothing "
+                                                              "was changed.")
+                                                   .arg(made)),
+                                       stillMade, name, SqlText(made))
                               + QString::fromLatin1(kCarry)
-                              + QStringLiteral("\nALTER DATABASE %1 RENAME TO %2;\nALTER DATABASE %3 RENAME TO %1;")
-                                    .arg(SqlName(database.name), SqlName(database.kept), SqlName(made)),
-                          QStringLiteral(" || stop"));
+                              + QStringLiteral("\nALTER DATABASE %1 RENAME TO %2;\nALTER DATABASE %3 RENAME TO %1;\n"
+                                               "COMMIT;\n\\echo moved")
+                                    .arg(SqlName(database.name), SqlName(database.kept), SqlName(made)))
+             + QStringLiteral("\n[ \"$answer\" = moved ] || stop\nend_session");
 
     const QStringList steps = moveSteps(database);
     QString script = QStringLiteral("#!/bin/sh\n")
@@ -348,33 +484,51 @@ QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& s
     for (int i = 0; i < steps.size(); ++i)
         script += commented(QStringLiteral("%1. %2.").arg(i + 1).arg(steps[i]), QStringLiteral("   "));
     script += commented(afterTheSteps(database));
-    script += QStringLiteral("\nset -u\n\n")
-              + commented(QStringLiteral("Drops %1 when it bears the mark of the move's unfinished copy of %2, and no "
-                                         "other database.")
+    script += QStringLiteral("\nset -u\nsession=\nmade=\n\n")
+              + commented(QStringLiteral(
+                  "The run's session on the database postgres reads what the run asks on a pipe (descriptor 3) and "
+                  "answers on another (4); it holds the move's lock from the first step to the last. Every process "
+                  "of the run holds the pipe open: once the last of them ends, however it ends, the session reads "
+                  "the pipe's end, ends, and the server lets the lock go."))
+              + commented(QStringLiteral("Sends the session what is read from the input, and reads its answer, "
+                                         "nothing when the session has ended."))
+              + QStringLiteral("ask() {\n    answer=\n    cat >&3 && IFS= read -r answer <&4\n}\n\n")
+              + commented(QStringLiteral("Ends the session, which lets the lock go."))
+              + QStringLiteral("end_session() {\n    [ -n \"$session\" ] || return 0\n")
+              + withInput(QStringLiteral("    ask"),
+                          QStringLiteral("SELECT pg_advisory_unlock_all();\n\\echo ended\n\\q"))
+              + QStringLiteral("\n    exec 3>&- 4<&-\n    wait \"$session\"\n    session=\n}\n\n")
+              + commented(QStringLiteral("Drops the %1 this run made, by its oid, as long as it bears the mark of "
+                                         "the move's unfinished copy of %2, and no other database: fails when this "
+                                         "run made it but does not know its oid.")
                               .arg(Escaped(made), Escaped(database.name)))
-              + QStringLiteral("drop_unfinished() {\n")
-              + withInput(psql({QStringLiteral("--dbname=postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")}),
+              + QStringLiteral("drop_made() {\n    case $made in\n    '') return 0 ;;\n    *[!0-9]*) return 1 ;;\n"
+                               "    esac\n")
+              + withInput(QStringLiteral("    ")
+                              + psql({QStringLiteral("--dbname=postgres"), QStringLiteral("-v"),
+                                      QStringLiteral("ON_ERROR_STOP=1")})
+                              + QStringLiteral(" \"--set=made=$made\""),
                           QStringLiteral("SET standard_conforming_strings = on;\n"
                                          "SELECT format('DROP DATABASE %I WITH (FORCE)', datname) FROM pg_database\n"
-                                         "WHERE datname = %1 AND shobj_description(oid, 'pg_database') = %2\n"
+                                         "WHERE oid = :'made' AND shobj_description(oid, 'pg_database') = %1\n"
                                          "\\gexec")
-                              .arg(SqlText(made), SqlText(MoveMark(database.name))))
+                              .arg(mark))
               + QStringLiteral("\n}\n\n")
-              + commented(QStringLiteral("Ends the move after a step that failed, %1 dropped and %2 as it was.")
+              + commented(QStringLiteral("Ends the move after a step that failed, the %1 this run made dropped and "
+                                         "%2 as it was.")
                               .arg(Escaped(made), Escaped(database.name)))
-              + QStringLiteral("stop() {\n    printf '%s\\n' ")
+              + QStringLiteral("stop() {\n    ") + said
               + ShellWord(QStringLiteral("The move stopped: the step above failed. Nothing was changed in %1.")
                               .arg(Escaped(database.name)))
-              + QStringLiteral(" >&2\n    drop_unfinished || printf '%s\\n' ")
+              + QStringLiteral(" >&2\n    drop_made || ") + said
               + ShellWord(QStringLiteral("%1 is left, marked as the move's unfinished copy: running this file again "
                                          "drops it first.")
                               .arg(Escaped(made)))
-              + QStringLiteral(" >&2\n    exit 1\n}\n");
+              + QStringLiteral(" >&2\n    end_session\n    exit 1\n}\n");
     for (int i = 0; i < steps.size(); ++i)
-        script += QStringLiteral("\nprintf '%s\\n' ")
-                  + ShellWord(QStringLiteral("Step %1 of %2: %3.").arg(i + 1).arg(steps.size()).arg(steps[i]))
+        script += u'\n' + said + ShellWord(QStringLiteral("Step %1 of %2: %3.").arg(i + 1).arg(steps.size()).arg(steps[i]))
                   + u'\n' + commands[i] + u'\n';
-    script += QStringLiteral("\nprintf '%s\\n' ")
+    script += u'\n' + said
               + ShellWord(QStringLiteral("The database %1 is in UTF-8 now; the old one is kept as %2.")
                               .arg(Escaped(database.name), Escaped(database.kept)))
               + u'\n';

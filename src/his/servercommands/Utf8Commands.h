@@ -87,20 +87,36 @@ QString MoveMark(const QString& name);
 // name, as a script for sh that an administrator reads before running it:
 // what it does, step by step, in comments, then the steps, each saying
 // what it does as it begins. It runs with the program closed on every
-// workstation, its commands acting as WhoActs says. It drops the copy an
-// earlier run left unfinished (a database of the new one's name bearing
-// MoveMark, nothing else); makes the new database, marked; fills it from
+// workstation, its commands acting as WhoActs says.
+//
+// A run owns what it makes, whatever another run does at the same time
+// (from this machine or another: only the server sees both). Its first step
+// opens a session of its own on the database postgres, a client in the
+// background that reads what the run asks from a pipe and answers on
+// another, and takes there the move's advisory lock, keyed by the old
+// database's oid. A run that finds it held stops, changing nothing, naming
+// the other run by what its session tells the server (the shell's process
+// and machine, as its application name, and when it began). Every process
+// of the run holds the pipe open: the session, and the lock, last while one
+// of them lives, through a pause at a password prompt, and end with the
+// last of them however it ends (kill -9 included: the session reads the
+// pipe's end). Holding the lock, the run drops the copy an earlier run left
+// unfinished (a database of the new one's name bearing MoveMark, nothing
+// else); makes the new database, marked, and notes its oid; fills it from
 // dumps in UTF-8 (the server checks every text as it reads it: one that is
 // not whole UTF-8, or that the database's encoding cannot convert, ends the
 // restore, which restores in one transaction) of its tables and data, then
 // of the tables holding texts that are not UTF-8 (each read as UTF-8 when
 // it is whole UTF-8, else as Latin-1, in the new database, where a width
-// counts characters), then of its indexes, constraints and triggers; and
-// only then, in one transaction, gives it the old one's owner, access list,
-// settings, connection limit and comment (the mark replaced), renames the
-// old one to `kept` and the new one into its place. A step that fails drops
-// the new database and stops, the old one as it was; a run cut short leaves
-// the marked copy for the next run to drop.
+// counts characters), then of its indexes, constraints and triggers; checks
+// that the new database holds every table of the old one with as many
+// rows; and only then, in one transaction of its session, checks that the
+// database of the new name is still the one of that oid and mark, gives it
+// the old one's owner, access list, settings, connection limit and comment
+// (the mark replaced), renames the old one to `kept` and the new one into
+// its place. A step that fails drops the database of that oid, if it still
+// bears the mark, and no other, and stops, the old one as it was; a run cut
+// short leaves the marked copy for the next run to drop.
 QString MoveScript(const DatabaseNotInUtf8& database, const ServerForCommands& server);
 
 // Where the move was written for the administrator: the file, or why it
