@@ -22,6 +22,10 @@
 
 namespace platform::report {
 
+namespace layout {
+class LayoutEngine;
+}
+
 // Runs one statement with "?" placeholders and its bound values.
 using QueryRunner = std::function<platform::RowSet(const QString& sql, const QVariantList& params)>;
 
@@ -148,7 +152,7 @@ public:
 
 private:
     Report(std::shared_ptr<const ReportDefinition> def, const SectionDef* section, Report* parent);
-    friend class LayoutEngine;
+    friend class layout::LayoutEngine;
 
     std::shared_ptr<const ReportDefinition> m_definition;
     const SectionDef* m_section;
