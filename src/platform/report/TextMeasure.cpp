@@ -120,6 +120,67 @@ int largestFitting(const QStringList& texts, FontStyle style, int from, int to, 
     return to - 1;
 }
 
+// Whether a text may be cut before position `i`: not inside a surrogate
+// pair, nor before a mark that belongs to the letter before it.
+bool cutsBetweenCharacters(const QString& text, qsizetype i)
+{
+    if (i <= 0 || i >= text.size())
+        return true;
+    const QChar c = text[i];
+    return !c.isLowSurrogate() && !c.isMark();
+}
+
+// The most characters from `from` of a word that fit `limit` pixels, at
+// least one, and never half of one. The search starts from `guess` (the
+// line before's length: the lines of a long word are alike) and steps away
+// from it in steps that double, then halves between the last two, so that a
+// line costs a few measures of about its own length. (Measuring the rest of
+// the word for each line took a run without a blank the cube of its length.)
+qsizetype fittingPiece(const QFontMetricsF& fm, const QString& word, qsizetype from, qreal limit, qsizetype guess)
+{
+    const qsizetype rest = word.size() - from;
+    // The piece of n units, taken on to the end of its last character.
+    const auto whole = [&](qsizetype n) {
+        while (n < rest && !cutsBetweenCharacters(word, from + n))
+            ++n;
+        return n;
+    };
+    const auto fits = [&](qsizetype n) { return fm.horizontalAdvance(word.mid(from, whole(n))) <= limit; };
+    qsizetype good = 0;  // fits; 0: none known
+    qsizetype bad = 0;   // too wide; 0: none known
+    const qsizetype start = std::clamp<qsizetype>(guess, 1, rest);
+    if (fits(start)) {
+        good = start;
+        for (qsizetype step = 1; whole(good) < rest; step *= 2) {
+            const qsizetype n = std::min(good + step, rest);
+            if (!fits(n)) {
+                bad = n;
+                break;
+            }
+            good = n;
+        }
+        if (whole(good) == rest)
+            return rest;
+    } else {
+        bad = start;
+        for (qsizetype step = 1; bad > 1; step *= 2) {
+            const qsizetype n = std::max<qsizetype>(bad - step, 1);
+            if (fits(n)) {
+                good = n;
+                break;
+            }
+            bad = n;
+        }
+        if (good == 0)
+            return whole(1);  // a character wider than the line stands alone on it
+    }
+    while (bad - good > 1) {
+        const qsizetype n = good + (bad - good) / 2;
+        (fits(n) ? good : bad) = n;
+    }
+    return whole(good);
+}
+
 } // namespace
 
 TextMeasure::Fitted TextMeasure::fit(const QString& text, const FontStyle& font, qreal widthMm)
@@ -139,9 +200,18 @@ TextMeasure::Fitted TextMeasure::fit(const QString& text, const FontStyle& font,
     if (tenths < smallest) {
         // Wrapped at blanks at the smallest size; a word that is wider than
         // the box even then makes the text smaller still, never cut.
+        // A word's width goes with the size, so the search begins at the
+        // size that brings the widest word at the smallest to the box's
+        // width, not a tenth at a time from the smallest down.
         const QStringList words = QString(text).split(u' ', Qt::SkipEmptyParts);
-        tenths = largestFitting(words, font, smallest, 1, limit);
-        tenths = std::max(tenths, 1);
+        FontStyle atSmallest = font;
+        atSmallest.size = smallest / 10.0;
+        const QFontMetricsF& fm = metrics(atSmallest);
+        qreal widest = 0;
+        for (const QString& word : words)
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        const int from = widest <= limit ? smallest : std::min(smallest - 1, int(std::floor(smallest * limit / widest)) + 1);
+        tenths = std::max(largestFitting(words, font, from, 1, limit), 1);
     }
     out.font.size = tenths / 10.0;
     const Wrapped w = wrap(text, out.font, widthMm);
@@ -159,7 +229,7 @@ TextMeasure::Wrapped TextMeasure::wrap(const QString& text, const FontStyle& fon
     for (const QString& para : paragraphs) {
         const QStringList words = para.split(u' ', Qt::SkipEmptyParts);
         QString line;
-        for (QString word : words) {
+        for (const QString& word : words) {
             const QString tryLine = line.isEmpty() ? word : line + u' ' + word;
             if (fm.horizontalAdvance(tryLine) <= limit) {
                 line = tryLine;
@@ -170,14 +240,16 @@ TextMeasure::Wrapped TextMeasure::wrap(const QString& text, const FontStyle& fon
                 line.clear();
             }
             // A word wider than the line is cut where it must be.
-            while (fm.horizontalAdvance(word) > limit && word.size() > 1) {
-                int n = int(word.size()) - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > limit)
-                    --n;
-                out.lines << word.left(n);
-                word = word.mid(n);
+            qsizetype from = 0;
+            qsizetype piece = 16;
+            for (;;) {
+                piece = fittingPiece(fm, word, from, limit, piece);
+                if (from + piece >= word.size())
+                    break;
+                out.lines << word.mid(from, piece);
+                from += piece;
             }
-            line = word;
+            line = word.mid(from);
         }
         out.lines << line;
     }

@@ -20,9 +20,11 @@ public:
         QStringList lines;
         qreal height = 0; // millimetres
     };
-    // Breaks text at blanks (and inside a word longer than the width) to fit
-    // widthMm; its own line breaks are kept. The text is in its printed form
-    // (PrintedForm.h), its every line separator a "\n".
+    // Breaks text at blanks to fit widthMm; its own line breaks are kept. A
+    // word longer than the width is cut where a line is full, between whole
+    // characters. The time taken grows in step with the text's length, however
+    // long a run without a blank (bench/linebreak_bench.cpp). The text is in
+    // its printed form (PrintedForm.h), its every line separator a "\n".
     static Wrapped wrap(const QString& text, const FontStyle& font, qreal widthMm);
 
     // How a text that stays in its box prints, whole: on one line at its own
