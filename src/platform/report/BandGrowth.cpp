@@ -2,6 +2,13 @@
 // the band's top left, a growing text wrapped to its box's width and a value
 // made smaller or wrapped to stay in its box; the band as tall as what it
 // holds.
+//
+// A text that grows (a growing text of several lines, a value wrapped to stay
+// in its box) pushes down, by as much as it grew, every element placed below
+// it in the band (whose top is at or under its bottom as the file places
+// them), whatever stands beside it: the signatures under a diagnosis, the
+// column headings under a group's wrapped name. Elements beside it stay. So
+// nothing printed stands on a text that grew, in any band of any file.
 #include "platform/report/LayoutEngine.h"
 #include "platform/report/PrintedForm.h"
 #include "platform/report/TextMeasure.h"
@@ -13,7 +20,12 @@ namespace platform::report::layout {
 // Evaluates a band's elements at the band's top left; returns its height.
 qreal LayoutEngine::evaluateBand(const BandDef& band, const Context& ctx, std::vector<PageItem>& items)
 {
-    qreal height = band.height;
+    // Of each item evaluated: its element, and how far its bottom (with the
+    // space kept under a grown text) goes past its element's box; and that
+    // bottom.
+    std::vector<std::pair<const ElementDef*, qreal>> grown;
+    std::vector<qreal> bottoms;
+    const size_t first = items.size();
     for (const ElementDef& e : band.elements) {
         PageItem item;
         item.font = e.font;
@@ -57,19 +69,59 @@ qreal LayoutEngine::evaluateBand(const BandDef& band, const Context& ctx, std::v
                 const TextMeasure::Wrapped w = TextMeasure::wrap(item.text, e.font, e.rect.width());
                 if (w.lines.size() > 1)
                     below = placeLines(item, e, w.lines, w.height, false);
-            } else if (!item.text.contains(u'\n')) {
+            } else {
                 // A value is printed whole: made smaller, or wrapped, to
-                // stay within its box.
+                // stay within its box, its own lines kept.
                 const TextMeasure::Fitted f = TextMeasure::fit(item.text, e.font, e.rect.width());
                 item.font = f.font;
                 if (f.lines.size() > 1)
                     below = placeLines(item, e, f.lines, f.height, true);
             }
         }
-        height = std::max(height, item.kind == PageItem::Line ? std::max(item.line.y1(), item.line.y2()) : item.rect.bottom() + below);
+        const qreal bottom = item.kind == PageItem::Line ? std::max(item.line.y1(), item.line.y2()) : item.rect.bottom() + below;
+        grown.emplace_back(&e, std::max<qreal>(0, bottom - elementBottom(e)));
+        bottoms.push_back(bottom);
         items.push_back(std::move(item));
     }
+    const std::vector<qreal> down = pushedDown(grown);
+    qreal height = band.height;
+    for (size_t i = 0; i < grown.size(); ++i) {
+        PageItem& item = items[first + i];
+        item.rect.translate(0, down[i]);
+        item.line.translate(0, down[i]);
+        height = std::max(height, bottoms[i] + down[i]);
+    }
     return height;
+}
+
+qreal LayoutEngine::elementTop(const ElementDef& e)
+{
+    return e.kind == ElementKind::Line ? std::min(e.line.y1(), e.line.y2()) : e.rect.top();
+}
+
+qreal LayoutEngine::elementBottom(const ElementDef& e)
+{
+    return e.kind == ElementKind::Line ? std::max(e.line.y1(), e.line.y2()) : e.rect.bottom();
+}
+
+// How far each element moves down: by the most that a text placed above it
+// grew, with how far that text itself was moved.
+std::vector<qreal> LayoutEngine::pushedDown(const std::vector<std::pair<const ElementDef*, qreal>>& grown)
+{
+    std::vector<size_t> order(grown.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return elementTop(*grown[a].first) < elementTop(*grown[b].first); });
+    std::vector<qreal> down(grown.size(), 0);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        for (size_t l = 0; l < k; ++l) {
+            const size_t above = order[l];
+            if (grown[above].second > 0.001 && elementBottom(*grown[above].first) <= elementTop(*grown[i].first) + 0.01)
+                down[i] = std::max(down[i], down[above] + grown[above].second);
+        }
+    }
+    return down;
 }
 
 // Sets a text's wrapped lines in its element's box: the first line

@@ -11,6 +11,8 @@
 //   band taller than a page begins where the page has come to and runs on.
 #include "platform/report/LayoutEngine.h"
 
+#include <algorithm>
+
 namespace platform::report::layout {
 
 // `keep`: what must stand on the same page after the band (a heading's
@@ -25,7 +27,7 @@ void LayoutEngine::placeBand(const BandDef& band, const Context& ctx, Keep keep)
         breakPage();
     if (band.hasSubreport()) {
         exportBand(band, ctx); // its own values come before its subreports' lines
-        placeWithSubreports(band, ctx, keep.height);
+        placeWithSubreports(band, ctx, keep);
         return;
     }
     std::vector<PageItem> items;
@@ -51,19 +53,58 @@ void LayoutEngine::placeBand(const BandDef& band, const Context& ctx, Keep keep)
     // A running text that does not stand here whole with what it keeps
     // begins here as far as its heading and first line do, and runs on.
     const std::optional<Running> running = m_repeating ? std::nullopt : text;
-    if (h > freshRoom() + 0.01 || (running && m_y + h + keep.height > m_bodyBottom + 0.01)) {
+    if (h > freshRoom() + 0.01 || (running ? m_y + h + keep.height > m_bodyBottom + 0.01 : partsRatherThanLeaveAlone(ctx, items, h, keep))) {
         // What follows a heading (its group's lines, the next text) may
         // begin the next page under the text's end; what closes (the
         // totals, the signatures) may not.
-        placeOverPages(items, h, ctx, running, keep.closes ? keep.height : 0);
+        placeOverPages(items, h, ctx, running, running && !keep.closes ? Keep{} : keep, bringsItsFirstLineAgain(band, ctx));
     } else {
-        makeRoom(h, keep.height);
+        makeRoom(h, keep);
         notePlaced(ctx, m_y, m_y + h);
         put(items, s, m_y);
         m_y += h;
     }
     m_pageHasBody = true;
     exportBand(band, ctx);
+}
+
+// Whether a band that would stand whole is parted over pages instead,
+// beginning where the page has come to, because keeping it whole would leave
+// alone at a page's edge what must stand with it. Such a band holds a text of
+// several lines (a request's remarks, a result's reading, a diagnosis over
+// the signatures), and it is
+// - a band that no page holds whole with what closes after it: what closes
+//   keeps its last lines;
+// - a band under a heading (the page's last band), where it does not stand
+//   here with what it keeps: it begins under its heading;
+// - a band that closes, where it does not stand here with what it keeps: it
+//   begins under the line it closes (which could not go on with it).
+// A band that cannot be parted goes whole, as any other.
+bool LayoutEngine::partsRatherThanLeaveAlone(const Context& ctx, const std::vector<PageItem>& items, qreal height, const Keep& keep)
+{
+    if (m_repeating || !parts(items))
+        return false;
+    if (keep.height > 0.01 && height + keep.atLeast() > freshRoom() + 0.01)
+        return true;
+    const bool closes = ctx.kind == BandKind::GroupFooter || ctx.kind == BandKind::ReportFooter;
+    return (closes || m_headingEndsPage) && m_pageHasBody && m_y + roomFor(height, keep) > m_bodyBottom + 0.01;
+}
+
+// Whether a band run on over pages brings its first line again on each page
+// it goes on to, where that line stands apart over the rest (headingOf): a
+// form's first line names it (a request's number and date), a section's
+// name names its text. What closes does not (a total printed again would
+// read as a second total), nor does a line of a list whose values a total
+// adds up (a reader adding up a page's amounts adds each once).
+bool LayoutEngine::bringsItsFirstLineAgain(const BandDef& band, const Context& ctx)
+{
+    if (ctx.kind == BandKind::GroupFooter || ctx.kind == BandKind::ReportFooter)
+        return false;
+    Section& s = *ctx.section;
+    const std::vector<int> totalled = s.totalledColumns();
+    return std::none_of(band.elements.begin(), band.elements.end(), [&](const ElementDef& e) {
+        return e.kind == ElementKind::Field && std::find(totalled.begin(), totalled.end(), s.column(e.column)) != totalled.end();
+    });
 }
 
 // Notes a band of the body where it is placed on the present page;
@@ -98,6 +139,8 @@ void LayoutEngine::notePlaced(const Context& ctx, qreal top, qreal bottom, bool 
     band.top = top;
     band.bottom = bottom;
     m_doc.pages.back().bands.push_back(band);
+    if (!m_repeating)
+        m_headingEndsPage = !continued && (band.kind == PlacedBand::GroupHeader || band.kind == PlacedBand::ReportHeader);
     if (m_bandPage < 0 && !m_repeating)
         m_bandPage = m_doc.pageCount() - 1;
 }

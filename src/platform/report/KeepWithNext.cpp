@@ -55,6 +55,8 @@ qreal LayoutEngine::measure(const BandDef& band, Section& s, BandKind kind, int 
         m_measuring = was;
         s.running.emplace(key, runningText(band, items, ctx));
         s.showsSomething.emplace(key, showsSomethingIn(items));
+        if (parts(items))
+            s.starts.emplace(key, startIn(items, height));
         if (samePrintedOnEveryPage(band))
             s.measuredItems.emplace(key, std::move(items));
     }
@@ -81,12 +83,43 @@ bool LayoutEngine::samePrintedOnEveryPage(const BandDef& band)
     return it->second;
 }
 
+// Whether a band parts where it does not fit: it holds a text of several
+// lines, which parts between them (PartingOverPages.cpp).
+bool LayoutEngine::parts(const std::vector<PageItem>& items)
+{
+    return std::any_of(items.begin(), items.end(), [](const PageItem& i) { return printed(i) && i.text.contains(u'\n'); });
+}
+
+// What of a band that parts must stand where it begins: down to the end of
+// the first line of its first text of several lines.
+qreal LayoutEngine::startIn(const std::vector<PageItem>& items, qreal height)
+{
+    qreal start = height;
+    for (const PageItem& i : items)
+        if (printed(i) && i.text.contains(u'\n'))
+            start = std::min(start, i.rect.top() + lineOf(i));
+    return start;
+}
+
+// What of a band measured for the row must stand where it begins: its start
+// where it parts (startIn), else all of it.
+qreal LayoutEngine::startOf(const BandDef& band, Section& s, BandKind kind, int level, int row)
+{
+    const qreal height = measure(band, s, kind, level, row);
+    const auto it = s.starts.find(std::make_pair(&band, row));
+    return it == s.starts.end() ? height : std::min(height, it->second);
+}
+
 // What must follow a section's last line on its page: its report
 // footer and what its band keeps after it.
-qreal LayoutEngine::tail(Section& s)
+Keep LayoutEngine::tail(Section& s)
 {
     const int n = s.rowCount();
-    return measure(s.def->reportFooter, s, BandKind::ReportFooter, -1, n > 0 ? n - 1 : -1) + s.after;
+    const int row = n > 0 ? n - 1 : -1;
+    Together t;
+    t.add(measure(s.def->reportFooter, s, BandKind::ReportFooter, -1, row), startOf(s.def->reportFooter, s, BandKind::ReportFooter, -1, row));
+    t.add(s.after, s.after);
+    return t.keep(true);
 }
 
 // Whether the innermost group (the section, where it has none) ends
@@ -100,7 +133,7 @@ bool LayoutEngine::groupEndsAfter(const Section& s, int row)
 // What closes after a row's line: the footers of the groups that close
 // after it, innermost first, and after the last line the section's
 // tail.
-qreal LayoutEngine::closersAfter(Section& s, int row)
+Keep LayoutEngine::closersAfter(Section& s, int row)
 {
     const size_t levels = s.def->groups.size();
     const bool last = row + 1 >= s.rowCount();
@@ -111,10 +144,19 @@ qreal LayoutEngine::closersAfter(Section& s, int row)
             break;
         }
     }
-    qreal height = last ? tail(s) : 0;
-    for (size_t g = first; g < levels; ++g)
-        height += measure(s.def->groups[g].footer, s, BandKind::GroupFooter, int(g), row);
-    return height;
+    return footersAfter(s, first, levels, row);
+}
+
+// The footers of the groups from `outer` up to (not with) `inner` that close
+// at the row, innermost first, then after the last line the section's tail.
+Keep LayoutEngine::footersAfter(Section& s, size_t outer, size_t inner, int row)
+{
+    Together t;
+    for (size_t g = inner; g-- > outer;) {
+        const BandDef& footer = s.def->groups[g].footer;
+        t.add(measure(footer, s, BandKind::GroupFooter, int(g), row), startOf(footer, s, BandKind::GroupFooter, int(g), row));
+    }
+    return row + 1 >= s.rowCount() ? t.then(tail(s)) : t.keep(true);
 }
 
 // Whether a detail prints nothing for the row: it is left out there, or
@@ -143,21 +185,21 @@ bool LayoutEngine::showsSomethingIn(const std::vector<PageItem>& items)
 // follows it (textStart), that text and what it closes with.
 Keep LayoutEngine::lineKeep(Section& s, int row)
 {
-    qreal height = 0;
+    Together blank;
     for (int r = row;; ++r) {
         if (groupEndsAfter(s, r))
-            return {height + closersAfter(s, r), true};
+            return blank.then(closersAfter(s, r));
         const BandDef& detail = s.def->detail;
         const qreal whole = measure(detail, s, BandKind::Detail, -1, r + 1);
         if (!printsNothing(detail, s, r + 1)) {
             if (const auto running = runningOf(detail, s, r + 1)) {
                 const Keep next = textStart(*running, whole, [&] { return lineKeep(s, r + 1); });
                 if (next.closes)
-                    return next.below(height);
+                    return blank.then(next);
             }
             return {0, true};
         }
-        height += whole;
+        blank.add(whole, whole);
     }
 }
 
@@ -172,8 +214,13 @@ Keep LayoutEngine::textStart(const Running& running, qreal whole, After after)
 {
     if (!running.parts) {
         const Keep rest = after();
-        if (rest.closes && rest.height > 0.01 && !rest.takesALine)
-            return {whole + rest.height, true, true};
+        if (rest.closes && rest.height > 0.01 && !rest.takesALine) {
+            Together t;
+            t.add(whole, whole);
+            Keep both = t.then(rest);
+            both.takesALine = true;
+            return both;
+        }
     }
     return {running.lead, false};
 }
@@ -188,13 +235,13 @@ Keep LayoutEngine::textStart(const Running& running, qreal whole, After after)
 Keep LayoutEngine::firstBlock(Section& s, size_t from, int row)
 {
     const size_t levels = s.def->groups.size();
-    qreal height = 0;
+    Together t;
     for (size_t g = from; g < levels; ++g) {
         const BandDef& header = s.def->groups[g].header;
         const qreal whole = measure(header, s, BandKind::GroupHeader, int(g), row);
         if (const auto running = runningOf(header, s, row))
-            return textStart(*running, whole, [&] { return firstBlock(s, g + 1, row); }).below(height);
-        height += whole;
+            return t.then(textStart(*running, whole, [&] { return firstBlock(s, g + 1, row); }));
+        t.add(whole, startOf(header, s, BandKind::GroupHeader, int(g), row));
     }
     const BandDef& detail = s.def->detail;
     if (detail.present && detail.visible) {
@@ -202,15 +249,21 @@ Keep LayoutEngine::firstBlock(Section& s, size_t from, int row)
             const qreal whole = measure(detail, s, BandKind::Detail, -1, r);
             if (!printsNothing(detail, s, r)) {
                 if (const auto running = runningOf(detail, s, r))
-                    return textStart(*running, whole, [&] { return lineKeep(s, r); }).below(height);
-                return {height + whole + lineKeep(s, r).height, false};
+                    return t.then(textStart(*running, whole, [&] { return lineKeep(s, r); }));
+                t.add(whole, startOf(detail, s, BandKind::Detail, -1, r));
+                Keep line = t.then(lineKeep(s, r));
+                line.closes = false;
+                line.takesALine = false;
+                return line;
             }
-            height += whole;
+            t.add(whole, whole);
             if (groupEndsAfter(s, r))
-                return {height + closersAfter(s, r), true};
+                return t.then(closersAfter(s, r));
         }
     }
-    return {height + closersAfter(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1), levels == 0};
+    Keep closing = t.then(closersAfter(s, levels > 0 ? s.groupRange(levels - 1, row).end - 1 : s.rowCount() - 1));
+    closing.closes = levels == 0;
+    return closing;
 }
 
 // The running text of a band measured for the row; none where the band
@@ -226,7 +279,7 @@ std::optional<Running> LayoutEngine::runningOf(const BandDef& band, const Sectio
 qreal LayoutEngine::leadOf(Section& s)
 {
     const int n = s.rowCount();
-    return measure(s.def->reportHeader, s, BandKind::ReportHeader, -1, n > 0 ? 0 : -1) + (n > 0 ? firstBlock(s, 0, 0).height : tail(s));
+    return measure(s.def->reportHeader, s, BandKind::ReportHeader, -1, n > 0 ? 0 : -1) + (n > 0 ? firstBlock(s, 0, 0) : tail(s)).height;
 }
 
 } // namespace platform::report::layout

@@ -46,8 +46,36 @@ struct Keep {
     // with it (an advice before the signatures): it takes the line before
     // it along, but nothing more.
     bool takesALine = false;
+    // What of it must stand after the band at the least, where no page holds
+    // all of it there: down to the first line of the first band of it that
+    // is parted where it does not fit (a band with a text of several lines);
+    // -1 where it is all of it.
+    qreal least = -1;
 
-    Keep below(qreal above) const { return {above + height, closes, takesALine}; }
+    qreal atLeast() const { return least < 0 ? height : least; }
+    Keep below(qreal above) const { return {above + height, closes, takesALine, least < 0 ? -1 : above + least}; }
+};
+
+// Bands that stand together, in the order they are placed: all of them, and
+// at the least those before the first band of them that parts, and that
+// band's start down to its first line of text.
+struct Together {
+    qreal height = 0;
+    qreal least = -1;
+
+    // A band of `whole` that must stand where it begins down to `start`.
+    void add(qreal whole, qreal start)
+    {
+        if (least < 0 && start < whole - 0.01)
+            least = height + start;
+        height += whole;
+    }
+    // What a band keeps, standing after the bands so far.
+    Keep then(const Keep& next) const
+    {
+        return {height + next.height, next.closes, next.takesALine, least >= 0 ? least : next.least < 0 ? -1 : height + next.least};
+    }
+    Keep keep(bool closes) const { return {height, closes, false, least}; }
 };
 
 struct Context {
@@ -71,7 +99,9 @@ private:
     void breakPage();
     void ensure(qreal height);
     qreal freshRoom();
-    void makeRoom(qreal height, qreal keep);
+    std::vector<std::pair<Section*, size_t>> headingsAgain();
+    void makeRoom(qreal height, const Keep& keep);
+    qreal roomFor(qreal height, const Keep& keep);
     void layOutSection(Section& s);
     void placeGroupHeader(Section& s, size_t g, int row);
     void placeGroupFooters(Section& s, size_t outer, int row);
@@ -82,9 +112,13 @@ private:
     static bool prints(const BandDef& band, Section& s, int row);
     qreal measure(const BandDef& band, Section& s, BandKind kind, int level, int row);
     bool samePrintedOnEveryPage(const BandDef& band);
-    qreal tail(Section& s);
+    Keep tail(Section& s);
     static bool groupEndsAfter(const Section& s, int row);
-    qreal closersAfter(Section& s, int row);
+    Keep closersAfter(Section& s, int row);
+    Keep footersAfter(Section& s, size_t inner, size_t outer, int row);
+    qreal startOf(const BandDef& band, Section& s, BandKind kind, int level, int row);
+    static bool parts(const std::vector<PageItem>& items);
+    static qreal startIn(const std::vector<PageItem>& items, qreal height);
     bool printsNothing(const BandDef& band, Section& s, int row);
     static bool showsSomethingIn(const std::vector<PageItem>& items);
     Keep lineKeep(Section& s, int row);
@@ -96,12 +130,16 @@ private:
 
     // ---- where a band is placed (BandPlacement.cpp)
     void placeBand(const BandDef& band, const Context& ctx, Keep keep = {});
+    bool partsRatherThanLeaveAlone(const Context& ctx, const std::vector<PageItem>& items, qreal height, const Keep& keep);
     void notePlaced(const Context& ctx, qreal top, qreal bottom, bool continued = false);
     void put(std::vector<PageItem>& items, const Section& s, qreal top);
 
     // ---- a band evaluated for its row (BandGrowth.cpp)
     qreal evaluateBand(const BandDef& band, const Context& ctx, std::vector<PageItem>& items);
     static qreal placeLines(PageItem& item, const ElementDef& e, const QStringList& lines, qreal height, bool centred);
+    static qreal elementTop(const ElementDef& e);
+    static qreal elementBottom(const ElementDef& e);
+    static std::vector<qreal> pushedDown(const std::vector<std::pair<const ElementDef*, qreal>>& grown);
 
     // ---- a band parted over pages (PartingOverPages.cpp)
     static qreal itemTop(const PageItem& item);
@@ -122,12 +160,14 @@ private:
     static bool holdsRowValue(const ElementDef& e);
     static std::optional<Running> runningText(const BandDef& band, const std::vector<PageItem>& items, const Context& ctx);
     static qreal lineOf(const PageItem& text);
-    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, const std::optional<Running>& running, qreal keep);
+    void placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, const std::optional<Running>& running, const Keep& keep,
+                        bool named = true);
+    bool bringsItsFirstLineAgain(const BandDef& band, const Context& ctx);
 
     // ---- subreports in the flow (SubreportFlow.cpp)
     static std::vector<const ElementDef*> subreportsOf(const BandDef& band);
-    void placeWithSubreports(const BandDef& band, const Context& ctx, qreal keep);
-    void placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance, qreal keep);
+    void placeWithSubreports(const BandDef& band, const Context& ctx, const Keep& keep);
+    void placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance, const Keep& keep);
     Section openSubreport(const ElementDef& element, const Context& ctx);
 
     // ---- what elements print (BandValues.cpp)
@@ -170,6 +210,7 @@ private:
     qreal m_bodyTop = 0;  // below the page header
     qreal m_y = 0;
     bool m_pageHasBody = false;
+    bool m_headingEndsPage = false;  // the last band placed on the page is a heading
     bool m_repeating = false;
     bool m_measuring = false;  // evaluating a band only to know its height
     std::unordered_map<const BandDef*, bool> m_samePrinted;

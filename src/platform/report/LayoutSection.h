@@ -79,6 +79,10 @@ struct Section {
     // Of each band measured: whether it prints a text or a picture (a band
     // whose fields are all empty for the row prints a blank line).
     std::map<std::pair<const BandDef*, int>, bool> showsSomething;
+    // Of each band measured that parts where it does not fit (a text of
+    // several lines): what of it must stand where it begins, down to its
+    // first line of text (LayoutEngine::startIn).
+    std::map<std::pair<const BandDef*, int>, qreal> starts;
     std::map<std::pair<const BandDef*, int>, std::vector<PageItem>> measuredItems;
     // What the section exports (LayoutEngine::prepareExport): the band of
     // its lines; the cells every line of a subreport starts with (its name,

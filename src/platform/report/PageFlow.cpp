@@ -4,6 +4,7 @@
 // report footer; on a new page, the headings of the open groups that ask to
 // come again.
 #include "platform/report/LayoutEngine.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/report/ValueFormat.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ void LayoutEngine::startPage()
     m_doc.pages.emplace_back();
     m_y = m_top;
     m_pageHasBody = false;
+    m_headingEndsPage = false;
     m_pageFirstRow = m_main->cursor;
     const BandDef& header = m_def.main.pageHeader;
     if (header.present && header.visible) {
@@ -62,19 +64,35 @@ void LayoutEngine::breakPage()
     if (m_repeating)
         return;
     m_repeating = true;
+    for (const auto& [s, g] : headingsAgain()) {
+        Context ctx;
+        ctx.section = s;
+        ctx.kind = BandKind::GroupHeader;
+        ctx.level = int(g);
+        ctx.row = s->openRow[g];
+        placeBand(s->def->groups[g].header, ctx);
+    }
+    m_repeating = false;
+}
+
+// The headings that come again on a new page: those of the open groups that
+// ask to, outermost first, as far as the page holds them and a line of text
+// under them (a heading grown taller than that names its group once).
+std::vector<std::pair<Section*, size_t>> LayoutEngine::headingsAgain()
+{
+    std::vector<std::pair<Section*, size_t>> out;
+    qreal room = m_bodyBottom - m_bodyTop - TextMeasure::lineHeight(m_def.main.font);
     for (Section* s : m_sections) {
         for (size_t g = 0; g < size_t(s->openLevels); ++g) {
             if (!s->def->groups[g].repeatHeader)
                 continue;
-            Context ctx;
-            ctx.section = s;
-            ctx.kind = BandKind::GroupHeader;
-            ctx.level = int(g);
-            ctx.row = s->openRow[g];
-            placeBand(s->def->groups[g].header, ctx);
+            room -= measure(s->def->groups[g].header, *s, BandKind::GroupHeader, int(g), s->openRow[g]);
+            if (room < -0.01)
+                return out;
+            out.emplace_back(s, g);
         }
     }
-    m_repeating = false;
+    return out;
 }
 
 void LayoutEngine::ensure(qreal height)
@@ -88,18 +106,29 @@ void LayoutEngine::ensure(qreal height)
 qreal LayoutEngine::freshRoom()
 {
     qreal room = m_bodyBottom - m_bodyTop;
-    for (Section* s : m_sections)
-        for (size_t g = 0; g < size_t(s->openLevels); ++g)
-            if (s->def->groups[g].repeatHeader)
-                room -= measure(s->def->groups[g].header, *s, BandKind::GroupHeader, int(g), s->openRow[g]);
+    for (const auto& [s, g] : headingsAgain())
+        room -= measure(s->def->groups[g].header, *s, BandKind::GroupHeader, int(g), s->openRow[g]);
     return room;
 }
 
 // Goes on to a new page unless this page holds a band of `height` and
-// what it keeps with it; where no page holds both, the band alone.
-void LayoutEngine::makeRoom(qreal height, qreal keep)
+// what it keeps with it (roomFor).
+void LayoutEngine::makeRoom(qreal height, const Keep& keep)
 {
-    ensure(height + keep <= freshRoom() + 0.01 ? height + keep : height);
+    ensure(roomFor(height, keep));
+}
+
+// The room a band of `height` needs on its page: with all it keeps where a
+// page holds both; else with what it keeps at the least (the start of what
+// parts of it); where no page holds even that, the band's alone. Under a
+// heading that ends the page, the heading kept room for it as far as it
+// could: it needs what it keeps at the least, lest it leave the heading.
+qreal LayoutEngine::roomFor(qreal height, const Keep& keep)
+{
+    const qreal room = freshRoom() + 0.01;
+    if (height + keep.height <= room && !(m_headingEndsPage && m_pageHasBody))
+        return height + keep.height;
+    return height + keep.atLeast() <= room ? height + keep.atLeast() : height;
 }
 
 void LayoutEngine::layOutSection(Section& s)
@@ -113,7 +142,7 @@ void LayoutEngine::layOutSection(Section& s)
     // under it.
     ctx.kind = BandKind::ReportHeader;
     ctx.row = n > 0 ? 0 : -1;
-    placeBand(s.def->reportHeader, ctx, n > 0 ? firstBlock(s, 0, 0) : Keep{tail(s), true});
+    placeBand(s.def->reportHeader, ctx, n > 0 ? firstBlock(s, 0, 0) : tail(s));
 
     for (int r = 0; r < n; ++r) {
         size_t change = levels;
@@ -140,7 +169,7 @@ void LayoutEngine::layOutSection(Section& s)
         // that prints nothing is no such line: what closes after it
         // was kept by the line or heading before it.
         if (printsNothing(s.def->detail, s, r))
-            placeBand(s.def->detail, ctx, Keep{groupEndsAfter(s, r) ? closersAfter(s, r) : 0, true});
+            placeBand(s.def->detail, ctx, groupEndsAfter(s, r) ? closersAfter(s, r) : Keep{0, true});
         else
             placeBand(s.def->detail, ctx, lineKeep(s, r));
         s.cursor = r + 1;
@@ -189,11 +218,8 @@ void LayoutEngine::placeGroupHeader(Section& s, size_t g, int row)
 // total without the last of them.
 void LayoutEngine::placeGroupFooters(Section& s, size_t outer, int row)
 {
-    const qreal last = row + 1 >= s.rowCount() ? tail(s) : 0;
     for (size_t g = s.def->groups.size(); g-- > outer;) {
-        qreal rest = last;
-        for (size_t o = outer; o < g; ++o)
-            rest += measure(s.def->groups[o].footer, s, BandKind::GroupFooter, int(o), row);
+        const Keep rest = footersAfter(s, outer, g, row);
         s.openLevels = int(g);
         if (s.isMain)
             s.cursor = row + 1;
@@ -203,7 +229,7 @@ void LayoutEngine::placeGroupFooters(Section& s, size_t outer, int row)
         ctx.level = int(g);
         ctx.row = row;
         exportLoneNotes(s, g, ctx);
-        placeBand(s.def->groups[g].footer, ctx, Keep{rest, true});
+        placeBand(s.def->groups[g].footer, ctx, rest);
     }
 }
 

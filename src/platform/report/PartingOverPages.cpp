@@ -181,10 +181,11 @@ qreal LayoutEngine::lineOf(const PageItem& text)
 // line or more goes on with it rather than leave it alone at the top
 // of the next page. Only a single item taller than a whole page, which
 // cannot be parted, is printed as it is.
-void LayoutEngine::placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, const std::optional<Running>& running, qreal keep)
+void LayoutEngine::placeOverPages(std::vector<PageItem>& items, qreal height, const Context& ctx, const std::optional<Running>& running,
+                                  const Keep& kept, bool named)
 {
     const Section& s = *ctx.section;
-    Heading heading = headingOf(items);
+    Heading heading = named ? headingOf(items) : Heading();
     if (running && heading.height > running->textTop + 0.01)
         heading = {};  // the band's first line is its text's
     const auto ofText = [&](const PageItem& i) {
@@ -203,7 +204,11 @@ void LayoutEngine::placeOverPages(std::vector<PageItem>& items, qreal height, co
         return last;
     };
     const PageItem* lastLine = lastPrinted(items);
-    const bool keeps = keep > 0.01 && lastLine && heading.height + lineOf(*lastLine) + keep <= freshRoom() + 0.01;
+    // All it keeps where a page holds that under its heading and a line,
+    // else the start of it (what parts of it runs on from there).
+    const qreal line = lastLine ? heading.height + lineOf(*lastLine) : 0;
+    const qreal keep = line + kept.height <= freshRoom() + 0.01 ? kept.height : kept.atLeast();
+    const bool keeps = keep > 0.01 && lastLine && line + keep <= freshRoom() + 0.01;
     for (;;) {
         const qreal room = m_bodyBottom - m_y;
         const bool restFits = height - from <= room + 0.01;
@@ -272,6 +277,8 @@ void LayoutEngine::placeOverPages(std::vector<PageItem>& items, qreal height, co
         notePlaced(ctx, partTop, m_bodyBottom, continued);
         put(here, s, m_y);
         m_pageHasBody = true;
+        if (!continued && ctx.kind == BandKind::Detail && s.isMain)
+            m_main->cursor = std::max(m_main->cursor, ctx.row + 1);  // the page's totals count the line its values stand on
         from = cut;
         for (const PageItem& item : items)
             from = std::min(from, itemTop(item));

@@ -22,7 +22,7 @@ std::vector<const ElementDef*> LayoutEngine::subreportsOf(const BandDef& band)
 // subreport's lines take its place in the flow and may run over pages.
 // What is above a subreport stays with its first line; its last lines
 // stay with the rest of the band and what the band keeps.
-void LayoutEngine::placeWithSubreports(const BandDef& band, const Context& ctx, qreal keep)
+void LayoutEngine::placeWithSubreports(const BandDef& band, const Context& ctx, const Keep& keep)
 {
     const std::vector<const ElementDef*> subs = subreportsOf(band);
     qreal start = 0;
@@ -30,8 +30,8 @@ void LayoutEngine::placeWithSubreports(const BandDef& band, const Context& ctx, 
         const ElementDef& element = *subs[i];
         Section sub = openSubreport(element, ctx);
         if (i + 1 == subs.size())
-            sub.after = std::max<qreal>(0, band.height - element.rect.bottom()) + keep;
-        placePiece(band, ctx, start, element.rect.bottom(), element.rect.top() - start, leadOf(sub));
+            sub.after = std::max<qreal>(0, band.height - element.rect.bottom()) + keep.height;
+        placePiece(band, ctx, start, element.rect.bottom(), element.rect.top() - start, Keep{leadOf(sub), false});
         prepareExport(sub, &ctx);
         m_sections.push_back(&sub);
         layOutSection(sub);
@@ -41,7 +41,7 @@ void LayoutEngine::placeWithSubreports(const BandDef& band, const Context& ctx, 
     placePiece(band, ctx, start, band.height + 1e6, std::max<qreal>(0, band.height - start), keep);
 }
 
-void LayoutEngine::placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance, qreal keep)
+void LayoutEngine::placePiece(const BandDef& band, const Context& ctx, qreal from, qreal to, qreal advance, const Keep& keep)
 {
     BandDef piece;
     piece.present = true;

@@ -186,24 +186,29 @@ qsizetype fittingPiece(const QFontMetricsF& fm, const QString& word, qsizetype f
 TextMeasure::Fitted TextMeasure::fit(const QString& text, const FontStyle& font, qreal widthMm)
 {
     const qreal limit = widthMm * kDpi / 25.4;
-    Fitted out{font, {text}, lineHeight(font)};
-    if (surelyFits(text, font, limit))
+    // A text of lines of its own keeps them, each fitted as a text of one
+    // line is, at the size its widest line takes.
+    const QStringList own = text.split(u'\n');
+    Fitted out{font, own, own.size() * lineHeight(font)};
+    if (std::all_of(own.begin(), own.end(), [&](const QString& line) { return surelyFits(line, font, limit); }))
         return out;
-    const qreal natural = metrics(font).horizontalAdvance(text);
+    qreal natural = 0;
+    for (const QString& line : own)
+        natural = std::max(natural, metrics(font).horizontalAdvance(line));
     if (natural <= limit)
         return out;
     // Sizes go by tenths of a point, so that few fonts are made and cached.
-    const int own = int(std::ceil(font.size * 10)) - 1;
-    const int smallest = std::min(own, int(std::ceil(std::max(kSmallestSize, font.size * kSmallestShare) * 10)));
-    const int estimate = std::min(own, int(std::floor(font.size * limit / natural * 10)));
-    int tenths = largestFitting({text}, font, estimate, smallest, limit);
+    const int below = int(std::ceil(font.size * 10)) - 1;
+    const int smallest = std::min(below, int(std::ceil(std::max(kSmallestSize, font.size * kSmallestShare) * 10)));
+    const int estimate = std::min(below, int(std::floor(font.size * limit / natural * 10)));
+    int tenths = largestFitting(own, font, estimate, smallest, limit);
     if (tenths < smallest) {
         // Wrapped at blanks at the smallest size; a word that is wider than
         // the box even then makes the text smaller still, never cut.
         // A word's width goes with the size, so the search begins at the
         // size that brings the widest word at the smallest to the box's
         // width, not a tenth at a time from the smallest down.
-        const QStringList words = QString(text).split(u' ', Qt::SkipEmptyParts);
+        const QStringList words = QString(text).replace(u'\n', u' ').split(u' ', Qt::SkipEmptyParts);
         FontStyle atSmallest = font;
         atSmallest.size = smallest / 10.0;
         const QFontMetricsF& fm = metrics(atSmallest);
@@ -231,7 +236,7 @@ TextMeasure::Wrapped TextMeasure::wrap(const QString& text, const FontStyle& fon
         QString line;
         for (const QString& word : words) {
             const QString tryLine = line.isEmpty() ? word : line + u' ' + word;
-            if (fm.horizontalAdvance(tryLine) <= limit) {
+            if (surelyFits(tryLine, font, limit) || fm.horizontalAdvance(tryLine) <= limit) {
                 line = tryLine;
                 continue;
             }

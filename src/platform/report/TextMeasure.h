@@ -31,10 +31,11 @@ public:
     // size when it fits; else on one line at a size made smaller by tenths of
     // a point, down to the smallest (kSmallestShare of its size, never under
     // kSmallestSize points); else wrapped at blanks at the smallest size, or
-    // smaller still where a word alone is wider than the box.
+    // smaller still where a word alone is wider than the box. A text of lines
+    // of its own keeps them, each fitted so, at the size of its widest.
     struct Fitted {
         FontStyle font;
-        QStringList lines;  // one line unless wrapped
+        QStringList lines;  // its own lines unless wrapped
         qreal height = 0;   // millimetres, of the lines
     };
     static Fitted fit(const QString& text, const FontStyle& font, qreal widthMm);

@@ -3,16 +3,23 @@
 // lines, growing texts, subreports in the flow.
 #include "report_support.h"
 
+#include "SourceDir.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Render.h"
+#include "platform/report/RtfExporter.h"
 #include "platform/report/TextMeasure.h"
+#include "testkit/RichTextPages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using platform::report::Document;
 using platform::report::ReportError;
@@ -1358,9 +1365,20 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
                         }
                     }
                     EXPECT_EQ(seen.join(u' ').toStdString(), expected.join(u' ').toStdString()) << "every line once, in order";
-                    // A list's line stands whole on one page.
-                    for (const QStringList& line : lines) {
-                        if (line.size() < 2)
+                    // A list's line stands whole on one page, but where no
+                    // page holds it whole with the heading over it (the
+                    // report's header, with the first line) or with what
+                    // closes after it (the total, with the last): then it
+                    // begins under the heading, or what closes keeps its
+                    // last lines. (A line of the list with the page's total
+                    // is 11 mm, or its remark's lines from 5 mm down and
+                    // as much again under them; the page's body 54 mm.)
+                    const qreal whole = shape.pageTotals
+                        ? std::max<qreal>(11, 10 + (lengths[0] - 1) * platform::report::TextMeasure::lineHeight({}))
+                        : 0;
+                    for (size_t l = 0; l < lines.size(); ++l) {
+                        const QStringList& line = lines[l];
+                        if (line.size() < 2 || (l == 0 && head + whole > 54.01) || (l + 1 == lines.size() && whole + 6 > 54.01))
                             continue;
                         for (int p = 0; p < doc.pageCount(); ++p) {
                             const QStringList here = tokensOf(body(doc, p));
@@ -1378,4 +1396,168 @@ TEST(ReportLayout, ASectionBeginsWhereThePageHasReachedAndALongerOneNeverTakesFe
     };
     for (const Shape& shape : shapes)
         sweep(shape);
+}
+
+// Every report file whose body closes with a band that prints (a group's
+// total, the signatures, "Processed by"), laid out with each growing text of
+// its body from none to 150 typed lines, as lines and as one paragraph of as
+// many sentences, the rest of its values short:
+// - no page holds only what closes while a line of the report stands on a
+//   page before it: where keeping a growing text whole would leave that
+//   alone, the text is parted and what closes keeps its last lines;
+// - nothing printed stands on other printed matter: what stands below a
+//   growing text in its band moves down as the text grows;
+// - every typed line prints once and in order, and what closes prints
+//   nothing again where it runs on to a page;
+// - the Rich Text holds the pages the layout made wherever the pages change,
+//   and the PDF too where a second page begins and where what closes runs on.
+// The files are laid out on a few threads, as the program lays out a report
+// on a thread of its own.
+TEST(ReportLayout, EveryReportFileKeepsWhatClosesWithALineAndPrintsAGrowingTextClearOfWhatFollows)
+{
+    using platform::report::PageItem;
+    using platform::report::PlacedBand;
+    static const QRegularExpression token(QStringLiteral("\\bT(\\d{3})\\b"));
+    const auto typed = [](int n, bool paragraph) {
+        QStringList lines;
+        for (int i = 1; i <= n; ++i)
+            lines << QStringLiteral("T%1 of the text, typed as one line by the staff.").arg(i, 3, 10, QLatin1Char('0'));
+        return lines.join(paragraph ? u' ' : u'\n');
+    };
+    const auto tokensIn = [](const QString& text) {
+        QStringList out;
+        for (auto it = token.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1);
+        return out;
+    };
+    // The typed lines a page's bands print, top to bottom, left to right,
+    // but those of a heading come again.
+    const auto typedOn = [&](const platform::report::Page& page) {
+        std::vector<const PageItem*> texts;
+        for (const PageItem& item : page.items)
+            if (item.kind == PageItem::Text && std::any_of(page.bands.begin(), page.bands.end(), [&](const PlacedBand& b) {
+                    return !b.repeated && item.rect.top() >= b.top - 0.01 && item.rect.top() < b.bottom - 0.01;
+                }))
+                texts.push_back(&item);
+        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+            return a->rect.top() < b->rect.top() - 0.01 || (a->rect.top() < b->rect.top() + 0.01 && a->rect.left() < b->rect.left());
+        });
+        QStringList out;
+        for (const PageItem* t : texts)
+            out << tokensIn(t->text);
+        return out;
+    };
+    // What a band that closes prints again where it runs on to a page: a
+    // text its part on the page before printed.
+    const auto closingAgain = [](const Document& doc) {
+        QStringList out;
+        for (int p = 1; p < doc.pageCount(); ++p) {
+            const platform::report::Page& before = doc.pages[size_t(p - 1)];
+            for (const PlacedBand& band : doc.pages[size_t(p)].bands) {
+                if (!band.continued || (band.kind != PlacedBand::ReportFooter && band.kind != PlacedBand::GroupFooter) || before.bands.empty())
+                    continue;
+                QStringList printedBefore;
+                for (const PageItem& item : before.items)
+                    if (item.kind == PageItem::Text && item.rect.top() >= before.bands.back().top - 0.01)
+                        printedBefore << item.text.trimmed();
+                for (const PageItem& item : doc.pages[size_t(p)].items)
+                    if (item.kind == PageItem::Text && !item.text.trimmed().isEmpty() && item.rect.top() >= band.top - 0.01
+                        && item.rect.top() < band.bottom - 0.01 && printedBefore.contains(item.text.trimmed()))
+                        out << QStringLiteral("page %1: \"%2\"").arg(p + 1).arg(item.text.trimmed());
+            }
+        }
+        return out;
+    };
+    // Where the PDF or the Rich Text holds other pages than the layout: their
+    // count, the typed lines of each page of the PDF, and the rows of the Rich
+    // Text a word processor would lay otherwise.
+    QTemporaryDir dir;
+    const auto deviceFaults = [&](const Document& doc, bool pdfToo, const QString& pdf) {
+        QStringList out;
+        if (pdfToo) {
+            platform::report::PdfExporter::write(doc, pdf);
+            const QStringList pages = testkit::pdfPages(pdf);
+            if (pages.size() != doc.pageCount())
+                out << QStringLiteral("%1 pages laid out, %2 in the PDF").arg(doc.pageCount()).arg(pages.size());
+            for (int p = 0; p < doc.pageCount() && p < pages.size(); ++p)
+                if (tokensIn(pages[p]) != tokensIn(doc.pageText(p)))
+                    out << QStringLiteral("page %1 of the PDF holds other lines").arg(p + 1);
+        }
+        const testkit::RichTextDocument rich = testkit::RichTextDocument::parse(platform::report::RtfExporter::toRtf(doc));
+        if (rich.pages != doc.pageCount())
+            out << QStringLiteral("%1 pages laid out, %2 in the Rich Text").arg(doc.pageCount()).arg(rich.pages);
+        out << testkit::richTextPlacementFaults(doc, rich).mid(0, 4);
+        return out;
+    };
+    // The first fault of each growing text of a file over its lengths.
+    const auto sweep = [&](const QString& path, int worker) {
+        QStringList out;
+        reporttest::FileFixture file(path);
+        if (!file.closes())
+            return out;
+        const QString pdf = dir.filePath(QStringLiteral("sweep-%1.pdf").arg(worker));
+        for (const auto& grown : file.growing()) {
+            for (const bool paragraph : {false, true}) {
+                int pagesBefore = 0;
+                bool ranOn = false;
+                for (int n = 0; n <= 150; ++n) {
+                    const Document doc = file.layOut(grown, typed(n, paragraph));
+                    QStringList faults;
+                    for (const QString& page : reporttest::closingAlonePages(doc, file.report().definition()))
+                        faults << QStringLiteral("what closes stands alone: ") + page;
+                    QStringList seen;
+                    for (int p = 0; p < doc.pageCount(); ++p) {
+                        for (const QString& over : reporttest::overprinted(doc, p))
+                            faults << QStringLiteral("page %1: %2").arg(p + 1).arg(over);
+                        seen << typedOn(doc.pages[size_t(p)]);
+                    }
+                    const qsizetype times = n == 0 ? 0 : std::max<qsizetype>(1, seen.count(QStringLiteral("001")));
+                    QStringList expected;
+                    for (qsizetype t = 0; t < times; ++t)
+                        for (int i = 1; i <= n; ++i)
+                            expected << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+                    if (seen != expected)
+                        faults << QStringLiteral("the typed lines print as %1").arg(seen.join(u' '));
+                    for (const QString& again : closingAgain(doc))
+                        faults << QStringLiteral("what closes prints again where it runs on: ") + again;
+                    const bool runsOn = std::any_of(doc.pages.begin(), doc.pages.end(), [](const platform::report::Page& page) {
+                        return std::any_of(page.bands.begin(), page.bands.end(),
+                                           [](const PlacedBand& b) { return b.continued && b.kind == PlacedBand::ReportFooter; });
+                    });
+                    if (!paragraph && (doc.pageCount() != pagesBefore || (runsOn && !ranOn)))
+                        faults << deviceFaults(doc, (pagesBefore == 1 && doc.pageCount() == 2) || (runsOn && !ranOn), pdf);
+                    pagesBefore = doc.pageCount();
+                    ranOn = ranOn || runsOn;
+                    if (!faults.isEmpty()) {
+                        out << QStringLiteral("%1, %2 as %3, %4 lines:\n  %5")
+                                   .arg(QFileInfo(path).fileName(), grown.what(), paragraph ? QStringLiteral("one paragraph") : QStringLiteral("lines"))
+                                   .arg(n)
+                                   .arg(faults.join(QStringLiteral("\n  ")));
+                        break;
+                    }
+                }
+            }
+        }
+        return out;
+    };
+    const QDir folder(QStringLiteral(REHABMED_SOURCE_DIR "/reports"));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    std::vector<QStringList> found(size_t(names.size()));
+    std::atomic<qsizetype> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&, w] {
+            for (qsizetype i = next++; i < names.size(); i = next++)
+                found[size_t(i)] = sweep(folder.filePath(names[i]), w);
+        });
+    for (std::thread& t : workers)
+        t.join();
+    int closingFiles = 0;
+    for (const QString& name : names)
+        closingFiles += reporttest::FileFixture(folder.filePath(name)).closes();
+    EXPECT_GT(closingFiles, 50);
+    QStringList faults;
+    for (const QStringList& f : found)
+        faults << f;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
