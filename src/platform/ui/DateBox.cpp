@@ -382,8 +382,17 @@ bool DateTyping::key(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return readyToStep() ? false : done();
+    case Qt::Key_PageDown: {
+        // One step a press (ten for Page Up and Page Down), a repeat of the
+        // key held down too: the spin box's own would step twice at a repeat
+        // the platform flags.
+        if (readyToStep()) {
+            const int key = event->key();
+            const int by = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+            m_box.stepBy(key == Qt::Key_Up || key == Qt::Key_PageUp ? by : -by);
+        }
+        return done();
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!commit())
