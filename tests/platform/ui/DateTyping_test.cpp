@@ -615,6 +615,11 @@ std::set<int> mayChange(const QString& key, int p, const Moment& m, int b)
             parts.insert(Day);
         if (p == Hour)
             parts.insert(HalfDay);
+        // AM/PM turned to a time the clocks skip: the clock's time past the
+        // gap, an hour on.
+        if (const QDateTime at = before.value; p == HalfDay && has[Month] && m.clock[b] == Qt::LocalTime
+            && !QDateTime(at.date(), at.time().addSecs(12 * 60 * 60), Qt::LocalTime).isValid())
+            parts.insert(Hour);
         // An arrow that would pass the latest day a box takes stops on it.
         const QDate after = m.after[b].value.date();
         const QDate latest = m.latest[b];
@@ -1019,13 +1024,15 @@ const std::vector<std::pair<const char*, Rule>>& rules()
              if (part < 0)
                  return QString();
              const bool up = stepsUp(m);
+             // (On the wall clock: in the hour the clocks repeat, a step may
+             // pass to the other of the two moments a time names.)
              const Seen& before = m.atMenu ? *m.atMenu : m.before[b];
-             const QDateTime was = before.exact, now = m.after[b].exact;
+             const QDateTime was = before.value, now = m.after[b].value;
              if ((up ? now > was : now < was) || atItsBound(m, b, part, before.value, up))
                  return QString();
              return QStringLiteral("box %1: %2 on the %3 went from %4 to %5")
                  .arg(b)
-                 .arg(m.key, QLatin1String(kPartNames[part]), exactly(was), exactly(now));
+                 .arg(m.key, QLatin1String(kPartNames[part]), exactly(before.exact), exactly(m.after[b].exact));
          }},
         {"after a digit, Backspace or Delete the user is in the part it changed",
          [](const Moment& m) {
