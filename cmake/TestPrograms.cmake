@@ -4,10 +4,15 @@
 #
 # A test program links what it tests and nothing more: the libraries whose
 # headers its sources include (the library of the folder a header lies in; a
-# test-kit header brings the part of the kit that holds it). A test of platform/report so waits only for the platform's
-# libraries, not for the whole program. The windows of the subsystems it links
+# test-kit header brings the part of the kit that holds it). A test of
+# platform/report so waits only for the platform's libraries, not for the
+# whole program. The includes are read as the build is configured, and read
+# again as each build starts; only a change of what they name configures the
+# build again, never a change of a test's body (TestIncludes.cmake). The windows of the subsystems it links
 # are registered before the tests run, as start-up registers them: a window
 # opened by name through the registry is there when its subsystem is linked.
+
+include(${CMAKE_CURRENT_LIST_DIR}/TestIncludes.cmake)
 
 # rehab_testkit_part(<library> <files...>): a part of the test kit; an include
 # of one of its headers links it.
@@ -26,51 +31,54 @@ function(rehab_testkit_part name)
   target_link_libraries(${name} PUBLIC ${K_LINKS})
 endfunction()
 
-# rehab_libraries_included(<out> <files...>): the libraries whose headers the
-# files include, following the test's own files they include (a helper of
-# another test folder, "../charging/chart/chart_support.h", among them).
-function(rehab_libraries_included out)
+# rehab_libraries_of(<out> <headers...>): the libraries whose headers these
+# are (the library of the folder a header lies in; a test-kit header's part
+# of the kit).
+function(rehab_libraries_of out)
   get_property(folders GLOBAL PROPERTY REHAB_FOLDERS)
   set(libraries)
-  set(read)
-  set(todo ${ARGN})
-  while(todo)
-    list(POP_FRONT todo f)
-    if(f IN_LIST read)
+  foreach(header IN LISTS ARGN)
+    get_property(kit GLOBAL PROPERTY REHAB_LIBRARY_OF_${header})
+    if(kit)
+      list(APPEND libraries ${kit})
       continue()
     endif()
-    list(APPEND read ${f})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
-    get_filename_component(here ${f} DIRECTORY)
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-      if(EXISTS ${here}/${header})
-        get_filename_component(local ${here}/${header} REALPATH)
-        list(APPEND todo ${local})
-        continue()
-      endif()
-      get_property(kit GLOBAL PROPERTY REHAB_LIBRARY_OF_${header})
-      if(kit)
-        list(APPEND libraries ${kit})
-        continue()
-      endif()
-      set(best "")
-      foreach(folder IN LISTS folders)
-        string(FIND "${header}" "${folder}/" at)
-        if(at EQUAL 0)
-          set(best ${folder})
-          break()  # no library's folder lies inside another's
-        endif()
-      endforeach()
-      if(best)
-        get_property(library GLOBAL PROPERTY REHAB_LIBRARY_OF_${best})
+    foreach(folder IN LISTS folders)
+      string(FIND "${header}" "${folder}/" at)
+      if(at EQUAL 0)
+        get_property(library GLOBAL PROPERTY REHAB_LIBRARY_OF_${folder})
         list(APPEND libraries ${library})
+        break()  # no library's folder lies inside another's
       endif()
     endforeach()
-  endwhile()
+  endforeach()
   list(REMOVE_DUPLICATES libraries)
   set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# rehab_test_includes_watched(<test program> FILES <its files> READ <files
+# read> HEADERS <headers>): what the program's files include is read again
+# as each build starts (TestIncludes.cmake); the build is configured again
+# when that changed, not at each change of a test's body.
+function(rehab_test_includes_watched exe)
+  cmake_parse_arguments(W "" "" "FILES;READ;HEADERS" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/tests/includes)
+  set(record ${dir}/${exe}.txt)
+  set(roots ${dir}/${exe}.files)
+  set(stamp ${dir}/${exe}.read)
+  string(JOIN "\n" listed ${W_FILES})
+  file(CONFIGURE OUTPUT ${roots} CONTENT "${listed}\n")
+  rehab_write_includes_record(${record} READ ${W_READ} HEADERS ${W_HEADERS})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${record})
+  add_custom_command(OUTPUT ${stamp} BYPRODUCTS ${record}
+    COMMAND ${CMAKE_COMMAND} -DROOTS=${roots} -DRECORD=${record} -DSTAMP=${stamp} -DDEPFILE=${stamp}.d
+            -P ${CMAKE_SOURCE_DIR}/cmake/TestIncludes.cmake
+    DEPFILE ${stamp}.d
+    DEPENDS ${roots} ${CMAKE_SOURCE_DIR}/cmake/TestIncludes.cmake
+    COMMENT "Reading what ${exe} includes" VERBATIM)
+  # A target of its own, which waits for no other (the program's would wait
+  # for its libraries, which wait for the build file this reading precedes).
+  add_custom_target(${exe}_includes DEPENDS ${stamp})
 endfunction()
 
 # rehab_libraries_below(<out> <libraries...>): the libraries with every one
@@ -160,10 +168,12 @@ function(rehab_tests)
         set(exe ${base}_${kind})
         file(GLOB helpers CONFIGURE_DEPENDS ${d}/*_support.cpp ${d}/*_support.h)
         # What the program links follows what its files include: a change of
-        # their includes configures the build again.
-        rehab_libraries_included(libraries ${files} ${helpers})
+        # their includes (not of a test's body) configures the build again.
+        rehab_test_includes(headers read ${files} ${helpers})
+        rehab_libraries_of(libraries ${headers})
         list(APPEND libraries ${REHAB_TEST_OPENS_${exe}})
         add_executable(${exe} ${files} ${helpers})
+        rehab_test_includes_watched(${exe} FILES ${files} ${helpers} READ ${read} HEADERS ${headers})
         target_link_libraries(${exe} PRIVATE rehab_testmain ${libraries})
         target_include_directories(${exe} PRIVATE ${d})
         rehab_window_registration(${exe} "${libraries}")

@@ -1,6 +1,8 @@
 #include "his/dbsetting/ConnectionSetting.h"
+
 #include "his/dberror/DbError.h"
 #include "his/dbsetting/SettingsFile.h"
+#include "platform/data/FolderFromEnvironment.h"
 #include "platform/text/Quoting.h"
 
 #include <QDir>
@@ -385,13 +387,12 @@ QString ConnectionSetting::connectOptions() const
 namespace {
 
 // A base folder of the user's files ($XDG_CONFIG_HOME, $XDG_DATA_HOME, or
-// the one under the home folder when that is not set). A relative one is not
-// taken, as the XDG rules ask: the files would change with the folder the
-// program is started in.
+// the one under the home folder when that is not set, or not absolute:
+// FolderFromEnvironment.h).
 QString userFolder(QStandardPaths::StandardLocation location, const QString& underHome)
 {
-    const QString folder = QStandardPaths::writableLocation(location);
-    return QDir::isRelativePath(folder) ? QDir::homePath() + underHome : folder;
+    return platform::data::FolderFromEnvironment(QStandardPaths::writableLocation(location),
+                                                 QDir::homePath() + underHome);
 }
 
 } // namespace

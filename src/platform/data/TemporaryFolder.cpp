@@ -1,13 +1,12 @@
 #include "platform/data/TemporaryFolder.h"
 
-#include <QDir>
+#include "platform/data/FolderFromEnvironment.h"
 
 namespace platform::data {
 
 QString TemporaryFolder()
 {
-    const QString named = qEnvironmentVariable("TMPDIR");
-    return named.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(named);
+    return FolderFromEnvironment(qEnvironmentVariable("TMPDIR"), QStringLiteral("/tmp"));
 }
 
 } // namespace platform::data

@@ -94,10 +94,11 @@ private:
 };
 } // namespace
 
-DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit)
-    : QObject(&box), m_box(box), m_edit(edit), m_keys(box.displayFormat())
+DateTyping::DateTyping(QDateTimeEdit& box, QLineEdit& edit, StepsTaken stepEnabled)
+    : QObject(&box), m_box(box), m_edit(edit), m_keys(box.displayFormat()), m_stepEnabled(std::move(stepEnabled))
 {
-    m_keys.hold(keepShownOnly(box.dateTime()));
+    valueSet();
+    m_keys.hold(box.dateTime());
     edit.installEventFilter(this);
     box.installEventFilter(this);
     connect(&box, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& moved) { this->moved(moved); });
@@ -382,8 +383,19 @@ bool DateTyping::key(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return readyToStep() ? false : done();
+    case Qt::Key_PageDown: {
+        // One step a press (ten for Page Up and Page Down), a repeat of the
+        // key held down too: the spin box's own would step twice at a repeat
+        // the platform flags. None where the box takes no step that way.
+        if (readyToStep()) {
+            const int key = event->key();
+            const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+            const int by = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+            if (m_stepEnabled() & (up ? QAbstractSpinBox::StepUpEnabled : QAbstractSpinBox::StepDownEnabled))
+                m_box.stepBy(up ? by : -by);
+        }
+        return done();
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!commit())
@@ -685,22 +697,21 @@ QDateTime DateTyping::readBack(const QDateTime& read) const
     return DateKeys::named(shownOnly(read), m_box.dateTime());
 }
 
-QDateTime DateTyping::keepShownOnly(const QDateTime& set)
+void DateTyping::valueSet()
 {
-    // The text of another value (the spin box sizes itself on its range's),
-    // or of the value being trimmed now.
-    if (m_keeping || set != m_box.dateTime() || set.timeSpec() != m_box.dateTime().timeSpec())
-        return set;
+    // (The value being set again here asks for its text too.)
+    if (m_keeping)
+        return;
+    const QDateTime set = m_box.dateTime();
     const QDateTime held = shownOnly(set);
     if (held == set && held.timeSpec() == set.timeSpec())
-        return set;
-    // The value is set again, as the box shows it; no one is told of a
-    // change they could not see (the setter that called tells of what the
-    // text shows, if it changed).
+        return;
+    // Set again as the box shows it; no one is told of a change they could
+    // not see (the setter that set it tells of what the text shows, if that
+    // changed).
     const QScopedValueRollback keeping(m_keeping, true);
     const QSignalBlocker quiet(&m_box);
     m_box.setDateTime(held);
-    return m_box.dateTime();
 }
 
 void DateTyping::holdCalendar()
@@ -781,12 +792,15 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
     setDateTime(held.startOfDay());
     setDisplayFormat(kFormat);
     setCalendarPopup(true);
-    m_typing = new DateTyping(*this, *lineEdit());
+    m_typing = new DateTyping(*this, *lineEdit(), [this] { return stepEnabled(); });
 }
 
 QString DateBox::textFromDateTime(const QDateTime& dateTime) const
 {
-    return QDateEdit::textFromDateTime(m_typing ? m_typing->keepShownOnly(dateTime) : dateTime);
+    if (!m_typing)
+        return QDateEdit::textFromDateTime(dateTime);
+    m_typing->valueSet();
+    return QDateEdit::textFromDateTime(m_typing->shownOnly(dateTime));
 }
 
 QDateTime DateBox::dateTimeFromText(const QString& text) const
@@ -817,9 +831,8 @@ void DateBox::stepBy(int steps)
     }
     if (const QDate latest = latestDate(); latest.isValid() && after > latest)
         after = std::max(before, latest);
-    // A box of a month keeps the first of it however its value is set
-    // (keepShownOnly).
-    setDate(after);
+    // Set as the box shows it: a box of a month holds the first of it.
+    setDateTime(m_typing->shownOnly(after.startOfDay()));
 }
 
 bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
@@ -836,7 +849,7 @@ DateTimeBox::DateTimeBox(const QString& format, QWidget* parent)
     setDisplayFormat(format);
     if (showsADate(format))
         setCalendarPopup(true);
-    m_typing = new DateTyping(*this, *lineEdit());
+    m_typing = new DateTyping(*this, *lineEdit(), [this] { return stepEnabled(); });
 }
 
 void DateTimeBox::stepBy(int steps)
@@ -874,7 +887,10 @@ bool DateTimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevC
 
 QString DateTimeBox::textFromDateTime(const QDateTime& dateTime) const
 {
-    return QDateTimeEdit::textFromDateTime(m_typing ? m_typing->keepShownOnly(dateTime) : dateTime);
+    if (!m_typing)
+        return QDateTimeEdit::textFromDateTime(dateTime);
+    m_typing->valueSet();
+    return QDateTimeEdit::textFromDateTime(m_typing->shownOnly(dateTime));
 }
 
 QDateTime DateTimeBox::dateTimeFromText(const QString& text) const

@@ -71,6 +71,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QContextMenuEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -87,7 +89,10 @@ namespace platform::ui {
 class DateTyping : public QObject {
     Q_OBJECT
 public:
-    DateTyping(QDateTimeEdit& box, QLineEdit& edit);
+    // `stepEnabled`: the steps the box takes now (the spin box's own, which
+    // it keeps to itself).
+    using StepsTaken = std::function<QAbstractSpinBox::StepEnabled()>;
+    DateTyping(QDateTimeEdit& box, QLineEdit& edit, StepsTaken stepEnabled);
 
     void setNoDateAfterToday();
     // The latest date taken: today, as the box checks it, in a box that takes
@@ -107,12 +112,12 @@ public:
     // What the spin box reads from its text as `read`: the value held when
     // the text shows it, else `read` as the box holds it.
     QDateTime readBack(const QDateTime& read) const;
-    // The box writes the text of `set`: when that is the value it now holds,
-    // however it came to hold it (a setter of the spin box, with its signals
-    // blocked or not, a step, its range pulling it in, the calendar), what
-    // the text does not show is dropped at once, telling no one. Returns the
-    // value to write.
-    QDateTime keepShownOnly(const QDateTime& set);
+    // The box holds a value another hand set (a setter of the spin box, with
+    // its signals blocked or not, its range pulling it in, the calendar):
+    // what the box does not show is dropped from it at once, telling no one.
+    // The spin box gives no other notice of such a value than the text it
+    // asks for (see DateBox), before it tells anyone or returns.
+    void valueSet();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,6 +175,7 @@ private:
     QDateTimeEdit& m_box;
     QLineEdit& m_edit;
     DateKeys m_keys;
+    StepsTaken m_stepEnabled;
     const QValidator* m_validator = nullptr;  // the spin box's, set aside while typing
     bool m_noneAfterToday = false;
     bool m_refusing = false;
@@ -218,8 +224,13 @@ public:
 protected:
     StepEnabled stepEnabled() const override;
     bool focusNextPrevChild(bool next) override;
-    // The box writes the text of the value it holds: what it holds is what
-    // the text shows (DateTyping::keepShownOnly).
+    // The text of a value: its parts the box shows. The spin box asks for it
+    // as it comes to hold a value, after it stored it and before it tells
+    // anyone of the change or returns to whoever set it; its setters are not
+    // virtual and its signals may be blocked, so that request is the box's
+    // one notice of a value set by another hand, which it passes on
+    // (DateTyping::valueSet). The value the box sets itself (a step, a
+    // typing taken, a refusal) it sets as shown.
     QString textFromDateTime(const QDateTime& dateTime) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
 
@@ -247,6 +258,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    // As DateBox's.
     QString textFromDateTime(const QDateTime& dateTime) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
 

@@ -8,6 +8,13 @@
 #include <algorithm>
 #include <utility>
 
+// Qt's pass of a key press over the shortcuts, as the platform makes it for
+// a key from the keyboard (QtGui exports it for Qt Test, which presses keys
+// with it): the receiver's ShortcutOverride, then the shortcut map; true when
+// a shortcut took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace platform::ui {
 
 namespace {
@@ -41,9 +48,12 @@ QString kindName(DialogKind kind)
     return {};
 }
 
-// The text a key types, as the keyboard reports it with the key.
-QString typedText(int key)
+// The text a key types, as the keyboard reports it with the key: with Ctrl a
+// letter types its control character, with Alt the letter.
+QString typedText(int key, Qt::KeyboardModifiers modifiers)
 {
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(char16_t(key - Qt::Key_A + 1)));
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -63,8 +73,14 @@ QString typedText(int key)
 
 void SendKeyStroke(QObject* receiver, const KeyStroke& stroke)
 {
-    const Qt::KeyboardModifiers modifiers = stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent event(stroke.type, stroke.key, modifiers, typedText(stroke.key), stroke.autoRepeat);
+    const Qt::KeyboardModifiers modifiers =
+        stroke.modifiers | (stroke.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    const QString text = typedText(stroke.key, modifiers);
+    if (stroke.type == QEvent::KeyPress
+        && qt_sendShortcutOverrideEvent(receiver, ulong(stroke.timestamp), stroke.key, modifiers, text,
+                                        stroke.autoRepeat, 1))
+        return;  // a shortcut took it
+    QKeyEvent event(stroke.type, stroke.key, modifiers, text, stroke.autoRepeat);
     event.setTimestamp(stroke.timestamp);
     QApplication::sendEvent(receiver, &event);
 }

@@ -47,10 +47,14 @@ struct KeyStroke {
     int key = 0;                           // Qt::Key
     bool autoRepeat = false;               // as the platform flags it
     quint64 timestamp = 0;                 // the keyboard's clock, in ms; 0: none
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // held with it (Ctrl, Alt, Shift)
 };
 
 // Sends the stroke to `receiver` through the application, as the keyboard's
-// keys reach a widget (with the text the key types).
+// keys reach the focused widget (with the text the key types): a press is
+// offered to the shortcuts of the active window first (the receiver's
+// ShortcutOverride, then Qt's shortcut map, which fires a mnemonic, a
+// QShortcut or an action), and reaches the receiver when none took it.
 void SendKeyStroke(QObject* receiver, const KeyStroke& stroke);
 
 // What a call showed and what it got back.

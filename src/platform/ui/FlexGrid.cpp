@@ -2,6 +2,7 @@
 
 #include "platform/data/RowSet.h"
 #include "platform/ui/FormatString.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListColumns.h"
 #include "platform/ui/ShownText.h"
 #include "platform/ui/WidestText.h"
@@ -38,23 +39,6 @@ void configureView(QTableView* view)
     view->setWordWrap(false);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-}
-
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -795,6 +779,19 @@ bool FlexGrid::keysHeard() const
            || isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::KeyPress));
 }
 
+bool FlexGrid::actsOn(const QKeyEvent& key) const
+{
+    if (isEnter(key.key()))
+        return actsOn(GridKey::Enter);
+    if (key.key() == Qt::Key_Space)
+        return actsOn(GridKey::Space);
+    if (key.key() == Qt::Key_Delete)
+        return actsOn(GridKey::Delete);
+    const QString text = key.text();
+    const bool types = key.key() == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint());
+    return types && actsOn(GridKey::Typed);
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
     // Esc is the window's own key (a dialog cancels on it), never a key for
@@ -811,7 +808,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     if (!text.isEmpty())
         emit KeyPress(text.front().unicode(), text);
-    if (isNavigationKey(event->key()) || event->matches(QKeySequence::Copy)) {
+    if (MovesAlong(event->key()) || event->matches(QKeySequence::Copy)) {
         QTableView::keyPressEvent(event);
         return;
     }

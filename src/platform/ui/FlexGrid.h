@@ -174,12 +174,15 @@ public:
     // alone). Enter among them is the window's act, so it goes no further:
     // one Enter is one act, never also a press of the window's default
     // button. Any other Enter goes on to the window (its default button
-    // takes it), as Esc and the function keys always do. Enter, Space or
-    // Esc held down acts once: the application drops their repeats
-    // (HeldKeyFilter); other keys repeat as typing and moving do.
+    // takes it), as Esc and the function keys always do. A key the window
+    // acts on acts once held down, as Enter, Space and Esc do everywhere:
+    // the application drops its repeats (ActsOnce, KeyFilter.h); the arrows
+    // and the other keys repeat as moving does.
     void setKeysActedOn(GridKeys keys) { m_keysActedOn = keys; }
     GridKeys keysActedOn() const { return m_keysActedOn; }
     bool actsOn(GridKey key) const { return m_keysActedOn.testFlag(key); }
+    // Whether the window acts on this key pressed in the grid.
+    bool actsOn(const QKeyEvent& key) const;
     // Whether a window listens to the grid's keys (KeyDown or KeyPress).
     bool keysHeard() const;
 

@@ -1,7 +1,10 @@
 #include "platform/ui/KeyFilter.h"
 
+#include "platform/ui/FlexGrid.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +31,8 @@ int IsNumber(int keyAscii)
 
 namespace {
 
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 // An editable box of several lines, or the page it types on.
 bool editsLines(const QObject* o)
 {
@@ -40,41 +45,62 @@ bool editsLines(const QObject* o)
     return false;
 }
 
-// Whether `key` held down in `receiver` types: it goes on repeating there.
-bool typesRepeatedly(int key, const QObject* receiver)
+// A box that takes typed text: a line, a spin box's (a date box's), an
+// editable combo box's, or a box of several lines.
+bool takesText(const QObject* o)
 {
-    if (editsLines(receiver))
-        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (const auto* line = qobject_cast<const QLineEdit*>(receiver))
-        return key == Qt::Key_Space && !line->isReadOnly();
-    // An editable combo box takes the keys of its line.
-    if (const auto* combo = qobject_cast<const QComboBox*>(receiver))
-        return key == Qt::Key_Space && combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly();
+    if (editsLines(o))
+        return true;
+    if (const auto* line = qobject_cast<const QLineEdit*>(o))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(o))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(o))
+        return combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly();
     return false;
+}
+
+bool isKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
 
 } // namespace
 
-bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver, quint64 lastRelease)
+bool ActsOnce(const QKeyEvent& key, const QObject* receiver)
 {
-    const QEvent::Type type = event.type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return false;
-    const auto& key = static_cast<const QKeyEvent&>(event);
+    const int k = key.key();
+    if (k == Qt::Key_Escape || (k >= Qt::Key_F1 && k <= Qt::Key_F35))
+        return true;
+    if (const auto* grid = qobject_cast<const FlexGrid*>(receiver); grid && grid->actsOn(key))
+        return true;
+    const Qt::KeyboardModifiers held = key.modifiers();
+    if (held & (Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    if (held & Qt::ControlModifier)
+        return !MovesAlong(k);
+    if (isEnter(k))
+        return !editsLines(receiver);
+    if (k == Qt::Key_Space)
+        return !takesText(receiver);
+    return false;
+}
+
+bool IsKeyRepeat(const QKeyEvent& key, quint64 lastRelease)
+{
     // A press at the moment of the key's release is the keyboard's repeat;
     // a release is known only by its flag (its press comes after it).
-    const bool atRelease = type != QEvent::KeyRelease && key.timestamp() != 0 && key.timestamp() == lastRelease;
-    if (!key.isAutoRepeat() && !atRelease)
+    const bool atRelease =
+        key.type() != QEvent::KeyRelease && key.timestamp() != 0 && key.timestamp() == lastRelease;
+    return key.isAutoRepeat() || atRelease;
+}
+
+bool IsHeldKeyRepeat(const QEvent& event, const QObject* receiver, quint64 lastRelease)
+{
+    if (!isKeyEvent(event.type()))
         return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Escape:
-        return !typesRepeatedly(key.key(), receiver);
-    default:
-        return false;
-    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return IsKeyRepeat(key, lastRelease) && ActsOnce(key, receiver);
 }
 
 HeldKeyFilter::HeldKeyFilter(QObject* parent) : QObject(parent) {}
@@ -82,19 +108,48 @@ HeldKeyFilter::HeldKeyFilter(QObject* parent) : QObject(parent) {}
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    if (type == QEvent::Shortcut) {
+        // The shortcut the check of a repeat found (the focused box did not
+        // take the key): not fired. The key then goes nowhere, as its first
+        // press did.
+        if (!m_repeatChecked)
+            return false;
+        m_repeatChecked = false;
+        event->accept();
+        return true;
+    }
+    if (!isKeyEvent(type) || !watched->isWidgetType())
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const auto last = m_released.find(key->key());
-    const bool repeat = watched->isWidgetType()
-                        && IsHeldKeyRepeat(*event, watched, last != m_released.end() ? last->second : 0);
+    const quint64 lastRelease = last != m_released.end() ? last->second : 0;
+    const bool repeat = IsKeyRepeat(*key, lastRelease);
+    m_repeatChecked = type == QEvent::ShortcutOverride && repeat;
     if (type == QEvent::KeyRelease)
         m_released[key->key()] = key->timestamp();
-    if (!repeat)
+    if (!repeat || !ActsOnce(*key, watched))
         return false;
     // Taken here: it goes no further, to no parent and to no shortcut.
+    m_repeatChecked = false;
     event->accept();
     return true;
+}
+
+bool MovesAlong(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool MovesFocus(const QKeyEvent& key)

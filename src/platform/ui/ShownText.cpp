@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
 #include <typeinfo>
@@ -17,13 +18,36 @@ using platform::text::IsLineBreak;
 
 namespace {
 
-// The first `count` UTF-16 units of the text, or one fewer where the last
-// would be the first half of a pair.
-qsizetype wholeCharacters(const QString& text, qsizetype count)
+bool pairAt(const QString& text, qsizetype i)
 {
-    count = std::min(count, text.size());
-    if (count > 0 && count < text.size() && text[count - 1].isHighSurrogate())
-        --count;
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+}
+
+// The end (in UTF-16 units) of the text's first `count` characters, cut
+// where a grapheme cluster ends: back to the start of the cluster the cut
+// falls in, unless that leaves nothing.
+qsizetype endOfCharacters(const QString& text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (qsizetype n = 0; n < count && end < text.size(); ++n)
+        end += pairAt(text, end) ? 2 : 1;
+    if (end == text.size())
+        return end;
+    // (The clusters around the cut are read from the start up to a little
+    // past it: no need to read a long text whole.)
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, QStringView(text).left(std::min(text.size(), end + 64)));
+    clusters.setPosition(end);
+    if (!clusters.isAtBoundary())
+        if (const qsizetype start = clusters.toPreviousBoundary(); start > 0)
+            end = start;
+    return end;
+}
+
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); i += pairAt(text, i) ? 2 : 1)
+        ++count;
     return count;
 }
 
@@ -31,7 +55,7 @@ qsizetype wholeCharacters(const QString& text, qsizetype count)
 
 QString ShownStart(const QString& text)
 {
-    const qsizetype end = wholeCharacters(text, kShownCharacters);
+    const qsizetype end = endOfCharacters(text, kShownCharacters);
     bool breaks = false;
     for (qsizetype i = 0; i < end && !breaks; ++i)
         breaks = IsLineBreak(text[i].unicode());
@@ -54,11 +78,11 @@ QString WholeTextTip(const QString& text)
 {
     if (ShownStart(text) == text)
         return {};
-    const qsizetype end = wholeCharacters(text, kTipCharacters);
+    const qsizetype end = endOfCharacters(text, kTipCharacters);
     QString tip = QStringLiteral("<p style='white-space:pre-wrap'>") + text.left(end).toHtmlEscaped();
     if (end < text.size()) {
         tip += QChar(0x2026) + QStringLiteral("</p><p><i>%1 characters in all; Ctrl+C copies the whole text.</i>")
-                                   .arg(QLocale(QLocale::English).toString(text.size()));
+                                   .arg(QLocale(QLocale::English).toString(characterCount(text)));
     }
     return tip + QStringLiteral("</p>");
 }

@@ -1,16 +1,22 @@
 #pragma once
 // What a list shows of a text in its row. A row is one line: a text's line
 // breaks show as a blank each, and a text longer than kShownCharacters
-// shows its first kShownCharacters characters and "…". Every value a
-// column of the database holds within its width (300 characters at the
-// most) and every row a list makes of them shows whole; only a long free
-// text (a remark, a note) is shown by its start. The list's columns are
-// fitted to what it shows.
+// characters shows its first kShownCharacters and "…". A character is a
+// code point, as the database counts a column's width (a letter outside the
+// first 65,536, an emoji, is one, though Qt holds it in two units); a cut
+// falls where a character the user reads ends, never inside a pair of units
+// nor between a letter and its accents or an emoji and its modifiers (a
+// grapheme cluster), so it may show a few fewer. Every value a column of
+// the database holds within its width (300 characters at the most) and
+// every row a list makes of them shows whole; only a long free text (a
+// remark, a note) is shown by its start. The list's columns are fitted to
+// what it shows.
 //
 // The whole text stays the item's: the program reads it (a grid's
 // TextMatrix, an item's text), Ctrl+C in the list copies it, and the cell's
-// tooltip shows it, wrapped, up to kTipCharacters characters (a longer one
-// is told by its start and its length there, and copied whole).
+// tooltip shows it, wrapped, up to kTipCharacters characters, cut as a row
+// is (a longer one is told by its start and its length in characters there,
+// and copied whole).
 #include <QStyledItemDelegate>
 
 namespace platform::ui {

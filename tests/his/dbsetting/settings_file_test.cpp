@@ -6,6 +6,7 @@
 #include "his/dbsetting/ConnectionSetting.h"
 #include "his/dbsetting/FileAccess.h"
 #include "his/dbsetting/SettingsFile.h"
+#include "platform/data/TemporaryFolder.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
 #include "testkit/Environment.h"
@@ -803,21 +804,27 @@ TEST(SettingsFile, NothingIsWrittenOverWhatIsNoLongerTheFileThatWasRead)
     }
 }
 
-// The settings file and the default database folder are where the user's
-// base folders put them: XDG_CONFIG_HOME and XDG_DATA_HOME when they name a
-// folder, the home folder's .config and .local/share otherwise (a relative
-// value is not taken, so the files never depend on where the program starts).
+// The settings file, the default database folder and the work files are
+// where the environment's folders put them: XDG_CONFIG_HOME, XDG_DATA_HOME
+// and TMPDIR when they name a folder by an absolute path; the home folder's
+// .config and .local/share, and /tmp, otherwise. A relative value is not
+// taken by any of them, so no file depends on where the program starts.
 TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
 {
     const struct {
         const char* value;  // nullptr: not set
         const char* settings;
         const char* data;
+        const char* temporary;
     } cases[] = {
-        {nullptr, "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
-        {"/srv/ward3", "/srv/ward3/rehabmed/rehabmed.ini", "/srv/ward3/rehabmed/database"},
-        {"", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
-        {"ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database"},
+        {nullptr, "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
+        {"/srv/ward3", "/srv/ward3/rehabmed/rehabmed.ini", "/srv/ward3/rehabmed/database", "/srv/ward3"},
+        {"/srv//ward3/", "/srv/ward3/rehabmed/rehabmed.ini", "/srv/ward3/rehabmed/database", "/srv/ward3"},
+        {"", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
+        {"ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
+        {"./ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
+        {"../ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
+        {"~/ward3", "HOME/.config/rehabmed/rehabmed.ini", "HOME/.local/share/rehabmed/database", "/tmp"},
     };
     // A home of the test's own: the runner's is never looked at.
     QTemporaryDir home;
@@ -827,11 +834,12 @@ TEST(SettingsFile, ItsPlaceFollowsTheUsersBaseFolders)
     const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(true); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "not set");
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR"})
             env.set(name, c.value ? QString::fromUtf8(c.value) : QString());
         const auto expected = [&](const char* p) { return QString::fromLatin1(p).replace(QStringLiteral("HOME"), home.path()); };
         EXPECT_EQ(ConnectionSetting::settingsFilePath(), expected(c.settings));
         EXPECT_EQ(ConnectionSetting::defaultFolder(), expected(c.data));
+        EXPECT_EQ(platform::data::TemporaryFolder(), expected(c.temporary));
     }
 }
 

@@ -615,6 +615,11 @@ std::set<int> mayChange(const QString& key, int p, const Moment& m, int b)
             parts.insert(Day);
         if (p == Hour)
             parts.insert(HalfDay);
+        // AM/PM turned to a time the clocks skip: the clock's time past the
+        // gap, an hour on.
+        if (const QDateTime at = before.value; p == HalfDay && has[Month] && m.clock[b] == Qt::LocalTime
+            && !QDateTime(at.date(), at.time().addSecs(12 * 60 * 60), Qt::LocalTime).isValid())
+            parts.insert(Hour);
         // An arrow that would pass the latest day a box takes stops on it.
         const QDate after = m.after[b].value.date();
         const QDate latest = m.latest[b];
@@ -625,6 +630,61 @@ std::set<int> mayChange(const QString& key, int p, const Moment& m, int b)
         return parts;
     }
     return {};  // separators, moves, Tab, Enter, a click, Ctrl+A, Copy: nothing
+}
+
+// The part the user is in as the step acts on box `b`, and whether the
+// whole text is theirs: the part clicked; else the one the cursor stands in;
+// with the whole text selected, the one they were last in, which the arrows
+// step.
+std::pair<int, bool> partActedOn(const Moment& m, int b)
+{
+    const Seen& before = m.before[b];
+    const bool clicked = m.step.act == Act::Click || m.step.act == Act::RightClick;
+    const bool whole = m.step.act == Act::RightClick ? m.wholeAtMenu : !clicked && (before.whole || !before.focused);
+    return {clicked ? m.clickedPart : whole ? m.kept[b].userPart : before.part, whole};
+}
+
+// Whether a step goes up (a later value): Up, Page Up, the menu's Step up,
+// the wheel or a step button turned up.
+bool stepsUp(const Moment& m)
+{
+    if (m.key == QLatin1String("wheel"))
+        return m.step.up;
+    return m.key == QLatin1String("Up") || m.key == QLatin1String("PageUp") || m.key == QLatin1String("Step up");
+}
+
+// Whether part `p` of box `b`, holding `held` (its wall clock), can go no
+// further the way the step goes: a part at its first or last value (a step
+// of one part never carries into another), the box's range, or the latest
+// day it takes.
+bool atItsBound(const Moment& m, int b, int p, const QDateTime& held, bool up)
+{
+    const QDate d = held.date();
+    const QTime t = held.time();
+    // (A box of a month shows the latest day's month at the latest.)
+    if (const QDate latest = m.latest[b]; up && latest.isValid()) {
+        const bool shownLatest = m.has[b][Day] ? d >= latest : QDate(d.year(), d.month(), 1) >= QDate(latest.year(), latest.month(), 1);
+        if (shownLatest)
+            return true;
+    }
+    switch (p) {
+    case Month:
+        return d.month() == (up ? 12 : 1);
+    case Day:
+        return d.day() == (up ? d.daysInMonth() : 1);
+    case Year:
+        return d.year() == (up ? m.last[b].date().year() : m.earliest[b].date().year());
+    case Hour:
+        return t.hour() == (up ? 23 : 0);
+    case Minute:
+        return t.minute() == (up ? 59 : 0);
+    case Second:
+        return t.second() == (up ? 59 : 0);
+    case HalfDay:
+        return up ? t.hour() >= 12 : t.hour() < 12;
+    default:
+        return false;
+    }
 }
 
 QString describe(const Reading& r)
@@ -937,12 +997,7 @@ const std::vector<std::pair<const char*, Rule>>& rules()
                      if (m.has[b][p] && now[p] != was[p] && !(dateAlone && p >= Hour))
                          changed.insert(p);
                  if (!changed.empty() && b == m.box) {
-                     const bool clicked = m.step.act == Act::Click || m.step.act == Act::RightClick;
-                     // The part the user is in: the part clicked; else the one
-                     // the cursor stands in; with the whole text selected, the
-                     // one they were last in, which the arrows step.
-                     const bool whole = m.step.act == Act::RightClick ? m.wholeAtMenu : !clicked && (before.whole || !before.focused);
-                     const int part = clicked ? m.clickedPart : whole ? m.kept[b].userPart : before.part;
+                     const auto [part, whole] = partActedOn(m, b);
                      if (m.step.act == Act::RightClick && whole && !isStep(m.key))
                          continue;  // the menu's entry acts on the whole text selected
                      const bool paste = m.key == QLatin1String("Ctrl+V") || m.key == QLatin1String("Shift+Insert") || m.key == QLatin1String("Paste");
@@ -958,6 +1013,26 @@ const std::vector<std::pair<const char*, Rule>>& rules()
                               describe(before.parts), describe(after.parts));
              }
              return QString();
+         }},
+        {"a step moves the part stepped the way it steps (a day the clocks skip the time of passed over), unless the part "
+         "or the box is at its bound",
+         [](const Moment& m) {
+             const int b = m.box;
+             if (b < 0 || !isStep(m.key) || !m.told.isEmpty() || m.before[b].typing || (m.atMenu && m.atMenu->typing))
+                 return QString();
+             const auto [part, whole] = partActedOn(m, b);
+             if (part < 0)
+                 return QString();
+             const bool up = stepsUp(m);
+             // (On the wall clock: in the hour the clocks repeat, a step may
+             // pass to the other of the two moments a time names.)
+             const Seen& before = m.atMenu ? *m.atMenu : m.before[b];
+             const QDateTime was = before.value, now = m.after[b].value;
+             if ((up ? now > was : now < was) || atItsBound(m, b, part, before.value, up))
+                 return QString();
+             return QStringLiteral("box %1: %2 on the %3 went from %4 to %5")
+                 .arg(b)
+                 .arg(m.key, QLatin1String(kPartNames[part]), exactly(before.exact), exactly(m.after[b].exact));
          }},
         {"after a digit, Backspace or Delete the user is in the part it changed",
          [](const Moment& m) {

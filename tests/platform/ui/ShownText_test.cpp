@@ -56,9 +56,20 @@ TEST(ShownText, ARowShowsATextOnOneLineAndALongOneByItsStart)
         {"a name", QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("DELA CRUZ, JUAN")},
         {"as long as a row shows", QString(kShownCharacters, u'x'), QString(kShownCharacters, u'x')},
         {"one character longer", QString(kShownCharacters + 1, u'x'), QString(kShownCharacters, u'x') + kEllipsis},
-        {"a pair across the end", QString(kShownCharacters - 1, u'x') + emoji + u'y',
+        // A character is a code point: an emoji is one, held in two units.
+        {"as many characters of two units each", emoji.repeated(kShownCharacters), emoji.repeated(kShownCharacters)},
+        {"one character of two units longer", emoji.repeated(kShownCharacters + 1),
+         emoji.repeated(kShownCharacters) + kEllipsis},
+        {"a pair ending the characters shown", QString(kShownCharacters - 1, u'x') + emoji + u'y',
+         QString(kShownCharacters - 1, u'x') + emoji + kEllipsis},
+        {"a pair at the end", QString(kShownCharacters - 1, u'x') + emoji, QString(kShownCharacters - 1, u'x') + emoji},
+        // A cut parts no letter from its accent, no flag's two halves.
+        {"an accent across the end", QString(kShownCharacters - 1, u'x') + QStringLiteral("e\u0301y"),
          QString(kShownCharacters - 1, u'x') + kEllipsis},
-        {"a pair at the end", QString(kShownCharacters - 2, u'x') + emoji, QString(kShownCharacters - 2, u'x') + emoji},
+        {"a flag across the end", QString(kShownCharacters - 1, u'x') + QString::fromUtf16(u"\U0001F1F5\U0001F1ED") + u'y',
+         QString(kShownCharacters - 1, u'x') + kEllipsis},
+        {"an accent after the end", QString(kShownCharacters, u'x') + QStringLiteral("\u0301y"),
+         QString(kShownCharacters - 1, u'x') + kEllipsis},
         {"line breaks", QStringLiteral("No heat.\r\nDiabetic.\n\nCheck skin.\u2029Daily."),
          QStringLiteral("No heat. Diabetic. Check skin. Daily.")},
         {"the report's remark", longRemark(), longRemark().left(kShownCharacters) + kEllipsis},
@@ -83,6 +94,13 @@ TEST(ShownText, TheTipOfATextShownInPartHoldsItWholeOrTellsItsLength)
     EXPECT_FALSE(longTip.contains(remark.left(kTipCharacters + 1).toHtmlEscaped()));
     EXPECT_TRUE(longTip.contains(QStringLiteral("5,252,000 characters in all; Ctrl+C copies the whole text.")))
         << longTip.right(200).toStdString();
+
+    // Counted in characters, an emoji being one.
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString emojis = emoji.repeated(kTipCharacters + 500);
+    const QString emojiTip = WholeTextTip(emojis);
+    EXPECT_TRUE(emojiTip.contains(emoji.repeated(kTipCharacters) + kEllipsis));
+    EXPECT_TRUE(emojiTip.contains(QStringLiteral("2,500 characters in all"))) << emojiTip.right(200).toStdString();
 }
 
 namespace {
