@@ -186,18 +186,24 @@ QString WhatTheOpeningMade(const OpenedDatabase& opened)
     return {};
 }
 
+QString RemoveWhatTheOpeningMade(OpenedDatabase& opened)
+{
+    if (!opened.connection || opened.filesMade.isEmpty())
+        return {};
+    const QString folder = opened.connection->setting().folder;
+    opened.connection.reset();
+    return RemoveWhatAFailedBuildMade(folder, opened.filesMade);
+}
+
 OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting, const ZoneNaming& naming)
 {
     OpenedDatabase out = ConnectToHospitalDatabase(setting);
     try {
         BringHospitalDatabase(out, DecideTheHospitalsZone(out, naming));
     } catch (const DbError& e) {
-        if (!out.firstStart)
-            throw;
-        // The default folder at its first start: what the opening made goes,
-        // so that the next start makes the demo hospital anew.
-        out.connection.reset();
-        const QString left = RemoveWhatAFailedBuildMade(setting.folder, out.filesMade);
+        // What the opening made goes (the default folder at its first start:
+        // so that the next start makes the demo hospital anew).
+        const QString left = RemoveWhatTheOpeningMade(out);
         if (left.isEmpty())
             throw;
         throw DbError::shownAsWritten((e.isShownAsWritten() ? e.message() : Escaped(e.message())) + u' ' + left,

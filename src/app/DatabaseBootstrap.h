@@ -7,7 +7,8 @@
 // PostgreSQL database is set up with the schema only; one not in UTF8 is
 // refused (his/db/DatabaseEncoding.h). A database made by a newer program
 // is refused. Every refusal comes before any file or table is
-// made or changed. A database folder, or a file of it, that other users may
+// made or changed (the files opening an empty folder makes are removed
+// again). A database folder, or a file of it, that other users may
 // read is reported on stderr at each start and keeps its mode. Any database
 // is then brought to the program's version.
 //
@@ -79,6 +80,10 @@ void BringHospitalDatabase(OpenedDatabase& opened, const his::db::ZoneDecision& 
 // What the opening made, as lines to print ("" when it made nothing): a new
 // database and the zone it keeps.
 QString WhatTheOpeningMade(const OpenedDatabase& opened);
+// After a refusal: the files opening an empty SQLite folder made, removed
+// (the connection closed first). Says what could not be removed and the
+// command that removes it ("" when nothing is left), as written.
+QString RemoveWhatTheOpeningMade(OpenedDatabase& opened);
 
 // Opens the hospital database to read it as it is, for a command that only
 // reads: nothing is made, and a database of an earlier schema is not brought

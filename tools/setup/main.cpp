@@ -17,7 +17,6 @@
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
 #include "his/db/HospitalTimeZone.h"
-#include "his/db/DatabaseFolder.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
@@ -189,18 +188,6 @@ QString commandWork(Connection& conn, Command& c, const QByteArray& hospitalZone
     return QStringLiteral("User %1 is %2.\n")
         .arg(Escaped(setup::SetUserActive(conn, c.id, enable)),
              enable ? QStringLiteral("enabled") : QStringLiteral("disabled"));
-}
-
-// After a refusal: the files opening an empty folder made, removed (the
-// connection closed first). Says what could not be removed ("" when
-// nothing is left), as written.
-QString removeWhatTheOpeningMade(app::OpenedDatabase& opened)
-{
-    if (!opened.connection || opened.filesMade.isEmpty())
-        return {};
-    const QString folder = opened.connection->setting().folder;
-    opened.connection.reset();
-    return RemoveWhatAFailedBuildMade(folder, opened.filesMade);
 }
 
 // A refusal of the run on one line, ending with "Nothing is changed."; one
@@ -391,7 +378,7 @@ int main(int argc, char** argv)
         std::printf("%s%s", qPrintable(app::WhatTheOpeningMade(opened)), qPrintable(said));
         return 0;
     } catch (const DbError& e) {
-        tellRefusal(e, removeWhatTheOpeningMade(opened));
+        tellRefusal(e, app::RemoveWhatTheOpeningMade(opened));
         return 1;
     }
 }
