@@ -73,69 +73,144 @@ bool judgeFolder(const ConnectionSetting& setting, bool toRead)
     return makeDefault;
 }
 
-// The zone a database made now keeps, as its making says; a hospital's
-// (not the demo's) may be given another by the set-up.
-QString zoneOfANewDatabase(const OpenedDatabase& opened, bool demo)
+// The zone the opening stored, in words: where it came from, and, for one
+// taken from this workstation, that the set-up names another (not for the
+// demo's).
+QString zoneTaken(const OpenedDatabase& opened, const QString& lead)
 {
     const QString zone = Escaped(QString::fromUtf8(opened.hospitalZone));
-    const QString whose = SameTimeZone(opened.hospitalZone, opened.workstationZone)
-                              ? QStringLiteral(", this workstation's")
-                              : QString();
-    return QStringLiteral("Its time zone is %1%2: every time is stamped and shown in it%3.")
-        .arg(zone, whose, demo ? QString() : QStringLiteral(" (the set-up's hospital --time-zone names another)"));
+    QString whose;
+    QString advice;
+    switch (opened.zoneFrom) {
+    case ZoneFrom::Workstation:
+        whose = QStringLiteral(", this workstation's");
+        if (!opened.createdWithDemo)
+            advice = QStringLiteral(" (the set-up's hospital --time-zone names another)");
+        break;
+    case ZoneFrom::Answer:
+        whose = QStringLiteral(", this workstation's, as answered");
+        break;
+    case ZoneFrom::Named:
+        whose = QStringLiteral(", as --time-zone names it");
+        break;
+    case ZoneFrom::Database:
+        break;
+    }
+    return QStringLiteral("%1 %2%3: every time is stamped and shown in it%4.").arg(lead, zone, whose, advice);
 }
 
 } // namespace
 
-OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting, const QByteArray& namedZone)
+OpenedDatabase ConnectToHospitalDatabase(const ConnectionSetting& setting)
 {
     OpenedDatabase out;
     out.workstationZone = ProcessTimeZone();
-    if (!namedZone.isEmpty())
-        KeepTimeZoneInProcess(namedZone);
-    const bool makeDemo = setting.engine == Engine::SQLite && judgeFolder(setting, false);
-    const QStringList made = makeDemo ? FilesNotYetMade(setting.folder) : QStringList();
+    out.firstStart = setting.engine == Engine::SQLite && judgeFolder(setting, false);
+    if (setting.engine == Engine::SQLite)
+        out.filesMade = FilesNotYetMade(setting.folder);
     out.connection = Connection::open(setting);
-    Connection& conn = *out.connection;
-    // A database that names its zone is read in it from here on, the
-    // upgrade's own stamps included; one made before takes this
-    // workstation's zone with the upgrade.
-    if (namedZone.isEmpty())
-        KeepTheHospitalsClock(conn, out.workstationZone, true);
-    demo::DemoOptions options;
-    options.today = QDate::currentDate();
-    SchemaBrought schema;
+    return out;
+}
+
+ZoneDecision DecideTheHospitalsZone(OpenedDatabase& opened, const ZoneNaming& naming)
+{
+    Connection& conn = *opened.connection;
+    // A database another program holds, or a newer one, is refused first.
+    HospitalSchemaVersion(conn);
+    const ZoneFacts facts = ReadZoneFacts(conn, opened.workstationZone, naming.named);
+    ZoneDecision decision = DecideHospitalZone(facts);
+    if (!decision.question.isEmpty())
+        decision = Answered(decision, facts, naming.ask && naming.ask(decision.question));
+    if (decision.zone.isEmpty())
+        throw DbError(decision.refusal);
+    return decision;
+}
+
+void BringHospitalDatabase(OpenedDatabase& opened, const ZoneDecision& zone)
+{
+    Connection& conn = *opened.connection;
+    const ConnectionSetting& setting = conn.setting();
+    const auto bring = [&] {
+        // The zone first: the upgrade's own record and a new hospital are
+        // stamped in it.
+        KeepTheHospitalsZone(conn, zone.zone, zone.from);
+        demo::DemoOptions options;
+        options.today = QDate::currentDate();
+        const std::function<void()> fillNew =
+            opened.firstStart ? std::function<void()>([&] { demo::BuildDemoHospital(conn, options); })
+                              : std::function<void()>();
+        const SchemaBrought schema = BringToProgramsSchema(conn, fillNew);
+        opened.hospitalZone = zone.zone;
+        opened.zoneFrom = zone.from;
+        if (zone.from != ZoneFrom::Database) {
+            // Another workstation may have stored its zone since this one
+            // decided: the database keeps the one stored first. A zone named
+            // for the run replaces it later (SetHospitalTimeZone).
+            const QByteArray stored = StoreTimeZoneIfNone(conn, zone.zone);
+            if (stored != zone.zone && zone.from != ZoneFrom::Named) {
+                KeepTheHospitalsZone(conn, stored, ZoneFrom::Database);
+                opened.hospitalZone = stored;
+                opened.zoneFrom = ZoneFrom::Database;
+            }
+        }
+        requireEveryTable(conn, setting);
+        opened.createdWithDemo = schema.found == 0 && opened.firstStart;
+        opened.createdEmpty = schema.found == 0 && !opened.firstStart;
+        opened.upgradedFrom = schema.found > 0 && schema.found < schema.reached ? schema.found : 0;
+    };
+    // A database of the program's version that names its zone opens without
+    // a write lock.
+    if (zone.from == ZoneFrom::Database && !conn.inTransaction() && schemaVersion(conn) == latestSchemaVersion())
+        bring();
+    else
+        conn.transaction(bring);
+}
+
+QString WhatTheOpeningMade(const OpenedDatabase& opened)
+{
+    if (opened.createdWithDemo) {
+        const demo::DemoOptions options;
+        return QStringLiteral("A new demo database was made in %1.\nDemo log-in (demo data only): user 0001, password "
+                              "\"%2\"; access code \"%3\".\n%4\n")
+            .arg(Escaped(opened.connection->setting().folder), options.loginPassword, options.accessCode,
+                 zoneTaken(opened, QStringLiteral("Its time zone is")));
+    }
+    if (opened.createdEmpty)
+        return QStringLiteral("The hospital database's tables were made in %1; it holds no data yet.\n%2\n")
+            .arg(Escaped(opened.connection->describe()), zoneTaken(opened, QStringLiteral("Its time zone is")));
+    if (opened.upgradedFrom > 0 && opened.zoneFrom != ZoneFrom::Database)
+        return QStringLiteral("The hospital database was brought from schema %1 to this program's schema %2.\n%3\n")
+            .arg(opened.upgradedFrom)
+            .arg(latestSchemaVersion())
+            .arg(zoneTaken(opened, QStringLiteral("Its time zone is now")));
+    return {};
+}
+
+QString RemoveWhatTheOpeningMade(OpenedDatabase& opened)
+{
+    if (!opened.connection || opened.filesMade.isEmpty())
+        return {};
+    const QString folder = opened.connection->setting().folder;
+    opened.connection.reset();
+    return RemoveWhatAFailedBuildMade(folder, opened.filesMade);
+}
+
+OpenedDatabase OpenHospitalDatabase(const ConnectionSetting& setting, const ZoneNaming& naming)
+{
+    OpenedDatabase out = ConnectToHospitalDatabase(setting);
     try {
-        schema = BringToProgramsSchema(conn, makeDemo ? std::function<void()>([&] { demo::BuildDemoHospital(conn, options); })
-                                                      : std::function<void()>());
+        BringHospitalDatabase(out, DecideTheHospitalsZone(out, naming));
     } catch (const DbError& e) {
-        if (!makeDemo)
-            throw;
-        // The default folder at its first start: what the opening made goes,
-        // so that the next start makes the demo hospital anew.
-        out.connection.reset();
-        const QString left = RemoveWhatAFailedBuildMade(setting.folder, made);
+        // What the opening made goes (the default folder at its first start:
+        // so that the next start makes the demo hospital anew).
+        const QString left = RemoveWhatTheOpeningMade(out);
         if (left.isEmpty())
             throw;
         throw DbError::shownAsWritten((e.isShownAsWritten() ? e.message() : Escaped(e.message())) + u' ' + left,
                                       e.nativeCode());
     }
-    const int version = schema.found;
-    out.hospitalZone = namedZone.isEmpty() ? KeepTheHospitalsClock(conn, out.workstationZone, true) : namedZone;
-    if (version > 0 && version < latestSchemaVersion())
-        out.upgradedFrom = version;
-    requireEveryTable(conn, setting);
-    if (version == 0 && makeDemo) {
-        out.createdWithDemo = true;
-        std::printf("A new demo database was made in %s.\n"
-                    "Demo log-in (demo data only): user 0001, password \"%s\"; access code \"%s\".\n%s\n",
-                    qPrintable(Escaped(setting.folder)), qPrintable(options.loginPassword), qPrintable(options.accessCode),
-                    qPrintable(zoneOfANewDatabase(out, true)));
-        std::fflush(stdout);
-    } else if (version == 0) {
-        out.createdEmpty = true;
-        std::printf("The hospital database's tables were made in %s; it holds no data yet.\n%s\n",
-                    qPrintable(Escaped(conn.describe())), qPrintable(zoneOfANewDatabase(out, false)));
+    if (const QString made = WhatTheOpeningMade(out); !made.isEmpty()) {
+        std::printf("%s", qPrintable(made));
         std::fflush(stdout);
     }
     return out;
@@ -149,7 +224,7 @@ std::unique_ptr<Connection> OpenHospitalDatabaseToRead(const ConnectionSetting& 
     auto conn = Connection::open(setting, Connection::OpenFor::Reading);
     if (HospitalSchemaVersion(*conn) == 0)
         throw nothingToRead(setting);
-    KeepTheHospitalsClock(*conn, workstationZone, false);
+    KeepTheHospitalsClock(*conn, workstationZone);
     return conn;
 }
 

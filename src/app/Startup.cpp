@@ -278,7 +278,17 @@ int Run()
             his::dbsetting::SettingsFile::read(his::dbsetting::ConnectionSetting::settingsFilePath());
         his::dbsetting::ReportFolderOpenToOthers(QFileInfo(settings.path()).absolutePath(),
                                                  QStringLiteral("the program's settings file"));
-        opened = OpenHospitalDatabase(his::dbsetting::ConnectionSetting::resolve(settings));
+        // A database that holds times of a zone nobody recorded takes this
+        // workstation's only when the user says so.
+        ZoneNaming naming;
+        naming.ask = [](const QString& question) {
+            return platform::ui::MsgBox(platform::text::EscapedLines(question),
+                                        platform::ui::MsgBoxStyle::YesNo | platform::ui::MsgBoxStyle::Question
+                                            | platform::ui::MsgBoxStyle::DefaultButton2,
+                                        kProgramTitle)
+                   == platform::ui::MsgBoxResult::Yes;
+        };
+        opened = OpenHospitalDatabase(his::dbsetting::ConnectionSetting::resolve(settings), naming);
         InstallAccessCodeCipher(settings);
     } catch (const his::db::DbError& e) {
         // The setting, its paths and what a server answered are shown as

@@ -16,6 +16,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Decimal.h"
 #include "his/db/HospitalTimeZone.h"
+#include "his/db/Schema.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
@@ -408,5 +409,127 @@ TEST_F(OneClockForOneHospital, AWorkstationInAnotherZoneSaysSoOnceAtStart)
             << note.toStdString();
         EXPECT_EQ(log.all().count(note), 1) << log.all().toStdString();
         EXPECT_EQ(ProcessTimeZone(), QByteArray("Asia/Manila")) << "the program keeps the hospital's clock";
+    }
+}
+
+namespace {
+
+QByteArray storedZoneOf(const QString& setting)
+{
+    auto conn = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+    return StoredTimeZone(*conn);
+}
+
+// The version the database holds, and the time its last version was
+// recorded, as stored (wall clock, spec UTC).
+std::pair<int, QDateTime> versionOf(const QString& setting)
+{
+    auto conn = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+    const QString applied = conn->scalar(QStringLiteral("SELECT CAST(MAX(AppliedAt) AS VARCHAR(19)) FROM "
+                                                        "clinical_area.tbSchemaVersion WHERE Version = ?"),
+                                         {schemaVersion(*conn)})
+                                .toString();
+    return {schemaVersion(*conn),
+            QDateTime(QDate::fromString(applied.left(10), QStringLiteral("yyyy-MM-dd")),
+                      QTime::fromString(applied.mid(11, 8), QStringLiteral("HH:mm:ss")), Qt::UTC)};
+}
+
+// The wall clock now in a zone, to the second, as a stamp is stored.
+QDateTime wallClockNow(const char* zone)
+{
+    const QDateTime there = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(zone));
+    return QDateTime(there.date(), QTime(there.time().hour(), there.time().minute(), there.time().second()), Qt::UTC);
+}
+
+} // namespace
+
+// A database the previous version made and used on a workstation in Manila
+// names no zone but holds times: the program takes a zone for it only when
+// the user says so. It asks whether the times were stamped in this
+// workstation's zone, naming it and showing the latest time beside the time
+// now there; No leaves the database as it was and names the set-up's
+// command. A zone in which the latest time is still to come (UTC, a minute
+// after a Manila workstation stamped) is not offered. Yes brings the
+// database up to date in the zone taken, its upgrade stamped in it.
+TEST(HospitalClockUpgrade, ADatabaseThatHoldsTimesTakesAZoneOnlyWhenTheUserNamesIt)
+{
+    using platform::ui::MsgBoxResult;
+    const int before = testkit::VersionBeforeTheZoneWasKept();
+    const struct {
+        const char* workstation;
+        qint64 stampedAgo;  // seconds before now, on Manila's clock
+        bool asked;
+        MsgBoxResult answer;
+    } cases[] = {
+        {"UTC", 60, false, MsgBoxResult::OK},
+        {"UTC", 12 * 3600, true, MsgBoxResult::No},
+        {"UTC", 12 * 3600, true, MsgBoxResult::Yes},
+        {"Asia/Manila", 60, true, MsgBoxResult::No},
+        {"Asia/Manila", 60, true, MsgBoxResult::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.workstation) + (c.asked ? c.answer == MsgBoxResult::Yes ? ", yes" : ", no" : ""));
+        testkit::EmptyDatabase db;
+        const QDateTime latest = testkit::MakeHospitalBeforeTheZoneWasKept(db.settingText(), c.stampedAgo);
+        QTemporaryDir home;
+        testkit::Environment env({{"HOME", home.path()}, {"REHABMED_DATABASE", db.settingText()}});
+        const testkit::InTimeZone workstation(c.workstation);
+        const bool taken = c.asked && c.answer == MsgBoxResult::Yes;
+        platform::ui::DialogScript script;
+        if (c.asked)
+            script.answer(c.answer);
+        if (taken)
+            script.answerModal(QDialog::Rejected);  // the login, cancelled
+        else
+            script.answer(MsgBoxResult::OK);  // the refusal
+        const QDateTime start = wallClockNow(c.workstation);
+        const int status = app::Run();
+        const QDateTime end = wallClockNow(c.workstation);
+        shared::ResetValues();
+
+        const QStringList shown = script.texts();
+        ASSERT_FALSE(shown.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("REHABMED_SHOW_CLOCK"))
+            std::printf("Opened from %s, the latest time %s in Manila; the program said:\n  %s\n", c.workstation,
+                        qPrintable(ShownTime(latest)), qPrintable(shown.join(QStringLiteral("\n  "))));
+        if (c.asked) {
+            const QString question = shown.front();
+            EXPECT_TRUE(question.startsWith(QStringLiteral("The hospital database names no time zone yet, and holds "
+                                                           "times stamped before it kept one (the latest: %1). This "
+                                                           "workstation's time zone is %2, where it is now ")
+                                                .arg(ShownTime(latest), QString::fromLatin1(c.workstation))))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("Were the database's times stamped in %1? Yes makes %1 the "
+                                                         "hospital's time zone")
+                                              .arg(QString::fromLatin1(c.workstation))))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("rehabmed-setup SETTING hospital --time-zone ZONE")));
+            ASSERT_EQ(script.shown(platform::ui::DialogKind::Message).front().buttons, platform::ui::MsgBoxButtons::YesNo);
+        }
+        if (!taken) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(script.shown(platform::ui::DialogKind::Message).size(), c.asked ? 2u : 1u) << "no question";
+            const QString refusal = script.lastText();
+            EXPECT_TRUE(refusal.contains(QStringLiteral("It takes a zone only when a person names the one its times were "
+                                                        "stamped in, with the set-up: rehabmed-setup SETTING hospital "
+                                                        "--time-zone ZONE. Nothing is changed.")))
+                << refusal.toStdString();
+            if (!c.asked) {
+                EXPECT_TRUE(refusal.contains(QStringLiteral("a time still to come in this workstation's zone UTC")))
+                    << refusal.toStdString();
+            }
+            EXPECT_EQ(storedZoneOf(db.settingText()), QByteArray());
+            EXPECT_EQ(versionOf(db.settingText()).first, before) << "left as it was";
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(storedZoneOf(db.settingText()), QByteArray(c.workstation));
+        const auto [version, applied] = versionOf(db.settingText());
+        EXPECT_EQ(version, latestSchemaVersion());
+        // The upgrade's own record, stamped in the zone taken, and after
+        // every time the database held.
+        EXPECT_GE(applied, start) << applied.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(applied, end.addSecs(1)) << applied.toString(Qt::ISODate).toStdString();
+        EXPECT_GE(applied, latest) << applied.toString(Qt::ISODate).toStdString();
     }
 }

@@ -17,6 +17,7 @@
 #include "testkit/FileSystemState.h"
 #include "testkit/MessagesKept.h"
 #include "testkit/TestDatabase.h"
+#include "testkit/TimeZone.h"
 #include "testkit/TypedIntoShell.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,7 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
         bool inSettingsFile;
         QStringList mentions;
         bool asAnotherUser = false;
+        const char* workstationZone = nullptr;  // the workstation's TZ, when not the test's
     };
     const auto copy = [&](const QString& to, const QStringList& leaveOut, const QStringList& empty) {
         QDir().mkpath(to);
@@ -262,6 +264,18 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
              return s;
          },
          true, {settingsFile(), QStringLiteral("rehabmed.db is a link to ") + path(QStringLiteral("elsewhere/rehabmed.db"))}},
+        // An empty folder a workstation whose zone is no zone's name would
+        // make a hospital of: the files its opening made are removed again.
+        {"an empty folder, from TZ=UTC+8",
+         [&] {
+             QDir().mkpath(path(QStringLiteral("z1")));
+             return QStringLiteral("sqlite:") + path(QStringLiteral("z1"));
+         },
+         false,
+         {QStringLiteral("The hospital database names no time zone yet, and this workstation's cannot be stored as the "
+                         "hospital's"),
+          QStringLiteral("hospital --time-zone ZONE")},
+         false, "UTC+8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +294,9 @@ TEST_F(StartupStates, AFolderThatCannotBeUsedEndsTheRunBeforeTheLogin)
             std::optional<AsAnotherUser> user;
             if (c.asAnotherUser)
                 user.emplace();
+            std::optional<testkit::InTimeZone> workstation;
+            if (c.workstationZone)
+                workstation.emplace(c.workstationZone);
             out = runProgram(Expect::Refusal);
         }
         EXPECT_EQ(out.status, 1);

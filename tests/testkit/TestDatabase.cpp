@@ -1,6 +1,8 @@
 #include "testkit/TestDatabase.h"
 #include "his/db/HospitalTimeZone.h"
+#include "his/db/Migrations.h"
 #include "his/db/Schema.h"
+#include "testkit/TimeZone.h"
 #include "his/dberror/ShownMessage.h"
 #include "his/servercommands/Utf8Commands.h"
 #include "platform/text/Quoting.h"
@@ -12,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -168,6 +171,31 @@ EmptyDatabase::EmptyDatabase()
 }
 
 EmptyDatabase::~EmptyDatabase() { dropTestDatabase(m_pgDatabase, m_folder); }
+
+int VersionBeforeTheZoneWasKept()
+{
+    for (const MigrationStep& step : MigrationSteps())
+        if (step.complete == TakeTheMakersTimeZone)
+            return step.version - 1;
+    ADD_FAILURE() << "no step keeps the hospital's time zone";
+    return 0;
+}
+
+QDateTime MakeHospitalBeforeTheZoneWasKept(const QString& setting, qint64 secondsAgo)
+{
+    const InTimeZone manila("Asia/Manila");
+    auto conn = Connection::open(ConnectionSetting::parse(setting, QStringLiteral("test")));
+    upgradeSchema(*conn, VersionBeforeTheZoneWasKept());
+    conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
+                              "VALUES ('1001', 'SANTOS', 'MARIA', 'A')"));
+    conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('1001', '24')"));
+    const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo).toTimeZone(QTimeZone("Asia/Manila"));
+    const QDateTime stamp(at.date(), QTime(at.time().hour(), at.time().minute(), at.time().second()), Qt::UTC);
+    conn->exec(QStringLiteral("INSERT INTO clinical_area.tbPT_UserLogin (logsequence, EmployeeID, LoginDate, Remarks) "
+                              "VALUES (1, '1001', ?, 'LogIn:')"),
+               {stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return stamp;
+}
 
 QString OpeningRefusal(const QString& setting)
 {

@@ -45,6 +45,16 @@ private:
     QString m_pgDatabase;  // PostgreSQL
 };
 
+// The schema version before the hospital's time zone was kept: the last a
+// program of the previous version made.
+int VersionBeforeTheZoneWasKept();
+// The setting's empty database made a hospital as a program of that version
+// made and used it on a workstation in Manila: the tables and every
+// migration up to that version, a user (1001) and that user's login stamped
+// `secondsAgo` before now on Manila's clock; no zone named. Returns the
+// login's stamp as stored (wall clock, spec UTC).
+QDateTime MakeHospitalBeforeTheZoneWasKept(const QString& setting, qint64 secondsAgo);
+
 // What opening a setting given as REHABMED_DATABASE says, as the start and
 // the set-up show it (ShownMessage); "" when it opens.
 QString OpeningRefusal(const QString& setting);

@@ -5,6 +5,7 @@
 #include "his/db/HospitalTimeZone.h"
 #include "his/db/Schema.h"
 #include "platform/text/Quoting.h"
+#include "testkit/Environment.h"
 #include "testkit/TestDatabase.h"
 #include "testkit/TimeZone.h"
 #include "testkit/TypedIntoShell.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -40,44 +42,215 @@ const QByteArray kSecrets = "Pw-2024-ok\nPw-2024-ok\n5793\n5793\n";
 const char kNul[] = "Pw-20\0" "24-ok\nPw-20\0" "24-ok\n5793\n5793\n";
 const QByteArray kNulInPassword(kNul, sizeof kNul - 1);
 
-TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
+// A copy of the system's time-zone folder in which one zone (Asia/Sulu, a
+// copy of Manila's) is found that the system's folder does not hold, as a
+// workstation's TZDIR may name.
+class CopiedZoneFolder {
+public:
+    CopiedZoneFolder()
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("Asia")));
+        EXPECT_TRUE(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Manila"),
+                                m_dir.filePath(QStringLiteral("Asia/Sulu"))));
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Every set-up command, refused for every reason it gives on every kind of
+// database it may meet, leaves the database as it was (its schemas, tables
+// and every row; an embedded database's every file), says so in words and
+// in words alone: no raw error of the database before them, nothing on the
+// standard output. The refusals come before anything is made, or inside the
+// command's one transaction, after the tables are made or upgraded (a
+// database of the previous version refused after its upgrade).
+TEST(SetupToolRefusals, EveryRefusalOfEveryCommandLeavesTheDatabaseAsItWas)
 {
+    QTemporaryDir here;
+    const CopiedZoneFolder copied;
+    const QString manila = QStringLiteral("Asia/Manila");
+    // The kinds of database, each made once.
+    testkit::EmptyDatabase empty, hospital, usedBefore, unusedBefore;
+    testkit::TestDatabase demo(true);
+    const auto run = [&](const QString& setting, const QStringList& args, const QByteArray& input = {}) {
+        return tool(QStringLiteral("rehabmed-setup"), QStringList{setting} + args, here.path(), input);
+    };
+    ASSERT_EQ(run(hospital.settingText(), {QStringLiteral("hospital"), QStringLiteral("--name"),
+                                           QStringLiteral("St. Luke Rehabilitation Center"), QStringLiteral("--time-zone"),
+                                           manila})
+                  .status,
+              0);
+    ASSERT_EQ(run(hospital.settingText(), SetupTool::addUser("1001"), kSecrets).status, 0);
+    testkit::MakeHospitalBeforeTheZoneWasKept(usedBefore.settingText(), 60);
+    {
+        auto conn = his::db::Connection::open(
+            his::dbsetting::ConnectionSetting::parse(unusedBefore.settingText(), QStringLiteral("test")));
+        his::db::upgradeSchema(*conn, testkit::VersionBeforeTheZoneWasKept());
+        conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
+                                  "VALUES ('1001', 'SANTOS', 'MARIA', 'A')"));
+        conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES ('1001', '24')"));
+    }
+    const QString sulu = QStringLiteral("The time-zone folder TZDIR names (%1) holds a zone named \"Asia/Sulu\", but "
+                                        "the program's time-zone library reads its zones from /usr/share/zoneinfo alone")
+                             .arg(copied.path());
+    const QString noZone = QStringLiteral("The hospital database names no time zone yet, and this workstation's cannot "
+                                          "be stored as the hospital's: ");
+    const QString timesOfNoZone = QStringLiteral("The hospital database names no time zone yet, and holds times stamped "
+                                                 "before it kept one (the latest: ");
+    const QString notThere = QStringLiteral("cannot be the one the hospital database's times were stamped in");
+    const QString demoHeld = QStringLiteral("This database holds the demo hospital");
+    const QString noTables = QStringLiteral("holds no tables yet");
+    const QString noUser = QStringLiteral("No user of the department has the ID 9999.");
+    const QStringList name{QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral("St. Luke")};
+    const auto withZone = [&](const char* zone) {
+        return QStringList{QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral("St. Luke"),
+                           QStringLiteral("--time-zone"), QString::fromLatin1(zone)};
+    };
+    const auto of = [](const char* command, const char* id = "9999") {
+        return QStringList{QString::fromLatin1(command), QString::fromLatin1(id)};
+    };
+    const QStringList admin{QStringLiteral("admin-password")};
+    const QByteArray adminSecret = "Gate-9-north\nGate-9-north\n";
     const struct {
         const char* why;
+        const testkit::EmptyDatabase* db;  // null: the demo hospital
         QStringList args;
         QByteArray input;
-        const char* says;
+        const char* zone;   // the workstation's TZ ("" for the test's own)
+        bool ownZoneFolder;  // TZDIR names the copied folder
+        QString says;
     } cases[] = {
-        {"a right the catalogue lacks", addUser("1001", "3,99"), kSecrets, "There is no right 99"},
-        {"an ID of eleven characters", addUser("12345678901"), kSecrets, "too long"},
-        {"an empty right between two commas", addUser("1001", "1,,3"), kSecrets, "A right given is empty"},
-        {"a comma after the last right", addUser("1001", "3,"), kSecrets, "A right given is empty"},
-        {"no right in --rights", addUser("1001", ""), kSecrets, "A right given is empty"},
-        {"a blank last name",
+        // The workstation's zone cannot be a new database's.
+        {"hospital --name from TZ=UTC+8", &empty, name, {}, "UTC+8", false,
+         noZone + QStringLiteral("This workstation's time-zone database (/usr/share/zoneinfo) holds no zone named \"UTC+8\"")},
+        {"hospital --name from TZ=PHT-8", &empty, name, {}, "PHT-8", false, noZone + QStringLiteral("This workstation's")},
+        {"hospital --name from TZ=<+08>-8", &empty, name, {}, "<+08>-8", false,
+         noZone + QStringLiteral("\"<+08>-8\" is not the name of a time zone")},
+        {"hospital --name from a zone of TZDIR alone", &empty, name, {}, "Asia/Sulu", true, noZone + sulu},
+        {"admin-password from TZ=UTC+8", &empty, admin, adminSecret, "UTC+8", false, noZone},
+        {"add-user from a zone of TZDIR alone", &empty, SetupTool::addUser("1001"), kSecrets, "Asia/Sulu", true,
+         noZone + sulu},
+        // What the command gives, on every kind of database.
+        {"a blank hospital name", &empty, {QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral(" ")}, {},
+         "", false, QStringLiteral("name is empty")},
+        {"a zone that is none", &hospital, withZone("Asia/Nowhere"), {}, "", false,
+         QStringLiteral("holds no zone named \"Asia/Nowhere\"")},
+        {"a zone of TZDIR alone named", &empty, withZone("Asia/Sulu"), {}, "", true, sulu},
+        {"the demo's name", &hospital,
+         {QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral("Demo General Hospital")}, {}, "", false,
+         QStringLiteral("demo hospital's name")},
+        {"a right the catalogue lacks", &empty, SetupTool::addUser("1001", "3,99"), kSecrets, "", false,
+         QStringLiteral("There is no right 99")},
+        {"an ID of eleven characters", &empty, SetupTool::addUser("12345678901"), kSecrets, "", false,
+         QStringLiteral("too long")},
+        {"an empty right", &hospital, SetupTool::addUser("1002", "1,,3"), kSecrets, "", false,
+         QStringLiteral("A right given is empty")},
+        {"a comma after the last right", &empty, SetupTool::addUser("1001", "3,"), kSecrets, "", false,
+         QStringLiteral("A right given is empty")},
+        {"no right in --rights", &empty, SetupTool::addUser("1001", ""), kSecrets, "", false,
+         QStringLiteral("A right given is empty")},
+        {"a blank last name", &empty,
          {QStringLiteral("add-user"), QStringLiteral("1001"), QStringLiteral("--last"), QStringLiteral(" "),
           QStringLiteral("--first"), QStringLiteral("Maria")},
-         kSecrets,
-         "last and a first name"},
-        {"a password holding NUL", addUser("1001"), kNulInPassword, "U+0000"},
-        {"a blank hospital name", {QStringLiteral("hospital"), QStringLiteral("--name"), QStringLiteral(" ")}, {},
-         "name is empty"},
-        {"disabling nobody", {QStringLiteral("disable-user"), QStringLiteral("9999")}, {}, "No user"},
-        {"enabling nobody", {QStringLiteral("enable-user"), QStringLiteral("9999")}, {}, "No user"},
-        {"new secrets for nobody", {QStringLiteral("user-secrets"), QStringLiteral("9999")}, kSecrets, "No user"},
+         kSecrets, "", false, QStringLiteral("last and a first name")},
+        {"a password holding NUL", &empty, SetupTool::addUser("1001"), kNulInPassword, "", false,
+         QStringLiteral("U+0000")},
+        {"a password holding NUL, on a hospital", &hospital, SetupTool::addUser("1002"), kNulInPassword, "", false,
+         QStringLiteral("U+0000")},
+        {"two lines that differ", &hospital, admin, "Gate-9-north\nGate-9-south\n", "", false,
+         QStringLiteral("The two lines given for the administration password differ.")},
+        {"a demo secret", &hospital, admin, "Admin\nAdmin\n", "", false, QStringLiteral("demo's public secrets")},
+        // What the command asks of the database.
+        {"listing an empty database", &empty, {QStringLiteral("list-users")}, {}, "", false, noTables},
+        {"disabling on an empty database", &empty, of("disable-user"), {}, "", false, noTables},
+        {"enabling on an empty database", &empty, of("enable-user"), {}, "", false, noTables},
+        {"new secrets on an empty database", &empty, of("user-secrets"), kSecrets, "", false, noTables},
+        {"an ID taken", &hospital, SetupTool::addUser("1001"), kSecrets, "", false,
+         QStringLiteral("The ID 1001 is taken.")},
+        {"a right the hospital's catalogue lacks", &hospital, SetupTool::addUser("1002", "3,99"), kSecrets, "", false,
+         QStringLiteral("There is no right 99")},
+        {"disabling nobody", &hospital, of("disable-user"), {}, "", false, noUser},
+        {"enabling nobody", &hospital, of("enable-user"), {}, "", false, noUser},
+        {"new secrets for nobody", &hospital, of("user-secrets"), kSecrets, "", false, noUser},
+        // The demo hospital, to every command.
+        {"the demo: hospital", nullptr, withZone("Asia/Manila"), {}, "", false, demoHeld},
+        {"the demo: admin-password", nullptr, admin, adminSecret, "", false, demoHeld},
+        {"the demo: add-user", nullptr, SetupTool::addUser("2001"), kSecrets, "", false, demoHeld},
+        {"the demo: list-users", nullptr, {QStringLiteral("list-users")}, {}, "", false, demoHeld},
+        {"the demo: disable-user", nullptr, of("disable-user", "0001"), {}, "", false, demoHeld},
+        {"the demo: enable-user", nullptr, of("enable-user", "0001"), {}, "", false, demoHeld},
+        {"the demo: user-secrets", nullptr, of("user-secrets", "0001"), kSecrets, "", false, demoHeld},
+        // A database of the previous version, used in Manila a minute ago:
+        // brought up to date only with the zone its times were stamped in.
+        {"used before: hospital --name", &usedBefore, name, {}, "", false, timesOfNoZone},
+        {"used before: hospital --name from UTC", &usedBefore, name, {}, "UTC", false, timesOfNoZone},
+        {"used before: admin-password", &usedBefore, admin, adminSecret, "", false, timesOfNoZone},
+        {"used before: add-user", &usedBefore, SetupTool::addUser("1002"), kSecrets, "", false, timesOfNoZone},
+        {"used before: disable-user", &usedBefore, of("disable-user", "1001"), {}, "", false, timesOfNoZone},
+        {"used before: enable-user", &usedBefore, of("enable-user", "1001"), {}, "", false, timesOfNoZone},
+        {"used before: user-secrets", &usedBefore, of("user-secrets", "1001"), kSecrets, "", false, timesOfNoZone},
+        {"used before: a zone where its times are still to come", &usedBefore, withZone("America/New_York"), {}, "",
+         false, notThere},
+        {"used before: UTC, where they are too", &usedBefore, withZone("UTC"), {}, "", false, notThere},
+        // A database of the previous version that holds no time: upgraded,
+        // then refused, in one transaction.
+        {"unused before: disabling nobody", &unusedBefore, of("disable-user"), {}, "", false, noUser},
+        {"unused before: an ID taken", &unusedBefore, SetupTool::addUser("1001"), kSecrets, "", false,
+         QStringLiteral("The ID 1001 is taken.")},
+        {"unused before: new secrets for nobody", &unusedBefore, of("user-secrets"), kSecrets, "", false, noUser},
     };
-    const auto refusedAlike = [&](const char* state) {
-        const std::string before = contents(db.settingText());
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(state) + ": " + c.why);
-            const ToolRun run = setup(c.args, c.input);
-            EXPECT_EQ(run.status, 1) << run.out.toStdString();
-            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing is changed."))) << run.err.toStdString();
-            EXPECT_EQ(contents(db.settingText()), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString setting = c.db ? c.db->settingText() : demo.settingText();
+        const std::string before = contents(setting);
+        ToolRun refused;
+        {
+            testkit::Environment workstation({{"TZ", *c.zone ? QString::fromLatin1(c.zone) : qEnvironmentVariable("TZ")},
+                                              {"TZDIR", c.ownZoneFolder ? copied.path() : QString()}});
+            refused = run(setting, c.args, c.input);
         }
-    };
-    refusedAlike("an empty database");
-    // Listing an empty database says it has no tables, and makes none.
+        EXPECT_EQ(refused.status, 1) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains(c.says)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.endsWith(QStringLiteral("Nothing is changed.\n"))) << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("Database error"))) << refused.err.toStdString();
+        EXPECT_EQ(refused.out, QString()) << "nothing is told done before the refusal";
+        EXPECT_EQ(contents(setting), before);
+    }
+}
+
+// A database the previous version made and used in Manila holds times but
+// names no zone: the set-up refuses to bring it up to date without
+// --time-zone (the table above), and with it takes the zone named, the
+// upgrade stamped in it, and says so.
+TEST_F(SetupTool, ADatabaseThatHoldsTimesIsBroughtUpToDateInTheZoneNamed)
+{
+    testkit::MakeHospitalBeforeTheZoneWasKept(db.settingText(), 60);
+    const testkit::InTimeZone workstation("UTC");
+    const QDateTime start = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Manila"));
+    const ToolRun named = setup({QStringLiteral("hospital"), QStringLiteral("--phone"), QStringLiteral("123"),
+                                 QStringLiteral("--time-zone"), QStringLiteral("Asia/Manila")});
+    ASSERT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.out.startsWith(QStringLiteral("The hospital database was brought from schema %1 to this program's "
+                                                    "schema %2.\nIts time zone is now Asia/Manila, as --time-zone names "
+                                                    "it: every time is stamped and shown in it.\nThe hospital is set:\n")
+                                         .arg(testkit::VersionBeforeTheZoneWasKept())
+                                         .arg(his::db::latestSchemaVersion())))
+        << named.out.toStdString();
+    EXPECT_TRUE(named.out.endsWith(QStringLiteral("  Time zone: Asia/Manila\n"))) << named.out.toStdString();
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    EXPECT_EQ(his::db::StoredTimeZone(*conn), QByteArray("Asia/Manila"));
+    const QString applied = conn->scalar(QStringLiteral("SELECT CAST(MAX(AppliedAt) AS VARCHAR(19)) FROM "
+                                                        "clinical_area.tbSchemaVersion"))
+                                .toString();
+    EXPECT_GE(applied, start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << "stamped on Manila's clock";
+}
+
+// A command that only reads makes and changes nothing: list-users on an
+// empty database says it has no tables, on a hospital lists it.
+TEST_F(SetupTool, ListingMakesAndChangesNothing)
+{
     ToolRun listed = setup({QStringLiteral("list-users")});
     EXPECT_EQ(listed.status, 1);
     EXPECT_TRUE(listed.err.contains(QStringLiteral("holds no tables yet"))) << listed.err.toStdString();
@@ -85,7 +258,6 @@ TEST_F(SetupTool, ARefusedOrReadOnlyCommandMakesAndChangesNothing)
     EXPECT_EQ(contents(db.settingText()), std::string());
 
     ASSERT_EQ(setup(addUser("ñ01"), kSecrets).status, 0);
-    refusedAlike("a hospital");
     const std::string before = contents(db.settingText());
     listed = setup({QStringLiteral("list-users")});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
@@ -461,18 +633,16 @@ TEST_F(SetupTool, ListingReadsADatabaseOfAnEarlierSchemaAsItIs)
         ::chmod(QFile::encodeName(db.settingText().mid(7)).constData(), 0700);  // to be removed
 }
 
-TEST_F(SetupTool, ACommandRefusedAfterTheSchemaWasBroughtUpToDateSaysSo)
+// A command refused after its opening brought the schema up to date is
+// refused in the same transaction: the database stays at its schema.
+TEST_F(SetupTool, ACommandRefusedAfterTheSchemaWasBroughtUpToDateLeavesItAtItsSchema)
 {
     makeEarlierSchema(db.settingText());
     const ToolRun refused = setup({QStringLiteral("disable-user"), QStringLiteral("9999")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, QStringLiteral("No user of the department has the ID 9999. The database was brought from "
-                                          "schema %1 to this program's schema %2; nothing else is changed.\n")
-                               .arg(his::db::latestSchemaVersion() - 1)
-                               .arg(his::db::latestSchemaVersion()));
-    // Up to date, the same refusal changed nothing.
-    const ToolRun again = setup({QStringLiteral("disable-user"), QStringLiteral("9999")});
-    EXPECT_EQ(again.err, QStringLiteral("No user of the department has the ID 9999. Nothing is changed.\n"));
+    EXPECT_EQ(refused.err, QStringLiteral("No user of the department has the ID 9999. Nothing is changed.\n"));
+    auto conn = his::db::Connection::open(his::dbsetting::ConnectionSetting::parse(db.settingText(), QStringLiteral("test")));
+    EXPECT_EQ(his::db::schemaVersion(*conn), his::db::latestSchemaVersion() - 1);
 }
 
 // The hospital's time zone: one the system does not know is refused in
@@ -548,9 +718,10 @@ TEST_F(SetupTool, TheHospitalsTimeZoneIsTheOneNamedElseTheMakersAndTheRunKeepsIt
                                                   QStringLiteral("--time-zone"), QStringLiteral("Asia/Manila")},
                                       here.path());
     ASSERT_EQ(fromTheStart.status, 0) << fromTheStart.err.toStdString();
-    EXPECT_TRUE(fromTheStart.out.contains(QStringLiteral("\nIts time zone is Asia/Manila: every time is stamped and "
-                                                         "shown in it (the set-up's hospital --time-zone names another).\n")))
+    EXPECT_TRUE(fromTheStart.out.contains(QStringLiteral("\nIts time zone is Asia/Manila, as --time-zone names it: every "
+                                                         "time is stamped and shown in it.\n")))
         << fromTheStart.out.toStdString();
+    EXPECT_FALSE(fromTheStart.out.contains(QStringLiteral("names another"))) << fromTheStart.out.toStdString();
     EXPECT_FALSE(fromTheStart.out.contains(QStringLiteral("The time zone was"))) << fromTheStart.out.toStdString();
     EXPECT_EQ(stored(other.settingText()), QByteArray("Asia/Manila"));
 }

@@ -55,6 +55,11 @@ std::string contents(const QString& setting)
         QStringLiteral("SELECT table_schema || '.' || table_name FROM information_schema.tables "
                        "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') ORDER BY 1"));
     QStringList lines;
+    const platform::RowSet schemas = conn->query(
+        QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                       "AND nspname NOT IN ('information_schema', 'public') ORDER BY 1"));
+    for (int r = 0; r < schemas.rowCount(); ++r)
+        lines << QStringLiteral("schema ") + schemas.text(r, 0);
     for (int r = 0; r < tables.rowCount(); ++r) {
         const QString table = tables.text(r, 0);
         lines << table + u' '

@@ -26,8 +26,8 @@ ToolRun tool(const QString& name, const QStringList& args, const QString& folder
 std::string snapshot(const QString& folder);
 
 // What a database holds, read without changing it: an SQLite folder's
-// files (snapshot), or every table of a PostgreSQL database with a digest
-// of its rows.
+// files (snapshot), or a PostgreSQL database's schemas (public, which every
+// database has, aside) and every table with a digest of its rows.
 std::string contents(const QString& setting);
 
 } // namespace toolstest

@@ -7,8 +7,12 @@
 // the user there), and only then are the secrets asked for, all of them
 // before anything is written. A command that only reads, or names no user,
 // never makes the tables of an empty database; one that only reads takes the
-// database as it is, of an earlier schema or read-only: a refused command
-// changes nothing and says so, or says what opening the database changed.
+// database as it is, of an earlier schema or read-only. A command that
+// writes does its whole work in one transaction, from the opening that makes
+// or upgrades the tables to its last word, which is printed once the work is
+// committed: a refused command changes nothing and says so. What it asks of
+// a database that holds tables is checked before its secrets by a rehearsal
+// of that transaction, undone.
 #include "SecretInput.h"
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
@@ -67,7 +71,9 @@ const char* const kCommands =
     "the time-zone database (Asia/Manila, America/New_York, UTC). A new database\n"
     "takes the zone of the workstation that makes it, unless the command that\n"
     "makes it is hospital --time-zone; times stored before a change keep the\n"
-    "clock they were written in.\n"
+    "clock they were written in. A database an earlier version made that holds\n"
+    "times but names no zone is brought up to date only by hospital --time-zone,\n"
+    "naming the zone its times were stamped in.\n"
     "A new database holds no patients, prices or doctors: the README's section\n"
     "\"What the hospital's other systems write\" says where they come from.\n";
 
@@ -134,32 +140,69 @@ int refuseCommandLine(const QString& what, const QCommandLineParser& parser)
     return 2;
 }
 
-// What opening the database changed before the command itself ran ("" when
-// nothing): told with a refusal that follows.
-QString changedByOpening(const app::OpenedDatabase& opened)
+// A rehearsal of a command's transaction, undone once it checked what the
+// command asks of the database.
+struct Rehearsed {};
+
+// What a command does once the database is opened.
+struct Command {
+    QString name, id;
+    setup::NewUser user;
+    setup::HospitalDetails details;
+    QByteArray zone;  // the hospital's time zone, when named
+    QString password, accessCode;
+};
+
+// The command's work, inside its transaction on a database brought to the
+// program's schema; returns what it says it did, to be printed once the
+// transaction is committed.
+QString commandWork(Connection& conn, Command& c, const QByteArray& hospitalZone)
 {
-    if (opened.createdEmpty)
-        return QStringLiteral("The database's tables were made; nothing else is changed.");
-    if (opened.upgradedFrom > 0)
-        return QStringLiteral("The database was brought from schema %1 to this program's schema %2; nothing else is "
-                              "changed.")
-            .arg(opened.upgradedFrom)
-            .arg(his::db::latestSchemaVersion());
-    return {};
+    if (c.name == QLatin1String("hospital")) {
+        const QByteArray zoneBefore = c.zone.isEmpty() ? QByteArray() : SetHospitalTimeZone(conn, c.zone);
+        setup::SetHospitalDetails(conn, c.details);
+        const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
+        QString said =
+            QStringLiteral("The hospital is set:\n  Name:    %1\n  Address: %2\n  Phone:   %3\n  Time zone: %4\n")
+                .arg(Escaped(now.name), Escaped(now.address), Escaped(now.phone),
+                     Escaped(QString::fromUtf8(c.zone.isEmpty() ? hospitalZone : c.zone)));
+        if (!zoneBefore.isEmpty() && !SameTimeZone(zoneBefore, c.zone))
+            said += QStringLiteral("The time zone was %1: times stored before keep the clock they were written in.\n")
+                        .arg(Escaped(QString::fromUtf8(zoneBefore)));
+        return said;
+    }
+    if (c.name == QLatin1String("admin-password")) {
+        setup::SetAdministrationPassword(conn, c.password);
+        return QStringLiteral("The administration password is set.\n");
+    }
+    if (c.name == QLatin1String("add-user")) {
+        c.user.password = c.password;
+        c.user.accessCode = c.accessCode;
+        setup::AddUser(conn, c.user);
+        return QStringLiteral("User %1 is added.\n").arg(Escaped(his::db::password::UserIdAsStored(c.id)));
+    }
+    if (c.name == QLatin1String("user-secrets"))
+        return QStringLiteral("User %1 has a new password and access code.\n")
+            .arg(Escaped(setup::SetUserSecrets(conn, c.id, c.password, c.accessCode)));
+    const bool enable = c.name == QLatin1String("enable-user");
+    return QStringLiteral("User %1 is %2.\n")
+        .arg(Escaped(setup::SetUserActive(conn, c.id, enable)),
+             enable ? QStringLiteral("enabled") : QStringLiteral("disabled"));
 }
 
-// A refusal of the run on one line, with what it changed; one that gives
-// commands as written, each on its line, with what it changed on a line
-// after them (never on a command's line, which would run it as words).
-void tellRefusal(const DbError& refusal, const QString& changed)
+// A refusal of the run on one line, ending with "Nothing is changed."; one
+// that gives commands as written, each on its line, with that on a line
+// after them (never on a command's line, which would run it as words). Where
+// files an empty folder's opening made could not be removed, what is left
+// is said in its place, with the command that removes it.
+void tellRefusal(const DbError& refusal, const QString& left)
 {
     const bool commands = refusal.isShownAsWritten();
     QString text = commands ? refusal.message() : Escaped(refusal.message());
-    const QChar after = commands ? u'\n' : u' ';
-    if (!changed.isEmpty())
-        text += after + changed;
+    if (!left.isEmpty())
+        text += u'\n' + left;
     else if (!text.contains(kNothingChanged) && !text.contains(QStringLiteral("Nothing was changed")))
-        text += after + kNothingChanged;
+        text += (commands ? u'\n' : u' ') + kNothingChanged;
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
@@ -223,129 +266,119 @@ int main(int argc, char** argv)
                                            given({&name, &address, &phone, &timeZone}));
         !what.isEmpty())
         return refuseCommandLine(what, parser);
-    const QString command = args.value(1);
-    const QString id = args.value(2);
-    QString changed;
+    Command c;
+    c.name = args.value(1);
+    c.id = args.value(2);
+    app::OpenedDatabase opened;
     try {
         const ConnectionSetting setting = ConnectionSetting::parse(args[0], CommandLineSource());
         // What the command gives is checked first, before the database is
         // opened: a refusal leaves it as it was.
-        setup::NewUser user;
-        setup::HospitalDetails details;
-        QByteArray zone;  // the hospital's time zone, when named
-        if (command == QLatin1String("add-user")) {
-            user.id = id;
-            user.lastName = parser.value(last);
-            user.firstName = parser.value(first);
-            user.middleName = parser.value(middle);
-            user.position = parser.value(position);
+        if (c.name == QLatin1String("add-user")) {
+            c.user.id = c.id;
+            c.user.lastName = parser.value(last);
+            c.user.firstName = parser.value(first);
+            c.user.middleName = parser.value(middle);
+            c.user.position = parser.value(position);
             if (parser.isSet(rights))
                 for (const QString& code : parser.value(rights).split(u','))
-                    user.rights << code.trimmed();
-            if (const QString refusal = setup::NewUserRefusal(user); !refusal.isEmpty())
+                    c.user.rights << code.trimmed();
+            if (const QString refusal = setup::NewUserRefusal(c.user); !refusal.isEmpty())
                 throw DbError(refusal);
-        } else if (command == QLatin1String("hospital")) {
+        } else if (c.name == QLatin1String("hospital")) {
             if (parser.isSet(name))
-                details.name = parser.value(name);
+                c.details.name = parser.value(name);
             if (parser.isSet(address))
-                details.address = parser.value(address);
+                c.details.address = parser.value(address);
             if (parser.isSet(phone))
-                details.phone = parser.value(phone);
-            if (const QString refusal = setup::HospitalDetailsRefusal(details); !refusal.isEmpty())
+                c.details.phone = parser.value(phone);
+            if (const QString refusal = setup::HospitalDetailsRefusal(c.details); !refusal.isEmpty())
                 throw DbError(refusal);
             if (parser.isSet(timeZone)) {
-                zone = parser.value(timeZone).toUtf8();
-                if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
+                c.zone = parser.value(timeZone).toUtf8();
+                if (const QString refusal = TimeZoneRefusal(c.zone); !refusal.isEmpty())
                     throw DbError(QStringLiteral("The hospital's time zone (--time-zone): %1").arg(refusal));
             }
         }
+        // The set-up asks nobody: a database that holds times of a zone
+        // nobody recorded is brought up to date only with --time-zone.
+        app::ZoneNaming naming;
+        naming.named = c.zone;
         // Then what the command asks of the database, before a secret is
         // asked for. An empty database gets its tables only from a command
         // that writes a hospital, and only once nothing can refuse it any
         // more.
-        app::OpenedDatabase opened;
         const bool empty = setup::HoldsNoTablesYet(setting);
         // A command that only reads takes the database as it is: one of an
         // earlier schema is not brought up to date, one read-only to this
         // user is read all the same.
-        if (command == QLatin1String("list-users") && !empty) {
+        if (c.name == QLatin1String("list-users") && !empty) {
             const auto conn = app::OpenHospitalDatabaseToRead(setting);
             setup::RefuseDemo(*conn);
             std::printf("%s", qPrintable(UserTable(setup::ListUsers(*conn))));
             return 0;
         }
         if (empty) {
-            if (isOneOf(command, {"list-users", "disable-user", "enable-user", "user-secrets"}))
-                throw DbError(refusalOfAnEmptyDatabase(command, id, setting));
-            if (const QString refusal = setup::RightsRefusal(user.rights, setup::NewCatalogueCodes());
+            if (isOneOf(c.name, {"list-users", "disable-user", "enable-user", "user-secrets"}))
+                throw DbError(refusalOfAnEmptyDatabase(c.name, c.id, setting));
+            if (const QString refusal = setup::RightsRefusal(c.user.rights, setup::NewCatalogueCodes());
                 !refusal.isEmpty())
                 throw DbError(refusal);
             setup::RequireRoomForTables(setting);
+            // The zone the new database would keep, which may be refused.
+            if (const ZoneDecision zone = DecideHospitalZone(NewDatabaseZoneFacts(ProcessTimeZone(), c.zone));
+                zone.zone.isEmpty())
+                throw DbError(zone.refusal);
         } else {
-            opened = app::OpenHospitalDatabase(setting, zone);
-            changed = changedByOpening(opened);
-            setup::RefuseDemo(*opened.connection);
-            if (command == QLatin1String("add-user")) {
-                if (const QString refusal = setup::AddUserRefusal(*opened.connection, user); !refusal.isEmpty())
-                    throw DbError(refusal);
-            } else if (command == QLatin1String("user-secrets")) {
-                setup::RequireUserOfTheDepartment(*opened.connection, id);
+            opened = app::ConnectToHospitalDatabase(setting);
+        }
+
+        // The command's whole work, from the opening to its last word, in
+        // one transaction: a refusal at any step leaves the database as it
+        // was. A command that asks for secrets is rehearsed without them
+        // first, and undone, so that what it asks of the database is checked
+        // before a secret is typed in vain.
+        const auto run = [&](bool rehearsal) {
+            Connection& conn = *opened.connection;
+            return conn.transaction([&] {
+                app::BringHospitalDatabase(opened, app::DecideTheHospitalsZone(opened, naming));
+                setup::RefuseDemo(conn);
+                if (c.name == QLatin1String("add-user")) {
+                    if (const QString refusal = setup::AddUserRefusal(conn, c.user); !refusal.isEmpty())
+                        throw DbError(refusal);
+                } else if (c.name == QLatin1String("user-secrets")) {
+                    setup::RequireUserOfTheDepartment(conn, c.id);
+                }
+                if (rehearsal)
+                    throw Rehearsed{};
+                return commandWork(conn, c, opened.hospitalZone);
+            });
+        };
+        const bool asksSecrets = isOneOf(c.name, {"admin-password", "add-user", "user-secrets"});
+        if (asksSecrets && opened.connection) {
+            try {
+                run(true);
+            } catch (const Rehearsed&) {
             }
         }
 
         SecretInput input;
-        QString password, accessCode;
-        if (command == QLatin1String("admin-password")) {
-            password = input.ask(QStringLiteral("administration password"), setup::SecretKind::Password);
+        if (c.name == QLatin1String("admin-password")) {
+            c.password = input.ask(QStringLiteral("administration password"), setup::SecretKind::Password);
             input.finish();
-        } else if (isOneOf(command, {"add-user", "user-secrets"})) {
-            password = input.ask(QStringLiteral("password of %1").arg(id), setup::SecretKind::Password);
-            accessCode = input.ask(QStringLiteral("access code of %1").arg(id), setup::SecretKind::AccessCode);
+        } else if (isOneOf(c.name, {"add-user", "user-secrets"})) {
+            c.password = input.ask(QStringLiteral("password of %1").arg(c.id), setup::SecretKind::Password);
+            c.accessCode = input.ask(QStringLiteral("access code of %1").arg(c.id), setup::SecretKind::AccessCode);
             input.finish();
         }
 
-        if (!opened.connection) {
-            opened = app::OpenHospitalDatabase(setting, zone);
-            changed = changedByOpening(opened);
-        }
-        Connection& conn = *opened.connection;
-        if (command == QLatin1String("hospital")) {
-            // The zone and the details in one transaction: a refusal of
-            // either changes nothing.
-            QByteArray zoneBefore;
-            conn.transaction([&] {
-                if (!zone.isEmpty())
-                    zoneBefore = SetHospitalTimeZone(conn, zone);
-                setup::SetHospitalDetails(conn, details);
-            });
-            const setup::HospitalDetails now = setup::ReadHospitalDetails(conn);
-            std::printf("The hospital is set:\n  Name:    %s\n  Address: %s\n  Phone:   %s\n  Time zone: %s\n",
-                        qPrintable(Escaped(now.name)), qPrintable(Escaped(now.address)),
-                        qPrintable(Escaped(now.phone)), qPrintable(Escaped(QString::fromUtf8(opened.hospitalZone))));
-            if (!zoneBefore.isEmpty() && !SameTimeZone(zoneBefore, zone))
-                std::printf("The time zone was %s: times stored before keep the clock they were written in.\n",
-                            qPrintable(Escaped(QString::fromUtf8(zoneBefore))));
-        } else if (command == QLatin1String("admin-password")) {
-            setup::SetAdministrationPassword(conn, password);
-            std::printf("The administration password is set.\n");
-        } else if (command == QLatin1String("add-user")) {
-            user.password = password;
-            user.accessCode = accessCode;
-            setup::AddUser(conn, user);
-            std::printf("User %s is added.\n", qPrintable(Escaped(his::db::password::UserIdAsStored(id))));
-        } else {
-            if (command == QLatin1String("user-secrets")) {
-                const QString who = setup::SetUserSecrets(conn, id, password, accessCode);
-                std::printf("User %s has a new password and access code.\n", qPrintable(Escaped(who)));
-            } else {
-                const bool enable = command == QLatin1String("enable-user");
-                const QString who = setup::SetUserActive(conn, id, enable);
-                std::printf("User %s is %s.\n", qPrintable(Escaped(who)), enable ? "enabled" : "disabled");
-            }
-        }
+        if (!opened.connection)
+            opened = app::ConnectToHospitalDatabase(setting);
+        const QString said = run(false);
+        std::printf("%s%s", qPrintable(app::WhatTheOpeningMade(opened)), qPrintable(said));
         return 0;
     } catch (const DbError& e) {
-        tellRefusal(e, changed);
+        tellRefusal(e, app::RemoveWhatTheOpeningMade(opened));
         return 1;
     }
 }

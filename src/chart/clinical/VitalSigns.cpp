@@ -2,6 +2,7 @@
 #include "his/db/Connection.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
 #include "his/db/procedures/station/VitalSigns.h"
+#include "platform/ui/DateKeys.h"
 
 #include <QLocale>
 
@@ -72,11 +73,12 @@ std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& e, bool 
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts)
 {
     if (!takenAt.isValid())
-        // A date and a time of day the workstation's clock never shows together.
-        return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, a time this workstation's clock skips as "
-                                                "daylight saving time begins. Enter the date and time they were taken.")
+        // A date and a time of day the hospital's clock never shows together.
+        return VitalSignsRefusal{QStringLiteral("These vital signs are dated %1, a time %2 skips as daylight saving time "
+                                                "begins. Enter the date and time they were taken.")
                                      .arg(takenAt.date().toString(QStringLiteral("MM/dd/yyyy")) + u' '
-                                          + takenAt.time().toString(QStringLiteral("hh:mm:ss AP"))),
+                                              + takenAt.time().toString(QStringLiteral("hh:mm:ss AP")),
+                                          platform::ui::TheHospitalsClock()),
                                  MsgBoxStyle::Exclamation, VitalSignsField::TakenAt};
     const shared::EnteredDate taken{shared::DateKind::DoneAt, takenAt, QStringLiteral("These vital signs are dated"),
                                     QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),

@@ -56,7 +56,7 @@ struct VitalSignsRefusal {
 std::optional<VitalSignsRefusal> CheckVitalSigns(const VitalSignsEntry& entry, bool patientKnown);
 
 // A set taken after the present moment, before the day the patient was born,
-// or at a time the workstation's clock skips (an invalid date and time), is
+// or at a time the hospital's clock skips (an invalid date and time), is
 // refused (nullopt: it passes).
 std::optional<VitalSignsRefusal> CheckTakenAt(const QDateTime& takenAt, shared::DateFacts& facts);
 

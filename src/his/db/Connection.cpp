@@ -315,7 +315,10 @@ void Connection::connectToServer(const QString& where)
 
 void Connection::keepTheProgramsClock()
 {
-    const QString zone = ProgramsZone();
+    // A zone the program itself does not keep by that name (a POSIX rule, a
+    // zone of a TZDIR folder alone) goes as its offset, never as a name the
+    // server would refuse.
+    const QString zone = TimeZoneRefusal(ProcessTimeZone()).isEmpty() ? ProgramsZone() : QString();
     try {
         if (!zone.isEmpty()) {
             setSessionTimeZone(zone);

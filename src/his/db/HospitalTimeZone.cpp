@@ -25,6 +25,23 @@ QString zoneFolder()
     return own.isEmpty() ? QStringLiteral("/usr/share/zoneinfo") : own;
 }
 
+// The folder the program's time-zone library (Qt) reads its zones from,
+// whatever TZDIR says.
+QString programsZoneFolder()
+{
+    for (const char* folder : {"/usr/share/zoneinfo", "/usr/lib/zoneinfo"})
+        if (QFileInfo(QString::fromLatin1(folder)).isDir())
+            return QString::fromLatin1(folder);
+    return QStringLiteral("/usr/share/zoneinfo");
+}
+
+// Whether the C library reads its zones from a folder of TZDIR's that the
+// program's time-zone library does not read.
+bool ownZoneFolder()
+{
+    return QFileInfo(zoneFolder()).canonicalFilePath() != QFileInfo(programsZoneFolder()).canonicalFilePath();
+}
+
 // The zone's file in that folder, read whole; empty when there is none: no
 // file, one that leads out of the folder ("localtime", the workstation's own
 // zone, wherever it is set), or a zone of the "right/" tree, whose clock
@@ -103,10 +120,18 @@ QString TimeZoneRefusal(const QByteArray& zone)
         return QStringLiteral("\"%1\" is not the name of a time zone: a zone is named as the time-zone database "
                               "names it, %2.")
             .arg(named(zone), examples);
-    if (zoneFile(zone).isEmpty() || !QTimeZone(zone).isValid())
-        return QStringLiteral("This workstation's time-zone database (%1) holds no zone named \"%2\" (a zone is "
-                              "named as its file there is, letters in their case, %3).")
-            .arg(zoneFolder(), named(zone), examples);
+    const QString missing = QStringLiteral("This workstation's time-zone database (%1) holds no zone named \"%2\" (a "
+                                           "zone is named as its file there is, letters in their case, %3).");
+    if (zoneFile(zone).isEmpty())
+        return missing.arg(zoneFolder(), named(zone), examples);
+    if (!QTimeZone(zone).isValid()) {
+        if (ownZoneFolder())
+            return QStringLiteral("The time-zone folder TZDIR names (%1) holds a zone named \"%2\", but the program's "
+                                  "time-zone library reads its zones from %3 alone, which holds none of that name: a "
+                                  "hospital's zone is one of %3, %4.")
+                .arg(zoneFolder(), named(zone), programsZoneFolder(), examples);
+        return missing.arg(zoneFolder(), named(zone), examples);
+    }
     return {};
 }
 
@@ -160,8 +185,14 @@ void KeepTimeZoneInProcess(const QByteArray& zone)
     setProcessZone(zone);
     if (!libraryKeeps(zone)) {
         setProcessZone(before);
+        if (ownZoneFolder())
+            throw DbError(QStringLiteral("The time zone %1 of the time-zone folder TZDIR names (%2), which the C "
+                                         "library reads, is not the zone of that name in %3, which the program's "
+                                         "time-zone library reads: the two would keep two clocks. Unset TZDIR, or give "
+                                         "it a folder whose zones are those of %3.")
+                              .arg(named(zone), zoneFolder(), programsZoneFolder()));
         throw DbError(QStringLiteral("The C library of this workstation does not keep the time zone %1 as the "
-                                     "time-zone database (%2) gives it: check TZDIR and the system's time-zone data.")
+                                     "time-zone database (%2) gives it: check the system's time-zone data.")
                           .arg(named(zone), zoneFolder()));
     }
 }
@@ -181,33 +212,109 @@ void keepInSession(Connection& conn, const QByteArray& zone, const QString& whos
     }
 }
 
+// The columns of the database's tables that keep a wall-clock time without
+// its zone, as "schema.table" and column, read from its own catalogue.
+QList<QPair<QString, QString>> wallClockColumns(Connection& conn)
+{
+    QList<QPair<QString, QString>> columns;
+    const auto keep = [&](const QString& table, const QString& column) {
+        if (table.compare(QLatin1String("clinical_area.tbSchemaVersion"), Qt::CaseInsensitive) != 0)
+            columns.append({table, column});
+    };
+    if (conn.dialect().isSQLite()) {
+        for (const QString& s : schemaNames()) {
+            const RowSet rs = conn.query(QStringLiteral("SELECT m.name, p.name FROM %1.sqlite_master m "
+                                                        "JOIN pragma_table_info(m.name, '%1') p "
+                                                        "WHERE m.type = 'table' AND upper(p.type) LIKE 'TIMESTAMP%'")
+                                             .arg(s));
+            for (int r = 0; r < rs.rowCount(); ++r)
+                keep(s + u'.' + rs.text(r, 0), rs.text(r, 1));
+        }
+        return columns;
+    }
+    const RowSet rs = conn.query(QStringLiteral(
+        "SELECT c.table_schema, c.table_name, c.column_name FROM information_schema.columns c "
+        "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+        "WHERE t.table_type = 'BASE TABLE' AND c.data_type = 'timestamp without time zone' "
+        "ORDER BY 1, 2, 3"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (schemaNames().contains(rs.text(r, 0)))
+            keep(rs.text(r, 0) + u'.' + rs.text(r, 1), rs.text(r, 2));
+    return columns;
+}
+
 } // namespace
 
-QByteArray KeepTheHospitalsClock(Connection& conn, const QByteArray& workstationZone, bool mayStore)
+QDateTime LatestStamp(Connection& conn)
 {
-    if (!TableExists(conn, kSchema, kTable))
-        return ProcessTimeZone();
-    QByteArray zone = zoneRow(conn);
-    if (zone.isEmpty() && mayStore) {
-        if (const QString refusal = TimeZoneRefusal(workstationZone); !refusal.isEmpty())
-            throw DbError(QStringLiteral("The hospital database names no time zone yet, and this workstation's "
-                                         "cannot be stored as the hospital's: %1 Name the hospital's zone with the "
-                                         "set-up (rehabmed-setup SETTING hospital --time-zone ZONE), or start the "
-                                         "program with TZ set to it.")
-                              .arg(refusal));
-        zone = StoreTimeZoneIfNone(conn, workstationZone);
+    QStringList latest;
+    const bool sqlite = conn.dialect().isSQLite();
+    for (const auto& [table, column] : wallClockColumns(conn)) {
+        const QString value = sqlite ? QStringLiteral("datetime(\"%1\")").arg(column)
+                                     : QStringLiteral("to_char(\"%1\", 'YYYY-MM-DD HH24:MI:SS')").arg(column);
+        latest << QStringLiteral("SELECT MAX(%1) AS t FROM %2").arg(value, table);
     }
-    if (zone.isEmpty())
-        return ProcessTimeZone();
-    if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
-        throw DbError(QStringLiteral("The hospital database keeps its times in the time zone \"%1\", which this "
-                                     "workstation cannot keep: %2 Bring the workstation's time-zone data up to date "
-                                     "(the system's tzdata), or have the administrator name the hospital's zone "
-                                     "again (rehabmed-setup SETTING hospital --time-zone ZONE). Nothing was read or "
-                                     "stamped in another zone.")
-                          .arg(named(zone), refusal));
+    if (latest.isEmpty())
+        return {};
+    const QString text =
+        conn.scalar(QStringLiteral("SELECT MAX(t) FROM (%1) latest").arg(latest.join(QStringLiteral(" UNION ALL "))))
+            .toString();
+    // A wall-clock value of no zone: read as it is written, never through
+    // the local clock (which may skip it).
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+ZoneFacts NewDatabaseZoneFacts(const QByteArray& workstationZone, const QByteArray& named)
+{
+    ZoneFacts facts;
+    facts.named = named;
+    facts.workstationZone = workstationZone;
+    facts.workstationRefusal = TimeZoneRefusal(workstationZone);
+    facts.now = QDateTime::currentDateTimeUtc();
+    return facts;
+}
+
+ZoneFacts ReadZoneFacts(Connection& conn, const QByteArray& workstationZone, const QByteArray& named)
+{
+    ZoneFacts facts = NewDatabaseZoneFacts(workstationZone, named);
+    facts.stored = StoredTimeZone(conn);
+    if (facts.stored.isEmpty())
+        facts.latestStamp = LatestStamp(conn);
+    return facts;
+}
+
+void TakeTheMakersTimeZone(Connection& conn)
+{
+    const QByteArray zone = ProcessTimeZone();
+    if (TimeZoneRefusal(zone).isEmpty() && !LatestStamp(conn).isValid())
+        StoreTimeZoneIfNone(conn, zone);
+}
+
+void KeepTheHospitalsZone(Connection& conn, const QByteArray& zone, ZoneFrom from)
+{
+    if (from == ZoneFrom::Database)
+        if (const QString refusal = TimeZoneRefusal(zone); !refusal.isEmpty())
+            throw DbError(QStringLiteral("The hospital database keeps its times in the time zone \"%1\", which this "
+                                         "workstation cannot keep: %2 Bring the workstation's time-zone data up to date "
+                                         "(the system's tzdata), or have the administrator name the hospital's zone "
+                                         "again (rehabmed-setup SETTING hospital --time-zone ZONE). Nothing was read or "
+                                         "stamped in another zone.")
+                              .arg(named(zone), refusal));
     KeepTimeZoneInProcess(zone);
-    keepInSession(conn, zone, QStringLiteral("which the hospital database keeps its times in"));
+    keepInSession(conn, zone,
+                  from == ZoneFrom::Database ? QStringLiteral("which the hospital database keeps its times in")
+                  : from == ZoneFrom::Named  ? QStringLiteral("named for the hospital")
+                                             : QStringLiteral("this workstation's"));
+}
+
+QByteArray KeepTheHospitalsClock(Connection& conn, const QByteArray& workstationZone)
+{
+    const QByteArray zone = StoredTimeZone(conn);
+    if (zone.isEmpty())
+        return workstationZone;
+    KeepTheHospitalsZone(conn, zone, ZoneFrom::Database);
     return zone;
 }
 
@@ -223,8 +330,7 @@ QByteArray SetHospitalTimeZone(Connection& conn, const QByteArray& zone)
         conn.exec(Dialect::upsert(QStringLiteral("clinical_area.tbHospitalTimeZone"), {QStringLiteral("RowNo")},
                                   {QStringLiteral("RowNo"), QStringLiteral("TimeZone")}),
                   {1, named(zone)});
-        keepInSession(conn, zone, QStringLiteral("named for the hospital"));
-        KeepTimeZoneInProcess(zone);
+        KeepTheHospitalsZone(conn, zone, ZoneFrom::Named);
         return stored;
     });
 }

@@ -1,11 +1,8 @@
 #include "his/db/Schema.h"
-#include "his/db/HospitalTimeZone.h"
-#include "his/db/procedures/password/UserIds.h"
+#include "his/db/Migrations.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <map>
 #include <vector>
 
 namespace his::db {
@@ -13,33 +10,6 @@ namespace his::db {
 using his::dbsetting::Engine;
 
 namespace {
-
-// version -> resource path of each migration above 1
-std::map<int, QString> migrations()
-{
-    std::map<int, QString> found;
-    static const QRegularExpression re(QStringLiteral("^(\\d+)_.*\\.sql$"));
-    QDirIterator it(QStringLiteral(":/schema/migrations"));
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const auto m = re.match(it.fileName());
-        if (m.hasMatch())
-            found[m.captured(1).toInt()] = path;
-    }
-    return found;
-}
-
-// What a migration leaves to the program, for the rows already stored: a
-// value only the program can compute. Runs in the migration's transaction.
-void completeMigration(Connection& conn, int version)
-{
-    if (version == 12 || version == 13)
-        password::KeyUserIds(conn);  // each user's ID key
-    // The hospital's time zone: the zone of the workstation that makes the
-    // database or brings it up to this version, when it is a zone's name.
-    if (version == 14 && TimeZoneRefusal(ProcessTimeZone()).isEmpty())
-        StoreTimeZoneIfNone(conn, ProcessTimeZone());
-}
 
 QStringList versionOneFiles()
 {
@@ -94,8 +64,8 @@ QString readSchemaFile(const QString& path)
 QStringList schemaFiles()
 {
     QStringList files = versionOneFiles();
-    for (const auto& [v, path] : migrations())
-        files << path;
+    for (const MigrationStep& step : MigrationSteps())
+        files << step.files;
     return files;
 }
 
@@ -162,19 +132,21 @@ int schemaVersion(Connection& conn)
 
 int latestSchemaVersion()
 {
-    const auto m = migrations();
-    return m.empty() ? 1 : std::max(1, m.rbegin()->first);
+    const std::vector<MigrationStep>& steps = MigrationSteps();
+    return steps.empty() ? 1 : std::max(1, steps.back().version);
 }
 
 int upgradeSchema(Connection& conn, int upTo)
 {
     const int found = schemaVersion(conn);
-    std::vector<std::pair<int, QStringList>> steps;  // version reached -> its files
+    // The tables (version 1) when there are none, then every step above
+    // the version found.
+    std::vector<MigrationStep> steps;
     if (found == 0)
-        steps.emplace_back(1, versionOneFiles());
-    for (const auto& [v, path] : migrations())
-        if (v > found && v <= upTo)
-            steps.emplace_back(v, QStringList{path});
+        steps.push_back({1, versionOneFiles(), nullptr});
+    for (const MigrationStep& step : MigrationSteps())
+        if (step.version > found && step.version <= upTo)
+            steps.push_back(step);
     if (steps.empty())
         return found;
     // Every step in one transaction: a step that fails leaves the database
@@ -183,17 +155,18 @@ int upgradeSchema(Connection& conn, int upTo)
         if (found == 0 && !conn.dialect().isSQLite())
             for (const QString& s : schemaNames())
                 conn.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + s);
-        for (const auto& [to, files] : steps) {
-            for (const QString& file : files)
+        for (const MigrationStep& step : steps) {
+            for (const QString& file : step.files)
                 for (const QString& stmt : ddlStatements(readSchemaFile(file), conn.engine()))
                     conn.exec(stmt);
-            completeMigration(conn, to);
+            if (step.complete)
+                step.complete(conn);
             conn.exec(QStringLiteral("INSERT INTO clinical_area.tbSchemaVersion (Version, AppliedAt) VALUES (?, ")
                           + conn.dialect().now() + u')',
-                      {to});
+                      {step.version});
         }
     });
-    return steps.back().first;
+    return steps.back().version;
 }
 
 QStringList existingTables(Connection& conn)

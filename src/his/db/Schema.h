@@ -1,6 +1,6 @@
 #pragma once
 // The hospital database's DDL (src/his/db/schema/<schema>.sql, applied as
-// version 1) and its numbered migrations (schema/migrations/NNN_*.sql).
+// version 1) and the steps of its numbered migrations (his/db/Migrations.h).
 #include "his/db/Connection.h"
 
 namespace his::db {

@@ -1,5 +1,7 @@
 #include "platform/ui/DateKeys.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -21,6 +23,11 @@ QString afterLatest(const QString& shown, const QDate& latest, bool today)
         : QStringLiteral("%1 is after %2, the latest date this box takes.").arg(shown, latest.toString(kDateFormat));
 }
 } // namespace
+
+QString TheHospitalsClock()
+{
+    return QStringLiteral("the hospital's clock (%1)").arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+}
 
 QString DateKeys::afterToday(const QDate& date, const QDate& today)
 {
@@ -525,8 +532,9 @@ DateKeys::Outcome DateKeys::finish(const Limits& limits)
             // A date typed alone keeps the time held.
             const QDateTime at(date, m_value.time(), limits.spec);
             if (!at.isValid())
-                return refuse(QStringLiteral("%1 %2 is not on this workstation's clock: the clocks skip that hour as daylight saving time begins.")
-                                  .arg(dateShown(), m_value.time().toString(m_has[Second] ? QStringLiteral("hh:mm:ss AP") : QStringLiteral("hh:mm AP"))));
+                return refuse(QStringLiteral("%1 %2 is not on %3: the clocks skip that hour as daylight saving time begins.")
+                                  .arg(dateShown(), m_value.time().toString(m_has[Second] ? QStringLiteral("hh:mm:ss AP") : QStringLiteral("hh:mm AP")),
+                                       TheHospitalsClock()));
             return take(at);
         }
     }
@@ -546,7 +554,8 @@ DateKeys::Outcome DateKeys::finish(const Limits& limits)
     // time of day; the others keep the workstation's.
     const QDateTime at(date, QTime(hour, minute, second), limits.spec);
     if (!at.isValid())
-        return refuse(QStringLiteral("%1 is not on this workstation's clock: the clocks skip that hour as daylight saving time begins.").arg(shown));
+        return refuse(QStringLiteral("%1 is not on %2: the clocks skip that hour as daylight saving time begins.")
+                          .arg(shown, TheHospitalsClock()));
     if ((limits.earliest.isValid() && at < limits.earliest) || (limits.latest.isValid() && at > limits.latest))
         return refuse(QStringLiteral("%1 is outside the times this box takes.").arg(shown));
     return take(at);

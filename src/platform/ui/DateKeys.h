@@ -40,6 +40,12 @@
 
 namespace platform::ui {
 
+// The clock of every box of a date and time, as a message names it: the
+// process's local clock, which the program makes the hospital's as it opens
+// the hospital database, whatever the workstation's own zone ("the
+// hospital's clock (America/New_York)").
+QString TheHospitalsClock();
+
 class DateKeys {
 public:
     enum Part { Month, Day, Year, Hour, Minute, Second, HalfDay, kParts };

@@ -293,7 +293,7 @@ TEST_F(ClinicalDb, TheTimeTypedIsTheTimeStoredInEveryZone)
             script->answer(MsgBoxResult::OK);
         page.cmdSaveVitalSign->click();
         if (!*t.stored) {
-            EXPECT_TRUE(script->lastText().contains(QStringLiteral("a time this workstation's clock skips"))) << script->lastText().toStdString();
+            EXPECT_TRUE(script->lastText().contains(QStringLiteral("a time the hospital's clock (America/New_York) skips"))) << script->lastText().toStdString();
             EXPECT_EQ(count(sets, {id}), before);
             continue;
         }

@@ -237,9 +237,9 @@ TEST(VitalSignsChecks, ASetAtATimeTheClockSkipsIsRefusedInWords)
     const auto refusal = CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(2, 30)), facts);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->Focus, VitalSignsField::TakenAt);
-    EXPECT_EQ(refusal->Text, QStringLiteral("These vital signs are dated 03/09/2025 02:30:00 AM, a time this workstation's "
-                                            "clock skips as daylight saving time begins. Enter the date and time they were "
-                                            "taken."));
+    EXPECT_EQ(refusal->Text, QStringLiteral("These vital signs are dated 03/09/2025 02:30:00 AM, a time the hospital's "
+                                            "clock (America/New_York) skips as daylight saving time begins. Enter the date "
+                                            "and time they were taken."));
     EXPECT_FALSE(CheckTakenAt(QDateTime(QDate(2025, 3, 9), QTime(3, 30)), facts).has_value());
 }
 

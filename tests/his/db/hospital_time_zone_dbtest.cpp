@@ -160,7 +160,7 @@ TEST_F(HospitalClock, AnOpeningKeepsTheZoneTheDatabaseNamesWhateverTheWorkstatio
         const testkit::InTimeZone workstation("UTC");
         auto opened = db().connectAgain();
         storeZone(*opened, QString::fromUtf8(hospital));
-        EXPECT_EQ(KeepTheHospitalsClock(*opened, "UTC", true), QByteArray(hospital));
+        EXPECT_EQ(KeepTheHospitalsClock(*opened, "UTC"), QByteArray(hospital));
         EXPECT_EQ(ProcessTimeZone(), QByteArray(hospital));
 
         const QDateTime utc = QDateTime::currentDateTimeUtc();
@@ -192,12 +192,13 @@ TEST_F(HospitalClock, AnOpeningKeepsTheZoneTheDatabaseNamesWhateverTheWorkstatio
     }
 }
 
-// A database made before the zone was kept takes the zone of the first
-// workstation that brings it up to date (New York's), and keeps it when a
-// workstation elsewhere (Manila) opens it after; that workstation keeps New
-// York's clock. Of two workstations storing their zone at once into a
-// database that names none, one zone is stored and both are given it.
-TEST(HospitalClockUpgrade, ADatabaseMadeBeforeTakesTheZoneOfTheFirstWorkstationThatOpensIt)
+// A database made before the zone was kept that holds no time yet takes the
+// zone of the first workstation that brings it up to date (New York's), as
+// a new one takes its maker's, and keeps it when a workstation elsewhere
+// (Manila) opens it after; that workstation keeps New York's clock. Of two
+// workstations storing their zone at once into a database that names none,
+// one zone is stored and both are given it.
+TEST(HospitalClockUpgrade, ADatabaseMadeBeforeThatHoldsNoTimeTakesTheZoneOfTheFirstWorkstationThatOpensIt)
 {
     testkit::EmptyDatabase empty;
     {
@@ -205,7 +206,7 @@ TEST(HospitalClockUpgrade, ADatabaseMadeBeforeTakesTheZoneOfTheFirstWorkstationT
         auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
         ASSERT_EQ(upgradeSchema(*conn, 13), 13);
         EXPECT_EQ(StoredTimeZone(*conn), QByteArray()) << "no zone before the zone is kept";
-        EXPECT_EQ(KeepTheHospitalsClock(*conn, "Europe/Lisbon", true), QByteArray("Europe/Lisbon"))
+        EXPECT_EQ(KeepTheHospitalsClock(*conn, "Europe/Lisbon"), QByteArray("Europe/Lisbon"))
             << "read in the workstation's zone, nothing stored";
     }
     {
@@ -218,7 +219,7 @@ TEST(HospitalClockUpgrade, ADatabaseMadeBeforeTakesTheZoneOfTheFirstWorkstationT
         const testkit::InTimeZone later("Asia/Manila");
         auto conn = Connection::open(ConnectionSetting::parse(empty.settingText(), QStringLiteral("test")));
         EXPECT_EQ(upgradeSchema(*conn), latestSchemaVersion());
-        EXPECT_EQ(KeepTheHospitalsClock(*conn, "Asia/Manila", true), QByteArray("America/New_York"));
+        EXPECT_EQ(KeepTheHospitalsClock(*conn, "Asia/Manila"), QByteArray("America/New_York"));
         EXPECT_EQ(StoredTimeZone(*conn), QByteArray("America/New_York"));
         EXPECT_EQ(QDateTime::currentDateTime().offsetFromUtc(),
                   QTimeZone("America/New_York").offsetFromUtc(QDateTime::currentDateTimeUtc()));
@@ -263,12 +264,13 @@ TEST(HospitalClockUpgrade, ADatabaseMadeBeforeTakesTheZoneOfTheFirstWorkstationT
 // storing nothing: a stored zone this system does not know, and, where the
 // database names none, a workstation's zone that is no zone's name. A
 // reading that finds none keeps the workstation's zone and stores nothing.
-// A zone the C library would keep otherwise than Qt is refused too.
+// A zone the C library would keep otherwise than Qt is refused too, and so
+// is one of a TZDIR folder alone, each naming the folder that holds what.
 TEST_F(HospitalClock, AZoneThatCannotBeKeptIsRefusedInWords)
 {
     const testkit::InTimeZone workstation("UTC");
     storeZone(conn(), QStringLiteral("Mars/Olympus_Mons"));
-    const QString unknown = refusalOf([&] { KeepTheHospitalsClock(conn(), "UTC", true); });
+    const QString unknown = refusalOf([&] { KeepTheHospitalsClock(conn(), "UTC"); });
     EXPECT_TRUE(unknown.startsWith(QStringLiteral("The hospital database keeps its times in the time zone "
                                                   "\"Mars/Olympus_Mons\", which this workstation cannot keep: This "
                                                   "workstation's time-zone database (/usr/share/zoneinfo) holds no "
@@ -279,15 +281,16 @@ TEST_F(HospitalClock, AZoneThatCannotBeKeptIsRefusedInWords)
     conn().exec(QStringLiteral("DELETE FROM clinical_area.tbHospitalTimeZone"));
     {
         const testkit::InTimeZone rule("<+08>-8");
-        const QString unnamed = refusalOf([&] { KeepTheHospitalsClock(conn(), "<+08>-8", true); });
-        EXPECT_TRUE(unnamed.startsWith(QStringLiteral("The hospital database names no time zone yet, and this "
-                                                      "workstation's cannot be stored as the hospital's: \"<+08>-8\" is "
-                                                      "not the name of a time zone")))
-            << unnamed.toStdString();
-        EXPECT_TRUE(unnamed.contains(QStringLiteral("hospital --time-zone ZONE")));
+        const ZoneDecision unnamed = DecideHospitalZone(ReadZoneFacts(conn(), "<+08>-8", {}));
+        EXPECT_EQ(unnamed.zone, QByteArray());
+        EXPECT_EQ(unnamed.question, QString()) << "a zone that cannot be the hospital's is not offered";
+        EXPECT_TRUE(unnamed.refusal.contains(QStringLiteral("this workstation's zone cannot be the hospital's: "
+                                                            "\"<+08>-8\" is not the name of a time zone")))
+            << unnamed.refusal.toStdString();
+        EXPECT_TRUE(unnamed.refusal.contains(QStringLiteral("hospital --time-zone ZONE")));
         EXPECT_EQ(storedZone(conn()), QString());
     }
-    EXPECT_EQ(KeepTheHospitalsClock(conn(), "UTC", false), QByteArray("UTC"));
+    EXPECT_EQ(KeepTheHospitalsClock(conn(), "UTC"), QByteArray("UTC"));
     EXPECT_EQ(storedZone(conn()), QString()) << "a reading stores nothing";
 
     // A C library that reads another zone under the name (its own TZDIR
@@ -296,11 +299,24 @@ TEST_F(HospitalClock, AZoneThatCannotBeKeptIsRefusedInWords)
     QTemporaryDir own;
     QDir().mkpath(own.filePath(QStringLiteral("Asia")));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/zoneinfo/America/New_York"), own.filePath(QStringLiteral("Asia/Manila"))));
+    // And a zone its TZDIR alone holds, which Qt does not read.
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Manila"), own.filePath(QStringLiteral("Asia/Sulu"))));
     const testkit::Environment tzdir("TZDIR", own.path());
     const QString disagree = refusalOf([&] { KeepTimeZoneInProcess("Asia/Manila"); });
-    EXPECT_EQ(disagree, QStringLiteral("The C library of this workstation does not keep the time zone Asia/Manila as the "
-                                       "time-zone database (%1) gives it: check TZDIR and the system's time-zone data.")
+    EXPECT_EQ(disagree, QStringLiteral("The time zone Asia/Manila of the time-zone folder TZDIR names (%1), which the C "
+                                       "library reads, is not the zone of that name in /usr/share/zoneinfo, which the "
+                                       "program's time-zone library reads: the two would keep two clocks. Unset TZDIR, "
+                                       "or give it a folder whose zones are those of /usr/share/zoneinfo.")
                             .arg(own.path()));
     EXPECT_EQ(ProcessTimeZone(), QByteArray("UTC"));
     EXPECT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 0);
+    EXPECT_EQ(TimeZoneRefusal("Asia/Sulu"),
+              QStringLiteral("The time-zone folder TZDIR names (%1) holds a zone named \"Asia/Sulu\", but the program's "
+                             "time-zone library reads its zones from /usr/share/zoneinfo alone, which holds none of "
+                             "that name: a hospital's zone is one of /usr/share/zoneinfo, such as Asia/Manila, "
+                             "America/New_York or UTC.")
+                  .arg(own.path()));
+    EXPECT_TRUE(TimeZoneRefusal("Asia/Nowhere").startsWith(
+        QStringLiteral("This workstation's time-zone database (%1) holds no zone named \"Asia/Nowhere\"").arg(own.path())))
+        << "a zone whose file is not there is missing from that folder";
 }

@@ -225,7 +225,8 @@ TEST(TimeTyped, IsTheWallClockTimeInEveryZone)
         {dateAndTime, "03/09/2025 01:59 AM", QDate(2025, 3, 9), QTime(1, 59), ""},
         {dateAndTime, "03/09/2025 03:00 AM", QDate(2025, 3, 9), QTime(3, 0), ""},
         {dateAndTime, "03/09/2025 02:30 AM", QDate(2025, 3, 9), QTime(2, 30),
-         "03/09/2025 02:30 AM is not on this workstation's clock: the clocks skip that hour as daylight saving time begins."},
+         "03/09/2025 02:30 AM is not on the hospital's clock (America/New_York): the clocks skip that hour as daylight "
+         "saving time begins."},
         {dateAndTime, "11/02/2025 01:30 AM", QDate(2025, 11, 2), QTime(1, 30), ""},
         {dateAndTime, "11/03/2025 8:30 PM", QDate(2025, 11, 3), QTime(20, 30), ""},
     };

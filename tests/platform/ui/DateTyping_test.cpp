@@ -775,7 +775,7 @@ QDateTime valueNamed(const Named& n, const Moment& m, int b, const QDateTime& he
     }
     if (!date.isValid())
         return {};
-    // A box of a date keeps the workstation's clock, which skips an hour
+    // A box of a date keeps the hospital's clock, which skips an hour
     // where daylight saving time begins; a box of a time alone, none.
     if (has[Month] && has[Hour] && !QDateTime(date, time).isValid())
         return {};
@@ -801,7 +801,7 @@ QString falseReason(const QString& told, const Moment& m, int b, const QString& 
     static const QRegularExpression notPasted(QStringLiteral("^Nothing was pasted: \"(.*)\" is not an? "));
     static const QRegularExpression claim(QStringLiteral(
         "^(.+?) (is not a date|is after today \\((.+)\\): a date up to today, please|is after (.+), the latest date this box takes|"
-        "is before (.+), the earliest date this box takes|is not a time of day|is not on this workstation's clock: .*|"
+        "is before (.+), the earliest date this box takes|is not a time of day|is not on the hospital's clock \\([^)]+\\): .*|"
         "is outside the times this box takes)\\.$"));
     if (empty.match(told).hasMatch()) {
         const Seen& before = m.before[b];
@@ -862,7 +862,7 @@ QString falseReason(const QString& told, const Moment& m, int b, const QString& 
     if (what == QLatin1String("is not a time of day"))
         return ofDay ? fails("the time named is a time of day") : QString();
     const QTime time(ap.isEmpty() ? h : h % 12 + (ap == QLatin1String("PM") ? 12 : 0), mi, se);
-    if (what.startsWith(QLatin1String("is not on this workstation's clock")))
+    if (what.startsWith(QLatin1String("is not on the hospital's clock")))
         return dated && date.isValid() && ofDay && !QDateTime(date, time).isValid() ? QString() : fails("the clock shows the time named");
     // Outside the times the box takes.
     const QDateTime at(dated ? date : QDate(2000, 1, 1), time, Qt::UTC);
