@@ -94,8 +94,8 @@ TEST_F(SaveChecksTest, AChangeTheSaveWaitedForIsSeenWithTheRowsItAdded)
             "ChargeID FROM billing.tbBillCharges WHERE ChargeSlip = 'C1005P' AND ItemID = '1014'"));
     });
     const QString seen = conn().transaction([&] { return linesOf(conn()); });
-    EXPECT_EQ(reversal.committed(), QString());
-    EXPECT_EQ(seen, before + QStringLiteral(",990001"));
+    EXPECT_EQ(reversal.committed().toStdString(), "");
+    EXPECT_EQ(seen.toStdString(), (before + QStringLiteral(",990001")).toStdString());
 }
 
 } // namespace
