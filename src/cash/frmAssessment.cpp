@@ -12,7 +12,6 @@
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/PatientKeys.h"
-#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "shared/ProgramValues.h"
@@ -313,18 +312,6 @@ std::optional<QString> frmAssessment::checkBeforeSave(AssessmentHandler handler)
             return std::nullopt;
         postingUser = validated->ID;
     }
-    if (v.blnIsAllowDiagnosis && handler != AssessmentHandler::Older && !txtIdnum->text().trimmed().isEmpty()) {
-        try {
-            if (his::db::patient_data::PTDiagnosisIsNull(shared::ProgramConnection(), txtIdnum->text())) {
-                MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
-                       QStringLiteral("Message"));
-                return std::nullopt;
-            }
-        } catch (const std::exception& e) {
-            kit::ShowError(QStringLiteral("The PT diagnosis could not be read"), e);
-            return std::nullopt;
-        }
-    }
     return postingUser;
 }
 
@@ -351,20 +338,25 @@ void frmAssessment::saveButton(AssessmentHandler handler)
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return;
     }
-    try {
-        // The physiatrist, as the database names it now.
-        if (const auto refusal = m_panel->doctors().SaveRefusal(shared::ProgramConnection(),
-                                                                 handler != AssessmentHandler::Older)) {
-            MsgBox(refusal->Text, refusal->Style, refusal->Title);
-            return;
-        }
-    } catch (const std::exception& e) {
-        kit::ShowError(QStringLiteral("The physiatrist could not be read"), e);
+    const bool physiatristRequired = handler != AssessmentHandler::Older;
+    if (const auto missing = m_panel->doctors().MissingDoctor(physiatristRequired)) {
+        MsgBox(missing->Text, missing->Style, missing->Title);
         return;
     }
+    // What the save depends on, read inside it: the physiatrist as the
+    // database names it, and the patient's stored PT diagnosis.
+    his::db::SaveChecks checks = m_panel->doctors().DoctorChecks(physiatristRequired);
+    checks.add(charging::panel::FeeDoctorChecks(in.Rows));
+    if (v.blnIsAllowDiagnosis && handler != AssessmentHandler::Older && !in.IdNum.trimmed().isEmpty())
+        checks.add(charging::panel::StoredDiagnosisCheck(in.IdNum));
     AssessmentOutcome out;
     try {
-        out = SaveAssessment(shared::ProgramConnection(), in);
+        his::db::Connection& conn = shared::ProgramConnection();
+        out = his::db::SaveChecked(conn, checks, [&] { return SaveAssessment(conn, in); });
+    } catch (const his::db::SaveRefused& e) {
+        const charging::panel::ChargeMessage refusal = charging::panel::RefusalMessage(e);
+        MsgBox(refusal.Text, refusal.Style, refusal.Title);
+        return;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The assessment was not saved; nothing of this save was written and the grid is as you "
                               "entered it.\n\n")

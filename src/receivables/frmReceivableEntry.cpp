@@ -4,12 +4,12 @@
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
 #include "charging/panel/DoctorPickers.h"
+#include "charging/panel/FeeFrame.h"
 #include "charging/panel/PTDiagnosisFrame.h"
 #include "charging/panel/TherapistFrame.h"
 #include "his/components/CurrentUser.h"
 #include "his/db/Connection.h"
 #include "his/db/procedures/patient_data/LateCharges.h"
-#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "receivables/ReceivablePosting.h"
@@ -267,23 +267,17 @@ bool frmReceivableEntry::checkBeforeSave()
     }
     his::db::Connection& conn = shared::ProgramConnection();
     try {
-        // The requesting and referring doctors, as the database names them now.
-        if (const auto refusal = m_panel->doctors().SaveRefusal(conn)) {
-            MsgBox(refusal->Text, refusal->Style, refusal->Title);
+        // The requesting doctor, which the save needs (the doctors as the
+        // database names them, and the stored PT diagnosis, are checked
+        // inside the save).
+        if (const auto missing = m_panel->doctors().MissingDoctor()) {
+            MsgBox(missing->Text, missing->Style, missing->Title);
             return false;
         }
         if (v.blnIsAllowDiagnosis) {
             const auto& diagnosis = m_panel->diagnosis();
             if (diagnosis.Code().isEmpty() || diagnosis.Description().isEmpty()) {
                 MsgBox(QStringLiteral("Enter PT Diagnosis before saving."), MsgBoxStyle::Information,
-                       QStringLiteral("Message"));
-                return false;
-            }
-            // A patient without a record passes, and so does a stored empty
-            // code; only a record whose diagnosis was picked but never
-            // stored (Null) refuses.
-            if (his::db::patient_data::PTDiagnosisIsNull(conn, txtId->text())) {
-                MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
                        QStringLiteral("Message"));
                 return false;
             }
@@ -320,8 +314,13 @@ bool frmReceivableEntry::Save_Request()
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return false;
     }
+    his::db::SaveChecks checks = m_panel->doctors().DoctorChecks();
+    checks.add(charging::panel::FeeDoctorChecks(in.Rows));
+    if (v.blnIsAllowDiagnosis)
+        checks.add(charging::panel::StoredDiagnosisCheck(txtId->text()));
     try {
-        const auto out = PostReceivable(shared::ProgramConnection(), in);
+        his::db::Connection& conn = shared::ProgramConnection();
+        const auto out = his::db::SaveChecked(conn, checks, [&] { return PostReceivable(conn, in); });
         m_chargeSlip = out.ChargeSlipNo;
         v.strSectionCode = out.Lines.isEmpty() ? v.strSectionCode : out.Lines.last().Department;
         v.strCurrentPatientType = charging::chart::PatientClassOf(in.IdNum);
@@ -330,6 +329,10 @@ bool frmReceivableEntry::Save_Request()
             v.strChargeSlipPatientType = v.strCurrentPatientType;
         }
         return true;
+    } catch (const his::db::SaveRefused& e) {
+        const charging::panel::ChargeMessage refusal = charging::panel::RefusalMessage(e);
+        MsgBox(refusal.Text, refusal.Style, refusal.Title);
+        return false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The charges were not saved; nothing of this save was written and the grid is as you "
                               "entered it.\n\n")

@@ -179,7 +179,7 @@ void TreatmentSheetForm::ShowStoredDetails() {}
 
 void TreatmentSheetForm::EnableEntry() {}
 
-bool TreatmentSheetForm::RefusesSave(his::db::Connection&) { return false; }
+his::db::SaveChecks TreatmentSheetForm::SaveChecks() const { return {}; }
 
 void TreatmentSheetForm::cmdNew_Click()
 {
@@ -216,8 +216,7 @@ void TreatmentSheetForm::cmdSave_Click()
             accepted = shared::AcceptDate({shared::DateKind::DoneOn, treatmentDate.startOfDay(),
                                            QStringLiteral("The treatment date is"), QStringLiteral("MM/dd/yyyy"),
                                            QStringLiteral("Enter the date the treatment was given.")},
-                                          facts, *dtTreatmentDate, kMessage)
-                       && !RefusesSave(conn);
+                                          facts, *dtTreatmentDate, kMessage);
         })
         || !accepted)
         return;
@@ -234,12 +233,13 @@ void TreatmentSheetForm::cmdSave_Click()
     const auto inWords = [](const QString& ticks, const QString& details) {
         return details.isEmpty() ? ticks : ticks + u'\n' + details;
     };
+    const his::db::SaveChecks checks = SaveChecks();
     shared::SaveOutcome outcome = shared::SaveOutcome::KeptStored;
     const bool saved = WithConnection(
         [&](his::db::Connection& conn) {
             outcome = shared::SaveAgainstRead(
                 {[&] {
-                     conn.transaction([&] {
+                     his::db::SaveChecked(conn, checks, [&] {
                          StoreSheet(conn, m_hospNum, idNum, treatmentDate, SheetMonth::first(month),
                                     SheetMonth::last(month), employee, flags, ticksRead());
                      });

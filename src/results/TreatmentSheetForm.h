@@ -18,6 +18,7 @@
 // chosen month is sent as it stands; the save procedure keeps it under its
 // own month. The success message follows the commit, and a failure keeps the
 // window and its ticks.
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/clinical_area/TreatmentSheets.h"
 
 #include <QDate>
@@ -108,9 +109,9 @@ protected:
     // --- what the members do differently
     virtual void LoadDetails(his::db::Connection& conn);
     virtual void EnableEntry();
-    // Whether the member refuses the save before anything is written (it
-    // says why); the database as it stands now.
-    virtual bool RefusesSave(his::db::Connection& conn);
+    // What the member's save depends on, checked inside its transaction
+    // before anything is written (his/db/SaveChecks.h).
+    virtual his::db::SaveChecks SaveChecks() const;
     // The sheet's statements, inside the save's transaction; `ticksAsRead`:
     // the date's ticks as the sheet read them (none stored: empty).
     virtual void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,

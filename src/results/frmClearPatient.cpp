@@ -2,6 +2,7 @@
 #include "results/PatientClearance.h"
 #include "results/ResultsSupport.h"
 #include "his/components/CurrentUser.h"
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/clinical_area/DischargeNotices.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -222,6 +223,8 @@ void frmClearPatient::cmdSave_Click()
             refusal = QStringLiteral("The patient has already been cleared for discharge.");
             break;
         }
+    } catch (const his::db::SaveRefused& e) {
+        refusal = e.message();
     } catch (const std::exception& e) {
         refusal = QStringLiteral("The patient was not cleared.\n\n") + QString::fromUtf8(e.what());
         icon = MsgBoxStyle::Critical;

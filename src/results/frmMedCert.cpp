@@ -14,6 +14,7 @@
 #include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/codes/DoctorChoice.h"
+#include "shared/saves/SaveRefusal.h"
 #include "shared/dates/DateWords.h"
 #include "shared/report/ReportService.h"
 #include "shared/userlog/LogRemark.h"
@@ -330,10 +331,12 @@ bool frmMedCert::SaveMedCert()
         // names it now (a name typed by hand is stored under "0"). A blank
         // box was refused before.
         const QString code = StoredPhysiatristCode(c.PhysiatristCode);
-        if (shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("physiatrist"), false, true},
-                                                     {code, c.PhysiatristName, code})))
-            return false;
-        number = results::SaveMedCert(conn, c);
+        number = his::db::SaveChecked(
+            conn, {shared::DoctorSaveCheck({QStringLiteral("physiatrist"), false, true}, {code, c.PhysiatristName, code})},
+            [&] { return results::SaveMedCert(conn, c); });
+    } catch (const his::db::SaveRefused& e) {
+        shared::TellRefused(e);
+        return false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The certificate was not saved.\n\n") + QString::fromUtf8(e.what()), MsgBoxStyle::Critical,
                QStringLiteral("Message"));

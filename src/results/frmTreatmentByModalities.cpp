@@ -209,11 +209,10 @@ bool frmTreatmentByModalities::eventFilter(QObject* watched, QEvent* event)
     return TreatmentSheetForm::eventFilter(watched, event);
 }
 
-bool frmTreatmentByModalities::RefusesSave(his::db::Connection& conn)
+his::db::SaveChecks frmTreatmentByModalities::SaveChecks() const
 {
     // The physiatrist may be left out; one given is posted by its code.
-    return shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("physiatrist"), false, true},
-                                                    m_doctorName->Shown(txtDoctorID->text())));
+    return {shared::DoctorSaveCheck({QStringLiteral("physiatrist"), false, true}, m_doctorName->Shown(txtDoctorID->text()))};
 }
 
 void frmTreatmentByModalities::StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum,

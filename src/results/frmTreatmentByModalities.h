@@ -36,7 +36,7 @@ public slots:
 protected:
     void LoadDetails(his::db::Connection& conn) override;
     void EnableEntry() override;
-    bool RefusesSave(his::db::Connection& conn) override;
+    his::db::SaveChecks SaveChecks() const override;
     void StoreSheet(his::db::Connection& conn, const QString& hospNum, const QString& idNum, const QDate& treatmentDate,
                     const QDate& first, const QDate& last, const QString& employee, const QString& flags,
                     const std::optional<QString>& ticksAsRead) override;

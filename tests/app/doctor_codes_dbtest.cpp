@@ -6,6 +6,10 @@
 // rehab note's doctor. Each window meets each case as a user or an opener
 // brings it about, on a hospital of its own; the save stores the doctor of
 // the code with the name shown, or is refused in words and stores nothing.
+// The doctor a record already holds, in each form the program stores one (a
+// code, the code 0 with a name typed by hand, none), is taken by the save
+// over that record; and a doctor taken out of the build file at another
+// workstation while the save waits for it is seen by the save.
 #include "../results/results_support.h"
 #include "cash/communications/frmCash.h"
 #include "cash/frmAssessment.h"
@@ -39,6 +43,7 @@
 #include "shared/report/ReportService.h"
 #include "testkit/AnyMessage.h"
 #include "testkit/CashPatientPick.h"
+#include "testkit/HeldChange.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCheckBox>
@@ -51,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -275,7 +281,7 @@ private:
 // The chart window's professional fee: its OK adds the fee row.
 class FeeHost : public Host {
 public:
-    explicit FeeHost(his::db::Connection& conn) : m_chart(conn, false) {}
+    explicit FeeHost(his::db::Connection& conn) : m_conn(conn), m_chart(conn, false) {}
     void open() override { m_chart.open(); }
     QLineEdit* codeBox() override { return m_chart.box("txtPFID"); }
     QLineEdit* nameBox() override { return m_chart.box("txtPF"); }
@@ -284,21 +290,31 @@ public:
         typeOver(codeBox(), code);
         enter(codeBox());
     }
+    // The fee's OK adds its row; the chart's save posts it, with the
+    // requesting doctor the charges need.
     void save() override
     {
         typeOver(m_chart.box("txtProfFee"), QStringLiteral("500"));
         m_chart.window().findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        m_before = lastId(m_conn, "billing.tbBillCharges", "ChargeID");
+        typeOver(m_chart.box("txtDoctorID"), QStringLiteral("301"));
+        enter(m_chart.box("txtDoctorID"));
+        m_chart.save();
     }
     std::optional<Stored> stored() override
     {
-        for (const ChargeGridRow& r : m_chart.panel().grid().Rows())
-            if (r.Department == QLatin1String("MD"))
-                return Stored{r.Code, r.FeeDoctorName};
-        return std::nullopt;
+        const auto rows = m_conn.query(QStringLiteral("SELECT ItemID, Description FROM billing.tbBillCharges "
+                                                      "WHERE ChargeID > ? AND RevenueID = 'MD'"),
+                                       {m_before});
+        if (rows.isEmpty())
+            return std::nullopt;
+        return Stored{rows.text(0, 0), rows.text(0, 1)};
     }
 
 private:
+    his::db::Connection& m_conn;
     ChartHost m_chart;
+    long long m_before = 0;
 };
 
 // ---- the cash windows
@@ -399,11 +415,13 @@ public:
     void save() override { m_w->cmdSave_Click(); }
     std::optional<Stored> stored() override
     {
-        const auto rows = m_conn.query(QStringLiteral("SELECT DoctorID FROM billing.tbBillCharges WHERE ChargeSlip = ?"),
-                                       {m_fill.Reference});
+        const auto rows = m_conn.query(
+            QStringLiteral("SELECT DoctorID, DoctorName FROM billing.tbBillCharges WHERE ChargeSlip = ?"), {m_fill.Reference});
         if (rows.isEmpty())
             return std::nullopt;
-        return Stored{rows.text(0, 0), std::nullopt};
+        // The name is kept with a doctor typed by hand.
+        const QString code = rows.text(0, 0);
+        return Stored{code, code == QLatin1String("0") ? std::optional<QString>(rows.text(0, 1)) : std::nullopt};
     }
 
 private:
@@ -562,7 +580,8 @@ private:
 };
 
 // The note of the demo's waiting request PT5015, as the result-entry list
-// opens it.
+// opens it. The doctor its record holds is its charge's: the logbook's code
+// and, for a doctor typed by hand, the name posted on the ledger.
 class RehabNoteHost : public Host {
 public:
     explicit RehabNoteHost(his::db::Connection& conn) : m_conn(conn) {}
@@ -576,13 +595,17 @@ public:
     }
     bool hand(const QString& code, const QString& name) override
     {
-        results::RehabNoteContext n = note();
-        n.doctorCode = code;
-        n.doctorName = name;
-        show(n);
+        const QVariant doctor = code.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(code);
+        m_conn.exec(QStringLiteral("UPDATE clinical_area.tbptlogbook SET DoctorID = ? WHERE requestnum = 'PT5015'"), {doctor});
+        m_conn.exec(QStringLiteral("UPDATE billing.tbBillCharges SET DoctorID = ?, DoctorName = ? "
+                                   "WHERE ChargeSlip = 'C1005P' AND RequestNum = 'PT5015'"),
+                    {doctor, name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name)});
+        open();
         return true;
     }
     void save() override { m_w->cmdSave_Click(); }
+    // The note's doctor, with the name the note is shown with when it is
+    // read again.
     std::optional<Stored> stored() override
     {
         if (!m_w->saved())
@@ -590,7 +613,7 @@ public:
         return Stored{m_conn.scalar(QStringLiteral("SELECT DoctorID FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?"),
                                     {QStringLiteral("PT5015")})
                           .toString(),
-                      std::nullopt};
+                      note().doctorName};
     }
 
 private:
@@ -663,23 +686,38 @@ std::unique_ptr<Host> makeHost(int id, his::db::Connection& conn)
 // shown, where the window stores it); "!TEXT" refused with a message that
 // begins with TEXT, nothing stored; "-" the window has no such road.
 // "%s" stands for the window's title of the doctor.
+// The hospital a case runs on: this workstation's connection, and another
+// workstation's change held open while the save runs into it.
+struct World {
+    his::db::Connection& conn;
+    QString setting;
+    std::unique_ptr<testkit::HeldChange> held;
+};
+
 struct Case {
     const char* name;
     // The user's or the opener's steps; false where the window has no way to
     // take them.
-    std::function<bool(Host&, his::db::Connection&)> steps;
-    const char* expected[kHosts];
+    std::function<bool(Host&, World&)> steps;
+    std::array<const char*, kHosts> expected;
 };
+
+// Every window refuses a doctor the build file no longer holds.
+constexpr std::array<const char*, kHosts> kNoDoctorOf295 = {
+    "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
+    "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
+    "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
+    "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor."};
 
 const Case kCases[] = {
     {"a code that names its doctor",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          h.pick(QStringLiteral("295"));
          return true;
      },
      {"=295", "=295", "=295", "=295", "=295", "=295", "=295", "=295", "=295", "=295", "=295"}},
     {"a 9 typed after it: a code that names no doctor",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          if (!h.codeBox())
              return false;
          h.pick(QStringLiteral("295"));
@@ -691,12 +729,12 @@ const Case kCases[] = {
       "!The %s's code 2959 names no doctor.", "!The %s's code 2959 names no doctor.",
       "!The %s's code 2959 names no doctor.", "-", "-", "-", "!The %s's code 2959 names no doctor.", "-", "-"}},
     {"an opener hands over a code that names no doctor, with a doctor's name",
-     [](Host& h, his::db::Connection&) { return h.hand(QStringLiteral("2959"), kLeonora); },
+     [](Host& h, World&) { return h.hand(QStringLiteral("2959"), kLeonora); },
      {"!The %s's code 2959 names no doctor.", "-", "!The %s's code 2959 names no doctor.", "-", "-",
       "!The %s's code 2959 names no doctor.", "!The %s's code 2959 names no doctor.", "-",
       "!The %s's code 2959 names no doctor.", "-", "!The %s's code 2959 names no doctor."}},
     {"0 and a name typed by hand",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          if (h.codeBox()) {
              typeOver(h.codeBox(), QStringLiteral("0"));
              enter(h.codeBox());
@@ -707,7 +745,7 @@ const Case kCases[] = {
      {"=0", "=0", "=0", "=0", "!The %s's code 0 names no doctor.", "=0", "!The %s shown, \"DR. JUAN O'HARA\",",
       "!The %s shown, \"DR. JUAN O'HARA\",", "=0", "=0", "!The %s shown, \"DR. JUAN O'HARA\","}},
     {"0 and no name",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          if (h.codeBox()) {
              typeOver(h.codeBox(), QStringLiteral("0"));
              enter(h.codeBox());
@@ -724,7 +762,7 @@ const Case kCases[] = {
       "!Select the doctor of the Professional Fee.", "!Can't Save Incomplete Data!", "-", "-",
       "!The %s's code is 0, a doctor typed by hand, but no name was typed.", "!Please enter requesting doctor", "-"}},
     {"the code emptied after a pick",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          if (!h.codeBox())
              return false;
          h.pick(QStringLiteral("295"));
@@ -734,7 +772,7 @@ const Case kCases[] = {
      {"!Enter requesting doctor before saving.", "=", "!Enter requesting doctor before saving.", "=",
       "!Select the doctor of the Professional Fee.", "-", "-", "-", "=", "-", "-"}},
     {"the code changed to another doctor's after a pick, without Enter",
-     [](Host& h, his::db::Connection&) {
+     [](Host& h, World&) {
          if (!h.codeBox())
              return false;
          h.pick(QStringLiteral("295"));
@@ -744,17 +782,34 @@ const Case kCases[] = {
      {"=301", "=301", "!The %s shown, \"DR. LEONORA MAGSAYSAY\", is not the doctor of the code 301", "=301",
       "!The %s shown, \"MAGSAYSAY ,LEONORA UY\", is not the doctor of the code 301", "-", "-", "-", "=301", "-", "-"}},
     {"the doctor taken out of the build file after the pick",
-     [](Host& h, his::db::Connection& conn) {
+     [](Host& h, World& w) {
          h.pick(QStringLiteral("295"));
-         conn.exec(QStringLiteral("DELETE FROM build_file.tbCoDoctor WHERE DoctorID = '295'"));
+         w.conn.exec(QStringLiteral("DELETE FROM build_file.tbCoDoctor WHERE DoctorID = '295'"));
          return true;
      },
-     {"!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
-      "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
-      "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
-      "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
-      "!The %s's code 295 names no doctor.", "!The %s's code 295 names no doctor.",
-      "!The %s's code 295 names no doctor."}},
+     kNoDoctorOf295},
+    {"the doctor taken out of the build file at another workstation while the save waits",
+     [](Host& h, World& w) {
+         h.pick(QStringLiteral("295"));
+         w.held = std::make_unique<testkit::HeldChange>(w.setting, [](his::db::Connection& other) {
+             other.exec(QStringLiteral("DELETE FROM build_file.tbCoDoctor WHERE DoctorID = '295'"));
+         });
+         return true;
+     },
+     kNoDoctorOf295},
+
+    // The doctor a record already holds, as the program stored it, handed
+    // to the window that saves over the record.
+    {"the record holds a doctor's code",
+     [](Host& h, World&) { return h.hand(QStringLiteral("295"), kLeonora); },
+     {"=295", "-", "=295", "-", "-", "=295", "=295", "-", "=295", "-", "=295"}},
+    {"the record holds the code 0 with a name typed by hand",
+     [](Host& h, World&) { return h.hand(QStringLiteral("0"), QStringLiteral("DR. FREE TYPED")); },
+     {"=0", "-", "=0", "-", "-", "=0", "=0", "-", "=0", "-", "=0"}},
+    {"the record holds no doctor",
+     [](Host& h, World&) { return h.hand(QString(), QString()); },
+     {"!Enter requesting doctor before saving.", "-", "!Enter requesting doctor before saving.", "-", "-",
+      "!Can't Save Incomplete Data!", "=", "-", "=", "-", "="}},
 };
 
 struct Cell {
@@ -772,13 +827,16 @@ TEST_P(DoctorCodes, TheSaveStoresTheDoctorOfTheCodeWithTheNameShownOrRefusesInWo
                                                                                 QLatin1String(kTitles[cell.host]));
     host = makeHost(cell.host, conn());
     host->open();
-    const bool took = c.steps(*host, conn());
+    World world{conn(), db().settingText(), nullptr};
+    const bool took = c.steps(*host, world);
     ASSERT_EQ(took, expected != QLatin1String("-")) << "the table and the window's roads disagree";
     if (!took)
         return;
     const QString shownName = host->nameBox()->text();
     script->clearShown();
     host->save();
+    if (world.held)
+        EXPECT_EQ(world.held->committed(), QString()) << "the other workstation's change";
     const std::optional<Stored> stored = host->stored();
     const QStringList told = script->texts();
     if (expected.startsWith(u'=')) {

@@ -4,10 +4,17 @@
 // record after this window read it, the user is told, shown what is stored
 // now and asked; No stores nothing and the window shows what is stored, Yes
 // stores over it. One table of saves, each run three ways.
+//
+// Every save whose record hangs on another (a note or a result on a posted
+// charge, a clearance on an admission still on the ward), the same way:
+// when the other workstation changed what the record hangs on since the
+// window read it, before the save or while the save waits for it, the save
+// is refused in words that name what changed and where, and stores nothing.
 #include "../results/results_support.h"
 #include "charging/chart/PatientChartContext.h"
 #include "charging/chart/frmFinal.h"
 #include "charging/chart/frmPrecautions.h"
+#include "charging/chart/lists/ChargeCancellation.h"
 #include "charging/panel/PTDiagnosisFrame.h"
 #include "his/components/CodeSearch.h"
 #include "his/components/CurrentUser.h"
@@ -29,11 +36,15 @@
 #include "results/frmPTModalities.h"
 #include "results/frmSoftGoods.h"
 #include "results/frmTreatmentByModalities.h"
+#include "results/frmClearPatient.h"
 #include "results/frmTreatmentSheet.h"
 #include "results/notes/frmRehabNotes_Qorin.h"
 #include "shared/ProgramValues.h"
 #include "shared/rehab/clsRehabilitation.h"
 #include "shared/report/ReportService.h"
+#include "receivables/ReceivableCancellation.h"
+#include "testkit/AnyMessage.h"
+#include "testkit/HeldChange.h"
 #include "testkit/TestDatabase.h"
 
 #include <QCheckBox>
@@ -152,6 +163,45 @@ std::unique_ptr<QWidget> noteWindow(Connection& c, const QString& hospNum, const
     return w;
 }
 
+// A check-box result form, its request of `exam` picked for the patient
+// with results to record.
+template <class W>
+std::unique_ptr<QWidget> checklistWindow(Connection& c, const QString& exam)
+{
+    auto w = std::make_unique<W>();
+    w->Form_Load();
+    search(*w, kToRecord);
+    pick(*w, requestOf(c, kToRecord, exam));
+    return w;
+}
+
+// The first treatment of the modalities request, recorded before the
+// inquiry corrects it.
+void storeFirstTreatment(Connection& c)
+{
+    ca::spPT_SaveModalities(c, QStringLiteral("0"), QStringLiteral("0000007"), kToRecord,
+                            requestOf(c, kToRecord, fixture::kModalitiesExam), flags(results::frmPTModalities::kBoxes, {0}),
+                            QStringLiteral("0002"), QString(), std::nullopt);
+}
+
+// The precautions of 100003 as stored before either workstation reads them,
+// and their window, opened for editing.
+void storePrecautions(Connection& c)
+{
+    ASSERT_EQ(c.exec(QStringLiteral("UPDATE patient_data.tbPatientHistory SET Precautions = ? WHERE IDNum = ?"),
+                     {QStringLiteral("Watch the left knee."), kWard}),
+              1);
+}
+
+std::unique_ptr<QWidget> precautionsWindow(Connection&)
+{
+    auto w = std::make_unique<charging::chart::frmPrecautions>();
+    w->setIdNum(kWard);
+    w->Form_Load();
+    w->cmdBtn_Click(1);  // Edit
+    return w;
+}
+
 // One save of a record in place, as its user makes it.
 struct SaveCase {
     const char* name;
@@ -174,8 +224,9 @@ struct SaveCase {
     std::function<QString(Connection&)> stored;
     std::function<QString(QWidget&)> shown;
     QString mine, theirs;
-    // How the question names the record, and what it shows as stored now
-    // and as this save's.
+    // How the question names the record, with the verb the name takes
+    // ("The precautions of 100003 were"), and what it shows as stored now and
+    // as this save's.
     std::function<QString(Connection&)> record;
     QString theirWords, myWords;
 };
@@ -224,22 +275,11 @@ const std::vector<SaveCase>& Saves()
                     + (slip == description ? QString() : QStringLiteral(" / slip: ") + slip);
          },
          QStringLiteral("05 KNEE OSTEOARTHRITIS"), QStringLiteral("03 CERVICAL SPONDYLOSIS"),
-         [](Connection&) { return QStringLiteral("The PT diagnosis of 100003"); },
+         [](Connection&) { return QStringLiteral("The PT diagnosis of 100003 was"); },
          QStringLiteral("03 CERVICAL SPONDYLOSIS"), QStringLiteral("05 KNEE OSTEOARTHRITIS")},
 
         {"precautions",
-         [](Connection& c) {
-             ASSERT_EQ(c.exec(QStringLiteral("UPDATE patient_data.tbPatientHistory SET Precautions = ? WHERE IDNum = ?"),
-                              {QStringLiteral("Watch the left knee."), kWard}),
-                       1);
-         },
-         [](Connection&) -> std::unique_ptr<QWidget> {
-             auto w = std::make_unique<charging::chart::frmPrecautions>();
-             w->setIdNum(kWard);
-             w->Form_Load();
-             w->cmdBtn_Click(1);  // Edit
-             return w;
-         },
+         storePrecautions, precautionsWindow,
          [](QWidget& w) { as<charging::chart::frmPrecautions>(w).txtPrecautions->setPlainText(QStringLiteral("No heat on the left knee.")); },
          [](Connection& other) {
              pd::SavePrecautions(other, kWard, QStringLiteral("Fall risk: walks with a cane."), pd::GetPrecaution(other, kWard));
@@ -252,8 +292,23 @@ const std::vector<SaveCase>& Saves()
          [](Connection& c) { return pd::GetPrecaution(c, kWard); },
          [](QWidget& w) { return as<charging::chart::frmPrecautions>(w).txtPrecautions->toPlainText(); },
          QStringLiteral("No heat on the left knee."), QStringLiteral("Fall risk: walks with a cane."),
-         [](Connection&) { return QStringLiteral("The precautions of 100003"); },
+         [](Connection&) { return QStringLiteral("The precautions of 100003 were"); },
          QStringLiteral("Fall risk: walks with a cane."), QStringLiteral("No heat on the left knee.")},
+
+        {"precautions removed at the other workstation",
+         storePrecautions, precautionsWindow,
+         [](QWidget& w) { as<charging::chart::frmPrecautions>(w).txtPrecautions->setPlainText(QStringLiteral("No heat on the left knee.")); },
+         [](Connection& other) { pd::SavePrecautions(other, kWard, QString(), pd::GetPrecaution(other, kWard)); },
+         [](DialogScript& s) {
+             s.answer(MsgBoxResult::Yes);  // "You are about to save the changes made."
+             validates(s);
+         },
+         saidSaved, [](QWidget& w) { as<charging::chart::frmPrecautions>(w).cmdBtn_Click(1); },
+         [](Connection& c) { return pd::GetPrecaution(c, kWard); },
+         [](QWidget& w) { return as<charging::chart::frmPrecautions>(w).txtPrecautions->toPlainText(); },
+         QStringLiteral("No heat on the left knee."), QString(),
+         [](Connection&) { return QStringLiteral("The precautions of 100003 were"); },
+         QStringLiteral("Stored now:\n(nothing: they were removed)"), QStringLiteral("No heat on the left knee.")},
 
         {"rehab note written before",
          [](Connection&) {},
@@ -273,7 +328,7 @@ const std::vector<SaveCase>& Saves()
          },
          [](QWidget& w) { return as<results::RehabNotesForm>(w).txtProgress->toPlainText(); },
          QStringLiteral("Abducts to 120'."), QStringLiteral("Pain 2/10; walks unaided."),
-         [](Connection&) { return QStringLiteral("The rehab note of request PT5001"); },
+         [](Connection&) { return QStringLiteral("The rehab note of request PT5001 was"); },
          QStringLiteral("Progress notes: Pain 2/10; walks unaided."), QStringLiteral("Progress notes: Abducts to 120'.")},
 
         {"rehab note written first at the other workstation",
@@ -294,7 +349,7 @@ const std::vector<SaveCase>& Saves()
          },
          [](QWidget& w) { return as<results::RehabNotesForm>(w).txtInitial->toPlainText(); },
          QStringLiteral("Right shoulder pain."), QStringLiteral("Left hip pain after a fall."),
-         [](Connection&) { return QStringLiteral("The rehab note of request PT5015"); },
+         [](Connection&) { return QStringLiteral("The rehab note of request PT5015 was"); },
          QStringLiteral("Initial evaluation: Left hip pain after a fall."),
          QStringLiteral("Initial evaluation: Right shoulder pain.")},
 
@@ -328,7 +383,7 @@ const std::vector<SaveCase>& Saves()
          [](QWidget& w) { return as<results::frmTreatmentSheet>(w).ResultFlags(); },
          flags(results::frmTreatmentSheet::kBoxes, {0, 1}), flags(results::frmTreatmentSheet::kBoxes, {2}),
          [](Connection&) {
-             return QStringLiteral("The ticks of %1 on the treatment sheet of 100007")
+             return QStringLiteral("The ticks of %1 on the treatment sheet of 100007 were")
                  .arg(sheetDay().toString(QStringLiteral("MM/dd/yyyy")));
          },
          QStringLiteral("Ticks of %1: Barbell").arg(sheetDay().toString(QStringLiteral("MM/dd/yyyy"))),
@@ -365,18 +420,12 @@ const std::vector<SaveCase>& Saves()
          [](Connection& c) { return ca::TreatmentByModDetails(c, kToRecord)->Diagnosis; },
          [](QWidget& w) { return as<results::frmTreatmentByModalities>(w).txtDiagnosis->text(); },
          QStringLiteral("LUMBAR SPONDYLOSIS"), QStringLiteral("SCIATICA, LEFT"),
-         [](Connection&) { return QStringLiteral("The physiatrist and diagnosis of the modalities sheet of 100007"); },
+         [](Connection&) { return QStringLiteral("The physiatrist and diagnosis of the modalities sheet of 100007 were"); },
          QStringLiteral("Diagnosis: SCIATICA, LEFT"), QStringLiteral("Diagnosis: LUMBAR SPONDYLOSIS")},
 
         {"soft goods recorded first at the other workstation",
          [](Connection&) {},
-         [](Connection& c) -> std::unique_ptr<QWidget> {
-             auto w = std::make_unique<results::frmSoftGoods>();
-             w->Form_Load();
-             search(*w, kToRecord);
-             pick(*w, requestOf(c, kToRecord, fixture::kSoftGoodsExam));
-             return w;
-         },
+         [](Connection& c) { return checklistWindow<results::frmSoftGoods>(c, fixture::kSoftGoodsExam); },
          [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[0]->setChecked(true); },
          [](Connection& other) {
              const QString request = requestOf(other, kToRecord, fixture::kSoftGoodsExam);
@@ -391,24 +440,14 @@ const std::vector<SaveCase>& Saves()
          [](QWidget& w) { return as<results::ChecklistResultForm>(w).ResultFlags(); },
          flags(results::frmSoftGoods::kBoxes, {0}), flags(results::frmSoftGoods::kBoxes, {2}),
          [](Connection& c) {
-             return QStringLiteral("The soft goods of request ") + requestOf(c, kToRecord, fixture::kSoftGoodsExam);
+             return QStringLiteral("The soft goods of request ") + requestOf(c, kToRecord, fixture::kSoftGoodsExam)
+                    + QStringLiteral(" were");
          },
          QStringLiteral("Venosan"), QStringLiteral("Elastic Bandage 4\"")},
 
         {"modality treatment corrected in the inquiry",
-         [](Connection& c) {
-             ca::spPT_SaveModalities(c, QStringLiteral("0"), QStringLiteral("0000007"), kToRecord,
-                                     requestOf(c, kToRecord, fixture::kModalitiesExam),
-                                     flags(results::frmPTModalities::kBoxes, {0}), QStringLiteral("0002"), QString(),
-                                     std::nullopt);
-         },
-         [](Connection& c) -> std::unique_ptr<QWidget> {
-             auto w = std::make_unique<results::frmPTModalities_Inquiry>();
-             w->Form_Load();
-             search(*w, kToRecord);
-             pick(*w, requestOf(c, kToRecord, fixture::kModalitiesExam));
-             return w;
-         },
+         storeFirstTreatment,
+         [](Connection& c) { return checklistWindow<results::frmPTModalities_Inquiry>(c, fixture::kModalitiesExam); },
          [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[1]->setChecked(true); },
          [](Connection& other) {
              const QString request = requestOf(other, kToRecord, fixture::kModalitiesExam);
@@ -428,7 +467,7 @@ const std::vector<SaveCase>& Saves()
          flags(results::frmPTModalities::kBoxes, {0, 1}), flags(results::frmPTModalities::kBoxes, {7}),
          [](Connection& c) {
              const QString request = requestOf(c, kToRecord, fixture::kModalitiesExam);
-             return QStringLiteral("The modalities of treatment %1 of request %2")
+             return QStringLiteral("The modalities of treatment %1 of request %2 were")
                  .arg(c.scalar(QStringLiteral("SELECT ResultID FROM clinical_area.tbPT_Modalities WHERE RequestNum = ?"),
                                {request})
                           .toString(),
@@ -442,13 +481,7 @@ const std::vector<SaveCase>& Saves()
                               flags(results::frmGym::kBoxes, {0}), QStringLiteral("0002"), sheetDay(), sheetDay().addDays(7),
                               std::nullopt);
          },
-         [](Connection& c) -> std::unique_ptr<QWidget> {
-             auto w = std::make_unique<results::frmGym>();
-             w->Form_Load();
-             search(*w, kToRecord);
-             pick(*w, requestOf(c, kToRecord, fixture::kGymExam));
-             return w;
-         },
+         [](Connection& c) { return checklistWindow<results::frmGym>(c, fixture::kGymExam); },
          [](QWidget& w) { as<results::frmGym>(w).chkPT[3]->setChecked(true); },
          [](Connection& other) {
              const QString request = requestOf(other, kToRecord, fixture::kGymExam);
@@ -467,7 +500,10 @@ const std::vector<SaveCase>& Saves()
          // This window's dates start at the server's date.
          flags(results::frmGym::kBoxes, {0, 3}) + QStringLiteral(" due ") + QDate::currentDate().toString(Qt::ISODate),
          flags(results::frmGym::kBoxes, {0}) + QStringLiteral(" due ") + sheetDay().addDays(30).toString(Qt::ISODate),
-         [](Connection& c) { return QStringLiteral("The gym sheet of request ") + requestOf(c, kToRecord, fixture::kGymExam); },
+         [](Connection& c) {
+             return QStringLiteral("The gym sheet of request ") + requestOf(c, kToRecord, fixture::kGymExam)
+                    + QStringLiteral(" was");
+         },
          QStringLiteral("due date: ") + sheetDay().addDays(30).toString(QStringLiteral("MM/dd/yyyy")),
          QStringLiteral("due date: ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))},
     };
@@ -481,8 +517,9 @@ std::ostream& operator<<(std::ostream& os, Elsewhere e)
     return os << (e == Elsewhere::Nothing ? "Nothing" : e == Elsewhere::SavedAndKept ? "SavedAndKept" : "SavedAndReplaced");
 }
 
-class SavedElsewhere : public results_test::ResultsDb,
-                       public ::testing::WithParamInterface<std::tuple<SaveCase, Elsewhere>> {
+// This workstation's window, and another workstation on a connection of its
+// own to the same database.
+class TwoWorkstations : public results_test::ResultsDb {
 protected:
     void SetUp() override
     {
@@ -497,6 +534,29 @@ protected:
         other.reset();
         ResultsDb::TearDown();
     }
+
+    std::unique_ptr<Connection> other;
+    std::unique_ptr<QWidget> window;
+};
+
+// A case's name for the test's: its words joined in camel case, then the way
+// it is run.
+template <class Param>
+std::string caseName(const ::testing::TestParamInfo<Param>& info)
+{
+    QString out;
+    for (const QString& word : QString::fromLatin1(std::get<0>(info.param).name)
+                                   .split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
+        out += word.left(1).toUpper() + word.mid(1);
+    std::ostringstream way;
+    way << std::get<1>(info.param);
+    return out.toStdString() + "_" + way.str();
+}
+
+using SavedElsewhereCase = std::tuple<SaveCase, Elsewhere>;
+
+class SavedElsewhere : public TwoWorkstations, public ::testing::WithParamInterface<SavedElsewhereCase> {
+protected:
     // The question about the other workstation's save, "" when none was asked.
     QString question() const
     {
@@ -505,9 +565,6 @@ protected:
                 return shown.text;
         return {};
     }
-
-    std::unique_ptr<Connection> other;
-    std::unique_ptr<QWidget> window;
 };
 
 TEST_P(SavedElsewhere, ASaveReplacesOnlyWhatItsWindowReadUnlessTheUserChoosesTo)
@@ -540,7 +597,7 @@ TEST_P(SavedElsewhere, ASaveReplacesOnlyWhatItsWindowReadUnlessTheUserChoosesTo)
         break;
     case Elsewhere::SavedAndKept: {
         ASSERT_FALSE(asked.isEmpty()) << "told nothing: " << script->texts().join(QStringLiteral(" / ")).toStdString();
-        EXPECT_TRUE(asked.startsWith(save.record(conn()) + QStringLiteral(" was changed at another workstation")))
+        EXPECT_TRUE(asked.startsWith(save.record(conn()) + QStringLiteral(" changed at another workstation")))
             << asked.toStdString();
         const qsizetype storedNow = asked.indexOf(QStringLiteral("Stored now:"));
         const qsizetype yours = asked.indexOf(QStringLiteral("Yours:"));
@@ -568,16 +625,7 @@ INSTANTIATE_TEST_SUITE_P(EveryInPlaceSave, SavedElsewhere,
                          ::testing::Combine(::testing::ValuesIn(Saves()),
                                             ::testing::Values(Elsewhere::Nothing, Elsewhere::SavedAndKept,
                                                               Elsewhere::SavedAndReplaced)),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(std::get<0>(info.param).name);
-                             QString out;
-                             for (const QString& word : name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                                                                   Qt::SkipEmptyParts))
-                                 out += word.left(1).toUpper() + word.mid(1);
-                             std::ostringstream e;
-                             e << std::get<1>(info.param);
-                             return out.toStdString() + "_" + e.str();
-                         });
+                         caseName<SavedElsewhereCase>);
 
 } // namespace
 
@@ -644,7 +692,7 @@ TEST_F(SameSecond, OfTwoSavesOfOneRecordTheSecondFindsTheFirstAndStoresNothing)
                 s.save(*ny, s.newYork, read);
                 newYorkTold.set_value(QStringLiteral("saved"));
             } catch (const his::db::ChangedElsewhere& e) {
-                newYorkTold.set_value(e.record());
+                newYorkTold.set_value(e.record().text);
             } catch (const std::exception& e) {
                 newYorkTold.set_value(QStringLiteral("failed: ") + QString::fromUtf8(e.what()));
             }
@@ -663,5 +711,262 @@ TEST_F(SameSecond, OfTwoSavesOfOneRecordTheSecondFindsTheFirstAndStoresNothing)
         EXPECT_EQ(s.read(*newYorkNow), s.manila);
     }
 }
+
+} // namespace
+
+namespace {
+
+// A record written on another, and what the other workstation does to that
+// other record.
+struct DependentSave {
+    const char* name;
+    // The window, opened on the record as its user reaches it.
+    std::function<std::unique_ptr<QWidget>(Connection&)> open;
+    std::function<void(QWidget&)> typeMine;
+    // The other workstation's change to what the record hangs on.
+    std::function<void(Connection&)> changeTheirs;
+    // The questions the save asks before it reaches the database.
+    std::function<void(DialogScript&)> before;
+    std::function<void(QWidget&)> pressSave;
+    // Everything the save writes, as stored.
+    std::function<QString(Connection&)> stored;
+    // The refusal's words.
+    std::function<QString(Connection&)> refusal;
+};
+
+std::ostream& operator<<(std::ostream& os, const DependentSave& c) { return os << c.name; }
+
+QString rowsOf(Connection& c, const QString& sql, const QVariantList& keys)
+{
+    const platform::RowSet rows = c.query(sql, keys);
+    QStringList out;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int col = 0; col < rows.columnCount(); ++col)
+            out << rows.text(r, col);
+    return out.join(u'|');
+}
+
+QString slipOf(Connection& c, const QString& request)
+{
+    return c.scalar(QStringLiteral("SELECT refnum FROM clinical_area.tbptlogbook WHERE requestnum = ?"), {request}).toString();
+}
+
+// The charge of a request, cancelled as a list of charges cancels it: the
+// chart's list marks the logbook "R" and reverses the ledger; a receivables
+// list reverses the ledger alone.
+void cancelCharge(Connection& other, const QString& request, const charging::chart::CancellationWay& way)
+{
+    const platform::RowSet r = other.query(
+        QStringLiteral("SELECT HospNum, IdNum, RevenueID, ptexamid, Quantity, Amount, refnum, PatientType, "
+                       "COALESCE(RoomID, '') AS RoomID FROM clinical_area.tbptlogbook WHERE requestnum = ?"),
+        {request});
+    ASSERT_FALSE(r.isEmpty()) << request.toStdString();
+    const charging::chart::ChargeToCancel charge{
+        r.text(0, QStringLiteral("HospNum")),
+        r.text(0, QStringLiteral("IdNum")),
+        r.text(0, QStringLiteral("RevenueID")),
+        r.text(0, QStringLiteral("ptexamid")),
+        his::db::Quantity::fromVariant(r.value(0, QStringLiteral("Quantity"))).toString(),
+        his::db::Money::fromVariant(r.value(0, QStringLiteral("Amount"))).toString(),
+        r.text(0, QStringLiteral("refnum"))};
+    charging::chart::CancelCharge(other, charge,
+                                  {QStringLiteral("0001"), r.text(0, QStringLiteral("PatientType")),
+                                   r.text(0, QStringLiteral("RoomID"))},
+                                  way);
+}
+
+void cancelledInTheChart(Connection& other, const QString& request)
+{
+    cancelCharge(other, request, charging::chart::CancellationWay::ChartWindow());
+}
+
+QString chargeCancelled(Connection& c, const QString& request)
+{
+    return QStringLiteral("The charge of request %1 (slip %2) was cancelled at another workstation after this window "
+                          "read it; nothing was saved.")
+        .arg(request, slipOf(c, request));
+}
+
+// A note's rows, its progress entries and its request's result date.
+QString noteRows(Connection& c, const QString& request, const QString& idNum)
+{
+    return rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPTRehabNotes WHERE RequestNum = ?"), {request})
+           + u'#'
+           + rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPTRehabNoteMgmt WHERE RequestNum = ? ORDER BY SeqNo"),
+                    {request})
+           + u'#'
+           + rowsOf(c, QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTProgress WHERE IdNum = ?"), {idNum}) + u'#'
+           + rowsOf(c, QStringLiteral("SELECT ResultDate FROM clinical_area.tbptlogbook WHERE requestnum = ?"), {request});
+}
+
+const QString kCleared = QString::fromLatin1(cases::UnclearedNotice);  // 100017: a notice, nothing pending
+
+const std::vector<DependentSave>& DependentSaves()
+{
+    static const std::vector<DependentSave> saves = {
+        {"rehab note of a waiting request, its charge cancelled in the chart",
+         [](Connection& c) {
+             return noteWindow(c, QStringLiteral("0000006"), kLaurel, QStringLiteral("C1005P"), QStringLiteral("PT5015"),
+                               QStringLiteral("1014"));
+         },
+         [](QWidget& w) { as<results::RehabNotesForm>(w).txtInitial->setPlainText(QStringLiteral("Right shoulder pain.")); },
+         [](Connection& other) { cancelledInTheChart(other, QStringLiteral("PT5015")); }, nothingAsked,
+         [](QWidget& w) { as<results::RehabNotesForm>(w).cmdSave_Click(); },
+         [](Connection& c) { return noteRows(c, QStringLiteral("PT5015"), kLaurel); },
+         [](Connection& c) { return chargeCancelled(c, QStringLiteral("PT5015")); }},
+
+        {"rehab note of a waiting request, its charge cancelled in a receivables list",
+         [](Connection& c) {
+             return noteWindow(c, QStringLiteral("0000006"), kLaurel, QStringLiteral("C1005P"), QStringLiteral("PT5015"),
+                               QStringLiteral("1014"));
+         },
+         [](QWidget& w) { as<results::RehabNotesForm>(w).txtInitial->setPlainText(QStringLiteral("Right shoulder pain.")); },
+         [](Connection& other) {
+             cancelCharge(other, QStringLiteral("PT5015"), receivables::ReceivableChargesWay(QStringLiteral("0001")));
+         },
+         nothingAsked, [](QWidget& w) { as<results::RehabNotesForm>(w).cmdSave_Click(); },
+         [](Connection& c) { return noteRows(c, QStringLiteral("PT5015"), kLaurel); },
+         [](Connection& c) { return chargeCancelled(c, QStringLiteral("PT5015")); }},
+
+        {"rehab note written before, its charge cancelled",
+         [](Connection& c) {
+             return noteWindow(c, QStringLiteral("0000001"), kSantiago, QStringLiteral("C1001P"), QStringLiteral("PT5001"),
+                               QStringLiteral("1001"));
+         },
+         [](QWidget& w) { as<results::RehabNotesForm>(w).txtProgress->setPlainText(QStringLiteral("Abducts to 120'.")); },
+         [](Connection& other) { cancelledInTheChart(other, QStringLiteral("PT5001")); }, nothingAsked,
+         [](QWidget& w) { as<results::RehabNotesForm>(w).cmdSave_Click(); },
+         [](Connection& c) { return noteRows(c, QStringLiteral("PT5001"), kSantiago); },
+         [](Connection& c) { return chargeCancelled(c, QStringLiteral("PT5001")); }},
+
+        {"soft goods of a request whose charge was cancelled",
+         [](Connection& c) { return checklistWindow<results::frmSoftGoods>(c, fixture::kSoftGoodsExam); },
+         [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[0]->setChecked(true); },
+         [](Connection& other) { cancelledInTheChart(other, requestOf(other, kToRecord, fixture::kSoftGoodsExam)); },
+         nothingAsked, [](QWidget& w) { as<results::ChecklistResultForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPT_SoftGoods WHERE RequestNum = ?"),
+                           {requestOf(c, kToRecord, fixture::kSoftGoodsExam)});
+         },
+         [](Connection& c) { return chargeCancelled(c, requestOf(c, kToRecord, fixture::kSoftGoodsExam)); }},
+
+        {"modality treatment of a request whose charge was cancelled",
+         [](Connection& c) { return checklistWindow<results::frmPTModalities>(c, fixture::kModalitiesExam); },
+         [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[1]->setChecked(true); },
+         [](Connection& other) { cancelledInTheChart(other, requestOf(other, kToRecord, fixture::kModalitiesExam)); },
+         validates, [](QWidget& w) { as<results::ChecklistResultForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             const QString request = requestOf(c, kToRecord, fixture::kModalitiesExam);
+             return rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPT_Modalities WHERE RequestNum = ?"), {request})
+                    + u'#'
+                    + rowsOf(c, QStringLiteral("SELECT result FROM clinical_area.tbptlogbook WHERE requestnum = ?"),
+                             {request});
+         },
+         [](Connection& c) { return chargeCancelled(c, requestOf(c, kToRecord, fixture::kModalitiesExam)); }},
+
+        {"modality treatment corrected in the inquiry, its charge cancelled",
+         [](Connection& c) {
+             storeFirstTreatment(c);
+             return checklistWindow<results::frmPTModalities_Inquiry>(c, fixture::kModalitiesExam);
+         },
+         [](QWidget& w) { as<results::ChecklistResultForm>(w).chkPT[1]->setChecked(true); },
+         [](Connection& other) { cancelledInTheChart(other, requestOf(other, kToRecord, fixture::kModalitiesExam)); },
+         validates, [](QWidget& w) { as<results::ChecklistResultForm>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPT_Modalities WHERE RequestNum = ?"),
+                           {requestOf(c, kToRecord, fixture::kModalitiesExam)});
+         },
+         [](Connection& c) { return chargeCancelled(c, requestOf(c, kToRecord, fixture::kModalitiesExam)); }},
+
+        {"gym sheet of a request whose charge was cancelled",
+         [](Connection& c) { return checklistWindow<results::frmGym>(c, fixture::kGymExam); },
+         [](QWidget& w) { as<results::frmGym>(w).chkPT[3]->setChecked(true); },
+         [](Connection& other) { cancelledInTheChart(other, requestOf(other, kToRecord, fixture::kGymExam)); },
+         validates, [](QWidget& w) { as<results::frmGym>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return rowsOf(c, QStringLiteral("SELECT * FROM clinical_area.tbPT_Gym WHERE RequestNum = ?"),
+                           {requestOf(c, kToRecord, fixture::kGymExam)});
+         },
+         [](Connection& c) { return chargeCancelled(c, requestOf(c, kToRecord, fixture::kGymExam)); }},
+
+        {"clearance for discharge of an admission discharged meanwhile",
+         [](Connection&) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<results::frmClearPatient>();
+             w->setProperty("IdNum", kCleared);  // as the main window sets it from the notice list
+             w->show();
+             return w;
+         },
+         [](QWidget& w) {
+             as<results::frmClearPatient>(w).txtClearRemarks->setPlainText(QStringLiteral("Home program given."));
+         },
+         [](Connection& other) {
+             ASSERT_EQ(other.exec(QStringLiteral("UPDATE patient_data.tbPatient SET DcrDate = ? WHERE IdNum = ?"),
+                                  {other.serverNow(), kCleared}),
+                       1);
+         },
+         nothingAsked, [](QWidget& w) { as<results::frmClearPatient>(w).cmdSave_Click(); },
+         [](Connection& c) {
+             return rowsOf(c, QStringLiteral("SELECT NoticeID, PTClearDate, PTClearBy, PTClearRemarks "
+                                             "FROM station.tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeID"),
+                           {kCleared});
+         },
+         [](Connection&) {
+             return QStringLiteral("The admission %1 was discharged at another workstation after this window read it; "
+                                   "nothing was saved.")
+                 .arg(kCleared);
+         }},
+    };
+    return saves;
+}
+
+// When the other workstation changes what the record hangs on.
+enum class Meanwhile { Nothing, BeforeTheSave, WhileTheSaveWaits };
+
+std::ostream& operator<<(std::ostream& os, Meanwhile m)
+{
+    return os << (m == Meanwhile::Nothing ? "Nothing" : m == Meanwhile::BeforeTheSave ? "BeforeTheSave" : "WhileTheSaveWaits");
+}
+
+using SaveOnAnotherCase = std::tuple<DependentSave, Meanwhile>;
+
+class SaveOnAnother : public TwoWorkstations, public ::testing::WithParamInterface<SaveOnAnotherCase> {};
+
+TEST_P(SaveOnAnother, ASaveWhoseRecordHangsOnAnotherChangedMeanwhileIsRefusedInWords)
+{
+    const auto& [save, meanwhile] = GetParam();
+    testkit::AnyMessage anyMessage;
+    window = save.open(conn());
+    ASSERT_TRUE(window);
+    save.typeMine(*window);
+    const QString before = save.stored(conn());
+    std::unique_ptr<testkit::HeldChange> held;
+    if (meanwhile == Meanwhile::BeforeTheSave)
+        save.changeTheirs(*other);
+    if (meanwhile == Meanwhile::WhileTheSaveWaits)
+        held = std::make_unique<testkit::HeldChange>(db().settingText(), save.changeTheirs);
+    script->clearShown();
+    save.before(*script);
+    save.pressSave(*window);
+    if (held) {
+        ASSERT_EQ(held->committed(), QString()) << "the other workstation's change";
+    }
+    const QStringList told = script->texts();
+    const QString words = save.refusal(conn());
+    if (meanwhile == Meanwhile::Nothing) {
+        EXPECT_FALSE(told.contains(words)) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_NE(save.stored(conn()), before) << "saved";
+        return;
+    }
+    EXPECT_TRUE(told.contains(words)) << "expected \"" << words.toStdString()
+                                      << "\"; told: " << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(save.stored(conn()), before) << "nothing stored";
+    EXPECT_EQ(save.stored(*other), before) << "the other workstation reads the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySaveOnAnotherRecord, SaveOnAnother,
+                         ::testing::Combine(::testing::ValuesIn(DependentSaves()),
+                                            ::testing::Values(Meanwhile::Nothing, Meanwhile::BeforeTheSave,
+                                                              Meanwhile::WhileTheSaveWaits)),
+                         caseName<SaveOnAnotherCase>);
 
 } // namespace

@@ -585,6 +585,7 @@ TEST_F(ChecklistForms, TheGymAlertListShowsTheSheetsDueAndClosesAtOnceWhenNoneIs
     const QString request = requestOf(kToRecord, kGymExam);
     ca::spPT_SaveGym(conn(), QStringLiteral("0000007"), kToRecord, request, QStringLiteral("0|").repeated(31),
                      QStringLiteral("0002"), today.addDays(-1), today.addDays(3), std::nullopt);
+    addRequest(conn(), QStringLiteral("PT9902"), QString::fromLatin1(cases::OpenWardA), QStringLiteral("0000001"), kGymExam);
     ca::spPT_SaveGym(conn(), QStringLiteral("0000001"), QString::fromLatin1(cases::OpenWardA), QStringLiteral("PT9902"),
                      QStringLiteral("0|").repeated(31), QStringLiteral("0002"), today.addDays(-9), today.addDays(-1),
                      std::nullopt);

@@ -55,6 +55,7 @@ int SaveCashCharges(his::db::Connection& conn, const CashChargeInput& input)
             c.PatientType = input.PatientType.trimmed();
             c.RoomID = input.RoomID;
             c.DoctorID = input.DoctorID;
+            c.DoctorName = input.DoctorName;
             c.Reference = input.Reference;
             his::db::clinical_area::sp_Save_PTCashPatient(conn, c);
             ++posted;

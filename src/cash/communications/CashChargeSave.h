@@ -27,6 +27,7 @@ struct CashChargeInput {
     QString PatientType;  // "I" or "O"
     QString RoomID;       // "Room"
     QString DoctorID;     // the doctor the window shows; "" for none
+    QString DoctorName;   // the name shown, kept with a doctor typed by hand ("0")
     QString Reference;    // "OR. No.", the communication
     QString UserID;       // who posts
     QVector<CashChargeRow> Rows;  // every data row, in grid order

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shared/ProgramValues.h"
 #include "shared/codes/DoctorChoice.h"
+#include "shared/saves/SaveRefusal.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QGridLayout>
@@ -219,6 +220,7 @@ void frmCash::cmdSave_Click()
     in.Reference = txtHospital[4]->text();
     in.PatientType = m_fill.PatientType;
     in.DoctorID = m_doctorCode;
+    in.DoctorName = txtHospital[2]->text();
     in.UserID = Values().strCurrentEmployeeCode;
     for (int r = 1; r < MSHFlexPosted->Rows(); ++r)
         in.Rows.push_back({MSHFlexPosted->TextMatrix(r, 1), MSHFlexPosted->TextMatrix(r, 3), MSHFlexPosted->TextMatrix(r, 5)});
@@ -227,12 +229,15 @@ void frmCash::cmdSave_Click()
         return;
     }
     try {
-        // The doctor, who may be left out, as the database names it now.
-        if (shared::RefuseDoctor(shared::CheckDoctor(shared::ProgramConnection(),
-                                                     {QStringLiteral("doctor"), false, false},
-                                                     m_doctorName->Shown(m_doctorCode))))
-            return;
-        SaveCashCharges(shared::ProgramConnection(), in);
+        // The doctor, who may be left out, as the database names it at the
+        // save.
+        his::db::Connection& conn = shared::ProgramConnection();
+        his::db::SaveChecked(conn, {shared::DoctorSaveCheck({QStringLiteral("doctor"), false, false},
+                                                            m_doctorName->Shown(m_doctorCode))},
+                             [&] { return SaveCashCharges(conn, in); });
+    } catch (const his::db::SaveRefused& e) {
+        shared::TellRefused(e);
+        return;
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The charges were not saved; nothing of this communication was posted"), e);
         return;

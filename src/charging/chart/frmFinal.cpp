@@ -16,6 +16,7 @@
 #include "charging/panel/ChargeEntryPanel.h"
 #include "charging/panel/ChargeGrid.h"
 #include "charging/panel/DoctorPickers.h"
+#include "charging/panel/FeeFrame.h"
 #include "charging/panel/PTDiagnosisFrame.h"
 #include "charging/panel/TherapistFrame.h"
 #include "shared/windows/WindowRegistry.h"
@@ -24,7 +25,6 @@
 #include "his/db/procedures/patient_data/ChartLoad.h"
 #include "his/db/procedures/station/WardRequests.h"
 #include "charging/chart/requests/StatementOfAccount.h"
-#include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/procedures/patient_data/Precautions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -953,35 +953,19 @@ bool frmFinal::checkBeforeSave()
         strPostingUserID = m_charge.EmployeeCode;
         strPostingUserName = m_settings.EmployeeName;
     }
-    // 3. the requesting and referring doctors, as the database names them now
-    try {
-        if (const auto refusal = panel->doctors().SaveRefusal(conn())) {
-            MsgBox(refusal->Text, refusal->Style, refusal->Title);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
+    // 3. the requesting doctor, which the save needs (the doctors as the
+    // database names them are checked inside the save)
+    if (const auto missing = panel->doctors().MissingDoctor()) {
+        MsgBox(missing->Text, missing->Style, missing->Title);
         return false;
     }
-    // 4. the PT diagnosis
+    // 4. the PT diagnosis boxes (the stored diagnosis is checked inside the
+    // save)
     if (m_charge.IsAllowDiagnosis) {
         const charging::panel::PTDiagnosisFrame& diagnosis = panel->diagnosis();
         if (diagnosis.Code().isEmpty() || diagnosis.Description().isEmpty()) {
             MsgBox(QStringLiteral("Enter PT Diagnosis before saving."), MsgBoxStyle::Information,
                    QStringLiteral("Message"));
-            return false;
-        }
-        try {
-            // A patient without a record passes, and so does a stored empty
-            // code; only a record whose diagnosis was picked but never
-            // stored (Null) refuses.
-            if (pd::PTDiagnosisIsNull(conn(), txtId->text())) {
-                MsgBox(QStringLiteral("Enter PT Diagnosis and click OK before saving."), MsgBoxStyle::Information,
-                       QStringLiteral("Message"));
-                return false;
-            }
-        } catch (const std::exception& e) {
-            reportError(QString::fromUtf8(e.what()));
             return false;
         }
     }
@@ -1017,10 +1001,16 @@ bool frmFinal::Save_Request()
         MsgBox(refusal->Text, refusal->Style, refusal->Title);
         return false;
     }
+    // What the save depends on, read inside it: the doctors as the database
+    // names them (the fee rows' among them), the stored PT diagnosis, and
+    // the ward requests charged still waiting (one charged or revoked at
+    // another workstation since it was loaded is not charged again).
+    his::db::SaveChecks checks = panel->doctors().DoctorChecks();
+    checks.add(charging::panel::FeeDoctorChecks(in.Rows));
+    if (m_charge.IsAllowDiagnosis)
+        checks.add(charging::panel::StoredDiagnosisCheck(txtId->text()));
     try {
-        // A ward request charged or revoked at another workstation since it
-        // was loaded is not charged again.
-        const PostingOutcome out = conn().transaction([&] {
+        const PostingOutcome out = his::db::SaveChecked(conn(), checks, [&] {
             if (in.RequestMode && !m_context.RequestNums.isEmpty()
                 && !his::db::station::RequestsStillPending(conn(), in.IdNum, m_context.RequestNums))
                 throw his::db::DbError(his::db::station::NoLongerPending());
@@ -1036,6 +1026,10 @@ bool frmFinal::Save_Request()
         if (!out.LastRequestNum.isEmpty())
             strRequestNum = out.LastRequestNum;
         return true;
+    } catch (const his::db::SaveRefused& e) {
+        const charging::panel::ChargeMessage refusal = charging::panel::RefusalMessage(e);
+        MsgBox(refusal.Text, refusal.Style, refusal.Title);
+        return false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The charges were not saved; nothing of this save was written and the grid is as you "
                               "entered it.\n\n")

@@ -155,9 +155,9 @@ bool frmPrecautions::save()
                  });
              },
              [&] {
+                 // Precautions removed elsewhere are told as removed.
                  m_read = his::db::patient_data::GetPrecaution(conn, m_idNum);
-                 return shared::RecordTexts{m_read.isEmpty() ? QStringLiteral("(no precautions)") : m_read,
-                                            text.isEmpty() ? QStringLiteral("(no precautions)") : text};
+                 return shared::RecordTexts{m_read, text.isEmpty() ? QStringLiteral("(no precautions)") : text};
              },
              [&] { showReading(m_read); }},
             QStringLiteral("Notification"));

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <vector>
 
 namespace charging::panel {
 
@@ -291,33 +290,33 @@ shared::DoctorShown DoctorPickers::Physiatrist() const
     return m_physiatristName ? m_physiatristName->Shown(PhysiatristCode()) : shared::DoctorShown{};
 }
 
-std::optional<ChargeMessage> DoctorPickers::SaveRefusal(his::db::Connection& conn, bool physiatristRequired) const
+std::vector<DoctorPickers::Judged> DoctorPickers::judged(bool physiatristRequired) const
 {
     using platform::ui::MsgBoxStyle;
-    struct Judged {
-        shared::DoctorPart part;
-        shared::DoctorShown shown;
-        ChargeMessage missing;
-    };
-    std::vector<Judged> doctors;
     if (txtInfo1)
-        doctors.push_back({{QStringLiteral("physiatrist"), physiatristRequired, true},
-                           Physiatrist(),
-                           {QStringLiteral("Can't Save Incomplete Data!"), MsgBoxStyle::Critical, QStringLiteral("Message")}});
-    else
-        doctors = {{{QStringLiteral("requesting doctor"), true, true},
-                    Requesting(),
-                    {QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information,
-                     QStringLiteral("MEssage")}},
-                   {{QStringLiteral("referring doctor"), false, true}, Referring(), {}}};
-    for (const Judged& d : doctors) {
-        const shared::DoctorCheck check = shared::CheckDoctor(conn, d.part, d.shown);
-        if (check.Verdict == shared::DoctorVerdict::Missing)
+        return {{{QStringLiteral("physiatrist"), physiatristRequired, true},
+                 Physiatrist(),
+                 {QStringLiteral("Can't Save Incomplete Data!"), MsgBoxStyle::Critical, QStringLiteral("Message")}}};
+    return {{{QStringLiteral("requesting doctor"), true, true},
+             Requesting(),
+             {QStringLiteral("Enter requesting doctor before saving."), MsgBoxStyle::Information, QStringLiteral("MEssage")}},
+            {{QStringLiteral("referring doctor"), false, true}, Referring(), {}}};
+}
+
+std::optional<ChargeMessage> DoctorPickers::MissingDoctor(bool physiatristRequired) const
+{
+    for (const Judged& d : judged(physiatristRequired))
+        if (shared::DoctorMissing(d.part, d.shown))
             return d.missing;
-        if (check.Verdict != shared::DoctorVerdict::Taken)
-            return ChargeMessage{check.Text, MsgBoxStyle::Exclamation, QStringLiteral("Message")};
-    }
     return std::nullopt;
+}
+
+his::db::SaveChecks DoctorPickers::DoctorChecks(bool physiatristRequired) const
+{
+    his::db::SaveChecks checks;
+    for (const Judged& d : judged(physiatristRequired))
+        checks.add(shared::DoctorSaveCheck(d.part, d.shown));
+    return checks;
 }
 
 void DoctorPickers::SetRequestingDoctor(const QString& code, const QString& name)

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLineEdit;
@@ -71,13 +72,16 @@ public:
     shared::DoctorShown Requesting() const;
     shared::DoctorShown Referring() const;
     shared::DoctorShown Physiatrist() const;
-    // The refusal of a save whose doctors cannot be posted, each judged by
-    // shared::JudgeDoctor with its doctor read from the database now: the
-    // requesting doctor ("Enter requesting doctor before saving." when none
-    // is given) and the referring one, which may be left out; or the
-    // physiatrist, required or not. nullopt: the save may post them. Throws
-    // his::db::DbError when the doctors cannot be read.
-    std::optional<ChargeMessage> SaveRefusal(his::db::Connection& conn, bool physiatristRequired = true) const;
+    // The doctors of a save, judged by shared::JudgeDoctor: the requesting
+    // doctor, which the save needs, and the referring one, which may be left
+    // out; or the physiatrist, required or not. MissingDoctor is said before
+    // the save, from what the window shows: "Enter requesting doctor before
+    // saving.", "Can't Save Incomplete Data!"; nullopt when none is missing.
+    // DoctorChecks go inside the save's transaction (his/db/SaveChecks.h):
+    // each code is read there as the database holds it, and a doctor that
+    // cannot be posted refuses the save in shared::DoctorRefusalText's words.
+    std::optional<ChargeMessage> MissingDoctor(bool physiatristRequired = true) const;
+    his::db::SaveChecks DoctorChecks(bool physiatristRequired = true) const;
 
 private:
     bool search(const QString& text, bool setSearchMode);
@@ -89,6 +93,14 @@ private:
     void enterInCodeBox(QLineEdit* code, QLineEdit* name, int keyAscii);
     void changeOfCodeBox(QLineEdit* code, QLineEdit* name);
     shared::DoctorNameWatch* watchOf(const QLineEdit* name) const;
+    // Each doctor of the save: its part, what the window shows, and the
+    // window's words when it is missing.
+    struct Judged {
+        shared::DoctorPart part;
+        shared::DoctorShown shown;
+        ChargeMessage missing;
+    };
+    std::vector<Judged> judged(bool physiatristRequired) const;
 
     ChargeHostKind m_kind;
     ChargeServices& m_services;

@@ -136,6 +136,21 @@ bool FeeFrame::txtProfFee_Validate()
     return true;
 }
 
+namespace {
+const QString kFeeDoctor = QStringLiteral("doctor of the Professional Fee");
+}
+
+his::db::SaveChecks FeeDoctorChecks(const QVector<ChargeGridRow>& rows)
+{
+    his::db::SaveChecks checks;
+    for (const ChargeGridRow& row : rows)
+        if (row.isFeeRow()) {
+            const ChargeGridRow::Doctor doctor = row.ChargedDoctor(QString(), QString());
+            checks.add(shared::DoctorSaveCheck({kFeeDoctor, true, false}, {doctor.ID, doctor.Name, doctor.ID}));
+        }
+    return checks;
+}
+
 bool FeeFrame::cmdOk_Click()
 {
     const QString code = m_code->text().trimmed();
@@ -150,7 +165,7 @@ bool FeeFrame::cmdOk_Click()
     // name the frame shows.
     try {
         const shared::DoctorCheck check = shared::CheckDoctor(
-            m_services.connection(), {QStringLiteral("doctor of the Professional Fee"), true, false},
+            m_services.connection(), {kFeeDoctor, true, false},
             m_nameFor->Shown(code));
         if (check.Verdict == shared::DoctorVerdict::Missing) {
             MsgBox(QStringLiteral("Select the doctor of the Professional Fee."), MsgBoxStyle::Information, QString());

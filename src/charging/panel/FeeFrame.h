@@ -4,7 +4,9 @@
 // window and the receivable entry the fee doctor's boxes are txtPFID and
 // txtPF, and the fee doctor then becomes the requesting doctor; in the cash
 // assessment they are txtDoctorID and txtDoctor.
+#include "charging/panel/ChargeGridRow.h"
 #include "charging/panel/ChargeHost.h"
+#include "his/db/SaveChecks.h"
 
 #include <QGroupBox>
 
@@ -19,6 +21,11 @@ namespace charging::panel {
 class ChargeGrid;
 class ChargeServices;
 class DoctorPickers;
+
+// The fee rows' doctors of a charging save, checked inside it
+// (his/db/SaveChecks.h): each fee row posts its doctor's code, which must
+// still name a doctor of the build file when the save lands.
+his::db::SaveChecks FeeDoctorChecks(const QVector<ChargeGridRow>& rows);
 
 class FeeFrame : public QGroupBox {
     Q_OBJECT

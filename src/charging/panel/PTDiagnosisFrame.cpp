@@ -1,8 +1,10 @@
 #include "charging/panel/PTDiagnosisFrame.h"
 #include "charging/panel/ChargeContext.h"
+#include "charging/panel/ChargeMessage.h"
 #include "charging/panel/ChargeServices.h"
 #include "charging/panel/NamedControls.h"
 #include "his/db/Connection.h"
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "platform/ui/MsgBox.h"
 #include "shared/codes/frmPTDiagnosis.h"
@@ -51,6 +53,15 @@ QString DiagnosisWords(const QString& code, const QString& description, const QS
 }
 
 } // namespace
+
+his::db::SaveCheck StoredDiagnosisCheck(const QString& idNum)
+{
+    return [idNum](his::db::Connection& conn) {
+        if (pd::PTDiagnosisIsNullForSave(conn, idNum))
+            throw ChargeRefused({QStringLiteral("Enter PT Diagnosis and click OK before saving."),
+                                 MsgBoxStyle::Information, QStringLiteral("Message")});
+    };
+}
 
 PTDiagnosisFrame::PTDiagnosisFrame(ChargeHost& host, ChargeServices& services)
     : QGroupBox(QStringLiteral("PT Diagnosis")), m_host(host), m_services(services)
@@ -148,15 +159,16 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
     try {
         his::db::Connection& conn = m_services.connection();
         // OTHERS by its tick, else a code of the build file, whatever the
-        // description box showed before.
-        if (!othersTicked) {
-            catalogued = pd::PTDiagnosisByCode(conn, code);
-            const QString refusal = DiagnosisCodeRefusal(code, catalogued);
-            if (!refusal.isEmpty()) {
-                MsgBox(refusal, MsgBoxStyle::Exclamation, QStringLiteral("Message"));
-                return false;
-            }
-        }
+        // description box showed before: read inside the save, which it
+        // guards.
+        his::db::SaveChecks checks;
+        if (!othersTicked)
+            checks.add([&](his::db::Connection& c) {
+                catalogued = pd::PTDiagnosisByCodeForSave(c, code);
+                const QString refusal = DiagnosisCodeRefusal(code, catalogued);
+                if (!refusal.isEmpty())
+                    throw his::db::SaveRefused(refusal);
+            });
         const auto readNow = [&] {
             const std::optional<pd::StoredPTDiagnosis> stored = pd::PTDiagnosisOf(conn, idNum);
             m_read = stored ? stored->record() : pd::PTDiagnosisRecord{};
@@ -173,9 +185,11 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
         const shared::SaveOutcome outcome = shared::SaveAgainstRead(
             {[&] {
                  // The date of the diagnosis is the chart window's to set.
-                 updated = pd::StorePTDiagnosis(conn, idNum, code, storedOthers,
-                                                chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt,
-                                                m_read);
+                 updated = his::db::SaveChecked(conn, checks, [&] {
+                     return pd::StorePTDiagnosis(conn, idNum, code, storedOthers,
+                                                 chart ? std::optional<QDateTime>(conn.serverNow()) : std::nullopt,
+                                                 m_read);
+                 });
              },
              [&] {
                  const std::optional<pd::StoredPTDiagnosis> stored = readNow();
@@ -187,6 +201,9 @@ bool PTDiagnosisFrame::cmdDiagnosis_Click()
             QStringLiteral("Message"));
         if (outcome == shared::SaveOutcome::KeptStored)
             return false;
+    } catch (const his::db::SaveRefused& e) {
+        MsgBox(e.message(), MsgBoxStyle::Exclamation, QStringLiteral("Message"));
+        return false;
     } catch (const his::db::DbError& e) {
         MsgBox(e.message(), MsgBoxStyle::Critical, QString());
         return false;

@@ -4,6 +4,7 @@
 // or "00" OTHERS with a free text, stored on the admission's or visit's
 // record by the frame's OK, over the diagnosis the frame last read there.
 #include "charging/panel/ChargeHost.h"
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 
 #include <QGroupBox>
@@ -15,6 +16,12 @@ class QPushButton;
 namespace charging::panel {
 
 class ChargeServices;
+
+// A charging save's check of the patient's stored PT diagnosis, inside the
+// save (his/db/SaveChecks.h): a diagnosis picked but never stored (Null) is
+// refused with "Enter PT Diagnosis and click OK before saving."; an empty
+// code, like a patient without a record, lets the save go on.
+his::db::SaveCheck StoredDiagnosisCheck(const QString& idNum);
 
 class PTDiagnosisFrame : public QGroupBox {
     Q_OBJECT

@@ -37,6 +37,11 @@ QString Dialect::forUpdate() const
     return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
 }
 
+QString Dialect::forShare() const
+{
+    return isSQLite() ? QString() : QStringLiteral(" FOR SHARE");
+}
+
 QString Dialect::beginWrite() const
 {
     return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");

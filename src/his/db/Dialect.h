@@ -23,6 +23,11 @@ public:
     // Appended to a SELECT whose rows the transaction will write: PostgreSQL
     // locks them; SQLite already holds the write lock (BEGIN IMMEDIATE).
     QString forUpdate() const;
+    // Appended to a SELECT of rows a save depends on but does not write (a
+    // save's check, his/db/SaveChecks.h): PostgreSQL holds them against
+    // change and removal until the save ends, other readers and checks
+    // alike let through; SQLite already holds the write lock.
+    QString forShare() const;
     // The statement that opens a writing transaction.
     QString beginWrite() const;
     // Whole cents of SUM(expr) as an integer, exact on both engines.

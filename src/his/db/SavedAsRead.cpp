@@ -2,9 +2,9 @@
 
 namespace his::db {
 
-ChangedElsewhere::ChangedElsewhere(const QString& record)
-    : DbError(record + QStringLiteral(" was changed at another workstation after this window read it; nothing was "
-                                      "saved.")),
+ChangedElsewhere::ChangedElsewhere(const RecordName& record)
+    : DbError(record.text + u' ' + record.was()
+              + QStringLiteral(" changed at another workstation after this window read it; nothing was saved.")),
       m_record(record)
 {
 }
@@ -15,7 +15,7 @@ QString LockFor(const Connection& conn, Reading how)
 }
 
 void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
-                 const QVariantList& values, const QString& record)
+                 const QVariantList& values, const RecordName& record)
 {
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
@@ -29,7 +29,7 @@ void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyC
 }
 
 void StoreRowAsRead(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
-                    const QVariantList& values, bool stored, const QString& record)
+                    const QVariantList& values, bool stored, const RecordName& record)
 {
     if (!stored) {
         InsertAsNew(conn, table, keyColumns, columns, values, record);

@@ -15,15 +15,27 @@
 
 namespace his::db {
 
+// How a message names a record, as a sentence begins ("The PT diagnosis of
+// 100003", "The precautions of 100003"), and whether the name is plural:
+// every sentence about the record agrees with it ("was changed", "were
+// changed").
+struct RecordName {
+    QString text;
+    bool plural = false;
+    // "was" or "were", as the name takes it.
+    QString was() const { return plural ? QStringLiteral("were") : QStringLiteral("was"); }
+    // "it" or "they".
+    QString it() const { return plural ? QStringLiteral("they") : QStringLiteral("it"); }
+    bool operator==(const RecordName&) const = default;
+};
+
 class ChangedElsewhere : public DbError {
 public:
-    // `record` names the record as a sentence begins ("The PT diagnosis of
-    // 100003").
-    explicit ChangedElsewhere(const QString& record);
-    const QString& record() const { return m_record; }
+    explicit ChangedElsewhere(const RecordName& record);
+    const RecordName& record() const { return m_record; }
 
 private:
-    QString m_record;
+    RecordName m_record;
 };
 
 // How a reader of such a record reads it: as a window shows it, or inside a
@@ -37,7 +49,7 @@ QString LockFor(const Connection& conn, Reading how);
 // the record as the window read it. A record not stored is an empty optional
 // on both sides.
 template <class Record>
-void RequireAsRead(const Record& storedNow, const Record& asRead, const QString& record)
+void RequireAsRead(const Record& storedNow, const Record& asRead, const RecordName& record)
 {
     if (!(storedNow == asRead))
         throw ChangedElsewhere(record);
@@ -47,13 +59,13 @@ void RequireAsRead(const Record& storedNow, const Record& asRead, const QString&
 // another save made it meanwhile (its key is taken now), inserts nothing and
 // throws ChangedElsewhere.
 void InsertAsNew(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
-                 const QVariantList& values, const QString& record);
+                 const QVariantList& values, const RecordName& record);
 
 // Stores a record's row over the one the save read (`stored`: the row is
 // stored now): updates the row of the key columns, or makes it as new
 // (InsertAsNew). `columns` and `values`: every column the save writes, the
 // key columns among them, in one order.
 void StoreRowAsRead(Connection& conn, const QString& table, const QStringList& keyColumns, const QStringList& columns,
-                    const QVariantList& values, bool stored, const QString& record);
+                    const QVariantList& values, bool stored, const RecordName& record);
 
 } // namespace his::db

@@ -14,6 +14,7 @@
 #include "shared/dates/DateWords.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/saves/SaveAgainstRead.h"
+#include "shared/saves/SaveRefusal.h"
 #include "shared/userlog/LogRemark.h"
 
 #include <QDateTimeEdit>
@@ -301,13 +302,14 @@ void RehabNotesForm::cmdSave_Click()
                                  QStringLiteral("Enter the date and time of the request.")},
                                 facts, *dtpDate[0]))
             return;
-        // The note's doctor, who may be left out, as the database names it now.
-        if (shared::RefuseDoctor(shared::CheckDoctor(conn, {QStringLiteral("doctor"), false, false},
-                                                     m_doctorName->Shown(entry.doctorCode))))
-            return;
+        // The note's doctor, who may be left out, as the database names it
+        // at the save: the one the note or its charge holds, or one a search
+        // found.
+        const his::db::SaveChecks checks{
+            shared::DoctorSaveCheck({QStringLiteral("doctor"), false, false}, m_doctorName->Shown(entry.doctorCode))};
         RehabNoteEntry saved = entry;
         const shared::SaveOutcome outcome = shared::SaveAgainstRead(
-            {[&] { SaveRehabNote(conn, saved); },
+            {[&] { his::db::SaveChecked(conn, checks, [&] { SaveRehabNote(conn, saved); }); },
              [&] {
                  m_asRead = ca::StoredRehabNoteOf(conn, entry.idNum, entry.refNum, entry.itemCode, entry.requestNum);
                  saved.asRead = m_asRead;
@@ -317,6 +319,10 @@ void RehabNotesForm::cmdSave_Click()
             QStringLiteral("Message"));
         if (outcome == shared::SaveOutcome::KeptStored)
             return;
+    } catch (const his::db::SaveRefused& e) {
+        // Nothing of the note is stored; the window keeps every text.
+        shared::TellRefused(e);
+        return;
     } catch (const std::exception& e) {
         // Nothing of the note is stored; the window keeps every text.
         TellFailure(QStringLiteral("The rehab note was not saved."), e);

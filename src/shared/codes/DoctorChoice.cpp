@@ -42,11 +42,10 @@ DoctorVerdict JudgeDoctor(const DoctorPart& part, const DoctorShown& shown, cons
     if (code.isEmpty())
         return nameShown ? DoctorVerdict::NotTheNameShown : DoctorVerdict::Taken;
     const bool nameOfCode = sameCode(shown.NameFor, code);
-    if (part.TakesTypedDoctor && code == kTypedDoctorCode) {
-        if (!nameShown)
-            return DoctorVerdict::NoTypedName;
-        return nameOfCode ? DoctorVerdict::Taken : DoctorVerdict::NotTheNameShown;
-    }
+    if (code == kTypedDoctorCode && nameShown && nameOfCode)
+        return DoctorVerdict::Taken;
+    if (part.TakesTypedDoctor && code == kTypedDoctorCode)
+        return nameShown ? DoctorVerdict::NotTheNameShown : DoctorVerdict::NoTypedName;
     if (!named)
         return DoctorVerdict::NamesNobody;
     if (!nameShown || nameOfCode)
@@ -83,16 +82,49 @@ QString DoctorRefusalText(const DoctorPart& part, DoctorVerdict verdict, const D
     return text + kNothingSaved + remedy(part);
 }
 
-DoctorCheck CheckDoctor(his::db::Connection& conn, const DoctorPart& part, const DoctorShown& shown)
+namespace {
+
+// Whether the verdict hangs on the doctor of the code: every code but the
+// one of a doctor typed by hand.
+bool readsTheCode(const DoctorPart& part, const DoctorShown& shown)
 {
     const QString code = shown.Code.trimmed();
-    std::optional<DoctorName> named;
-    if (!code.isEmpty() && !(part.TakesTypedDoctor && code == kTypedDoctorCode))
-        named = his::db::build_file::DoctorOfCode(conn, code);
+    return !code.isEmpty() && !(part.TakesTypedDoctor && code == kTypedDoctorCode);
+}
+
+DoctorCheck judged(const DoctorPart& part, const DoctorShown& shown, const std::optional<DoctorName>& named)
+{
     DoctorCheck check;
     check.Verdict = JudgeDoctor(part, shown, named);
     check.Text = DoctorRefusalText(part, check.Verdict, shown, named);
     return check;
+}
+
+} // namespace
+
+bool DoctorMissing(const DoctorPart& part, const DoctorShown& shown)
+{
+    return JudgeDoctor(part, shown, std::nullopt) == DoctorVerdict::Missing;
+}
+
+his::db::SaveCheck DoctorSaveCheck(const DoctorPart& part, const DoctorShown& shown)
+{
+    return [part, shown](his::db::Connection& conn) {
+        std::optional<DoctorName> named;
+        if (readsTheCode(part, shown))
+            named = his::db::build_file::DoctorOfCodeForSave(conn, shown.Code);
+        const DoctorCheck check = judged(part, shown, named);
+        if (!check.Text.isEmpty())
+            throw his::db::SaveRefused(check.Text);
+    };
+}
+
+DoctorCheck CheckDoctor(his::db::Connection& conn, const DoctorPart& part, const DoctorShown& shown)
+{
+    std::optional<DoctorName> named;
+    if (readsTheCode(part, shown))
+        named = his::db::build_file::DoctorOfCode(conn, shown.Code);
+    return judged(part, shown, named);
 }
 
 bool RefuseDoctor(const DoctorCheck& check)

@@ -8,10 +8,23 @@
 // that found nothing ("9" after 295) keeps the boxes as they were, and would
 // otherwise be posted under the name of the doctor shown before.
 //
+// Whatever doctor the program itself stored on a record, a save over that
+// record takes, in every window that shows it: a code, the code "0" with the
+// name typed by hand when the record was made (posted by a window that takes
+// typed doctors, and handed by the opener to one that does not, the rehab
+// note of such a charge among them), or none where the doctor may be left
+// out.
+//
+// The doctor is judged twice, by one rule (JudgeDoctor): before the save,
+// on what the window shows alone, for a doctor the save needs and does not
+// have (the window's own words, DoctorMissing); and inside the save's
+// transaction, with the doctor of the code read there and held until the
+// save ends (DoctorSaveCheck, his/db/SaveChecks.h).
+//
 //   shared::DoctorPart part{QStringLiteral("requesting doctor"), true, true};
-//   const shared::DoctorCheck check = shared::CheckDoctor(conn, part, pickers.Requesting());
-//   if (check.Verdict == shared::DoctorVerdict::Missing) ... the window's own words
-//   else if (shared::RefuseDoctor(check)) return;
+//   if (shared::DoctorMissing(part, pickers.Requesting())) ... the window's own words
+//   his::db::SaveChecked(conn, {shared::DoctorSaveCheck(part, pickers.Requesting())}, [&] { ... });
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/build_file/Doctors.h"
 
 #include <QObject>
@@ -58,8 +71,11 @@ enum class DoctorVerdict {
 // - nothing given (no code, no name): Taken when the doctor may be left out,
 //   else Missing; a required doctor without a code or a name is Missing;
 // - a name shown without a code: NotTheNameShown (it names no doctor);
-// - "0": Taken with a name written for "0", NoTypedName without a name,
-//   NotTheNameShown with a name written for another code;
+// - "0" with a name written for "0" (typed by hand where the window takes
+//   typed doctors, or the record's own typed doctor handed by an opener):
+//   Taken in every window;
+// - "0" elsewhere, where the window takes typed doctors: NoTypedName without
+//   a name, NotTheNameShown with a name written for another code;
 // - another code: NamesNobody unless it names a doctor; then Taken when no
 //   name is shown (of a doctor that may be left unnamed) or the name was
 //   written for this code, else NotTheNameShown.
@@ -71,17 +87,29 @@ DoctorVerdict JudgeDoctor(const DoctorPart& part, const DoctorShown& shown,
 QString DoctorRefusalText(const DoctorPart& part, DoctorVerdict verdict, const DoctorShown& shown,
                           const std::optional<his::db::build_file::DoctorName>& named);
 
+// Whether the save needs a doctor the window does not show (Missing): what
+// the window shows decides it, without the database.
+bool DoctorMissing(const DoctorPart& part, const DoctorShown& shown);
+
+// The doctor's check of a save (his/db/SaveChecks.h): reads the doctor of
+// the shown code inside the save's transaction, holding it until the save
+// ends, and throws his::db::SaveRefused with DoctorRefusalText unless the
+// verdict is Taken (Missing is the window's to say before the save).
+his::db::SaveCheck DoctorSaveCheck(const DoctorPart& part, const DoctorShown& shown);
+
 struct DoctorCheck {
     DoctorVerdict Verdict = DoctorVerdict::Taken;
     QString Text;  // DoctorRefusalText
 };
 
 // Reads the doctor of the shown code from the database as it stands now and
-// judges. Throws his::db::DbError when the database cannot be read.
+// judges: for a window's step that stores nothing (the fee frame's OK adds
+// a row to the grid, whose save checks it again). Throws his::db::DbError
+// when the database cannot be read.
 DoctorCheck CheckDoctor(his::db::Connection& conn, const DoctorPart& part, const DoctorShown& shown);
 
 // Shows the refusal of a check that is neither Taken nor Missing (title
-// "Message") and answers whether the save stops for it.
+// "Message") and answers whether the step stops for it.
 bool RefuseDoctor(const DoctorCheck& check);
 
 // Keeps, for one doctor's name box, the code its name was written for. A

@@ -8,10 +8,13 @@ using platform::ui::MsgBox;
 using platform::ui::MsgBoxResult;
 using platform::ui::MsgBoxStyle;
 
-QString ChangedElsewhereQuestion(const QString& record, const RecordTexts& texts)
+QString ChangedElsewhereQuestion(const his::db::RecordName& record, const RecordTexts& texts)
 {
-    const QString stored = texts.storedNow.isEmpty() ? QStringLiteral("(nothing: it was removed)") : texts.storedNow;
-    return record + QStringLiteral(" was changed at another workstation after this window read it.\n\nStored now:\n")
+    const QString stored = texts.storedNow.isEmpty()
+                               ? QStringLiteral("(nothing: %1 %2 removed)").arg(record.it(), record.was())
+                               : texts.storedNow;
+    return record.text + u' ' + record.was()
+           + QStringLiteral(" changed at another workstation after this window read it.\n\nStored now:\n")
            + stored + QStringLiteral("\n\nYours:\n") + texts.yours
            + QStringLiteral("\n\nReplace what is stored with yours? No keeps what is stored and shows it here.");
 }
@@ -19,7 +22,7 @@ QString ChangedElsewhereQuestion(const QString& record, const RecordTexts& texts
 SaveOutcome SaveAgainstRead(const SaveAgainstReadSteps& steps, const QString& title)
 {
     for (;;) {
-        QString record;
+        his::db::RecordName record;
         try {
             steps.save();
             return SaveOutcome::Saved;

@@ -8,6 +8,8 @@
 // (the default) stores nothing and the window shows what is stored; Yes
 // saves again over what the user was just shown, so a record changed once
 // more in the meantime is asked about again.
+#include "his/db/SavedAsRead.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,7 +41,8 @@ enum class SaveOutcome { Saved, KeptStored };
 SaveOutcome SaveAgainstRead(const SaveAgainstReadSteps& steps, const QString& title);
 
 // The question itself, for the tests that read it: `record` as
-// ChangedElsewhere names it.
-QString ChangedElsewhereQuestion(const QString& record, const RecordTexts& texts);
+// ChangedElsewhere names it. A record stored now as nothing is said to have
+// been removed.
+QString ChangedElsewhereQuestion(const his::db::RecordName& record, const RecordTexts& texts);
 
 } // namespace shared

@@ -182,10 +182,12 @@ TEST_F(PostingDb, ASaveReadsEachFactOnceTakesEachCounterOnceAndWritesEachRowOnce
     in.AuditSavePrint = true;
     QMap<QString, int> seen;
     const QString clock = QStringLiteral("SELECT ") + conn().dialect().now();
+    const QString lock = conn().dialect().forShare();
     conn().setStatementObserver([&](const QString& sql, const QVariantList& values) {
         if (sql == clock)
             ++seen["clock"];
-        else if (sql.contains(QStringLiteral("BillingDate FROM patient_data")))
+        else if (sql.contains(QStringLiteral("BillingDate FROM patient_data"))
+                 && (lock.isEmpty() || !sql.endsWith(lock)))  // the check's lock aside
             ++seen["billing date"];
         else if (sql.contains(QStringLiteral("FROM inventory.tbInvMaster")))
             ++seen["item name"];

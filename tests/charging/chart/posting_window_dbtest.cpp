@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "testkit/ChargeTyping.h"
+#include "testkit/HeldChange.h"
 
 namespace posting_test {
 namespace {
@@ -214,6 +215,29 @@ TEST_F(SaveButtons, StoredDiagnosisMissingRefusesBothButtons)
         EXPECT_EQ(ReadCounters(conn()), counters) << button;
         EXPECT_EQ(w.panel->grid().GridRow(1).Code, QStringLiteral("1001")) << button;
     }
+}
+
+// The stored diagnosis is read inside the save: one emptied at another
+// workstation while the save waits for it refuses the save.
+TEST_F(SaveButtons, AStoredDiagnosisEmptiedWhileTheSaveWaitsRefusesIt)
+{
+    Values().blnIsAllowDiagnosis = true;
+    const QString id = QString::fromLatin1(cases::OpenWardA);
+    auto& w = fill(id, {Row("PT", "1001", "HOT PACK", "1", "150.00")});
+    box("txtPTDiagnosisID")->setText(QStringLiteral("01"));
+    box("txtPTDiagnosis")->setText(QStringLiteral("LOW BACK PAIN"));
+    conn().exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = '01' WHERE IdNum = ?"), {id});
+    const Counters counters = ReadCounters(conn());
+    const Written written = ReadWritten(conn());
+    script->answer(MsgBoxResult::OK);
+    testkit::HeldChange emptied(db().settingText(), [id](his::db::Connection& other) {
+        other.exec(QStringLiteral("UPDATE patient_data.tbPatient SET PTDiagnosisID = NULL WHERE IdNum = ?"), {id});
+    });
+    w.cmdSave_Click();
+    EXPECT_EQ(emptied.committed(), QString());
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("Enter PT Diagnosis and click OK before saving.")});
+    EXPECT_EQ(ReadWritten(conn()), written);
+    EXPECT_EQ(ReadCounters(conn()), counters);
 }
 
 TEST_F(SaveButtons, AStoredEmptyDiagnosisCodePassesLikeAnyStoredCode)

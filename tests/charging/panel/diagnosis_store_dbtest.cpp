@@ -6,6 +6,7 @@
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "shared/ProgramValues.h"
+#include "testkit/HeldChange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +156,27 @@ TEST_F(Diagnosis, RefusalsStoreNothingAndNeverReportSuccess)
     EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
     EXPECT_FALSE(script->texts().contains(QStringLiteral("PT Diagnosis Successfully Saved!")));
     EXPECT_EQ(script->texts().size(), 3);
+}
+
+// The code is read inside the save it guards: one taken out of the build
+// file at another workstation while the OK waits for it is refused, and
+// nothing is stored.
+TEST_F(Diagnosis, ACodeTakenOutOfTheBuildFileWhileTheOkWaitsIsRefused)
+{
+    const QString id = QString::fromLatin1(cases::NoDiagnosis);
+    open(ChargeHostKind::Final, id, QStringLiteral("0000019"));
+    const QString code = firstCode();
+    showPicked(code);
+    answerOk();
+    testkit::HeldChange removed(db().settingText(), [code](his::db::Connection& other) {
+        other.exec(QStringLiteral("DELETE FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?"), {code});
+    });
+    EXPECT_FALSE(panel().diagnosis().cmdDiagnosis_Click());
+    EXPECT_EQ(removed.committed(), QString());
+    EXPECT_EQ(script->texts(), QStringList{QStringLiteral("PT Diagnosis code \"%1\" is unknown: it is not in the PT "
+                                                          "Diagnosis build file. Nothing was saved.")
+                                               .arg(code)});
+    EXPECT_TRUE(stored(QStringLiteral("patient_data.tbPatient"), id).id.isNull());
 }
 
 TEST_F(Diagnosis, OkStoresACatalogueCodeTypedAndRefusesOthers)

@@ -59,8 +59,12 @@ TEST(DoctorRule, EveryCombinationOfCodeNameAndMark)
                                          .toStdString());
                         const bool hasCode = !code.trimmed().isEmpty();
                         const bool hasName = !name.trimmed().isEmpty();
-                        const bool typed = takesTyped && code.trimmed() == QLatin1String("0");
                         const bool markIsCode = mark.trimmed() == code.trimmed();
+                        // A doctor typed by hand: "0" where the window takes
+                        // one, or "0" with the name written for it (the
+                        // record's own, handed by its opener) anywhere.
+                        const bool zero = code.trimmed() == QLatin1String("0");
+                        const bool typed = zero && (takesTyped || (hasName && markIsCode));
                         // What the save would post names a doctor: one of the
                         // build file, or one typed by hand under "0".
                         const bool namesADoctor = (hasCode && named) || (typed && hasName);
@@ -82,6 +86,11 @@ TEST(DoctorRule, EveryCombinationOfCodeNameAndMark)
                         }
                         if (v == DoctorVerdict::NoTypedName) {
                             EXPECT_TRUE(typed && !hasName);
+                        }
+                        // The record's own typed doctor is taken whatever
+                        // the window takes from its user.
+                        if (zero && hasName && markIsCode) {
+                            EXPECT_EQ(v, DoctorVerdict::Taken);
                         }
                         if (v == DoctorVerdict::NotTheNameShown) {
                             EXPECT_TRUE(hasName && (!hasCode || !markIsCode));
@@ -133,8 +142,10 @@ TEST(DoctorRule, TheWordsOfEachRefusal)
          "The doctor shown, \"ESPIRITU\", has no code: no search has found that doctor. Nothing was saved.\n\n"
          "Search for the doctor again."},
         {"a code given with no name shown", cashDoctor, {"295", "", "2959"}, DoctorVerdict::Taken, ""},
-        {"0 where no doctor is typed by hand", cashDoctor, {"0", "X", "0"}, DoctorVerdict::NamesNobody,
+        {"0 and a name typed where no doctor is typed by hand", cashDoctor, {"0", "X", ""}, DoctorVerdict::NamesNobody,
          "The doctor's code 0 names no doctor. Nothing was saved.\n\nSearch for the doctor again."},
+        {"the record's doctor typed by hand, where none is typed now", cashDoctor, {"0", "DR. FREE TYPED", "0"},
+         DoctorVerdict::Taken, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,7 @@
 #include "shared/ProgramConnection.h"
 #include "shared/ProgramValues.h"
 #include "shared/codes/DoctorChoice.h"
+#include "shared/saves/SaveRefusal.h"
 #include "shared/rights/RightGuard.h"
 #include "shared/userlog/LogRemark.h"
 #include "shared/userlog/clsPatient.h"
@@ -505,17 +506,6 @@ void frmPostCharges::cmdSave_Click()
         MsgBox(QStringLiteral("Can't Save Blank Charges!."), MsgBoxStyle::Critical, QStringLiteral("Message"));
         return;
     }
-    try {
-        // The doctor, who may be left out, as the database names it now.
-        if (shared::RefuseDoctor(shared::CheckDoctor(*m_context.Connection, {QStringLiteral("doctor"), false, false},
-                                                     m_doctorName->Shown(m_doctorCode))))
-            return;
-    } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("The doctor could not be read: ") + QString::fromUtf8(e.what())
-                   + QStringLiteral("\nNothing was saved; the examinations are still in the batch."),
-               MsgBoxStyle::Critical, QStringLiteral("Message"));
-        return;
-    }
     BatchPostingInput in;
     in.HospNum = txtHospital[0]->text();
     in.IdNum = txtHospital[1]->text();
@@ -526,7 +516,15 @@ void frmPostCharges::cmdSave_Click()
     in.ChargeTime = QDateTime::currentDateTime();
     in.Lines = m_posted;
     try {
-        m_lastSlip = PostBatch(*m_context.Connection, in).ChargeSlipNo;
+        // The doctor, who may be left out, as the database names it at the
+        // save.
+        his::db::Connection& conn = *m_context.Connection;
+        m_lastSlip = his::db::SaveChecked(conn, {shared::DoctorSaveCheck({QStringLiteral("doctor"), false, false},
+                                                                         m_doctorName->Shown(m_doctorCode))},
+                                          [&] { return PostBatch(conn, in).ChargeSlipNo; });
+    } catch (const his::db::SaveRefused& e) {
+        shared::TellRefused(e);
+        return;
     } catch (const std::exception& e) {
         // Nothing was posted; the batch stays for another try.
         MsgBox(QStringLiteral("The charges were not posted: ") + QString::fromUtf8(e.what())

@@ -1,6 +1,7 @@
 // The rehab-note procedures: reading a request's note, its management codes,
 // storing a note (its codes, its logbook mark) and a progress entry, and the
 // note templates.
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/clinical_area/NoteTemplates.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "testkit/TestDatabase.h"
@@ -129,12 +130,17 @@ TEST_F(RehabNotes, WithoutARequestNumberTheNoteIsStoredButNoLogbookRowIsMarked)
               QStringLiteral("PT5015"));
     EXPECT_EQ(status(QStringLiteral("PT5015")), QString());
 
-    // A cancelled charge is never marked as resulted.
-    sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000011"), QStringLiteral("100011"), QStringLiteral("1006"),
-                          QStringLiteral("C1004P"), QString(), QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QStringLiteral("x"),
-                          {}, {}, {}, QStringLiteral("0002"), {}, QStringLiteral("PT5013"),
-                          StoredRehabNoteOf(conn(), QStringLiteral("100011"), QStringLiteral("C1004P"), QStringLiteral("1006"),
-                                            QStringLiteral("PT5013")));
+    // A cancelled charge takes no note and is never marked as resulted.
+    const auto onCancelled = StoredRehabNoteOf(conn(), QStringLiteral("100011"), QStringLiteral("C1004P"),
+                                               QStringLiteral("1006"), QStringLiteral("PT5013"));
+    EXPECT_THROW(sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000011"), QStringLiteral("100011"), QStringLiteral("1006"),
+                                       QStringLiteral("C1004P"), QString(), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
+                                       QStringLiteral("x"), {}, {}, {}, QStringLiteral("0002"), {}, QStringLiteral("PT5013"),
+                                       onCancelled),
+                 SaveRefused);
+    EXPECT_EQ(StoredRehabNoteOf(conn(), QStringLiteral("100011"), QStringLiteral("C1004P"), QStringLiteral("1006"),
+                                QStringLiteral("PT5013")),
+              onCancelled);
     EXPECT_EQ(status(QStringLiteral("PT5013")), QStringLiteral("R"));
     // No request of those keys at all: refused, nothing stored.
     EXPECT_THROW(sp_Save_PT_RehabNotes(conn(), QStringLiteral("0000006"), QStringLiteral("100006"), QStringLiteral("9999"),

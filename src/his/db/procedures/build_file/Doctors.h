@@ -21,5 +21,8 @@ std::optional<DoctorName> ActiveDoctor(Connection& conn, const QString& code);
 // or no longer: the doctor a stored or posted code names. nullopt when the
 // build file holds none.
 std::optional<DoctorName> DoctorOfCode(Connection& conn, const QString& code);
+// The same, read as a save's check inside the save's transaction
+// (his/db/SaveChecks.h): the doctor's row is held until the save ends.
+std::optional<DoctorName> DoctorOfCodeForSave(Connection& conn, const QString& code);
 
 } // namespace his::db::build_file

@@ -40,6 +40,8 @@ void sp_Save_PTCashPatient(Connection& conn, const CashPatientCharge& c)
         l.ChargeSlip = reference;
         detail::LedgerMarks marks;
         marks.Source = QStringLiteral("A");
+        if (c.DoctorID.trimmed() == QLatin1String("0"))
+            marks.DoctorName = c.DoctorName;
         detail::PostChargeLine(conn, l, marks, QString());
     });
 }

@@ -17,6 +17,7 @@ struct CashPatientCharge {
     QString PatientType;  // "I" admitted, "O" the others
     QString RoomID;
     QString DoctorID;
+    QString DoctorName;   // kept with the charge for a doctor typed by hand ("0")
     QString Reference;    // the communication's number; the charge slip of the posting
 };
 

@@ -1,6 +1,7 @@
 #include "his/db/procedures/clinical_area/ChecklistResults.h"
 #include "his/db/Counter.h"
 #include "his/db/Decimal.h"
+#include "his/db/procedures/clinical_area/PostedRequest.h"
 
 namespace his::db::clinical_area {
 
@@ -69,6 +70,13 @@ std::optional<StoredGymSheet> gymSheetOf(Connection& conn, const QString& Reques
                           rows.date(0, QStringLiteral("DueDate"))};
 }
 
+// A result is written on a posted charge: the save refuses one cancelled
+// since its window read the request (PostedRequest.h).
+void requestStillPosted(Connection& conn, const QString& requestNum)
+{
+    SaveChecks{RequestStillPosted({requestNum, {}, {}, {}})}.require(conn);
+}
+
 } // namespace
 
 RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search)
@@ -115,29 +123,31 @@ RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search)
                           Search);
 }
 
-QString SoftGoodsRecordName(const QString& RequestNum)
+RecordName SoftGoodsRecordName(const QString& RequestNum)
 {
-    return QStringLiteral("The soft goods of request ") + key(RequestNum);
+    return {QStringLiteral("The soft goods of request ") + key(RequestNum), true};
 }
 
-QString GymRecordName(const QString& RequestNum)
+RecordName GymRecordName(const QString& RequestNum)
 {
-    return QStringLiteral("The gym sheet of request ") + key(RequestNum);
+    return {QStringLiteral("The gym sheet of request ") + key(RequestNum)};
 }
 
-QString ModalitiesRecordName(const QString& RequestNum, const QString& ResultID)
+RecordName ModalitiesRecordName(const QString& RequestNum, const QString& ResultID)
 {
-    return key(ResultID).isEmpty()
-               ? QStringLiteral("The modalities of request ") + key(RequestNum)
-               : QStringLiteral("The modalities of treatment %1 of request %2").arg(key(ResultID), key(RequestNum));
+    return {key(ResultID).isEmpty()
+                ? QStringLiteral("The modalities of request ") + key(RequestNum)
+                : QStringLiteral("The modalities of treatment %1 of request %2").arg(key(ResultID), key(RequestNum)),
+            true};
 }
 
 void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
                         const QString& SoftGoods, const QString& UserID, const std::optional<QString>& AsRead)
 {
     conn.transaction([&] {
-        const QString record = SoftGoodsRecordName(RequestNum);
+        const RecordName record = SoftGoodsRecordName(RequestNum);
         const std::optional<QString> now = softGoodsOf(conn, RequestNum, Reading::ForSave);
+        requestStillPosted(conn, RequestNum);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();
         StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPT_SoftGoods"), {QStringLiteral("RequestNum")},
@@ -164,6 +174,7 @@ QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString
             if (now.isEmpty())
                 throw DbError(QStringLiteral("The treatment %1 of request %2 is not stored; nothing was saved.")
                                   .arg(key(ResultID), request));
+            requestStillPosted(conn, request);
             RequireAsRead(std::optional<QString>(now.text(0, QStringLiteral("Modalities"))), AsRead,
                           ModalitiesRecordName(request, ResultID));
             conn.exec(QStringLiteral("UPDATE clinical_area.tbPT_Modalities SET Modalities = ?, UserID = ? "
@@ -181,6 +192,7 @@ QString spPT_SaveModalities(Connection& conn, const QString& Mode, const QString
             {request});
         if (logbook.isEmpty())
             throw DbError(QStringLiteral("The request %1 has no PT logbook entry; the treatment was not saved.").arg(request));
+        requestStillPosted(conn, request);
         const Quantity ordered = Quantity::fromVariant(logbook.value(0, QStringLiteral("Quantity")));
         const long long stored =
             conn.scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_Modalities WHERE RequestNum = ?"), {request})
@@ -207,8 +219,9 @@ void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum
 {
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
     conn.transaction([&] {
-        const QString record = GymRecordName(RequestNum);
+        const RecordName record = GymRecordName(RequestNum);
         const std::optional<StoredGymSheet> now = gymSheetOf(conn, RequestNum, Reading::ForSave);
+        requestStillPosted(conn, RequestNum);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();
         StoreRowAsRead(conn, QStringLiteral("clinical_area.tbPT_Gym"), {QStringLiteral("RequestNum")},

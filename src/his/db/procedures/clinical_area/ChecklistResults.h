@@ -41,8 +41,11 @@ RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search);
 // The saves below that store over a result store over it only as the
 // window read it (his/db/SavedAsRead.h): `AsRead` is what the window read
 // (nullopt: nothing stored), and a result changed, made or removed since
-// then stops the save with ChangedElsewhere, storing nothing. Each runs in
-// one transaction (the caller's, when it has one).
+// then stops the save with ChangedElsewhere, storing nothing. A result is
+// written on a posted charge: a request whose charge was cancelled since the
+// window read it refuses the save (his::db::SaveRefused,
+// clinical_area/PostedRequest.h). Each runs in one transaction (the
+// caller's, when it has one).
 
 // Stores the soft goods of a request, for a first save and a change alike.
 void spPT_SaveSoftGoods(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& RequestNum,
@@ -77,12 +80,12 @@ void spPT_SaveGym(Connection& conn, const QString& HospNum, const QString& IdNum
                   const QString& Gym, const QString& UserID, const QDate& AlertDate, const QDate& DueDate,
                   const std::optional<StoredGymSheet>& AsRead);
 
-// How a message names each record: "The soft goods of request PT123", "The
-// gym sheet of request PT123", "The modalities of request PT95" (with
-// "treatment 701" for a numbered treatment).
-QString SoftGoodsRecordName(const QString& RequestNum);
-QString GymRecordName(const QString& RequestNum);
-QString ModalitiesRecordName(const QString& RequestNum, const QString& ResultID);
+// How a message names each record: "The soft goods of request PT123"
+// (plural), "The gym sheet of request PT123", "The modalities of request
+// PT95" (plural; with "treatment 701" for a numbered treatment).
+RecordName SoftGoodsRecordName(const QString& RequestNum);
+RecordName GymRecordName(const QString& RequestNum);
+RecordName ModalitiesRecordName(const QString& RequestNum, const QString& ResultID);
 
 // --- the stored results the windows read
 

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/DischargeNotices.h"
+#include "his/db/SaveChecks.h"
 #include "his/db/procedures/radiology/PendingRequests.h"
 
 namespace his::db::clinical_area {
@@ -25,6 +26,25 @@ RowSet noticeList(Connection& conn, const QString& where)
         "LEFT JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum "
         "WHERE %1 AND %2 "
         "ORDER BY n.noticedate, n.NoticeID").arg(detail::NewestNotice(QStringLiteral("n")), where));
+}
+
+// The clearance is of an admission on the list of notices, which lists
+// admissions not yet discharged: one discharged since the window read it
+// is refused.
+SaveCheck stillAdmitted(const QString& id)
+{
+    return [id](Connection& conn) {
+        const RowSet admission =
+            ReadForCheck(conn, QStringLiteral("SELECT DcrDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
+        if (admission.isEmpty())
+            throw SaveRefused(QStringLiteral("The admission %1 is no longer in the hospital's records: it was removed at "
+                                             "another workstation after this window read it; nothing was saved.")
+                                  .arg(id));
+        if (!admission.isNull(0, QStringLiteral("DcrDate")))
+            throw SaveRefused(QStringLiteral("The admission %1 was discharged at another workstation after this window "
+                                             "read it; nothing was saved.")
+                                  .arg(id));
+    };
 }
 
 } // namespace
@@ -64,7 +84,7 @@ void spPT_ClearPatientForDischarge(Connection& conn, const QString& IdNum, const
     const QString id = IdNum.trimmed();
     if (id.isEmpty())
         throw ClearanceRefused(Reason::NoAdmission, QStringLiteral("There is no admission number to clear."));
-    conn.transaction([&] {
+    SaveChecked(conn, {stillAdmitted(id)}, [&] {
         const RowSet notice = conn.query(QStringLiteral("SELECT n.NoticeID, n.PTClearDate FROM station.tbNurseDischargeNotice n "
                                                         "WHERE n.IdNum = ? AND %1")
                                              .arg(detail::NewestNotice(QStringLiteral("n")))

@@ -43,7 +43,10 @@ private:
 // with it). Refused with ClearanceRefused when the number is empty, the
 // admission has no notice, the notice is already cleared, or
 // radiology.spRadio_PendingRequestPatient finds a request of the admission
-// to the department "PT" pending at this moment.
+// to the department "PT" pending at this moment; refused with
+// his::db::SaveRefused (his/db/SaveChecks.h) when the admission is no
+// longer on the list of notices, discharged or removed at another
+// workstation since the window read it.
 void spPT_ClearPatientForDischarge(Connection& conn, const QString& IdNum, const QString& EmployeeID,
                                    const QString& ClearRemarks);
 

@@ -1,6 +1,7 @@
 #include "his/db/procedures/clinical_area/Posting.h"
 #include "his/db/Counter.h"
 #include "his/db/PatientKeys.h"
+#include "his/db/SaveChecks.h"
 
 namespace his::db::clinical_area {
 
@@ -14,7 +15,8 @@ QVariant textOrNull(const QString& s)
 
 // Checks that the admission or visit exists; true when its account is
 // already billed, so that the charge is a late charge. Asked once per
-// admission in a batch.
+// admission in a batch, as a save's check (his/db/SaveChecks.h): the row is
+// held until the save ends.
 bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QString& idNum, PostingBatch* batch)
 {
     const QString id = idNum.trimmed();
@@ -26,12 +28,12 @@ bool requireVisitOrAdmission(Connection& conn, const QString& hospNum, const QSt
     }
     RowSet found;
     if (IsAllDigits(id))
-        found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
+        found = ReadForCheck(conn, QStringLiteral("SELECT BillingDate FROM patient_data.tbPatient WHERE IdNum = ?"), {id});
     else if (id.endsWith(QLatin1Char('B')))
-        found = conn.query(QStringLiteral("SELECT BillingDate FROM patient_data.tbOutPatient WHERE IdNum = ?"), {id});
+        found = ReadForCheck(conn, QStringLiteral("SELECT BillingDate FROM patient_data.tbOutPatient WHERE IdNum = ?"), {id});
     else  // a walk-in is charged on the patient's record itself
-        found = conn.query(QStringLiteral("SELECT NULL AS BillingDate FROM patient_data.tbmaster WHERE HospNum = ?"),
-                           {hospNum.trimmed()});
+        found = ReadForCheck(conn, QStringLiteral("SELECT NULL AS BillingDate FROM patient_data.tbmaster WHERE HospNum = ?"),
+                             {hospNum.trimmed()});
     if (id.isEmpty() || found.isEmpty())
         throw DbError(QStringLiteral("There is no admission or visit \"%1\"; the charge was not posted.").arg(id));
     const bool billed = !found.isNull(0, QStringLiteral("BillingDate"));

@@ -1,5 +1,6 @@
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "his/db/Counter.h"
+#include "his/db/procedures/clinical_area/PostedRequest.h"
 
 namespace his::db::clinical_area {
 
@@ -15,7 +16,11 @@ RowSet searchPatientInfo(Connection& conn, const QString& hospNum, const QString
                                  "COALESCE(m.MiddleName, '') AS %3, l.HospNum AS %4, l.IdNum AS %5, ")
                       .arg(as(QStringLiteral("LastName")), as(QStringLiteral("FirstName")),
                            as(QStringLiteral("MiddleName")), as(QStringLiteral("Hospital")), as(QStringLiteral("ADM")));
-    sql += QStringLiteral("CASE WHEN doc.DoctorID IS NULL THEN '' ELSE "
+    // A doctor typed by hand ("0") is named as its charge was posted.
+    sql += QStringLiteral("CASE WHEN %2 = '0' THEN COALESCE((SELECT c.DoctorName FROM billing.tbBillCharges c "
+                          "WHERE c.ChargeSlip = l.refnum AND c.RequestNum = l.requestnum AND c.DoctorID = '0' "
+                          "ORDER BY c.ChargeID LIMIT 1), '') "
+                          "WHEN doc.DoctorID IS NULL THEN '' ELSE "
                           "TRIM(doc.LastName || ' ,' || doc.FirstName || ' ' || COALESCE(doc.MiddleName, '')) END AS %1, "
                           "COALESCE(%2, '') AS %3, l.ptexamid AS %4, COALESCE(l.RoomID, '') AS %5, l.refnum AS %6, ")
                .arg(as(QStringLiteral("DOCTORNAME")), d, as(QStringLiteral("Doctor")), as(QStringLiteral("Code")),
@@ -92,13 +97,16 @@ StoredRehabNote readNote(Connection& conn, const QString& key)
 }
 
 // Runs one step of a save; a failure says which step it was. A note changed
-// elsewhere passes as it is, for the window to ask about.
+// elsewhere passes as it is, for the window to ask about, and so does a
+// refusal of the save's checks, in its own words.
 template <class F>
 void step(const QString& what, F&& work)
 {
     try {
         work();
     } catch (const ChangedElsewhere&) {
+        throw;
+    } catch (const SaveRefused&) {
         throw;
     } catch (const DbError& e) {
         throw DbError(what + QStringLiteral(": ") + e.message(), e.nativeCode());
@@ -160,9 +168,9 @@ std::optional<StoredRehabNote> StoredRehabNoteOf(Connection& conn, const QString
     });
 }
 
-QString RehabNoteRecordName(const QString& requestNum)
+RecordName RehabNoteRecordName(const QString& requestNum)
 {
-    return QStringLiteral("The rehab note of request ") + requestNum.trimmed();
+    return {QStringLiteral("The rehab note of request ") + requestNum.trimmed()};
 }
 
 void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& ItemID,
@@ -181,16 +189,21 @@ void sp_Save_PT_RehabNotes(Connection& conn, const QString& HospNum, const QStri
         // read it.
         QString key;
         bool exists = false;
+        // The note is written on a posted charge: one cancelled since the
+        // window read it is refused, after the note itself is held.
+        const SaveChecks checks{RequestStillPosted({request, IdNum, RefNum, ItemID})};
         step(QStringLiteral("Finding the note of the request"), [&] {
             if (const auto found = noteKey(conn, request, triple, Reading::ForSave)) {
                 key = *found;
                 exists = true;
+                checks.require(conn);
                 RequireAsRead(std::optional<StoredRehabNote>(readNote(conn, key)), AsRead, RehabNoteRecordName(key));
                 return;
             }
+            checks.require(conn);
             RequireAsRead(std::optional<StoredRehabNote>(), AsRead,
-                          request.isEmpty() ? QStringLiteral("The rehab note of slip %1, item %2")
-                                                  .arg(RefNum.trimmed(), ItemID.trimmed())
+                          request.isEmpty() ? RecordName{QStringLiteral("The rehab note of slip %1, item %2")
+                                                             .arg(RefNum.trimmed(), ItemID.trimmed())}
                                             : RehabNoteRecordName(request));
             key = request;
             if (key.isEmpty())

@@ -57,7 +57,7 @@ struct StoredRehabNote {
 std::optional<StoredRehabNote> StoredRehabNoteOf(Connection& conn, const QString& IdNum, const QString& RefNum,
                                                  const QString& ItemID, const QString& RequestNum);
 // How a message names the record: "The rehab note of request PT123".
-QString RehabNoteRecordName(const QString& requestNum);
+RecordName RehabNoteRecordName(const QString& requestNum);
 
 // Stores the note of a request, in one transaction (the caller's, when it
 // has one). The note is found by `RequestNum`, else by (IdNum, RefNum,
@@ -67,7 +67,9 @@ QString RehabNoteRecordName(const QString& requestNum);
 // each kept at its position. When RequestNum is given, its logbook row (not
 // a cancelled one) is marked as resulted: ResultStatus "W", ResultDate the
 // server's now; a request number with no logbook row marks nothing. A
-// failure names the step that failed. The note is stored over `AsRead`, the
+// failure names the step that failed. The note is written on a posted
+// charge: a request whose charge was cancelled since the window read it
+// refuses the save (his::db::SaveRefused, clinical_area/PostedRequest.h). The note is stored over `AsRead`, the
 // note as the window read it (StoredRehabNoteOf; nullopt: none was
 // stored): a note changed, written or removed since then stops the save with
 // ChangedElsewhere, and nothing is stored.

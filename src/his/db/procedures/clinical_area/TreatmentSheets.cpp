@@ -23,7 +23,7 @@ void saveSheetDate(Connection& conn, TreatmentSheetKind sheet, const QString& Ho
     const QDate MonthFirst(TreatmentDate.year(), TreatmentDate.month(), 1);
     const QDate MonthLast = MonthFirst.addMonths(1).addDays(-1);
     conn.transaction([&] {
-        const QString record = SheetTicksRecordName(IdNum, TreatmentDate);
+        const RecordName record = SheetTicksRecordName(IdNum, TreatmentDate);
         const RowSet now = conn.query(QStringLiteral("SELECT Flags FROM %1 WHERE IdNum = ? AND TreatmentDate = ?").arg(table)
                                           + LockFor(conn, Reading::ForSave),
                                       {IdNum.trimmed(), TreatmentDate});
@@ -79,15 +79,16 @@ std::map<QDate, QString> StoredSheetTicks(Connection& conn, TreatmentSheetKind s
     return ticks;
 }
 
-QString SheetTicksRecordName(const QString& IdNum, const QDate& TreatmentDate)
+RecordName SheetTicksRecordName(const QString& IdNum, const QDate& TreatmentDate)
 {
-    return QStringLiteral("The ticks of %1 on the treatment sheet of %2")
-        .arg(TreatmentDate.toString(QStringLiteral("MM/dd/yyyy")), IdNum.trimmed());
+    return {QStringLiteral("The ticks of %1 on the treatment sheet of %2")
+                .arg(TreatmentDate.toString(QStringLiteral("MM/dd/yyyy")), IdNum.trimmed()),
+            true};
 }
 
-QString SheetDetailsRecordName(const QString& IdNum)
+RecordName SheetDetailsRecordName(const QString& IdNum)
 {
-    return QStringLiteral("The physiatrist and diagnosis of the modalities sheet of ") + IdNum.trimmed();
+    return {QStringLiteral("The physiatrist and diagnosis of the modalities sheet of ") + IdNum.trimmed(), true};
 }
 
 void sp_Save_PT_Others(Connection& conn, const QString& HospNum, const QString& IdNum, const QString& DoctorID,
@@ -95,7 +96,7 @@ void sp_Save_PT_Others(Connection& conn, const QString& HospNum, const QString& 
                        const std::optional<ModalitiesSheetDetails>& AsRead)
 {
     conn.transaction([&] {
-        const QString record = SheetDetailsRecordName(IdNum);
+        const RecordName record = SheetDetailsRecordName(IdNum);
         const std::optional<ModalitiesSheetDetails> now = detailsOf(conn, IdNum, Reading::ForSave);
         RequireAsRead(now, AsRead, record);
         const QDateTime at = conn.serverNow();

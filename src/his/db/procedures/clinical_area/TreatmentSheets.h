@@ -38,7 +38,7 @@ enum class TreatmentSheetKind { Equipment, Modalities };
 std::map<QDate, QString> StoredSheetTicks(Connection& conn, TreatmentSheetKind sheet, const QString& IdNum);
 // How a message names a date's ticks: "The ticks of 12/14/2026 on the
 // treatment sheet of 100007".
-QString SheetTicksRecordName(const QString& IdNum, const QDate& TreatmentDate);
+RecordName SheetTicksRecordName(const QString& IdNum, const QDate& TreatmentDate);
 
 struct ModalitiesSheetDetails {
     QString DoctorID;
@@ -52,7 +52,7 @@ void sp_Save_PT_Others(Connection& conn, const QString& HospNum, const QString& 
                        const QString& Doctor, const QString& Diagnosis,
                        const std::optional<ModalitiesSheetDetails>& AsRead);
 // "The physiatrist and diagnosis of the modalities sheet of 100007".
-QString SheetDetailsRecordName(const QString& IdNum);
+RecordName SheetDetailsRecordName(const QString& IdNum);
 // The stored physiatrist and diagnosis; nullopt when none is stored.
 std::optional<ModalitiesSheetDetails> TreatmentByModDetails(Connection& conn, const QString& IdNum);
 

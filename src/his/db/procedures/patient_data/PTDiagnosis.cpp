@@ -1,5 +1,6 @@
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/PatientKeys.h"
+#include "his/db/SaveChecks.h"
 
 namespace his::db::patient_data {
 
@@ -24,17 +25,31 @@ bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum)
     return !rs.isEmpty() && !rs.value(0, 0).isNull() && !rs.text(0, 0).trimmed().isEmpty();
 }
 
-bool PTDiagnosisIsNull(Connection& conn, const QString& idNum)
+namespace {
+
+const QString kDiagnosisOfCode =
+    QStringLiteral("SELECT Code, Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?");
+
+std::optional<PTDiagnosisCode> codeIn(const RowSet& rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    return PTDiagnosisCode{rs.text(0, QStringLiteral("Code")), rs.text(0, QStringLiteral("Diagnosis"))};
+}
+
+} // namespace
+
+bool PTDiagnosisIsNullForSave(Connection& conn, const QString& idNum)
 {
     const QString id = idNum.trimmed();
-    const RowSet rows =
-        conn.query(QStringLiteral("SELECT PTDiagnosisID FROM ") + PatientTableOf(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
+    const RowSet rows = ReadForCheck(
+        conn, QStringLiteral("SELECT PTDiagnosisID FROM ") + PatientTableOf(id) + QStringLiteral(" WHERE IdNum = ?"), {id});
     return !rows.isEmpty() && rows.isNull(0, QStringLiteral("PTDiagnosisID"));
 }
 
-QString PTDiagnosisRecordName(const QString& idNum)
+RecordName PTDiagnosisRecordName(const QString& idNum)
 {
-    return QStringLiteral("The PT diagnosis of ") + idNum.trimmed();
+    return {QStringLiteral("The PT diagnosis of ") + idNum.trimmed()};
 }
 
 int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
@@ -64,11 +79,12 @@ int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code
 
 std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code)
 {
-    const RowSet rs =
-        conn.query(QStringLiteral("SELECT Code, Diagnosis FROM clinical_area.tbcoPTDiagnosis WHERE Code = ?"), {code});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return PTDiagnosisCode{rs.text(0, QStringLiteral("Code")), rs.text(0, QStringLiteral("Diagnosis"))};
+    return codeIn(conn.query(kDiagnosisOfCode, {code}));
+}
+
+std::optional<PTDiagnosisCode> PTDiagnosisByCodeForSave(Connection& conn, const QString& code)
+{
+    return codeIn(ReadForCheck(conn, kDiagnosisOfCode, {code}));
 }
 
 RowSet SearchPTDiagnoses(Connection& conn, const QString& text)

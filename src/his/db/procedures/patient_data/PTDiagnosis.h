@@ -33,8 +33,10 @@ bool HasStoredPTDiagnosis(Connection& conn, const QString& idNum);
 
 // True when the admission or visit has a row whose PTDiagnosisID is Null: a
 // diagnosis picked but never stored. The saves refuse only that; an empty
-// code, like a patient without a row, lets them go on.
-bool PTDiagnosisIsNull(Connection& conn, const QString& idNum);
+// code, like a patient without a row, lets them go on. Read as a save's
+// check inside the save's transaction (his/db/SaveChecks.h): the patient's
+// row is held until the save ends.
+bool PTDiagnosisIsNullForSave(Connection& conn, const QString& idNum);
 
 // Stores the code and the free text on the admission or visit, in one
 // transaction (the caller's, when it has one), over the diagnosis `asRead`
@@ -45,7 +47,7 @@ bool PTDiagnosisIsNull(Connection& conn, const QString& idNum);
 int StorePTDiagnosis(Connection& conn, const QString& idNum, const QString& code, const QString& others,
                      const std::optional<QDateTime>& date, const PTDiagnosisRecord& asRead);
 // How a message names the record: "The PT diagnosis of 100003".
-QString PTDiagnosisRecordName(const QString& idNum);
+RecordName PTDiagnosisRecordName(const QString& idNum);
 
 struct PTDiagnosisCode {
     QString Code;
@@ -53,6 +55,9 @@ struct PTDiagnosisCode {
 };
 // The diagnosis of the build file under `code`; nullopt when there is none.
 std::optional<PTDiagnosisCode> PTDiagnosisByCode(Connection& conn, const QString& code);
+// The same, read as a save's check (his/db/SaveChecks.h): the build file's
+// row is held until the save ends.
+std::optional<PTDiagnosisCode> PTDiagnosisByCodeForSave(Connection& conn, const QString& code);
 
 // The diagnoses of the build file a search text finds (trimmed): the one
 // whose code it is, first, then those whose description starts with it, in

@@ -31,9 +31,9 @@ QString GetPrecaution(Connection& conn, const QString& idNum)
     return precautionsOf(conn, idNum.trimmed(), Reading::ForWindow).value_or(QString());
 }
 
-QString PrecautionsRecordName(const QString& idNum)
+RecordName PrecautionsRecordName(const QString& idNum)
 {
-    return QStringLiteral("The precautions of ") + idNum.trimmed();
+    return {QStringLiteral("The precautions of ") + idNum.trimmed(), true};
 }
 
 int SavePrecautions(Connection& conn, const QString& idNum, const QString& text, const QString& asRead)

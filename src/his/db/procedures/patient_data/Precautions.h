@@ -3,6 +3,7 @@
 // record of the admission (tbPatientHistory) or of the out-patient visit
 // (tbOutPatientHistory, IDs ending in "B").
 #include "his/db/Connection.h"
+#include "his/db/SavedAsRead.h"
 
 namespace his::db::patient_data {
 
@@ -16,7 +17,7 @@ QString GetPrecaution(Connection& conn, const QString& idNum);
 // ChangedElsewhere (his/db/SavedAsRead.h). Gives the number of history rows
 // changed (0 when the ID has no history row).
 int SavePrecautions(Connection& conn, const QString& idNum, const QString& text, const QString& asRead);
-// How a message names the record: "The precautions of 100003".
-QString PrecautionsRecordName(const QString& idNum);
+// How a message names the record: "The precautions of 100003" (plural).
+RecordName PrecautionsRecordName(const QString& idNum);
 
 } // namespace his::db::patient_data
