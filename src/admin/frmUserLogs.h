@@ -4,6 +4,8 @@
 // user ID with type-ahead, the details of a clicked record, and the printed
 // log in three ways: every log, one user's logs, or the log whose details
 // are shown. Registered by name; nothing in the program opens it.
+// It lists every login, none left out: the type-ahead finds a user only among
+// the rows listed.
 #include <QDialog>
 
 class QGroupBox;

@@ -3,7 +3,10 @@
 // and the one transaction that takes the assessment number and the row
 // references and writes every line, its therapist and the audit entries. A
 // refusal writes nothing and takes no number; a database error rolls the
-// whole save back, counters included.
+// whole save back, counters included. The log remark, the slip and the
+// success message follow the commit. The slip (PTChargeslip_New.RPT) is laid
+// out from the assessment's stored lines (by number, IdNum and department),
+// so an original and a reprint show the same.
 #include "charging/panel/ChargeGridRow.h"
 #include "charging/panel/ChargeMessage.h"
 

@@ -2,6 +2,7 @@
 // The assessment status window ("Assessment Status"): the assessment lines
 // saved within a date range, the revoke of an assessment the cashier has not
 // processed, and the reprint of an assessment's slip ("REPRINT COPY").
+// It has no sign-in panel: no action of the window would show one.
 #include <QDialog>
 
 class QDateEdit;

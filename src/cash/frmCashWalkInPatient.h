@@ -4,6 +4,13 @@
 // and the results' patient search) and frmCashPatient (from the cash-patient
 // list). Both record the patient through sp_Add_PTCashPatient; the window
 // then hands back the last name, by which the opener lists the new patient.
+//
+// The window is made anew at each opening, so no town or civil-status code
+// carries over. Enter and Tab go down the fields as they stand on screen.
+// A birth date whose digits form no date, or that lies after today, is
+// refused in words; an untouched one is stored Null. The age box is sent but
+// not stored: the patient master keeps the birth date. Names stop at their
+// columns' widths.
 #include <QDialog>
 #include <optional>
 

@@ -2,6 +2,11 @@
 // A fresh database with the schema and the small demo hospital for one
 // test: a temporary SQLite folder, or a fresh PostgreSQL database when
 // REHABMED_TEST_PG names a server (./dev test sets it for the "db" suites).
+// One template database per test run (the schema and the small demo
+// hospital, made under an advisory lock so that test programs running side
+// by side share it) is copied for each test: CREATE DATABASE … TEMPLATE on
+// PostgreSQL, a copy of the folder's files on SQLite. Test databases store
+// their hashes at the lowest cost of the same algorithm (PasswordHash.h).
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoHospital.h"
 

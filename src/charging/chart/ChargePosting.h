@@ -4,7 +4,9 @@
 // the charge-slip number and the request numbers and writes every ledger
 // row, stock movement, logbook change and audit entry of the save. A
 // refusal writes nothing and takes no number; a database error rolls the
-// whole save back.
+// whole save back. The log remark and "Transactions Successfully Saved!"
+// follow the commit; a slip that cannot be printed after it is told as
+// saved, to be printed again with the reprint.
 #include "charging/panel/ChargeGridRow.h"
 #include "charging/panel/ChargeMessage.h"
 #include "charging/panel/ChargeRowChecks.h"

@@ -16,6 +16,12 @@
 // The window hands its charge-entry panel a ChargeContext of its own patient
 // and the settings read at load, so its prices and postings never follow the
 // patient of another window.
+//
+// The header gives each doctor (admitting, first and second attending) a row
+// of the Confinement Details frame, so a doctor's complete name shows whole;
+// the window is 1320 x 760 for the charge grid's description and the names
+// beside it (platform/ui/ScreenPlacement.h). It has no "&Assessment" or
+// "Assessment &Status" button: both windows are registered and open by name.
 #include "charging/chart/PatientChartContext.h"
 #include "charging/panel/ChargeContext.h"
 #include "charging/panel/ChargeHost.h"

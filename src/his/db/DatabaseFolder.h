@@ -4,6 +4,15 @@
 // (clinical_area.db, patient_data.db, billing.db …). What the folder holds is
 // read without changing anything, so a folder that cannot be used is refused
 // before a single file is made or written.
+//
+// The connection opens rehabmed.db and attaches the ten files under their
+// schemas' names: SQLite's default limit of attached files is exactly the ten
+// databases, so nothing else is ever attached. Every file keeps a rollback
+// journal (journal mode DELETE), a statement waits up to 10 s for another
+// workstation's lock, and a writing transaction begins IMMEDIATE.
+// Connection::open makes a missing folder (the demo tool and the tests rely
+// on it); start-up refuses a missing folder named by a setting before it
+// opens it (app/DatabaseBootstrap.h).
 #include "his/dbsetting/ConnectionSetting.h"
 
 #include <QString>

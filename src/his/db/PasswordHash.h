@@ -2,6 +2,12 @@
 // Passwords, access codes and gate texts are stored only as salted slow
 // hashes (argon2id through libsodium's crypto_pwhash_str), of the secret's
 // composed Unicode form (NFC), so a secret typed on any keyboard is one.
+//
+// The program's cost is libsodium's interactive level (OPSLIMIT_INTERACTIVE,
+// MEMLIMIT_INTERACTIVE: argon2id t=2, m=64 MiB, p=1), the level the library
+// names for interactive logins. It is not lowered for a login's speed (one
+// check takes a few tenths of a second of CPU). The cost travels in each
+// stored hash, so a hash stored at another cost still verifies.
 #include <QString>
 #include <optional>
 

@@ -18,6 +18,12 @@
 // the setting and where it is set. Every other setting changes how fast the
 // server works, where it keeps rows, what it logs or its upkeep, not what a
 // statement means or gives, and is left as the administrator set it.
+//
+// statement_timeout is none unless the program sets its command timeout
+// (Connection::setCommandTimeout); the session's TimeZone is the hospital's
+// clock (HospitalTimeZone.h). A connection pooler that refuses start-up
+// options (PgBouncer without ignore_startup_parameters = options) refuses
+// the program.
 #include <QString>
 #include <QStringList>
 #include <utility>

@@ -57,7 +57,14 @@ struct ConnectionSetting {
     QString connectOptions() const;
 };
 
-// A setting's text with every password in it masked ("postgresql://rehab:*****@host/db").
+// A setting's text with every password in it masked ("postgresql://rehab:*****@host/db"):
+// the one masking routine, the only form of a setting that messages and the
+// log show. It reads any text, well-formed or not; each rule is applied to
+// the text as written and again with every percent-encoded ASCII character
+// decoded, as the client library decodes it, and where the form leaves it
+// open more is masked rather than less. A value the client library may read
+// as a connection string of its own is judged by the same rules and masked
+// whole when it holds a password.
 QString MaskedSetting(const QString& text);
 // The same with the database's name and every parameter's value masked too
 // ("postgresql://rehab@host/*****?sslmode=*****&pasword=*****"): how a

@@ -78,6 +78,9 @@ public slots:
     void cmdSave_Click();
     void cmdIgnore_Click();
     void cmdOptions_Click();
+    // The doctor search: the program's second code search (objCodeSearch2),
+    // else one of the window's own on the program's connection; the shared
+    // one is never left pointing at this window.
     void cmdDoctor_Click();
     void cmdOption_Click(int index);
     // Resets both management lists: every choice, nothing posted.

@@ -6,6 +6,14 @@
 // The rule touches no database: what it needs to know it asks of a
 // DateFacts, only when a check needs it, so a date that needs no patient
 // runs no query for one.
+//
+// Each window checks its dates at its save, before the access code is asked
+// and before anything is written, and says which box in its own label's
+// words, the focus on it. No window sets a latest date on these boxes: a
+// window left open past midnight would then refuse today. Nothing else is
+// judged: a gym sheet's due date before its alert date is saved as set, and
+// a treatment date outside the sheet's month is sent as it stands (the save
+// keeps it under its own month).
 #include <QDate>
 #include <QDateTime>
 #include <QString>

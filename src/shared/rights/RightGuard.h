@@ -3,6 +3,13 @@
 // checks the right of the user it posts as inside its own transaction, so a
 // user who reached the window by any road is refused there with nothing
 // written; a window that opens a posting road refuses before it opens.
+//
+// A known limit: rights, access codes, the administration gate and the
+// audit trail are the program's own checks. Every workstation logs on to
+// PostgreSQL with one role, which may read and write every table (the
+// hashes of passwords and access codes included), so a user who copies that
+// role's password into another client passes by all of them. Closing it
+// needs a role per user, or a layer on the server that owns the writes.
 #include "his/dberror/DbError.h"
 #include "shared/rights/RightCodes.h"
 

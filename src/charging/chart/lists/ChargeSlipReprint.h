@@ -1,6 +1,9 @@
 #pragma once
 // Reprinting a charge slip: the slip report's nine values with the copy
-// label "REPRINT COPY", and the report opened in the viewer.
+// label "REPRINT COPY", and the report opened in the viewer. Every reprint
+// (the chart's, the late-charge list's, the receivables') hands the same nine
+// values and writes nothing to the print table: the slip report reads the
+// ledger.
 #include "charging/chart/lists/ChargeListContext.h"
 
 #include <QVariantList>
