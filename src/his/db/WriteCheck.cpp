@@ -2,6 +2,7 @@
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/Decimal.h"
 #include "his/dberror/DbError.h"
+#include "platform/text/TypableText.h"
 
 #include <QHash>
 #include <QMutex>
@@ -341,29 +342,29 @@ QString textOf(const QVariant& v)
 
 QString WholeTextRefusal(QStringView text, const QString& field)
 {
-    // Quick for the usual text: one test per unit finds a NUL or any half of
-    // a pair; only a pair is looked at more closely.
-    qsizetype at = 0;
-    for (; at < text.size(); ++at) {
-        const char16_t u = text[at].unicode();
-        if (u == 0)
-            break;
-        if ((u & 0xF800) == 0xD800) {
-            if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-                ++at;
-                continue;
-            }
-            break;
-        }
-    }
-    if (at == text.size())
+    const qsizetype at = platform::text::UntypableAt(text);
+    if (at < 0)
         return {};
     const char16_t u = text[at].unicode();
-    const QString what = u == 0 ? QStringLiteral("a null character (U+0000)")
-                                : QStringLiteral("half of a character (U+%1 without its other half)")
-                                      .arg(QString::number(uint(u), 16).toUpper());
+    const char32_t c = QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                           ? QChar::surrogateToUcs4(u, text[at + 1].unicode())
+                           : char32_t(u);
+    const QString code = QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    QString what;
+    QString why = QStringLiteral("which a text may not hold");
+    if (c == 0) {
+        what = QStringLiteral("a null character (U+0000)");
+        why = QStringLiteral("which the database cannot keep");
+    } else if (QChar::isSurrogate(c)) {
+        what = QStringLiteral("half of a character (%1 without its other half)").arg(code);
+        why = QStringLiteral("which the database cannot keep");
+    } else if (QChar::isNonCharacter(c)) {
+        what = QStringLiteral("a noncharacter (%1)").arg(code);
+    } else {
+        what = QStringLiteral("a control character (%1)").arg(code);
+    }
     const int position = TextLength(text.left(at).toString()) + 1;
-    const QString where = QStringLiteral("it holds %1 at character %2, which the database cannot keep").arg(what).arg(position);
+    const QString where = QStringLiteral("it holds %1 at character %2, %3").arg(what).arg(position).arg(why);
     if (field.isEmpty())
         return QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where);
     return QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.").arg(field, where);
