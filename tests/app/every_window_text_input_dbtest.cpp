@@ -5,8 +5,9 @@
 // typed in one key, committed by an input method, pasted by Ctrl+V, dropped,
 // set by the program and set over the accessibility interface: each time it
 // ends as it ends given the same text without the characters no box takes,
-// and holds none of them; a drop, a set and an accessible set put something
-// in. And every list of every
+// and holds none of them; a set and an accessible set put something in, and
+// a drop into the empty box puts in what a paste puts in. And every list of
+// every
 // window draws its texts with the list's delegate (a long text by its start)
 // or with a delegate of its own, never with Qt's, which draws a text of
 // millions of characters whole in one row.
@@ -88,11 +89,18 @@ struct Box {
             static_cast<QTextEdit*>(keys.data())->moveCursor(QTextCursor::End);
         }
     }
-    // The widget a screen reader edits: the line of an editable combo box.
-    QWidget* accessible() const
+    // The box's line, where it is one (that of an editable combo box).
+    QLineEdit* line() const
     {
         if (auto* combo = qobject_cast<QComboBox*>(keys))
             return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(keys);
+    }
+    // The widget a screen reader edits: the line of an editable combo box.
+    QWidget* accessible() const
+    {
+        if (QLineEdit* l = line())
+            return l;
         return keys;
     }
     bool usable() const { return keys && surface && keys->isVisible() && keys->isEnabled(); }
@@ -206,10 +214,18 @@ private:
         testkit::AnyMessage userAnswersEveryBoxWithItsDefault;
         const QString before = box.text();
         const QString given = reportsPaste();
-        const QString typable = platform::text::TypableText(given);
         for (const Way way : {Way::OneKey, Way::InputMethod, Way::CtrlV, Way::Drop, Way::SetText, Way::Accessible}) {
             if (!box.usable())
                 return;
+            const bool byProgram = way == Way::SetText || way == Way::Accessible;
+            // A program's text reaches a line as Qt reads it: cut to the
+            // line's room, and through its input mask character by
+            // character, before any rule sees it.
+            const QLineEdit* line = box.line();
+            if (byProgram && line && !line->inputMask().isEmpty())
+                continue;
+            const QString typable =
+                platform::text::TypableText(byProgram && line ? given.left(line->maxLength()) : given);
             box.set(before);
             give(box, way, typable);
             if (!box.usable())
@@ -226,9 +242,24 @@ private:
                                 .arg(where, way_, visible(got), visible(fromTypable));
             else if (!platform::text::IsTypable(got))
                 m_faults << QStringLiteral("%1 %2: holds a character no box takes").arg(where, way_);
-            else if (fromTypable == before && (way == Way::Drop || way == Way::SetText || way == Way::Accessible))
+            else if (byProgram && fromTypable == before)
                 m_faults << QStringLiteral("%1 %2: nothing went in").arg(where, way_);
         }
+        // A drop puts in what a paste puts in: into the empty box, the same.
+        // (A box whose window takes only some keys in it, digits say, takes no
+        // Ctrl+V: there the drop is not compared.)
+        if (!box.usable())
+            return;
+        box.set(QString());
+        give(box, Way::CtrlV, given);
+        const QString pasted = box.text();
+        box.set(QString());
+        give(box, Way::Drop, given);
+        if (!box.usable())
+            return;
+        if (!pasted.isEmpty() && box.text() != pasted)
+            m_faults << QStringLiteral("%1 dropped into the empty box: \"%2\", where a paste puts in \"%3\"")
+                            .arg(where, visible(box.text()), visible(pasted));
         if (box.usable())
             box.set(before);
         m_tried.insert(where);
