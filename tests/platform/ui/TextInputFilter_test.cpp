@@ -213,32 +213,26 @@ void pasteFromMenu(BoxWindow& w)
     EXPECT_TRUE(chosen) << "no menu with Paste";
 }
 
-// The accessibility interface's editable text of the box, as a screen
-// reader or a test tool reaches it.
-QAccessibleEditableTextInterface* accessibleText(BoxWindow& w)
+// The box as a screen reader or a test tool reaches it over the
+// accessibility interface: its text, and the editing of it.
+QAccessibleInterface* accessibleBox(BoxWindow& w)
 {
     QWidget* target = w.line() ? static_cast<QWidget*>(w.line()) : w.box;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
     EXPECT_TRUE(iface && iface->editableTextInterface() && iface->textInterface()) << "no editable text";
-    return iface ? iface->editableTextInterface() : nullptr;
+    return iface && iface->editableTextInterface() && iface->textInterface() ? iface : nullptr;
 }
 
-int accessibleLength(BoxWindow& w)
+// Where the accessibility interface inserts: the start of the selection, or
+// the cursor.
+int accessibleCaret(QAccessibleTextInterface& text)
 {
-    QWidget* target = w.line() ? static_cast<QWidget*>(w.line()) : w.box;
-    return QAccessible::queryAccessibleInterface(target)->textInterface()->characterCount();
-}
-
-int accessibleCaret(BoxWindow& w)
-{
-    QWidget* target = w.line() ? static_cast<QWidget*>(w.line()) : w.box;
-    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(target)->textInterface();
     int start = 0, end = 0;
-    if (t->selectionCount() > 0) {
-        t->selection(0, &start, &end);
+    if (text.selectionCount() > 0) {
+        text.selection(0, &start, &end);
         return start;
     }
-    return t->cursorPosition();
+    return text.cursorPosition();
 }
 
 void give(BoxWindow& w, Way way, const QString& text)
@@ -310,14 +304,12 @@ void give(BoxWindow& w, Way way, const QString& text)
         break;
     case Way::AccessibleContents:
         // As AT-SPI's SetTextContents does it.
-        if (QAccessibleEditableTextInterface* e = accessibleText(w))
-            e->replaceText(0, accessibleLength(w), text);
+        if (QAccessibleInterface* a = accessibleBox(w))
+            a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text);
         break;
     case Way::AccessibleInsert:
-        if (QAccessibleEditableTextInterface* e = accessibleText(w)) {
-            const int caret = accessibleCaret(w);
-            e->insertText(caret, text);
-        }
+        if (QAccessibleInterface* a = accessibleBox(w))
+            a->editableTextInterface()->insertText(accessibleCaret(*a->textInterface()), text);
         break;
     }
     QApplication::processEvents();
@@ -392,8 +384,9 @@ TEST(TextInputFilter, EveryBoxTakesWhatItWouldOfTheTypableTextEveryWay)
             const QString fromTypable = w.text();
             w.reset();
             give(w, way, given);
-            if (!(w.line() && byProgram(way) && w.line()->maxLength() < given.size()))
+            if (!(w.line() && byProgram(way) && w.line()->maxLength() < given.size())) {
                 EXPECT_EQ(w.text(), fromTypable);
+            }
             EXPECT_NE(w.text(), before) << "nothing went in";
             EXPECT_TRUE(IsTypable(w.text()));
         }
@@ -415,8 +408,9 @@ TEST(TextInputFilter, APasteOrDropOfNothingTypableLeavesTheBoxAsItWas)
             w.reset();
             give(w, way, nothing);
             EXPECT_EQ(w.text(), QStringLiteral("Start XXX"));
-            if (way != Way::Drop && way != Way::MiddleButton)
+            if (way != Way::Drop && way != Way::MiddleButton) {
                 EXPECT_EQ(w.selected(), QStringLiteral("XXX"));
+            }
         }
 }
 
@@ -469,8 +463,9 @@ TEST(TextInputFilter, EachCharacterNoBoxTakesIsLeftOutAloneEveryWayInEveryKindOf
                 EXPECT_TRUE(IsTypable(w.text()));
                 // What the user gave went in as their edit, which they can
                 // undo, not as a text the line's rule set anew.
-                if (w.line() && !byProgram(way))
+                if (w.line() && !byProgram(way)) {
                     EXPECT_TRUE(w.line()->isModified() && w.line()->isUndoAvailable());
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 // same bytes.
 #include "notes_support.h"
 
+#include "his/db/procedures/clinical_area/NoteTemplates.h"
 #include "his/db/procedures/clinical_area/RehabNotes.h"
 #include "platform/text/TypableText.h"
 #include "platform/ui/TextBox.h"
@@ -96,6 +97,54 @@ TEST_F(BoxTexts, PTNotesBuildFileStoresTheDescriptionAndTheBodyAsTheirBoxesHoldT
         EXPECT_EQ(stored.text(r, 0), testkit::Utf8Hex(OneLineText(given)));
         EXPECT_EQ(stored.text(r, 1), testkit::Utf8Hex(MultiLineText(given)));
     }
+}
+
+// The texts a screen reader's interface set into PT Notes Build File: the
+// boxes hold them without the characters no box takes, and the save stores
+// that; the same texts handed to the save by any other route are refused in
+// words that name the field and the character, and nothing is stored.
+TEST_F(BoxTexts, TheAccessibilityRoutesTextsAreHeldWithoutWhatNoBoxTakesAndRefusedFromAnyOtherRoute)
+{
+    const QString description = QStringLiteral("AT") + QChar(1) + QStringLiteral("SPI") + QChar(0x1B) + QStringLiteral("[1m")
+                                + QChar(0x7F) + QChar(0x85) + QChar(0xFFFE) + QStringLiteral(" end");
+    const QString body = QStringLiteral("body") + QChar(2) + QChar(0x1B) + u'X' + QChar(0x7F) + QStringLiteral(" end");
+    frmBuildPTNotes window;
+    window.show();
+    window.cmdNew_Click();
+    testkit::Give(*window.txtDescription, Giving::SetOverAccessibility, description);
+    testkit::Give(*window.txtInterpretation, Giving::SetOverAccessibility, body);
+    EXPECT_EQ(window.txtDescription->text(), QStringLiteral("ATSPI[1m end"));
+    EXPECT_EQ(platform::ui::HeldText(*window.txtInterpretation), QStringLiteral("bodyX end"));
+    script().answer(MsgBoxResult::OK);
+    window.cmdSave_Click();
+    EXPECT_EQ(script().lastText(), QStringLiteral("The entry has been saved."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Interpretation FROM clinical_area.tbPTNotes WHERE Description = ?"),
+                     {QStringLiteral("ATSPI[1m end")})
+                  .toString(),
+              QStringLiteral("bodyX end"));
+
+    const int templates = scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTNotes")).toInt();
+    const struct {
+        QString description, body;
+        const char* refusal;
+    } routes[] = {
+        {description, QStringLiteral("bodyX end"),
+         "The text for \"Description\" was not saved: it holds a control character (U+0001) at character 3, which a "
+         "text may not hold. Remove it and try again."},
+        {QStringLiteral("ATSPI[1m end"), body,
+         "The text for \"Interpretation\" was not saved: it holds a control character (U+0002) at character 5, which a "
+         "text may not hold. Remove it and try again."},
+    };
+    for (const auto& r : routes) {
+        try {
+            his::db::clinical_area::sp_PT_Notes(conn(), QString(), r.body, r.description, QString(), QString(), employee(),
+                                                QString(), QStringLiteral("Active"), QStringLiteral("0"));
+            ADD_FAILURE() << "saved";
+        } catch (const his::db::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(r.refusal));
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPTNotes")).toInt(), templates);
 }
 
 } // namespace
