@@ -230,13 +230,14 @@ TEST_F(PatientLists, ANameIsFoundWhateverUnicodeFormItWasStoredOrTypedIn)
     };
     for (const auto& s : searches) {
         SCOPED_TRACE(s.typed.toStdString());
-        EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), s.typed, {}, {})), s.found);
+        EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), s.typed, {}, {})).join(u' ').toStdString(),
+                  s.found.join(u' ').toStdString());
         const RowSet prefixed = conn().query(QStringLiteral("SELECT 9800 || HospNum AS %1 FROM patient_data.tbmaster WHERE %2 "
                                                             "ORDER BY HospNum")
                                                  .arg(Dialect::alias(QStringLiteral("Admission #")),
                                                       Dialect::likePrefix(QStringLiteral("LastName"))),
                                              {Dialect::prefixPattern(s.typed)});
-        EXPECT_EQ(ids(prefixed), s.found);
+        EXPECT_EQ(ids(prefixed).join(u' ').toStdString(), s.found.join(u' ').toStdString());
     }
     // The search walks the name index (on PostgreSQL, were it as cheap to
     // read the few rows of the test hospital whole).
