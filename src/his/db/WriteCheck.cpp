@@ -340,11 +340,31 @@ QString textOf(const QVariant& v)
 
 } // namespace
 
-QString WholeTextRefusal(QStringView text, const QString& field)
+namespace {
+
+// Where the first character the database cannot keep lies (a NUL, or half
+// of a surrogate pair standing alone), or -1. Quick for the usual text: one
+// test per unit; only a pair is looked at more closely.
+qsizetype unkeptAt(QStringView text)
 {
-    const qsizetype at = platform::text::UntypableAt(text);
-    if (at < 0)
-        return {};
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t u = text[at].unicode();
+        if (u == 0)
+            return at;
+        if ((u & 0xF800) == 0xD800) {
+            if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+                ++at;
+                continue;
+            }
+            return at;
+        }
+    }
+    return -1;
+}
+
+// The refusal of the text for the character at `at`.
+QString refusalAt(QStringView text, qsizetype at, const QString& field)
+{
     const char16_t u = text[at].unicode();
     const char32_t c = QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()
                            ? QChar::surrogateToUcs4(u, text[at + 1].unicode())
@@ -370,10 +390,19 @@ QString WholeTextRefusal(QStringView text, const QString& field)
     return QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.").arg(field, where);
 }
 
+} // namespace
+
+QString WholeTextRefusal(QStringView text, const QString& field)
+{
+    const qsizetype at = platform::text::UntypableAt(text);
+    return at < 0 ? QString() : refusalAt(text, at, field);
+}
+
 void CheckWrite(const QString& sql, const QVariantList& params)
 {
     std::shared_ptr<const Plan> plan;
-    if (mayWrite(sql))
+    const bool writes = mayWrite(sql);
+    if (writes)
         plan = planOf(sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
@@ -388,8 +417,12 @@ void CheckWrite(const QString& sql, const QVariantList& params)
         if (type == qMetaTypeId<Quantity>() && !v.value<Quantity>().inRange())
             throw DbError(RangeRefusal(v.value<Quantity>(), label()));
         if (type == QMetaType::QString) {
-            if (QString refusal = WholeTextRefusal(*static_cast<const QString*>(v.constData()), label()); !refusal.isEmpty())
-                throw DbError(refusal);
+            // A statement that writes nothing (a search, the file ATTACH
+            // opens) is refused only a text no statement can take whole; a
+            // search for another character finds what it finds.
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (const qsizetype at = writes ? platform::text::UntypableAt(text) : unkeptAt(text); at >= 0)
+                throw DbError(refusalAt(text, at, label()));
         }
         if (!column)
             continue;

@@ -3,8 +3,10 @@
 // a text bound for a VARCHAR column is no longer than the column, a number
 // bound for a NUMERIC column is within what the column holds, and any Money
 // or Quantity bound anywhere is within its one range, and every text bound
-// anywhere holds only characters a text box takes. A refusal is a DbError
-// that names the field; nothing is cut, rounded or left out to make it fit.
+// in a statement that writes (INSERT, UPDATE) holds only characters a text
+// box takes, and any other text bound (a search's, a file's name) only
+// characters the database can keep. A refusal is a DbError that names the
+// field; nothing is cut, rounded or left out to make it fit.
 //
 // The column of a value is read from the statement itself: the value lists
 // of INSERT … VALUES and INSERT … SELECT, and the assignments of UPDATE … SET,
@@ -19,9 +21,10 @@ namespace his::db {
 // Throws DbError when a value does not fit.
 void CheckWrite(const QString& sql, const QVariantList& params);
 
-// The refusal of a text no box would hold, naming the field (none: "A
-// text") and the first such character by its code and its place, or an empty
-// text when every character is one a box takes (platform/text/TypableText.h).
+// The refusal of a text no box would hold, as a statement that writes has
+// it, naming the field (none: "A text") and the first such character by its
+// code and its place, or an empty text when every character is one a box
+// takes (platform/text/TypableText.h).
 // Refused:
 //  - a NUL: PostgreSQL takes a text value as a C string and would end it
 //    there (SQLite would keep it; the program keeps both engines alike);

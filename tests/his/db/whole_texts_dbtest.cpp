@@ -115,11 +115,18 @@ TEST_F(WholeTexts, ATextTheDatabaseCannotKeepWholeIsRefusedAndTheSaveRolledBack)
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("The text for \"Precautions\" was not saved: ") + where);
         }
-        try {
-            conn().query(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"), {c.text});
-            ADD_FAILURE() << "searched for a text cut short";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("A text was refused: ") + where);
+        // A search for the text is refused only what no statement takes
+        // whole; another character is searched for, and found nowhere.
+        const QString search = QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?");
+        if (where.contains(QLatin1String("which a text may not hold"))) {
+            EXPECT_EQ(conn().scalar(search, {c.text}).toInt(), 0);
+        } else {
+            try {
+                conn().query(search, {c.text});
+                ADD_FAILURE() << "searched for a text cut short";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("A text was refused: ") + where);
+            }
         }
         EXPECT_EQ(patient_data::GetPrecaution(conn(), id), stored);
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // Failures print texts as texts.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -188,13 +190,14 @@ TEST(WriteCheck, RefusesNumbersBeyondTheirColumn)
                     .startsWith(QStringLiteral("An amount is out of range")));
 }
 
-// A text holding a character no box takes is refused in any statement,
-// before it runs, on both engines alike, naming the first such character by
-// its code and where it lies, counted in characters: a NUL (which PostgreSQL
-// would end the text at) and half of a surrogate pair (which has no UTF-8
-// form) as what the database cannot keep, every other control character and
-// every noncharacter as what a text may not hold. Every character a box takes
-// is the database's to keep.
+// A text holding a character no box takes is refused in any statement that
+// writes, before it runs, on both engines alike, naming the first such
+// character by its code and where it lies, counted in characters: a NUL
+// (which PostgreSQL would end the text at) and half of a surrogate pair
+// (which has no UTF-8 form) as what the database cannot keep, every other
+// control character and every noncharacter as what a text may not hold. A
+// statement that writes nothing (a search) is refused only what the database
+// cannot keep. Every character a box takes is the database's to keep.
 TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
 {
     const QString emoji = QString::fromUtf16(u"\U0001F600");
@@ -203,6 +206,8 @@ TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
         QString name;
         QString text;
         QString holds;  // "" when kept whole
+        // What a statement that writes nothing is refused, when not the same.
+        std::optional<QString> searched = std::nullopt;
     };
     const QString cannotKeep = QStringLiteral("which the database cannot keep");
     std::vector<Case> cases = {
@@ -220,7 +225,8 @@ TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
         {QStringLiteral("half a pair at the very end"), QStringLiteral("AB") + high,
          QStringLiteral("half of a character (U+D83D without its other half) at character 3, ") + cannotKeep},
         {QStringLiteral("the first of several is named"), QStringLiteral("A\x1b") + nul + QChar(0xFFFE),
-         QStringLiteral("a control character (U+001B) at character 2, which a text may not hold")},
+         QStringLiteral("a control character (U+001B) at character 2, which a text may not hold"),
+         QStringLiteral("a null character (U+0000) at character 3, ") + cannotKeep},
         {QStringLiteral("every character a box takes"),
          QStringLiteral("\t\n\r\r\n") + QChar(0xA0) + QChar(0x2028) + QChar(0x2029) + emoji
              + QString::fromUtf16(u"e\u0301\u200D\u200F\uE000\uFFFD\U0010FFFD\u00AD Ñ"),
@@ -231,7 +237,8 @@ TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
     const auto alone = [&](char32_t c, const char* kind) {
         const QString code = QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
         cases.push_back({QStringLiteral("%1 %2").arg(QLatin1String(kind), code), emoji + QStringLiteral("AB") + QString::fromUcs4(&c, 1) + u'C',
-                         QStringLiteral("%1 (%2) at character 4, which a text may not hold").arg(QLatin1String(kind), code)});
+                         QStringLiteral("%1 (%2) at character 4, which a text may not hold").arg(QLatin1String(kind), code),
+                         QString()});
     };
     for (char32_t c = 1; c <= 0x9F; ++c)
         if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c >= 0x7F)
@@ -257,11 +264,13 @@ TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(st.sql) + " / " + c.name.toStdString());
             const QString m = refusal(QString::fromLatin1(st.sql), {c.text});
-            if (c.holds.isEmpty()) {
+            const bool writes = !QByteArray(st.sql).startsWith("SELECT");
+            const QString holds = writes ? c.holds : c.searched.value_or(c.holds);
+            if (holds.isEmpty()) {
                 EXPECT_EQ(m, QString());
                 continue;
             }
-            const QString where = QStringLiteral("it holds %1").arg(c.holds);
+            const QString where = QStringLiteral("it holds %1").arg(holds);
             EXPECT_EQ(m, *st.field ? QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.")
                                          .arg(QString::fromLatin1(st.field), where)
                                    : QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where));
