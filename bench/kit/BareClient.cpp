@@ -1,5 +1,6 @@
 #include "BareClient.h"
 #include "his/db/Connection.h"
+#include "his/db/FormC.h"
 #include "his/db/PgStatements.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ BareClient::BareClient(const his::dbsetting::ConnectionSetting& s) : m_sqlite(s.
         if (sqlite3_open_v2(main.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             fail(QStringLiteral("open"), QString::fromUtf8(main));
         sqlite3_busy_timeout(m_db, 10000);
+        his::db::AddFormCFunction(m_db);  // as every connection of the program has it
         plain("PRAGMA journal_mode=DELETE");
         for (const QString& schema : his::db::schemaNames()) {
             const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS %2")

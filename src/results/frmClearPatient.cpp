@@ -200,7 +200,7 @@ void frmClearPatient::cmdSave_Click()
     Clearance c;
     c.IdNum = txtAdmNo->text();
     c.EmployeeCode = employee;
-    c.Remarks = txtClearRemarks->toPlainText();
+    c.Remarks = platform::ui::HeldText(*txtClearRemarks);
     c.AuditEmployee = v.strCurrentEmployeeCode;
     c.AuditText = ClearanceAuditText(txtSname->text(), txtFname->text());
 

@@ -301,7 +301,7 @@ void frmMedCert::txtPhysiatrist_Edited()
     m_physiatristCode.clear();
 }
 
-void frmMedCert::txtResult_Change() { m_resultChanged = !txtResult->toPlainText().isEmpty(); }
+void frmMedCert::txtResult_Change() { m_resultChanged = !platform::ui::HeldText(*txtResult).isEmpty(); }
 
 bool frmMedCert::SaveMedCert()
 {
@@ -312,11 +312,11 @@ bool frmMedCert::SaveMedCert()
     c.FileNum = txtFileNum->text();
     c.PhysiatristCode = m_physiatristCode;
     c.PhysiatristName = txtPhysiatrist->text();
-    c.Followup = txtFollowup->toPlainText();
-    c.Result = txtResult->toPlainText();
+    c.Followup = platform::ui::HeldText(*txtFollowup);
+    c.Result = platform::ui::HeldText(*txtResult);
     c.PreparedBy = txtPreparedBy->text();
     c.Position = txtPosition->text();
-    c.Certify = txtCertify->toPlainText();
+    c.Certify = platform::ui::HeldText(*txtCertify);
     QString number;
     try {
         auto& conn = shared::ProgramConnection();

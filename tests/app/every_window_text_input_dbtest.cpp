@@ -2,20 +2,26 @@
 // as its opener opens it, on every page of its tabs, and of the windows its
 // first steps open, is given the report's paste (a precaution with a NUL in
 // it, with control characters, half a surrogate pair and a noncharacter)
-// typed in one key, committed by an input method, pasted by Ctrl+V and
-// dropped: each time it ends as it ends given the same text without the
-// characters no box takes, and holds none of them. And every list of every
+// typed in one key, committed by an input method, pasted by Ctrl+V, dropped,
+// set by the program and set over the accessibility interface: each time it
+// ends as it ends given the same text without the characters no box takes,
+// and holds none of them; a set and an accessible set put something in, and
+// a drop into the empty box puts in what a paste puts in. And every list of
+// every
 // window draws its texts with the list's delegate (a long text by its start)
 // or with a delegate of its own, never with Qt's, which draws a text of
 // millions of characters whole in one row.
 #include "every_window_support.h"
 
+#include "platform/text/TypableText.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ShownText.h"
-#include "platform/ui/TypableText.h"
+#include "platform/ui/TextBox.h"
 #include "testkit/AnyMessage.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -59,11 +65,17 @@ struct Box {
         if (auto* line = qobject_cast<QLineEdit*>(keys))
             return line->text();
         if (auto* plain = qobject_cast<QPlainTextEdit*>(keys))
-            return plain->toPlainText();
-        return static_cast<QTextEdit*>(keys.data())->toPlainText();
+            return platform::ui::HeldText(*plain);
+        return platform::ui::HeldText(*static_cast<QTextEdit*>(keys.data()));
     }
     // The box holding `text`, the cursor at its end.
     void set(const QString& text) const
+    {
+        setText(text);
+        keys->setFocus(Qt::OtherFocusReason);
+    }
+    // The program's own setting of the box's text.
+    void setText(const QString& text) const
     {
         if (auto* combo = qobject_cast<QComboBox*>(keys))
             combo->setEditText(text);
@@ -76,7 +88,20 @@ struct Box {
             static_cast<QTextEdit*>(keys.data())->setPlainText(text);
             static_cast<QTextEdit*>(keys.data())->moveCursor(QTextCursor::End);
         }
-        keys->setFocus(Qt::OtherFocusReason);
+    }
+    // The box's line, where it is one (that of an editable combo box).
+    QLineEdit* line() const
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(keys))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(keys);
+    }
+    // The widget a screen reader edits: the line of an editable combo box.
+    QWidget* accessible() const
+    {
+        if (QLineEdit* l = line())
+            return l;
+        return keys;
     }
     bool usable() const { return keys && surface && keys->isVisible() && keys->isEnabled(); }
 };
@@ -106,8 +131,9 @@ std::vector<Box> boxesOf(QWidget& window)
     return boxes;
 }
 
-enum class Way { OneKey, InputMethod, CtrlV, Drop };
-const char* const kWayNames[] = {"typed", "committed by an input method", "pasted", "dropped"};
+enum class Way { OneKey, InputMethod, CtrlV, Drop, SetText, Accessible };
+const char* const kWayNames[] = {"typed",  "committed by an input method", "pasted", "dropped",
+                                 "set by the program", "set over the accessibility interface"};
 
 void give(const Box& box, Way way, const QString& text)
 {
@@ -131,10 +157,26 @@ void give(const Box& box, Way way, const QString& text)
         break;
     }
     case Way::Drop: {
+        // Dragged in from another program, moved over the box and let go.
         QMimeData data;
         data.setText(text);
-        QDropEvent drop(box.surface->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const QPoint at = box.surface->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.surface, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.surface, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box.surface, &drop);
+        break;
+    }
+    case Way::SetText:
+        box.setText(text);
+        break;
+    case Way::Accessible: {
+        // As AT-SPI's SetTextContents does it.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.accessible());
+        if (iface && iface->editableTextInterface() && iface->textInterface())
+            iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(), text);
         break;
     }
     }
@@ -146,7 +188,7 @@ QString visible(const QString& text)
 {
     QString out;
     for (const QChar c : text)
-        out += platform::ui::TakesCharacter(c.unicode()) || c.isSurrogate() ? QString(c)
+        out += platform::text::TakesCharacter(c.unicode()) || c.isSurrogate() ? QString(c)
                                                                             : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     return out;
 }
@@ -172,10 +214,18 @@ private:
         testkit::AnyMessage userAnswersEveryBoxWithItsDefault;
         const QString before = box.text();
         const QString given = reportsPaste();
-        const QString typable = platform::ui::TypableText(given);
-        for (const Way way : {Way::OneKey, Way::InputMethod, Way::CtrlV, Way::Drop}) {
+        for (const Way way : {Way::OneKey, Way::InputMethod, Way::CtrlV, Way::Drop, Way::SetText, Way::Accessible}) {
             if (!box.usable())
                 return;
+            const bool byProgram = way == Way::SetText || way == Way::Accessible;
+            // A program's text reaches a line as Qt reads it: cut to the
+            // line's room, and through its input mask character by
+            // character, before any rule sees it.
+            const QLineEdit* line = box.line();
+            if (byProgram && line && !line->inputMask().isEmpty())
+                continue;
+            const QString typable =
+                platform::text::TypableText(byProgram && line ? given.left(line->maxLength()) : given);
             box.set(before);
             give(box, way, typable);
             if (!box.usable())
@@ -190,9 +240,26 @@ private:
             if (got != fromTypable)
                 m_faults << QStringLiteral("%1 %2: \"%3\", where the text without what no box takes gives \"%4\"")
                                 .arg(where, way_, visible(got), visible(fromTypable));
-            else if (!platform::ui::IsTypable(got) && platform::ui::IsTypable(before))
+            else if (!platform::text::IsTypable(got))
                 m_faults << QStringLiteral("%1 %2: holds a character no box takes").arg(where, way_);
+            else if (byProgram && fromTypable == before)
+                m_faults << QStringLiteral("%1 %2: nothing went in").arg(where, way_);
         }
+        // A drop puts in what a paste puts in: into the empty box, the same.
+        // (A box whose window takes only some keys in it, digits say, takes no
+        // Ctrl+V: there the drop is not compared.)
+        if (!box.usable())
+            return;
+        box.set(QString());
+        give(box, Way::CtrlV, given);
+        const QString pasted = box.text();
+        box.set(QString());
+        give(box, Way::Drop, given);
+        if (!box.usable())
+            return;
+        if (!pasted.isEmpty() && box.text() != pasted)
+            m_faults << QStringLiteral("%1 dropped into the empty box: \"%2\", where a paste puts in \"%3\"")
+                            .arg(where, visible(box.text()), visible(pasted));
         if (box.usable())
             box.set(before);
         m_tried.insert(where);

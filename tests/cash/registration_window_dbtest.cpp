@@ -5,7 +5,9 @@
 #include "his/components/CodeSearch.h"
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/text/TypableText.h"
 #include "shared/ProgramValues.h"
+#include "testkit/BoxTexts.h"
 #include "testkit/TestDatabase.h"
 
 #include <QComboBox>
@@ -77,6 +79,45 @@ TEST_F(Registration, RefusesWhatCannotBeStoredAndRegistersTheRest)
     EXPECT_TRUE(m.isNull(0, QStringLiteral("TownID")));
     EXPECT_EQ(m.integer(0, QStringLiteral("IsWalkIn")), 1);
     EXPECT_TRUE(w.IdNum().startsWith(u'W'));
+}
+
+// A one-line box holds one line, whatever reaches it: a name pasted with a
+// tab, a barangay pasted over several lines, a last name another program set
+// with a line break and its accent as a character of its own are shown as
+// one line, each run of tabs and breaks one blank, and registered as shown.
+TEST_F(Registration, EachNameIsRegisteredAsItsOneLineBoxShowsIt)
+{
+    frmCashWalkInPatient w(frmCashWalkInPatient::Copy::Cash);
+    w.show();
+    const struct {
+        const char* box;
+        const char* column;
+        testkit::Giving how;
+        QString given;
+        QString shown;
+    } names[] = {
+        {"txtInfo(0)", "LastName", testkit::Giving::SetOverAccessibility, QString::fromUtf16(u"DELA\r\nCRUZ-E\u0301CIJA"),
+         QString::fromUtf16(u"DELA CRUZ-\u00C9CIJA")},
+        {"txtInfo(1)", "FirstName", testkit::Giving::Pasted, QString::fromUtf16(u"Ana\tMar\u00EDa \u200F"),
+         QString::fromUtf16(u"Ana Mar\u00EDa \u200F")},
+        {"txtInfo(5)", "Barangay", testkit::Giving::Pasted, QString::fromUtf16(u"Barangay\t5\n\u2028\r\nCentro\u2029"),
+         QStringLiteral("Barangay 5 Centro ")},
+        {"txtInfo(2)", "MiddleName", testkit::Giving::Pasted, testkit::EveryKindOfCharacter(),
+         platform::text::OneLineText(testkit::EveryKindOfCharacter())},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.box);
+        testkit::Give(*box(w, QString::fromLatin1(n.box)), n.how, n.given);
+        EXPECT_EQ(box(w, QString::fromLatin1(n.box))->text(), n.shown);
+    }
+    w.cmdOption_Click(0);
+    ASSERT_TRUE(w.RegisteredLastName().has_value());
+    for (const auto& n : names)
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM patient_data.tbmaster WHERE HospNum = ?").arg(QLatin1String(n.column)),
+                                {w.HospNum()})
+                      .toString(),
+                  n.shown)
+            << n.column;
 }
 
 TEST_F(Registration, EnterOnABirthDateAfterTodayTellsItGivesNoAgeAndStaysInTheBox)

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -469,10 +471,15 @@ TEST_F(SetupTool, TheUserListShowsControlAndFormatCharactersEscapedAndItsColumns
         {QStringLiteral("10\u034F01"), QStringLiteral("SANTOS")},
         {QStringLiteral("1009"), QStringLiteral("CRUZ\u2029REYES")},
     };
+    // Written through the driver, as another program writes: the program's
+    // own statements refuse a text no box would hold.
     for (const auto& s : stored) {
-        conn->exec(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, Status) "
-                                  "VALUES (?, ?, 'ANA', 'A')"),
-                   {s.id, s.lastName});
+        QSqlQuery insert(conn->database());
+        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO password.tbpasswordmain (employeeid, Lastname, Firstname, "
+                                                  "Status) VALUES (?, ?, 'ANA', 'A')")));
+        insert.addBindValue(s.id);
+        insert.addBindValue(s.lastName);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
         conn->exec(QStringLiteral("INSERT INTO password.tbPasswordDept (employeeid, DeptCode) VALUES (?, '24')"), {s.id});
     }
     const ToolRun listed = setup({QStringLiteral("list-users")});

@@ -138,7 +138,7 @@ bool frmPrecautions::save()
     if (validatedUser.isEmpty())
         return false;
 
-    const QString text = txtPrecautions->toPlainText();
+    const QString text = platform::ui::HeldText(*txtPrecautions);
     try {
         his::db::Connection& conn = *v.cnSQL;
         int changed = 0;

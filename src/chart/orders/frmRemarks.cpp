@@ -94,7 +94,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     connect(DTPicker2, &QDateTimeEdit::timeChanged, this, &frmRemarks::DTPicker_Change);
     connect(Command1, &QPushButton::clicked, this, &frmRemarks::Command1_Click);
     connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
+        const QString text = platform::ui::HeldText(*txtRemarks);
         if (text.size() > kRemarksLength) {
             const QSignalBlocker block(txtRemarks);
             txtRemarks->setPlainText(text.left(kRemarksLength));
@@ -153,7 +153,7 @@ void frmRemarks::Command1_Click()
     v.strOrderTransplant = Transplant[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
     v.strOrderDialysis = Dialysis[2]->isChecked() ? QStringLiteral("2") : Dialysis[1]->isChecked() ? QStringLiteral("1")
                                                                                                    : QStringLiteral("0");
-    v.strOrderRemarks = txtRemarks->toPlainText();
+    v.strOrderRemarks = platform::ui::HeldText(*txtRemarks);
     accept();
 }
 

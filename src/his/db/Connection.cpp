@@ -1,6 +1,7 @@
 #include "his/db/Connection.h"
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
+#include "his/db/FormC.h"
 #include "his/db/HospitalTimeZone.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
@@ -201,8 +202,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
                               .arg(setting.folder, where, db.lastError().text()));
-        if (sqlite3* h = driverHandle<sqlite3>(db, {"sqlite3*"}))
+        if (sqlite3* h = driverHandle<sqlite3>(db, {"sqlite3*"})) {
+            AddFormCFunction(h);
             c->m_sqliteReads = std::make_unique<SqliteReads>(h);
+        }
         c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         for (const QString& schema : schemaNames()) {
             c->exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,

@@ -1,4 +1,5 @@
 #include "his/db/Dialect.h"
+#include "his/db/FormC.h"
 
 namespace his::db {
 
@@ -85,12 +86,12 @@ QString Dialect::upsert(const QString& table, const QStringList& keys, const QSt
 
 QString Dialect::likePrefix(const QString& column)
 {
-    return QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(column);
+    return QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(InFormC(column));
 }
 
 QString Dialect::prefixPattern(const QString& typed)
 {
-    QString p = typed.toUpper();
+    QString p = typed.normalized(QString::NormalizationForm_C).toUpper();
     p.replace(u'\\', QStringLiteral("\\\\"));
     p.replace(u'%', QStringLiteral("\\%"));
     p.replace(u'_', QStringLiteral("\\_"));

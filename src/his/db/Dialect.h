@@ -40,9 +40,11 @@ public:
     bool bulkRowsAreObjects() const { return !isSQLite(); }
     // INSERT … ON CONFLICT (keys) DO UPDATE: the same text on both engines.
     static QString upsert(const QString& table, const QStringList& keyColumns, const QStringList& columns);
-    // "UPPER(col) LIKE ? ESCAPE '\'" — bind prefixPattern(text).
+    // "UPPER(col) LIKE ? ESCAPE '\'", the column in normalisation form C
+    // (his/db/FormC.h): bind prefixPattern(text).
     static QString likePrefix(const QString& column);
-    // Upper-cases a typed text, escapes % _ \ and appends %.
+    // Brings a typed text to form C, upper-cases it, escapes % _ \ and
+    // appends %.
     static QString prefixPattern(const QString& typed);
     // The expression compared and sorted in byte order: SQLite's own order,
     // and on PostgreSQL the "C" collation that the name and code indexes use

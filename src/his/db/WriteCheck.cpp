@@ -2,6 +2,7 @@
 #include "his/db/ColumnCatalogue.h"
 #include "his/db/Decimal.h"
 #include "his/dberror/DbError.h"
+#include "platform/text/TypableText.h"
 
 #include <QHash>
 #include <QMutex>
@@ -339,40 +340,69 @@ QString textOf(const QVariant& v)
 
 } // namespace
 
-QString WholeTextRefusal(QStringView text, const QString& field)
+namespace {
+
+// Where the first character the database cannot keep lies (a NUL, or half
+// of a surrogate pair standing alone), or -1. Quick for the usual text: one
+// test per unit; only a pair is looked at more closely.
+qsizetype unkeptAt(QStringView text)
 {
-    // Quick for the usual text: one test per unit finds a NUL or any half of
-    // a pair; only a pair is looked at more closely.
-    qsizetype at = 0;
-    for (; at < text.size(); ++at) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
         const char16_t u = text[at].unicode();
         if (u == 0)
-            break;
+            return at;
         if ((u & 0xF800) == 0xD800) {
             if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
                 ++at;
                 continue;
             }
-            break;
+            return at;
         }
     }
-    if (at == text.size())
-        return {};
+    return -1;
+}
+
+// The refusal of the text for the character at `at`.
+QString refusalAt(QStringView text, qsizetype at, const QString& field)
+{
     const char16_t u = text[at].unicode();
-    const QString what = u == 0 ? QStringLiteral("a null character (U+0000)")
-                                : QStringLiteral("half of a character (U+%1 without its other half)")
-                                      .arg(QString::number(uint(u), 16).toUpper());
+    const char32_t c = QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                           ? QChar::surrogateToUcs4(u, text[at + 1].unicode())
+                           : char32_t(u);
+    const QString code = QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    QString what;
+    QString why = QStringLiteral("which a text may not hold");
+    if (c == 0) {
+        what = QStringLiteral("a null character (U+0000)");
+        why = QStringLiteral("which the database cannot keep");
+    } else if (QChar::isSurrogate(c)) {
+        what = QStringLiteral("half of a character (%1 without its other half)").arg(code);
+        why = QStringLiteral("which the database cannot keep");
+    } else if (QChar::isNonCharacter(c)) {
+        what = QStringLiteral("a noncharacter (%1)").arg(code);
+    } else {
+        what = QStringLiteral("a control character (%1)").arg(code);
+    }
     const int position = TextLength(text.left(at).toString()) + 1;
-    const QString where = QStringLiteral("it holds %1 at character %2, which the database cannot keep").arg(what).arg(position);
+    const QString where = QStringLiteral("it holds %1 at character %2, %3").arg(what).arg(position).arg(why);
     if (field.isEmpty())
         return QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where);
     return QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.").arg(field, where);
 }
 
+} // namespace
+
+QString WholeTextRefusal(QStringView text, const QString& field)
+{
+    const qsizetype at = platform::text::UntypableAt(text);
+    return at < 0 ? QString() : refusalAt(text, at, field);
+}
+
 void CheckWrite(const QString& sql, const QVariantList& params)
 {
     std::shared_ptr<const Plan> plan;
-    if (mayWrite(sql))
+    const bool writes = mayWrite(sql);
+    if (writes)
         plan = planOf(sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
@@ -387,8 +417,12 @@ void CheckWrite(const QString& sql, const QVariantList& params)
         if (type == qMetaTypeId<Quantity>() && !v.value<Quantity>().inRange())
             throw DbError(RangeRefusal(v.value<Quantity>(), label()));
         if (type == QMetaType::QString) {
-            if (QString refusal = WholeTextRefusal(*static_cast<const QString*>(v.constData()), label()); !refusal.isEmpty())
-                throw DbError(refusal);
+            // A statement that writes nothing (a search, the file ATTACH
+            // opens) is refused only a text no statement can take whole; a
+            // search for another character finds what it finds.
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (const qsizetype at = writes ? platform::text::UntypableAt(text) : unkeptAt(text); at >= 0)
+                throw DbError(refusalAt(text, at, label()));
         }
         if (!column)
             continue;

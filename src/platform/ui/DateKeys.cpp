@@ -1,4 +1,5 @@
 #include "platform/ui/DateKeys.h"
+#include "platform/text/EscapedText.h"
 
 #include <QTimeZone>
 
@@ -607,9 +608,11 @@ DateKeys::Outcome DateKeys::paste(const QString& text, const Limits& limits)
     }
     Outcome outcome;
     if (!fits || !notWhole().isEmpty()) {
+        // Quoted as it reads: a character that would show nothing, or a box,
+        // or act on the label is written by its code.
         QString shown = pasted.simplified();
-        if (shown.size() > 40)
-            shown = shown.left(40) + QStringLiteral("...");
+        shown = shown.size() > 40 ? platform::text::Escaped(shown.left(40)) + QStringLiteral("...")
+                                  : platform::text::Escaped(shown);
         outcome = refuse(QStringLiteral("Nothing was pasted: \"%1\" is not %2.").arg(shown, formName()));
     } else
         outcome = finish(limits);

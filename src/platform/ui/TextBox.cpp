@@ -2,6 +2,9 @@
 
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace platform::ui {
 
@@ -50,5 +53,21 @@ QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name)
     b->setTabChangesFocus(true);
     return b;
 }
+
+QString HeldText(const QTextDocument& document)
+{
+    QString text;
+    text.reserve(document.characterCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            text += u'\n';
+        text += block.text();
+    }
+    return text;
+}
+
+QString HeldText(const QPlainTextEdit& box) { return HeldText(*box.document()); }
+
+QString HeldText(const QTextEdit& box) { return HeldText(*box.document()); }
 
 } // namespace platform::ui

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 class QPlainTextEdit;
+class QTextDocument;
+class QTextEdit;
 
 namespace platform::ui {
 
@@ -15,5 +17,14 @@ QLineEdit* textBox(QWidget* parent, const QString& name, bool editable);
 // the plain text the data holds, and nothing when it holds none (an empty
 // clipboard, a picture).
 QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name);
+
+// The text a box of several lines holds, character for character: its lines,
+// each ended by a line feed but the last. Every save, and every other reading
+// of such a box, takes its text here. (Qt's toPlainText gives a no-break space
+// as a blank and a line separator as a line feed: another text than the box
+// holds.)
+QString HeldText(const QTextDocument& document);
+QString HeldText(const QPlainTextEdit& box);
+QString HeldText(const QTextEdit& box);
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/TextInputFilter.h"
+#include "platform/text/TypableText.h"
 #include "platform/ui/ApplicationFilter.h"
-#include "platform/ui/TypableText.h"
+#include "platform/ui/BoxRule.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -22,6 +23,9 @@
 namespace platform::ui {
 
 namespace {
+
+using platform::text::IsTypable;
+using platform::text::TypableText;
 
 // The box that takes what the user gives a widget: a one-line box, the line
 // of an editable combo box (which hands its keys on to it), or a multi-line
@@ -49,6 +53,12 @@ struct Box {
         if (plain)
             return plain;
         return rich;
+    }
+
+    // What the box holds of a text given to it.
+    QString held(const QString& text) const
+    {
+        return line ? platform::text::OneLineText(text) : platform::text::MultiLineText(text);
     }
 };
 
@@ -91,18 +101,20 @@ void insertInto(const Box& box, const QString& text)
     }
 }
 
-// A paste from the clipboard's `mode`: left to the box when the clipboard's
-// text is all the box takes (or the box takes no paste); otherwise what it
-// takes of the text goes in here, and nothing when that is nothing. Whether
-// it was made here.
+// A paste from the clipboard's `mode`: left to the box when the box holds
+// the clipboard's text as it is (or the box takes no paste); otherwise what
+// the box holds of the text goes in here, and nothing when that is nothing.
+// Whether it was made here.
 bool pasteTypable(const Box& box, QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    if (box.readOnly() || IsTypable(text))
+    if (box.readOnly())
         return false;
-    const QString typable = TypableText(text);
-    if (!typable.isEmpty())
-        insertInto(box, typable);
+    const QString held = box.held(text);
+    if (held == text)
+        return false;
+    if (!held.isEmpty())
+        insertInto(box, held);
     return true;
 }
 
@@ -152,15 +164,17 @@ bool onInputMethod(QObject* target, QInputMethodEvent& input)
 bool onDrop(QObject* target, QDropEvent& drop, const Box& box)
 {
     const QMimeData* data = drop.mimeData();
-    if (box.readOnly() || !data || !data->hasText() || IsTypable(data->text()))
+    if (box.readOnly() || !data || !data->hasText())
         return false;
-    const QString typable = TypableText(data->text());
-    if (typable.isEmpty()) {
+    const QString held = box.held(data->text());
+    if (held == data->text())
+        return false;
+    if (held.isEmpty()) {
         drop.ignore();
         return true;
     }
     QMimeData kept;
-    kept.setText(typable);
+    kept.setText(held);
     QDropEvent again(drop.position(), drop.possibleActions(), &kept, drop.buttons(), drop.modifiers(), QEvent::Drop);
     again.setDropAction(drop.dropAction());
     QCoreApplication::sendEvent(target, &again);
@@ -173,8 +187,10 @@ bool onDrop(QObject* target, QDropEvent& drop, const Box& box)
 // boxes paste it.
 bool onMiddleRelease(QMouseEvent& mouse, const Box& box)
 {
-    if (mouse.button() != Qt::MiddleButton || box.readOnly() || !QGuiApplication::clipboard()->supportsSelection()
-        || IsTypable(QGuiApplication::clipboard()->text(QClipboard::Selection)))
+    if (mouse.button() != Qt::MiddleButton || box.readOnly() || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    if (box.held(selection) == selection)
         return false;
     if (box.line) {
         box.line->deselect();  // the press put the cursor where it fell
@@ -272,6 +288,8 @@ protected:
         }
         if (type == QEvent::Polish) {
             m_pasteKeys->watch(watched);  // one made without a parent
+            if (watched->isWidgetType())
+                KeepBoxRule(static_cast<QWidget*>(watched));
             return false;
         }
         if (type == QEvent::Show) {

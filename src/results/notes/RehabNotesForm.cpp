@@ -274,12 +274,12 @@ RehabNoteEntry RehabNotesForm::Entry() const
     e.refNum = txtHospital[4]->text();
     e.doctorCode = m_doctorCode;
     e.date = dtpDate[0]->dateTime();
-    e.initial = txtInitial->toPlainText();
+    e.initial = platform::ui::HeldText(*txtInitial);
     e.managementCodes = management->PostedCodes();
-    e.progress = txtProgress->toPlainText();
-    e.endorsement = txtEndorse->toPlainText();
+    e.progress = platform::ui::HeldText(*txtProgress);
+    e.endorsement = platform::ui::HeldText(*txtEndorse);
     e.employeeCode = Values().strCurrentEmployeeCode;
-    e.dischargeNote = txtDischargeNote->toPlainText();
+    e.dischargeNote = platform::ui::HeldText(*txtDischargeNote);
     e.requestNum = txtTrans->text();
     e.asRead = m_asRead;
     return e;

@@ -227,7 +227,7 @@ void frmBuildPTNotes::cmdSave_Click()
 {
     const QString status = chkStatus->isChecked() ? QStringLiteral("Active") : QStringLiteral("InActive");
     const QString employee = Values().strCurrentEmployeeCode;
-    const QString interpretation = txtInterpretation->toPlainText();
+    const QString interpretation = platform::ui::HeldText(*txtInterpretation);
     const QString description = txtDescription->text();
     const bool creating = m_entryMode == kNew;
     try {

@@ -3,6 +3,7 @@
 #include "results/notes/InterpretationPicker.h"
 #include "results/notes/ManagementLists.h"
 
+#include "platform/ui/TextBox.h"
 #include "platform/ui/twips.h"
 #include "shared/ProgramValues.h"
 #include "shared/report/ReportService.h"
@@ -180,7 +181,7 @@ void frmRehabNotes_Qorin::appendTemplate(const QString& interpretation)
                                                                      : nullptr;
     if (!target || interpretation.isEmpty())
         return;
-    target->setPlainText(target->toPlainText() + interpretation);
+    target->setPlainText(platform::ui::HeldText(*target) + interpretation);
     target->moveCursor(QTextCursor::End);
     target->setFocus();
 }

@@ -148,7 +148,7 @@ void frmTransaction_UserValidation::cmdOk_Click()
     if (v.intValidationMode == 1) {
         v.strCancelReason.clear();
         // A line break typed in the box is a carriage return and a line feed.
-        const QString typed = txtReasonOfCancellation->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        const QString typed = platform::ui::HeldText(*txtReasonOfCancellation).replace(u'\n', QStringLiteral("\r\n"));
         QString bare = typed;
         bare.remove(u'\r');
         bare.remove(u'\n');

@@ -1,14 +1,15 @@
 // The precautions of a patient pasted with a NUL in them, as a user pastes
 // and saves them in Precaution > Edit: the box takes the text without the
 // NUL and the save keeps all of it, in the history record, the audit trail
-// and the user's log. A text the box was given with a NUL in it (as the
-// database once held it) is refused whole: nothing is saved, nothing is
-// logged, and no success is told.
+// and the user's log. A text the program puts into the box with a NUL and an
+// escape in it (as the database once held it) is held without them, and the
+// save keeps what the box holds.
 #include "chart_support.h"
 
 #include "charging/chart/frmPrecautions.h"
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/patient_data/Precautions.h"
+#include "platform/ui/TextBox.h"
 #include "shared/ProgramValues.h"
 
 #include <QApplication>
@@ -94,24 +95,19 @@ TEST_F(PrecautionsPaste, APasteWithANulIsTakenWithoutItAndSavedWhole)
     EXPECT_TRUE(logRemarks().endsWith(QStringLiteral("UPDATE PRECAUTIONS: ") + typable)) << logRemarks().toStdString();
 }
 
-TEST_F(PrecautionsPaste, ATextHoldingANulIsRefusedWholeAndNothingIsSavedOrLogged)
+TEST_F(PrecautionsPaste, ATextTheProgramPutsInTheBoxIsHeldAndSavedWithoutWhatNoBoxTakes)
 {
-    const QString stored = pd::GetPrecaution(conn(), id);
-    const QString logged = logRemarks();
     frmPrecautions& d = editing();
-    d.txtPrecautions->setPlainText(QStringLiteral("No heat on left arm.") + QChar(0) + QStringLiteral(" Patient is diabetic."));
+    d.txtPrecautions->setPlainText(QStringLiteral("No heat on left arm.") + QChar(0) + QStringLiteral(" Patient is diabetic.")
+                                   + QChar(0x1B));
+    const QString held = QStringLiteral("No heat on left arm. Patient is diabetic.");
+    EXPECT_EQ(platform::ui::HeldText(*d.txtPrecautions), held);
     const int audit = auditRows();
     save(d);
-    ASSERT_EQ(script->texts().size(), 2);
-    EXPECT_EQ(script->texts().front(), kAskToSave);
-    EXPECT_TRUE(script->texts().back().startsWith(QStringLiteral(
-        "The text for \"Precautions\" was not saved: it holds a null character (U+0000) at character 21, which the "
-        "database cannot keep. Remove it and try again.")))
-        << script->texts().back().toStdString();
-    EXPECT_TRUE(d.isEditing()) << "the window stays open on the text";
-    EXPECT_EQ(pd::GetPrecaution(conn(), id), stored);
-    EXPECT_EQ(auditRows(), audit);
-    EXPECT_EQ(logRemarks(), logged);
+    EXPECT_EQ(script->texts(), (QStringList{kAskToSave, kSaved}));
+    EXPECT_EQ(pd::GetPrecaution(conn(), id), held);
+    EXPECT_EQ(auditRows(), audit + 1);
+    EXPECT_EQ(lastAuditRemark(), QStringLiteral("UPDATE PRECAUTIONS OF ") + id + QStringLiteral(": ") + held);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "chart/orders/frmRemarks.h"
 #include "platform/ui/DialogScript.h"
 #include "shared/ProgramValues.h"
+#include "testkit/BoxTexts.h"
 #include "testkit/DateBoxClicks.h"
 #include "testkit/TimeZone.h"
 
@@ -61,6 +62,23 @@ TEST(RemarksTest, RemarkKeysAndLimit)
     r.Command1_Click();
     EXPECT_EQ(Values().strOrderStat, QStringLiteral("Y"));
     EXPECT_TRUE(Values().strOrderRemarks.startsWith(QStringLiteral("12/15/2026 ")));
+    shared::ResetValues();
+}
+
+// The remark the dialog leaves for the order is the text its box holds,
+// character for character: a no-break space and a line separator stay, a
+// paragraph's end and a carriage return end their line with a line feed.
+TEST(RemarksTest, TheRemarkLeftIsWhatItsBoxHolds)
+{
+    shared::ResetValues();
+    frmRemarks r;
+    r.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)); });
+    r.Form_Load();
+    r.show();
+    testkit::Give(*r.txtRemarks, testkit::Giving::Pasted,
+                  QStringLiteral("A") + QChar(0xA0) + u'B' + QChar(0x2028) + u'C' + QChar(0x2029) + QStringLiteral("D\rE"));
+    r.Command1_Click();
+    EXPECT_EQ(Values().strOrderRemarks, QString::fromUtf16(u"A\u00A0B\u2028C\nD\nE"));
     shared::ResetValues();
 }
 

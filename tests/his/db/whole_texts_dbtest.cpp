@@ -1,9 +1,10 @@
 // A text is saved whole or refused, the same on both engines: every
-// character the database can keep is read back as it was written, however
-// the statement runs (a procedure's statement, a kept bulk statement, a text
-// of millions of characters); a text with a NUL or half of a surrogate pair
-// is refused before its statement, in words that name the field, and the
-// save it belongs to is rolled back whole.
+// character a box takes is read back as it was written, however the
+// statement runs (a procedure's statement, a kept bulk statement, a text of
+// millions of characters); a text holding a character no box takes (a NUL,
+// half of a surrogate pair, another control character, a noncharacter) is
+// refused before its statement, in words that name the field, and the save
+// it belongs to is rolled back whole.
 #include "his/db/demo/DemoCases.h"
 #include "his/db/procedures/clinical_area/AuditTrail.h"
 #include "his/db/procedures/patient_data/Precautions.h"
@@ -39,19 +40,9 @@ protected:
     }
 };
 
-QString everyControlButNul()
-{
-    QString t;
-    for (char16_t c = 1; c < 0x20; ++c)
-        t += QChar(c);
-    for (char16_t c = 0x7F; c <= 0x9F; ++c)
-        t += QChar(c);
-    return t;
-}
-
 } // namespace
 
-TEST_F(WholeTexts, EveryCharacterTheDatabaseKeepsIsReadBackAsItWasWritten)
+TEST_F(WholeTexts, EveryCharacterABoxTakesIsReadBackAsItWasWritten)
 {
     const QString id = QString::fromLatin1(cases::OpenWardA);
     struct Case {
@@ -59,9 +50,9 @@ TEST_F(WholeTexts, EveryCharacterTheDatabaseKeepsIsReadBackAsItWasWritten)
         QString text;
     };
     const Case texts[] = {
-        {"control characters", QStringLiteral("A") + everyControlButNul() + QStringLiteral("B\x1b[31mE")},
-        {"pairs, noncharacters, marks and joiners",
-         QString::fromUtf16(u"\U0001F600\uFFFE\uFFFF\uFDD0e\u0301\u200D\u200F\U0010FFFF Ñ")},
+        {"tab and line breaks", QStringLiteral("A\tB\r\nC\nD\rE") + QChar(0x2028) + u'F' + QChar(0x2029) + u'G'},
+        {"pairs, spaces, marks and joiners",
+         QString::fromUtf16(u"\U0001F600\u00A0e\u0301\u200D\u200F\uE000\uFFFD\U0010FFFD Ñ")},
         {"the report's long paste", QStringLiteral("No heat on left arm; patient is diabetic. ").repeated(125048).left(5252000)},
     };
     for (const Case& c : texts) {
@@ -89,16 +80,20 @@ TEST_F(WholeTexts, ATextTheDatabaseCannotKeepWholeIsRefusedAndTheSaveRolledBack)
     };
     const Case texts[] = {
         {"the report's paste", QStringLiteral("No heat on left arm.") + nul + QStringLiteral(" Patient is diabetic; check skin daily."),
-         "a null character (U+0000) at character 21"},
-        {"a NUL after a long text", QString(70000, u'x') + nul, "a null character (U+0000) at character 70001"},
+         "a null character (U+0000) at character 21, which the database cannot keep"},
+        {"a NUL after a long text", QString(70000, u'x') + nul,
+         "a null character (U+0000) at character 70001, which the database cannot keep"},
         {"half a pair", QStringLiteral("AB") + QChar(char16_t(0xD800)) + QStringLiteral("C"),
-         "half of a character (U+D800 without its other half) at character 3"},
+         "half of a character (U+D800 without its other half) at character 3, which the database cannot keep"},
+        {"an escape sequence", QStringLiteral("AT") + QChar(1) + QStringLiteral("SPI\x1b[1m"),
+         "a control character (U+0001) at character 3, which a text may not hold"},
+        {"a noncharacter after a pair", QString::fromUtf16(u"\U0001F600 end\U0010FFFF"),
+         "a noncharacter (U+10FFFF) at character 6, which a text may not hold"},
     };
     for (const Case& c : texts) {
         SCOPED_TRACE(c.name);
         const int audit = auditRows();
-        const QString where = QStringLiteral("it holds %1, which the database cannot keep. Remove it and try again.")
-                                  .arg(QString::fromLatin1(c.holds));
+        const QString where = QStringLiteral("it holds %1. Remove it and try again.").arg(QString::fromLatin1(c.holds));
         // The audit row comes first, as a save that logs before it writes
         // would have it: it goes with the refused text.
         try {
@@ -120,11 +115,18 @@ TEST_F(WholeTexts, ATextTheDatabaseCannotKeepWholeIsRefusedAndTheSaveRolledBack)
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("The text for \"Precautions\" was not saved: ") + where);
         }
-        try {
-            conn().query(QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?"), {c.text});
-            ADD_FAILURE() << "searched for a text cut short";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("A text was refused: ") + where);
+        // A search for the text is refused only what no statement takes
+        // whole; another character is searched for, and found nowhere.
+        const QString search = QStringLiteral("SELECT COUNT(*) FROM clinical_area.tbPT_AuditTrail WHERE Remarks = ?");
+        if (where.contains(QLatin1String("which a text may not hold"))) {
+            EXPECT_EQ(conn().scalar(search, {c.text}).toInt(), 0);
+        } else {
+            try {
+                conn().query(search, {c.text});
+                ADD_FAILURE() << "searched for a text cut short";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("A text was refused: ") + where);
+            }
         }
         EXPECT_EQ(patient_data::GetPrecaution(conn(), id), stored);
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // Failures print texts as texts.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -188,42 +190,64 @@ TEST(WriteCheck, RefusesNumbersBeyondTheirColumn)
                     .startsWith(QStringLiteral("An amount is out of range")));
 }
 
-// A text the database cannot keep whole (a NUL, which PostgreSQL would end it
-// at, or half of a surrogate pair, which has no UTF-8 form) is refused in any
-// statement, before it runs, on both engines alike, with where it lies counted
-// in characters; every other character is the database's to keep.
-TEST(WriteCheck, RefusesATextTheDatabaseCannotKeepWhole)
+// A text holding a character no box takes is refused in any statement that
+// writes, before it runs, on both engines alike, naming the first such
+// character by its code and where it lies, counted in characters: a NUL
+// (which PostgreSQL would end the text at) and half of a surrogate pair
+// (which has no UTF-8 form) as what the database cannot keep, every other
+// control character and every noncharacter as what a text may not hold. A
+// statement that writes nothing (a search) is refused only what the database
+// cannot keep. Every character a box takes is the database's to keep.
+TEST(WriteCheck, RefusesATextHoldingACharacterNoBoxTakes)
 {
     const QString emoji = QString::fromUtf16(u"\U0001F600");
     const QChar nul(0), high(char16_t(0xD83D)), low(char16_t(0xDE00));
     struct Case {
-        const char* name;
+        QString name;
         QString text;
-        const char* holds;  // "" when kept whole
+        QString holds;  // "" when kept whole
+        // What a statement that writes nothing is refused, when not the same.
+        std::optional<QString> searched = std::nullopt;
     };
-    const Case cases[] = {
-        {"the report's paste", QStringLiteral("No heat on left arm.") + nul + QStringLiteral(" Patient is diabetic."),
-         "a null character (U+0000) at character 21"},
-        {"a NUL first", nul + QStringLiteral("A"), "a null character (U+0000) at character 1"},
-        {"a NUL last, after a pair", emoji + QStringLiteral("AB") + nul, "a null character (U+0000) at character 4"},
-        {"half a pair alone", QStringLiteral("ABCD") + high + QStringLiteral("E"),
-         "half of a character (U+D83D without its other half) at character 5"},
-        {"the other half alone", low + QStringLiteral("A"), "half of a character (U+DE00 without its other half) at character 1"},
-        {"a pair the wrong way round", QStringLiteral("A") + low + high, "half of a character (U+DE00 without its other half) at character 2"},
-        {"half a pair at the very end", QStringLiteral("AB") + high, "half of a character (U+D83D without its other half) at character 3"},
-        {"every other control character",
-         [] {
-             QString t;
-             for (char16_t c = 1; c < 0x20; ++c)
-                 t += QChar(c);
-             for (char16_t c = 0x7F; c <= 0x9F; ++c)
-                 t += QChar(c);
-             return t;
-         }(),
-         ""},
-        {"pairs, noncharacters and marks", emoji + QChar(0xFFFE) + QChar(0xFFFF) + QString::fromUtf16(u"e\u0301\u200D\U0010FFFF"), ""},
-        {"the report's long paste", QStringLiteral("No heat on left arm. ").repeated(250096), ""},
+    const QString cannotKeep = QStringLiteral("which the database cannot keep");
+    std::vector<Case> cases = {
+        {QStringLiteral("the report's paste"), QStringLiteral("No heat on left arm.") + nul + QStringLiteral(" Patient is diabetic."),
+         QStringLiteral("a null character (U+0000) at character 21, ") + cannotKeep},
+        {QStringLiteral("a NUL first"), nul + QStringLiteral("A"), QStringLiteral("a null character (U+0000) at character 1, ") + cannotKeep},
+        {QStringLiteral("a NUL last, after a pair"), emoji + QStringLiteral("AB") + nul,
+         QStringLiteral("a null character (U+0000) at character 4, ") + cannotKeep},
+        {QStringLiteral("half a pair alone"), QStringLiteral("ABCD") + high + QStringLiteral("E"),
+         QStringLiteral("half of a character (U+D83D without its other half) at character 5, ") + cannotKeep},
+        {QStringLiteral("the other half alone"), low + QStringLiteral("A"),
+         QStringLiteral("half of a character (U+DE00 without its other half) at character 1, ") + cannotKeep},
+        {QStringLiteral("a pair the wrong way round"), QStringLiteral("A") + low + high,
+         QStringLiteral("half of a character (U+DE00 without its other half) at character 2, ") + cannotKeep},
+        {QStringLiteral("half a pair at the very end"), QStringLiteral("AB") + high,
+         QStringLiteral("half of a character (U+D83D without its other half) at character 3, ") + cannotKeep},
+        {QStringLiteral("the first of several is named"), QStringLiteral("A\x1b") + nul + QChar(0xFFFE),
+         QStringLiteral("a control character (U+001B) at character 2, which a text may not hold"),
+         QStringLiteral("a null character (U+0000) at character 3, ") + cannotKeep},
+        {QStringLiteral("every character a box takes"),
+         QStringLiteral("\t\n\r\r\n") + QChar(0xA0) + QChar(0x2028) + QChar(0x2029) + emoji
+             + QString::fromUtf16(u"e\u0301\u200D\u200F\uE000\uFFFD\U0010FFFD\u00AD Ñ"),
+         QString()},
+        {QStringLiteral("the report's long paste"), QStringLiteral("No heat on left arm. ").repeated(250096), QString()},
     };
+    // Each other control character and each noncharacter, after a pair.
+    const auto alone = [&](char32_t c, const char* kind) {
+        const QString code = QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+        cases.push_back({QStringLiteral("%1 %2").arg(QLatin1String(kind), code), emoji + QStringLiteral("AB") + QString::fromUcs4(&c, 1) + u'C',
+                         QStringLiteral("%1 (%2) at character 4, which a text may not hold").arg(QLatin1String(kind), code),
+                         QString()});
+    };
+    for (char32_t c = 1; c <= 0x9F; ++c)
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c >= 0x7F)
+            alone(c, "a control character");
+    for (char32_t c = 0xFDD0; c <= 0xFDEF; ++c)
+        alone(c, "a noncharacter");
+    for (char32_t plane = 0; plane <= 0x10; ++plane)
+        for (const char32_t last : {0xFFFE, 0xFFFF})
+            alone((plane << 16) | last, "a noncharacter");
     struct Statement {
         const char* sql;
         const char* field;  // "" for a value the check cannot place
@@ -238,13 +262,15 @@ TEST(WriteCheck, RefusesATextTheDatabaseCannotKeepWhole)
     };
     for (const Statement& st : statements)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(st.sql) + " / " + c.name);
+            SCOPED_TRACE(std::string(st.sql) + " / " + c.name.toStdString());
             const QString m = refusal(QString::fromLatin1(st.sql), {c.text});
-            if (!*c.holds) {
+            const bool writes = !QByteArray(st.sql).startsWith("SELECT");
+            const QString holds = writes ? c.holds : c.searched.value_or(c.holds);
+            if (holds.isEmpty()) {
                 EXPECT_EQ(m, QString());
                 continue;
             }
-            const QString where = QStringLiteral("it holds %1, which the database cannot keep").arg(QString::fromLatin1(c.holds));
+            const QString where = QStringLiteral("it holds %1").arg(holds);
             EXPECT_EQ(m, *st.field ? QStringLiteral("The text for \"%1\" was not saved: %2. Remove it and try again.")
                                          .arg(QString::fromLatin1(st.field), where)
                                    : QStringLiteral("A text was refused: %1. Remove it and try again.").arg(where));

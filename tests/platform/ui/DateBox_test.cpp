@@ -956,6 +956,36 @@ TEST(DateTyped, APasteIsReadAsTypedOrRefusedInWords)
     }
 }
 
+// A refused paste quotes what it refused as it reads: a character that would
+// show nothing, draw as a box or act on the label (a NUL, an escape, a bell)
+// by its code, a backslash doubled; a run of tabs and line breaks as a blank.
+TEST(DateTyped, ARefusedPasteQuotesItsControlCharactersByTheirCodes)
+{
+    const QChar nul(0), esc(0x1B), bel(7), lineSeparator(0x2028);
+    const struct {
+        QString clipboard;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("12/01/2026") + nul + u'X', "12/01/2026\\x00X"},
+        {esc + QStringLiteral("[1m12/01/2026") + bel, "\\x1B[1m12/01/2026\\x07"},
+        {QStringLiteral("12/01\t/2026\r\nA") + lineSeparator + u'B', "12/01 /2026 A B"},
+        {QStringLiteral("C:\\dates"), "C:\\\\dates"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        DialogScript script;
+        script.answer(MsgBoxResult::OK);
+        QWidget window;
+        QDateTimeEdit* box = boxFor(kDate, window);
+        QApplication::clipboard()->setText(c.clipboard);
+        window.show();
+        box->setFocus();
+        testkit::TypeKeys(*box, QStringLiteral("\x16"));
+        EXPECT_EQ(script.lastText(),
+                  QStringLiteral("Nothing was pasted: \"%1\" is not a date (MM/DD/YYYY).").arg(QString::fromLatin1(c.shown)));
+    }
+}
+
 // A box that takes no date after today offers none in its calendar: the
 // calendar ends today, as the box checks it when the calendar opens.
 TEST(DateBox, TheCalendarOffersNoDayTheBoxRefuses)

@@ -1,13 +1,16 @@
-// Every kind of text box, given a text every way a user gives one (typed key
-// by key or in one key, committed by an input method, pasted by Ctrl+V,
-// Shift+Insert, the box's menu or the middle button, dropped), takes what it
-// would take of the text without the characters no box takes, and nothing
-// of those. The program's application object, which the tests run under,
-// sets the rule.
+// Every kind of text box, given a text every way a text reaches one (typed
+// key by key or in one key, committed by an input method, pasted by Ctrl+V,
+// Shift+Insert, the box's menu or the middle button, dropped, set or inserted
+// by the program, set or inserted over the accessibility interface), holds
+// what its kind holds of the text: it ends as it ends given that, and holds
+// none of the characters no box takes. The program's application object,
+// which the tests run under, sets the rule.
+#include "platform/text/TypableText.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/TextBox.h"
-#include "platform/ui/TypableText.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +45,10 @@ static void PrintTo(const QString& s, std::ostream* os)
 }
 
 using namespace platform::ui;
+using platform::text::IsTypable;
+using platform::text::MultiLineText;
+using platform::text::OneLineText;
+using platform::text::TypableText;
 
 namespace {
 
@@ -91,14 +98,17 @@ struct BoxWindow {
         return static_cast<QAbstractScrollArea*>(box)->viewport();
     }
 
+    // What the box holds, as a save reads it.
     QString text() const
     {
         if (QLineEdit* l = line())
             return l->text();
         if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-            return plain->toPlainText();
-        return static_cast<QTextEdit*>(box)->toPlainText();
+            return HeldText(*plain);
+        return HeldText(*static_cast<QTextEdit*>(box));
     }
+    // What the kind of box holds of a text.
+    QString held(const QString& given) const { return line() ? OneLineText(given) : MultiLineText(given); }
     QString selected() const
     {
         if (QLineEdit* l = line())
@@ -125,7 +135,20 @@ struct BoxWindow {
     }
 };
 
-enum class Way { KeyByKey, OneKey, InputMethod, CtrlV, ShiftInsert, MenuPaste, MiddleButton, Drop };
+enum class Way {
+    KeyByKey,
+    OneKey,
+    InputMethod,
+    CtrlV,
+    ShiftInsert,
+    MenuPaste,
+    MiddleButton,
+    Drop,
+    SetText,
+    Insert,
+    AccessibleContents,
+    AccessibleInsert
+};
 
 const char* nameOf(Way way)
 {
@@ -138,6 +161,10 @@ const char* nameOf(Way way)
     case Way::MenuPaste: return "pasted from the box's menu";
     case Way::MiddleButton: return "pasted by the middle button";
     case Way::Drop: return "dropped";
+    case Way::SetText: return "set by the program";
+    case Way::Insert: return "inserted by the program";
+    case Way::AccessibleContents: return "set over the accessibility interface";
+    case Way::AccessibleInsert: return "inserted over the accessibility interface";
     }
     return "";
 }
@@ -184,6 +211,28 @@ void pasteFromMenu(BoxWindow& w)
     QApplication::sendEvent(w.surface(), &ask);
     QApplication::processEvents();
     EXPECT_TRUE(chosen) << "no menu with Paste";
+}
+
+// The box as a screen reader or a test tool reaches it over the
+// accessibility interface: its text, and the editing of it.
+QAccessibleInterface* accessibleBox(BoxWindow& w)
+{
+    QWidget* target = w.line() ? static_cast<QWidget*>(w.line()) : w.box;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+    EXPECT_TRUE(iface && iface->editableTextInterface() && iface->textInterface()) << "no editable text";
+    return iface && iface->editableTextInterface() && iface->textInterface() ? iface : nullptr;
+}
+
+// Where the accessibility interface inserts: the start of the selection, or
+// the cursor.
+int accessibleCaret(QAccessibleTextInterface& text)
+{
+    int start = 0, end = 0;
+    if (text.selectionCount() > 0) {
+        text.selection(0, &start, &end);
+        return start;
+    }
+    return text.cursorPosition();
 }
 
 void give(BoxWindow& w, Way way, const QString& text)
@@ -235,6 +284,33 @@ void give(BoxWindow& w, Way way, const QString& text)
         QApplication::sendEvent(w.surface(), &drop);
         break;
     }
+    case Way::SetText:
+        if (auto* combo = qobject_cast<QComboBox*>(w.box))
+            combo->setEditText(text);
+        else if (QLineEdit* l = w.line())
+            l->setText(text);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w.box))
+            plain->setPlainText(text);
+        else
+            static_cast<QTextEdit*>(w.box)->setPlainText(text);
+        break;
+    case Way::Insert:
+        if (QLineEdit* l = w.line())
+            l->insert(text);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w.box))
+            plain->insertPlainText(text);
+        else
+            static_cast<QTextEdit*>(w.box)->insertPlainText(text);
+        break;
+    case Way::AccessibleContents:
+        // As AT-SPI's SetTextContents does it.
+        if (QAccessibleInterface* a = accessibleBox(w))
+            a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text);
+        break;
+    case Way::AccessibleInsert:
+        if (QAccessibleInterface* a = accessibleBox(w))
+            a->editableTextInterface()->insertText(accessibleCaret(*a->textInterface()), text);
+        break;
     }
     QApplication::processEvents();
 }
@@ -270,19 +346,31 @@ const Kind kKinds[] = {
     {"rich text edit", [](QWidget& p) { return new QTextEdit(&p); }},
 };
 
-const Way kWays[] = {Way::KeyByKey, Way::OneKey,       Way::InputMethod, Way::CtrlV,
-                     Way::ShiftInsert, Way::MenuPaste, Way::MiddleButton, Way::Drop};
+const Way kWays[] = {Way::KeyByKey,     Way::OneKey, Way::InputMethod, Way::CtrlV,
+                     Way::ShiftInsert,  Way::MenuPaste, Way::MiddleButton, Way::Drop,
+                     Way::SetText,      Way::Insert, Way::AccessibleContents, Way::AccessibleInsert};
+// Whether the text comes from a program: the box's own, or another over the
+// accessibility interface.
+bool byProgram(Way way)
+{
+    return way == Way::SetText || way == Way::Insert || way == Way::AccessibleContents || way == Way::AccessibleInsert;
+}
+
+// The ways that bring a text whole, whatever keys its characters would be.
+const Way kTextWays[] = {Way::InputMethod, Way::CtrlV,   Way::ShiftInsert,        Way::MenuPaste,
+                         Way::MiddleButton, Way::Drop,  Way::SetText,            Way::Insert,
+                         Way::AccessibleContents, Way::AccessibleInsert};
 
 } // namespace
 
 // Each kind of box and each way: the box ends as it ends given the text
 // without the characters no box takes, which is a change, and holds none of
-// those characters.
+// those characters. (A program's text longer than a line's room is cut by Qt
+// before any rule sees it: there only what the line holds is checked.)
 TEST(TextInputFilter, EveryBoxTakesWhatItWouldOfTheTypableTextEveryWay)
 {
     const QString given = untypedText();
-    const QString typable = TypableText(given);
-    ASSERT_NE(given, typable);
+    ASSERT_NE(given, TypableText(given));
     for (const Kind& kind : kKinds)
         for (const Way way : kWays) {
             if (!available(way))
@@ -291,11 +379,14 @@ TEST(TextInputFilter, EveryBoxTakesWhatItWouldOfTheTypableTextEveryWay)
             BoxWindow w(kind.make);
             w.reset();
             const QString before = w.text();
+            const QString typable = TypableText(given);
             give(w, way, typable);
             const QString fromTypable = w.text();
             w.reset();
             give(w, way, given);
-            EXPECT_EQ(w.text(), fromTypable);
+            if (!(w.line() && byProgram(way) && w.line()->maxLength() < given.size())) {
+                EXPECT_EQ(w.text(), fromTypable);
+            }
             EXPECT_NE(w.text(), before) << "nothing went in";
             EXPECT_TRUE(IsTypable(w.text()));
         }
@@ -317,29 +408,123 @@ TEST(TextInputFilter, APasteOrDropOfNothingTypableLeavesTheBoxAsItWas)
             w.reset();
             give(w, way, nothing);
             EXPECT_EQ(w.text(), QStringLiteral("Start XXX"));
-            if (way != Way::Drop && way != Way::MiddleButton)
+            if (way != Way::Drop && way != Way::MiddleButton) {
                 EXPECT_EQ(w.selected(), QStringLiteral("XXX"));
+            }
         }
 }
 
-// What the program puts into a box (the database's text) is shown as it is
-// held, and the keys that type no character still act.
-TEST(TextInputFilter, TheProgramsOwnTextAndTheBoxesKeysAreLeftAlone)
+// Each character no box takes, alone in a text, given each way to each kind
+// of box: the box ends as it ends given the text without it, holds no such
+// character, and a line the user gave it to holds it as their edit. Qt's document reads U+FDD0 and U+FDD1, set whole into a
+// box of several lines, as the end of a paragraph before anything sees them:
+// there the box holds a line break, given back as a line feed.
+TEST(TextInputFilter, EachCharacterNoBoxTakesIsLeftOutAloneEveryWayInEveryKindOfBox)
+{
+    struct Alone {
+        QString name;
+        QString character;
+    };
+    std::vector<Alone> kinds;
+    const auto add = [&](const QString& name, char32_t c) {
+        kinds.push_back({QStringLiteral("%1 U+%2").arg(name).arg(uint(c), 4, 16, QLatin1Char('0')),
+                         c > 0xFFFF ? QString::fromUcs4(&c, 1) : QString(QChar(char16_t(c)))});
+    };
+    for (const char32_t c : {0x00, 0x01, 0x07, 0x0B, 0x0C, 0x1B, 0x1F})
+        add(QStringLiteral("a C0 control"), c);
+    add(QStringLiteral("DEL"), 0x7F);
+    for (const char32_t c : {0x80, 0x85, 0x9B, 0x9F})
+        add(QStringLiteral("a C1 control"), c);
+    for (const char32_t c : {0xD800, 0xDBFF})
+        add(QStringLiteral("a lone high half"), c);
+    for (const char32_t c : {0xDC00, 0xDFFF})
+        add(QStringLiteral("a lone low half"), c);
+    for (char32_t plane = 0; plane <= 0x10; ++plane)
+        add(QStringLiteral("a noncharacter of plane %1").arg(plane), (plane << 16) | (plane % 2 ? 0xFFFF : 0xFFFE));
+    for (const char32_t c : {0xFDD0, 0xFDD1, 0xFDEF})
+        add(QStringLiteral("a noncharacter"), c);
+
+    for (const Kind& kind : kKinds) {
+        BoxWindow w(kind.make);
+        for (const Way way : kWays) {
+            if (!available(way))
+                continue;
+            w.reset();
+            give(w, way, QStringLiteral("AB"));
+            const QString withoutIt = w.text();
+            for (const Alone& alone : kinds) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + nameOf(way) + ", " + alone.name.toStdString());
+                w.reset();
+                give(w, way, u'A' + alone.character + u'B');
+                const bool aParagraph = !w.line() && byProgram(way)
+                                        && (alone.character == QChar(0xFDD0) || alone.character == QChar(0xFDD1));
+                EXPECT_EQ(w.text(), aParagraph ? QString(withoutIt).replace(QStringLiteral("AB"), QStringLiteral("A\nB"))
+                                               : withoutIt);
+                EXPECT_TRUE(IsTypable(w.text()));
+                // What the user gave went in as their edit, which they can
+                // undo, not as a text the line's rule set anew.
+                if (w.line() && !byProgram(way)) {
+                    EXPECT_TRUE(w.line()->isModified() && w.line()->isUndoAvailable());
+                }
+            }
+        }
+    }
+}
+
+// The characters a box holds as they are, or as its kind makes them (a
+// no-break space, the line and paragraph separators, a tab, each line break,
+// a letter and its accent as two characters), given each way a text comes
+// whole to each kind of box: the box ends as it ends given what its kind
+// holds of the text, holds that, and gives it back as it holds it.
+TEST(TextInputFilter, EveryKindOfBoxHoldsWhatItsRuleMakesOfATextEveryWay)
+{
+    const QString texts[] = {
+        QStringLiteral("A") + QChar(0xA0) + u'B' + QChar(0x2028) + u'C' + QChar(0x2029) + QStringLiteral("D\rE"),
+        QStringLiteral("A") + QChar(0xA0) + QStringLiteral("B"),
+        QStringLiteral("A") + QChar(0x2028) + QStringLiteral("B"),
+        QStringLiteral("A") + QChar(0x2029) + QStringLiteral("B"),
+        QStringLiteral("A\tB"),
+        QStringLiteral("A\nB"),
+        QStringLiteral("A\rB"),
+        QStringLiteral("A\r\nB"),
+        QStringLiteral("Ana\t\r\n") + QChar(0x2028) + QStringLiteral("\tMar\u00EDa"),
+        QString::fromUtf16(u"E\u0301cija"),
+        QStringLiteral("\tA\n"),
+    };
+    for (const Kind& kind : kKinds) {
+        BoxWindow w(kind.make);
+        for (const Way way : kTextWays) {
+            if (!available(way))
+                continue;
+            for (const QString& given : texts) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + nameOf(way) + ", given \"" + given.toStdString() + '"');
+                const QString held = w.held(given);
+                ASSERT_TRUE(!held.isEmpty());
+                w.reset();
+                give(w, way, held);
+                const QString fromHeld = w.text();
+                w.reset();
+                give(w, way, given);
+                EXPECT_EQ(w.text(), fromHeld);
+                EXPECT_TRUE(w.text().contains(held)) << "what went in";
+            }
+        }
+    }
+}
+
+// What the program puts into a box (the database's text) is held as the box
+// holds any text, and the keys that type no character still act.
+TEST(TextInputFilter, TheProgramsOwnTextIsHeldByTheRuleAndTheBoxesKeysAct)
 {
     const QString stored = QStringLiteral("A") + QChar(0) + QStringLiteral("B") + QChar(1) + u'C';
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         BoxWindow w(kind.make);
-        if (QLineEdit* l = w.line())
-            l->setText(stored);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w.box))
-            plain->setPlainText(stored);
-        else
-            static_cast<QTextEdit*>(w.box)->setPlainText(stored);
-        EXPECT_EQ(w.text(), stored);
+        give(w, Way::SetText, stored);
+        EXPECT_EQ(w.text(), QStringLiteral("ABC"));
         w.box->setFocus();
         pressKey(w.keys(), Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));  // its text is a control character
-        EXPECT_EQ(w.selected().size(), stored.size());
+        EXPECT_EQ(w.selected().size(), 3);
         QTest::keyClick(w.keys(), Qt::Key_Backspace);
         EXPECT_EQ(w.text(), QString());
     }

@@ -134,6 +134,7 @@ TEST_F(Validation, TheLoginAndTheDialogTakeExactlyWhatTheSetUpStores)
     using his::db::setup::SecretRefusal;
     his::components::CurrentUser user(conn());
     his::components::LoginDialog login(user);
+    login.show();  // as the user types into it
     Shown validation;
     const struct {
         QLineEdit* box;
@@ -145,8 +146,8 @@ TEST_F(Validation, TheLoginAndTheDialogTakeExactlyWhatTheSetUpStores)
     const char32_t characters[] = {
         U'a', U'\u00F1', U'\'', U'"', U'\\', U'\t', U'\0', U'\u001B', U'\u007F', U'\u0085',  // controls and ASCII
         U'\u00AD', U'\u200D', U'\uFEFF',                                                // format characters
-        U'\u2028', U'\u00A0', U'\uE000', U'\u0378', U'\uFFFF',                        // separators, private, unassigned
-        U'\U0001F600', U'\U0010FFFD',                                                    // beyond 16 bits
+        U'\u2028', U'\u2029', U'\u00A0', U'\uE000', U'\u0378', U'\uFFFF',             // separators, private, unassigned
+        U'\U0001F600', U'\U0010FFFD', U'\U0001FFFE',                                    // beyond 16 bits
     };
     for (const char32_t c : characters) {
         const QString text = QString::fromUcs4(&c, 1);
@@ -155,7 +156,13 @@ TEST_F(Validation, TheLoginAndTheDialogTakeExactlyWhatTheSetUpStores)
             b.box->clear();
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
             QApplication::sendEvent(b.box, &key);
-            EXPECT_EQ(b.box->text(), BoxTakes(c, b.kind) ? text : QString()) << b.box->objectName().toStdString();
+            // A character the box does not take leaves nothing, or the
+            // blank a line break becomes.
+            if (BoxTakes(c, b.kind)) {
+                EXPECT_EQ(b.box->text(), text) << b.box->objectName().toStdString();
+            } else {
+                EXPECT_TRUE(b.box->text().trimmed().isEmpty()) << b.box->objectName().toStdString();
+            }
         }
         EXPECT_EQ(SecretRefusal(QStringLiteral("Pw-2024-") + text, QStringLiteral("password"), SecretKind::Password)
                       .isEmpty(),

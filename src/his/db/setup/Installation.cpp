@@ -71,18 +71,19 @@ enum class UnseenCharacters { Taken, Refused };
 QString optionRefusal(const OptionText& text, UnseenCharacters unseen = UnseenCharacters::Taken)
 {
     const QString what = QStringLiteral("%1 (%2)").arg(text.what, text.option);
-    if (const QString c = password::FirstCharacterNotTaken(text.stored, Box::Login); !c.isEmpty())
-        return QStringLiteral("The %1 holds %2.").arg(what, c);
     for (const char32_t c : text.stored.toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (unseen == UnseenCharacters::Refused || c == password::kUnread)
-            if (const QString unseenOne = password::UnseenCharacter(c); !unseenOne.isEmpty())
-                return QStringLiteral("The %1 holds %2.").arg(what, unseenOne);
         if (category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             return QStringLiteral("The %1 holds the %2 separator %3, which would break it over two lines.")
                 .arg(what, category == QChar::Separator_Line ? QStringLiteral("line") : QStringLiteral("paragraph"),
                      password::CodePoint(c));
     }
+    if (const QString c = password::FirstCharacterNotTaken(text.stored, Box::Login); !c.isEmpty())
+        return QStringLiteral("The %1 holds %2.").arg(what, c);
+    for (const char32_t c : text.stored.toUcs4())
+        if (unseen == UnseenCharacters::Refused || c == password::kUnread)
+            if (const QString unseenOne = password::UnseenCharacter(c); !unseenOne.isEmpty())
+                return QStringLiteral("The %1 holds %2.").arg(what, unseenOne);
     const Column* col = ColumnCatalogue::instance().find(QLatin1String(text.table), QLatin1String(text.column));
     return col ? LengthRefusal(*col, text.stored, text.option) : QString();
 }

@@ -189,6 +189,80 @@ TEST_F(PatientLists, RehabMedsFindsANameEndingInACharacterWithNoSimpleSuccessor)
     EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), typed, {}, {})), QStringList{"980000"});
 }
 
+// A last name is found by what was typed whatever Unicode form either is in:
+// stored with E and a combining acute, or as the one letter É, or with two
+// marks in another order, it is found by É typed either way, in the list's
+// order, by the indexed search of the patient list and by the searches that
+// match a prefix anywhere; a plain E is another letter. The name index
+// serves the search.
+TEST_F(PatientLists, ANameIsFoundWhateverUnicodeFormItWasStoredOrTypedIn)
+{
+    const struct {
+        const char* hosp;
+        QString lastName;
+    } stored[] = {
+        {"U0", QString::fromUtf16(u"E\u0301CIJA")},         // decomposed
+        {"U1", QString::fromUtf16(u"\u00C9CIJO")},          // composed
+        {"U2", QString::fromUtf16(u"E\u0301\u0323CIJU")},   // two marks, not in canonical order
+        {"U3", QStringLiteral("ECHEVERRIA")},
+    };
+    conn().transaction([&] {
+        auto master = conn().prepare(QStringLiteral(
+            "INSERT INTO patient_data.tbmaster (HospNum, LastName, FirstName, IsWalkIn) VALUES (?, ?, 'ANA', 0)"));
+        auto admission = conn().prepare(QStringLiteral(
+            "INSERT INTO patient_data.tbPatient (IdNum, HospNum, AdmDate) VALUES (?, ?, '2026-12-01 08:00:00')"));
+        for (const auto& p : stored) {
+            const QString hosp = QString::fromLatin1(p.hosp);
+            master.exec({hosp, p.lastName});
+            admission.exec({QStringLiteral("9800") + hosp, hosp});
+        }
+    });
+    const struct {
+        QString typed;
+        QStringList found;
+    } searches[] = {
+        {QString::fromUtf16(u"\u00C9"), {"9800U0", "9800U1"}},
+        {QString::fromUtf16(u"E\u0301"), {"9800U0", "9800U1"}},
+        {QString::fromUtf16(u"\u00E9cij"), {"9800U0", "9800U1"}},
+        {QString::fromUtf16(u"\u1EB8\u0301"), {"9800U2"}},  // E with a dot below, then the acute
+        {QString::fromUtf16(u"\u00C9CIJO"), {"9800U1"}},
+        {QStringLiteral("ECHEVERRIA"), {"9800U3"}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.typed.toStdString());
+        EXPECT_EQ(ids(sp_Get_RehabMeds(conn(), QStringLiteral("A"), s.typed, {}, {})).join(u' ').toStdString(),
+                  s.found.join(u' ').toStdString());
+        const RowSet prefixed = conn().query(QStringLiteral("SELECT 9800 || HospNum AS %1 FROM patient_data.tbmaster WHERE %2 "
+                                                            "ORDER BY HospNum")
+                                                 .arg(Dialect::alias(QStringLiteral("Admission #")),
+                                                      Dialect::likePrefix(QStringLiteral("LastName"))),
+                                             {Dialect::prefixPattern(s.typed)});
+        EXPECT_EQ(ids(prefixed).join(u' ').toStdString(), s.found.join(u' ').toStdString());
+    }
+    // The search walks the name index (on PostgreSQL, were it as cheap to
+    // read the few rows of the test hospital whole).
+    if (testkit::TestDatabase::onPostgreSQL())
+        conn().query(QStringLiteral("SELECT set_config('enable_seqscan', 'off', false)"));
+    QString sql;
+    QVariantList params;
+    conn().setStatementObserver([&](const QString& st, const QVariantList& p) {
+        if (st.contains(QLatin1String("patient_data.tbmaster")))
+            sql = st, params = p;
+    });
+    sp_Get_RehabMeds(conn(), QStringLiteral("A"), QString::fromUtf16(u"\u00C9"), {}, {});
+    conn().setStatementObserver({});
+    for (const QVariant& v : params)
+        sql.replace(sql.indexOf(u'?'), 1, u'\'' + v.toString().replace(u'\'', QLatin1String("''")) + u'\'');
+    const RowSet plan = conn().query((testkit::TestDatabase::onPostgreSQL() ? QStringLiteral("EXPLAIN ")
+                                                                            : QStringLiteral("EXPLAIN QUERY PLAN "))
+                                     + sql);
+    QStringList lines;
+    for (int r = 0; r < plan.rowCount(); ++r)
+        for (int c = 0; c < plan.columnCount(); ++c)
+            lines << plan.text(r, c);
+    EXPECT_TRUE(lines.join(u'\n').contains(QLatin1String("ix_tbmaster_listorder"))) << lines.join(u'\n').toStdString();
+}
+
 TEST_F(PatientLists, RehabMedsRefusesAnUnknownKind)
 {
     EXPECT_THROW(sp_Get_RehabMeds(conn(), QStringLiteral("X"), {}, {}, {}), DbError);

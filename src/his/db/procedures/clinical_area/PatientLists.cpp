@@ -1,5 +1,6 @@
 #include "his/db/procedures/clinical_area/PatientLists.h"
 #include "his/db/Decimal.h"
+#include "his/db/FormC.h"
 
 #include <QSet>
 
@@ -10,6 +11,11 @@ namespace his::db::clinical_area {
 namespace {
 
 QString as(const QString& name) { return Dialect::alias(name); }
+
+// The patient's last name as the lists search and order it: upper-cased, in
+// normalisation form C whatever form it was stored in (his/db/FormC.h), as
+// the name index (migration 015) holds it.
+const QString kListedLastName = QStringLiteral("UPPER(%1)").arg(InFormC(QStringLiteral("m.LastName")));
 
 // "LAST, FIRST MIDDLE" of the patient master row `m` (no trailing blank
 // without a middle name).
@@ -23,7 +29,7 @@ enum class Prefix { None, Range, Like };
 
 Prefix prefixOf(const QString& typed)
 {
-    const QString text = typed.toUpper();
+    const QString text = typed.normalized(QString::NormalizationForm_C).toUpper();
     if (text.isEmpty())
         return Prefix::None;
     return text.back().unicode() < 0xD7FF ? Prefix::Range : Prefix::Like;
@@ -53,7 +59,7 @@ QString startsWithSql(const Dialect& d, const QString& expr, const QString& like
 
 void addStartsWithParams(QVariantList& params, const QString& typed)
 {
-    const QString text = typed.toUpper();
+    const QString text = typed.normalized(QString::NormalizationForm_C).toUpper();
     params << text;
     if (prefixOf(text) == Prefix::Range) {
         QString above = text;
@@ -71,13 +77,13 @@ Condition startsWith(const Connection& conn, const QString& expr, const QString&
     return c;
 }
 
-// Patients in the order the lists show them: upper-cased last name, first
-// and middle name, compared in byte order as the name index (migration 004)
+// Patients in the order the lists show them: last name as listed, first and
+// middle name, compared in byte order as the name index (migration 015)
 // holds them, then the patient; followed by `then`.
 QString nameOrder(const Dialect& d, const QString& then)
 {
     return QStringLiteral("ORDER BY %1, %2, %3, m.HospNum")
-               .arg(d.byteOrder(QStringLiteral("UPPER(m.LastName)")), d.byteOrder(QStringLiteral("m.FirstName")),
+               .arg(d.byteOrder(kListedLastName), d.byteOrder(QStringLiteral("m.FirstName")),
                     d.byteOrder(QStringLiteral("COALESCE(m.MiddleName, '')")))
         + (then.isEmpty() ? QString() : QStringLiteral(", ") + then);
 }
@@ -114,7 +120,7 @@ void byLastName(const Connection& conn, QStringList& where, QVariantList& params
 {
     const QString text = name.trimmed();
     if (!text.isEmpty())
-        add(where, params, startsWith(conn, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), text));
+        add(where, params, startsWith(conn, kListedLastName, QStringLiteral("m.LastName"), text));
 }
 
 // Whole years from `born` to `today`; Null without a birth date.
@@ -238,7 +244,7 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
         // differently, so one keystroke took 8 or 12 ms from run to run.
         if (!d.isSQLite() && shape.hosp == Prefix::None && shape.id == Prefix::None)
             from = eachPatientsAdmissions({});
-        where << startsWithSql(d, QStringLiteral("UPPER(m.LastName)"), QStringLiteral("m.LastName"), shape.name);
+        where << startsWithSql(d, kListedLastName, QStringLiteral("m.LastName"), shape.name);
     }
     if (shape.hosp != Prefix::None)
         where << startsWithSql(d, QStringLiteral("p.HospNum"), QStringLiteral("p.HospNum"), shape.hosp);

@@ -1,4 +1,5 @@
 #include "his/db/procedures/password/Typing.h"
+#include "platform/text/TypableText.h"
 
 #include <QList>
 
@@ -14,6 +15,10 @@ QString named(char32_t c)
         return QStringLiteral("a tab (U+0009)");
     if (QChar::category(c) == QChar::Other_Control)
         return QStringLiteral("a control character (%1)").arg(CodePoint(c));
+    if (c == QChar::LineSeparator)
+        return QStringLiteral("a line separator (%1)").arg(CodePoint(c));
+    if (c == QChar::ParagraphSeparator)
+        return QStringLiteral("a paragraph separator (%1)").arg(CodePoint(c));
     return QStringLiteral("the character %1").arg(CodePoint(c));
 }
 
@@ -26,6 +31,10 @@ bool BoxTakes(char32_t c, Box box)
     if (c > QChar::LastValidCodePoint)
         return false;
     if (box == Box::AccessCode && c == kDroppedByAccessCodeDialog)
+        return false;
+    // What a one-line box holds otherwise (a line break as a blank) or not
+    // at all (a noncharacter), whatever route the text takes.
+    if (!platform::text::TakesCharacter(c) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
         return false;
     const QChar::Category category = QChar::category(c);
     if (category == QChar::Other_Control || category == QChar::Other_Surrogate)

@@ -5,8 +5,10 @@
 // A text box takes a key's text when its character is printable, a format
 // character (a zero-width joiner, a byte-order mark), a private-use
 // character or one beyond the 16-bit range; never a control character (NUL,
-// tab, escape, DEL, U+0080 to U+009F) nor an unassigned 16-bit code. The
-// access-code dialog drops the apostrophe from every key typed in it.
+// tab, escape, DEL, U+0080 to U+009F), an unassigned 16-bit code, a
+// noncharacter, nor the line and paragraph separators, which a one-line box
+// holds as a blank (platform/text/TypableText.h). The access-code dialog
+// drops the apostrophe from every key typed in it.
 #include <QString>
 
 namespace his::db::password {
