@@ -33,6 +33,8 @@ const std::vector<MigrationStep>& MigrationSteps()
         // The hospital's time zone: a database that holds no times yet
         // takes its maker's (his/db/HospitalTimeZone.h).
         step(14, "014_hospital_time_zone.sql", TakeTheMakersTimeZone),
+        // The name index searches and orders last names in form C.
+        step(15, "015_names_in_form_c.sql"),
     };
     return steps;
 }
