@@ -1,13 +1,9 @@
 #include "his/db/Connection.h"
-#include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
-#include "his/db/HospitalTimeZone.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
-#include "his/db/SessionSettings.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
-#include "his/db/WriteCheck.h"
 #include "his/dbsetting/PrivateFolder.h"
 #include "his/dbsetting/SettingMistake.h"
 #include "platform/text/EscapedText.h"
@@ -53,9 +49,9 @@ const QStringList& schemaNames()
 
 const long long kSqliteMapBytes = 1LL << 30;
 
-Connection::Connection(ConnectionSetting setting, QString name)
+Connection::Connection(ConnectionSetting setting, QString name, SessionRules rules)
     : m_setting(std::move(setting)), m_dialect(m_setting.engine), m_name(std::move(name)),
-      m_statements(std::make_unique<StatementCache>())
+      m_statements(std::make_unique<StatementCache>()), m_rules(std::move(rules))
 {
 }
 
@@ -101,44 +97,6 @@ QPair<QString, QString> Connection::serverAddress() const
 
 namespace {
 
-// Every date read from the database becomes a local QDateTime, and each
-// conversion asks the C library for the time zone. With TZ unset the
-// library checks /etc/localtime on disk at every such call (a file-system
-// lookup per date: half the CPU of reading a 1000-row list); with TZ naming
-// that same file it reads it once. The zone is the same; a change of the
-// system's zone is then seen at the next start of the program. A TZ set by
-// the user is left as it is. Once the hospital database is open, the
-// program keeps the hospital's zone instead (his/db/HospitalTimeZone), by
-// its name, read once as well.
-void ReadTheLocalTimeZoneOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (std::getenv("TZ") == nullptr && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
-            ::setenv("TZ", ":/etc/localtime", 0);
-            ::tzset();
-        }
-    });
-}
-
-// The program's time zone as PostgreSQL names it: the name of the process's
-// local zone (the hospital's once his/db/HospitalTimeZone kept it; before,
-// the workstation's IANA name, a file of the time-zone folder by its zone's
-// name, or the POSIX rule TZ gives), or, for a server that knows no such
-// name, the offset the process's clock keeps now, as a POSIX rule
-// ("<+0800>-08:00").
-QString ProgramsZone() { return QString::fromUtf8(ProcessTimeZone()); }
-QString ProgramsOffsetNow()
-{
-    const int east = QDateTime::currentDateTime().offsetFromUtc();
-    const int minutes = std::abs(east) / 60;
-    const QString hh = QString::number(minutes / 60).rightJustified(2, u'0');
-    const QString mm = QString::number(minutes % 60).rightJustified(2, u'0');
-    // POSIX counts west of Greenwich as positive: "<+0530>-05:30" is five
-    // and a half hours east.
-    return (east < 0 ? QStringLiteral("<-%1%2>+%1:%2") : QStringLiteral("<+%1%2>-%1:%2")).arg(hh, mm);
-}
-
 // The engine's own handle under the Qt driver of an open database, when the
 // driver gives one under one of these type names (the PostgreSQL driver names
 // its handle by the struct's own name).
@@ -154,31 +112,27 @@ Handle* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> 
     return nullptr;
 }
 
-// The setting with the program's session settings added to the options the
-// client library would take: the setting's own, else its service's, else
-// PGOPTIONS (each read only when the one before gives none).
-ConnectionSetting withTheProgramsSettings(ConnectionSetting setting)
+// The setting with `options` in place of its own, where there are any.
+ConnectionSetting withOptions(ConnectionSetting setting, const QString& options)
 {
+    if (options.isEmpty())
+        return setting;
     const QString key = QStringLiteral("options");
     for (auto& [name, value] : setting.parameters)
         if (name == key) {
-            value = SessionOptions(value);
+            value = options;
             return setting;
         }
-    QString given = his::dbsetting::ServiceValue(setting, key);
-    if (given.isNull())
-        given = qEnvironmentVariable("PGOPTIONS");
-    setting.parameters.append({key, SessionOptions(given)});
+    setting.parameters.append({key, options});
     return setting;
 }
 
 } // namespace
 
-std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, OpenFor purpose)
+std::unique_ptr<Connection> Connection::connect(const ConnectionSetting& setting, OpenFor purpose, SessionRules rules)
 {
-    ReadTheLocalTimeZoneOnce();
     const QString name = QStringLiteral("rehabmed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::unique_ptr<Connection> c(new Connection(setting, name));
+    std::unique_ptr<Connection> c(new Connection(setting, name, std::move(rules)));
     const QString where = setting.isDefault() ? QStringLiteral("the default database folder")
                                               : QStringLiteral("the database setting %1").arg(setting.source);
     if (setting.engine == Engine::SQLite) {
@@ -223,16 +177,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed."));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     // Every parameter of the setting reaches the client library as it is
-    // (sslmode, sslrootcert, application_name …), with the program's defaults
-    // and the settings its SQL relies on (his/db/SessionSettings.h).
-    db.setConnectOptions(withTheProgramsSettings(setting).connectOptions());
+    // (sslmode, sslrootcert, application_name …), with the program's
+    // defaults, and the options the opening gives every session.
+    db.setConnectOptions(withOptions(setting, c->m_rules.startupOptions).connectOptions());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    c->m_saves = purpose == OpenFor::Work;
-    c->m_named = QStringLiteral("%1 (%2)").arg(where, setting.text);
-    c->connectToServer(where);
-    // A database that cannot keep every text as the program measures it is
-    // refused before any statement of the program's own runs in it.
-    RefuseDatabaseNotInUtf8(*c, c->m_named);
+    c->connectToServer();
     return c;
 }
 
@@ -269,8 +218,9 @@ bool serverClosed(PGconn* conn)
 
 } // namespace
 
-void Connection::connectToServer(const QString& where)
+void Connection::connectToServer()
 {
+    const QString where = QStringLiteral("the database setting %1").arg(m_setting.source);
     // The setting's mistakes, the server's refusals and the password
     // file's problem are written as a message shows them, some with the
     // command that mends them: each message that holds one is shown as
@@ -307,24 +257,10 @@ void Connection::connectToServer(const QString& where)
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
-    keepTheProgramsClock();
-    TakeTheProgramsSettings(*this, m_saves, m_named);
+    if (m_rules.beginSession)
+        m_rules.beginSession(*this);
     if (m_commandTimeout > 0)
         setCommandTimeout(m_commandTimeout);
-}
-
-void Connection::keepTheProgramsClock()
-{
-    const QString zone = ProgramsZone();
-    try {
-        if (!zone.isEmpty()) {
-            setSessionTimeZone(zone);
-            return;
-        }
-    } catch (const DbError&) {
-        // A server without the zone's name: the offset of the moment.
-    }
-    setSessionTimeZone(ProgramsOffsetNow());
 }
 
 void Connection::setSessionTimeZone(const QString& zone)
@@ -365,7 +301,7 @@ void Connection::reconnect()
     QSqlDatabase db = database();
     db.close();
     try {
-        connectToServer(QString());
+        connectToServer();
     } catch (const DbError&) {
         if (database().isOpen()) {
             // Connected, but the session was refused as it began: told as it is.
@@ -519,7 +455,8 @@ void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& param
 
 void Connection::observe(const QString& sql, const QVariantList& params)
 {
-    CheckWrite(sql, params);
+    if (m_rules.checkStatement)
+        m_rules.checkStatement(sql, params);
     ++m_statementsRun;
     if (!m_observer)
         return;

@@ -35,10 +35,28 @@ public:
     // file for writing a moment), and opens a SQLite folder this user may
     // read but not write read-only instead of refusing it.
     enum class OpenFor { Work, Reading };
-    // Opens the database the setting names; throws DbError with a message
-    // that names the setting when it cannot be reached, or, on PostgreSQL,
-    // when the database is not in UTF8 (his/db/DatabaseEncoding.h).
+    // Opens the database the setting names, by the opening's rules
+    // (his/db/Opening.h, where it is defined: the session's settings, the
+    // program's clock, the write check, the database's encoding); throws
+    // DbError with a message that names the setting when it cannot be
+    // reached or is refused.
     static std::unique_ptr<Connection> open(const dbsetting::ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
+
+    // What the opening asks of the transport, which knows none of its rules:
+    struct SessionRules {
+        // PostgreSQL: the client library's `options` of every session.
+        QString startupOptions;
+        // PostgreSQL: run as each session begins (the first, and each made
+        // again after a lost connection), before anything else runs in it.
+        std::function<void(Connection&)> beginSession;
+        // Run before every statement with its values; throws to refuse it.
+        std::function<void(const QString& sql, const QVariantList& params)> checkStatement;
+    };
+    // The transport alone: connects to the database the setting names (on
+    // SQLite: the folder judged, its files attached, what a crash left
+    // rolled back) and keeps the rules for every session and statement.
+    static std::unique_ptr<Connection> connect(const dbsetting::ConnectionSetting& setting, OpenFor purpose,
+                                               SessionRules rules);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -160,9 +178,9 @@ public:
 
     // PostgreSQL: the session's clock (TimeZone) is the zone of that name,
     // so that LOCALTIMESTAMP and CURRENT_DATE read in it; a DbError when the
-    // server does not know the zone. A session made again keeps the
-    // process's local zone. SQLite: nothing (its 'localtime' is the
-    // process's own).
+    // server does not know the zone. A session made again takes the clock
+    // its beginning gives it (SessionRules::beginSession). SQLite: nothing
+    // (its 'localtime' is the process's own).
     void setSessionTimeZone(const QString& zone);
 
     // The server's clock. Inside a transaction it is read once and the same
@@ -215,7 +233,7 @@ private:
     };
     void beginRead();
     void endRead();
-    Connection(dbsetting::ConnectionSetting setting, QString name);
+    Connection(dbsetting::ConnectionSetting setting, QString name, SessionRules rules);
     // SQLite, at open: rolls back what a crash left and removes leftover
     // super-journals (his/db/DatabaseFolder.h).
     void recoverAfterCrash();
@@ -249,15 +267,9 @@ private:
     std::unique_ptr<class PgStatements> m_pg;  // PostgreSQL: every query() and exec() of a data statement
     bool onPgClient(const QString& sql) const;
     // PostgreSQL: opens the Qt driver's connection with the setting's
-    // parameters and sets up the session (the settings its SQL relies on,
-    // his/db/SessionSettings.h; the command timeout, the time zone); `where`
-    // names the setting in a refusal.
-    void connectToServer(const QString& where);
-    // PostgreSQL: the session keeps the program's time zone (the process's
-    // local zone: the hospital's once his/db/HospitalTimeZone kept it), so
-    // that the server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
-    // program's wherever the server stands.
-    void keepTheProgramsClock();
+    // parameters and begins the session (SessionRules::beginSession, then
+    // the command timeout).
+    void connectToServer();
     // PostgreSQL: whether the failure ended the session: the client library
     // knows the connection is gone, or the server said it is ending it.
     bool connectionEnded(const DbError& e) const;
@@ -279,8 +291,7 @@ private:
     void connectAgainAfterLostSave(bool mayTryAgain);
     PGconn* m_pgHandle = nullptr;  // PostgreSQL: the driver's connection
     int m_commandTimeout = 0;      // seconds; 0: none
-    bool m_saves = true;           // opened for the program's work, not only to read
-    QString m_named;               // PostgreSQL: the database's setting, as refusals name it
+    SessionRules m_rules;
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

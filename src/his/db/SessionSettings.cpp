@@ -82,7 +82,7 @@ QString ServerWord(const QString& text)
 // leaves by their category, below).
 const QStringList kChecked{QStringLiteral("default_transaction_read_only"), QStringLiteral("session_replication_role")};
 const QStringList kLeftByName{
-    // The session's clock is the connection's own rule (Connection).
+    // The session's clock is the opening's own rule (his/db/Opening).
     QStringLiteral("TimeZone"),
     // The server's words in the administrator's language: the program reads
     // an error by its code.
