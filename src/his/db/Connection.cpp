@@ -225,7 +225,7 @@ void Connection::connectToServer()
     // file's problem are written as a message shows them, some with the
     // command that mends them: each message that holds one is shown as
     // written, every other text from outside in it escaped here.
-    const auto settingMistake = [&](const QString& mistake) {
+    const std::function<DbError(const QString&)> settingMistake = [&](const QString& mistake) {
         return DbError::shownAsWritten(
             WithFullStop(QStringLiteral("The database setting %1 (%2) %3")
                              .arg(Escaped(m_setting.source), Escaped(m_setting.text), mistake)),
@@ -235,6 +235,31 @@ void Connection::connectToServer()
     // server of their choosing: refused before the client library reads it.
     if (const QString unsafe = ServiceFileProblem(m_setting); !unsafe.isEmpty())
         throw settingMistake(unsafe);
+    QString ended;  // what the client library said as the last session begun ended
+    for (int session = 1; session <= kSessionTries; ++session) {
+        if (beginSession(where, settingMistake))
+            return;
+        ended = firstLine(QString::fromUtf8(PQerrorMessage(m_pgHandle))).simplified();
+        // The session's statements went with it.
+        const QPair<QString, QString> reached = serverAddress();
+        m_statements->clear();
+        m_pg.reset();
+        m_pgHandle = nullptr;
+        database().close();
+        if (session == kSessionTries)
+            throw DbError(QStringLiteral("The PostgreSQL server at %1:%2, named by %3 (%4), ended each of the %5 "
+                                         "sessions the program began, at its first statement; the client library "
+                                         "said: %6 The server's log tells its administrator why; the program "
+                                         "connects again at the next action.")
+                              .arg(reached.first, reached.second, where, m_setting.text)
+                              .arg(kSessionTries)
+                              .arg(WithFullStop(ended)),
+                          kSessionsEnded);
+    }
+}
+
+bool Connection::beginSession(const QString& where, const std::function<DbError(const QString&)>& settingMistake)
+{
     QSqlDatabase db = database();
     if (!db.open()) {
         QString said = db.lastError().databaseText().simplified();
@@ -257,10 +282,18 @@ void Connection::connectToServer()
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
-    if (m_rules.beginSession)
-        m_rules.beginSession(*this);
-    if (m_commandTimeout > 0)
-        setCommandTimeout(m_commandTimeout);
+    try {
+        const Beginning beginning(*this);
+        if (m_rules.beginSession)
+            m_rules.beginSession(*this);
+        if (m_commandTimeout > 0)
+            setCommandTimeout(m_commandTimeout);
+    } catch (const DbError& e) {
+        if (!m_pgHandle || !connectionEnded(e))
+            throw;
+        return false;
+    }
+    return true;
 }
 
 void Connection::setSessionTimeZone(const QString& zone)
@@ -302,8 +335,8 @@ void Connection::reconnect()
     db.close();
     try {
         connectToServer();
-    } catch (const DbError&) {
-        if (database().isOpen()) {
+    } catch (const DbError& e) {
+        if (database().isOpen() || e.nativeCode() == kSessionsEnded) {
             // Connected, but the session was refused as it began: told as it is.
             m_statements->clear();
             m_pg.reset();
@@ -329,6 +362,11 @@ void Connection::reconnect()
 template <class Run>
 auto Connection::atTheServer(bool mayRunAgain, Run&& run)
 {
+    // As a session begins, a lost connection ends the beginning, which
+    // connectToServer makes again a bounded number of times; inside a
+    // transaction, it ends the save.
+    if (m_beginning)
+        return run();
     if (m_setting.engine == Engine::PostgreSQL && m_depth == 0 && !database().isOpen())
         reconnect();  // it could not be made again at the last action
     if (!m_pgHandle || m_depth > 0)

@@ -268,8 +268,24 @@ private:
     bool onPgClient(const QString& sql) const;
     // PostgreSQL: opens the Qt driver's connection with the setting's
     // parameters and begins the session (SessionRules::beginSession, then
-    // the command timeout).
+    // the command timeout). A session that the server ends as it begins is
+    // begun anew, kSessionTries times in all, and then refused in words
+    // (code kSessionsEnded): a server that ends every session is never
+    // connected to without end.
     void connectToServer();
+    // One try of it: false when the server ended the session as it began
+    // (left open for what the server said).
+    bool beginSession(const QString& where, const std::function<DbError(const QString&)>& settingMistake);
+    static constexpr int kSessionTries = 3;
+    static inline const QString kSessionsEnded = QStringLiteral("08004");
+    // While a session begins: a statement that finds it ended is not run
+    // again on a new one from within.
+    struct Beginning {
+        explicit Beginning(Connection& c) : c(c) { c.m_beginning = true; }
+        ~Beginning() { c.m_beginning = false; }
+        Connection& c;
+    };
+    bool m_beginning = false;
     // PostgreSQL: whether the failure ended the session: the client library
     // knows the connection is gone, or the server said it is ending it.
     bool connectionEnded(const DbError& e) const;

@@ -68,8 +68,11 @@ void KeepTheProgramsClock(Connection& conn)
             conn.setSessionTimeZone(zone);
             return;
         }
-    } catch (const DbError&) {
-        // A server without the zone's name: the offset of the moment.
+    } catch (const DbError& e) {
+        // A server without the zone's name (an invalid value): the offset
+        // of the moment. Any other failure is the session's.
+        if (e.nativeCode() != QLatin1String("22023"))
+            throw;
     }
     conn.setSessionTimeZone(ProgramsOffsetNow());
 }
