@@ -150,7 +150,7 @@ std::unique_ptr<Connection> Connection::connect(const ConnectionSetting& setting
         const QStringList made = FilesNotYetMade(setting.folder);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QDir(setting.folder).filePath(MainFileName()));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusySeconds * 1000)
                              + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
@@ -286,8 +286,8 @@ bool Connection::beginSession(const QString& where, const std::function<DbError(
         const Beginning beginning(*this);
         if (m_rules.beginSession)
             m_rules.beginSession(*this);
-        if (m_commandTimeout > 0)
-            setCommandTimeout(m_commandTimeout);
+        if (m_commandTimeout > 0 || m_lockWait > 0)
+            giveTheSessionItsWaits();
     } catch (const DbError& e) {
         if (!m_pgHandle || !connectionEnded(e))
             throw;
@@ -305,8 +305,25 @@ void Connection::setSessionTimeZone(const QString& zone)
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
+    giveTheSessionItsWaits();
+}
+
+void Connection::setLockWait(int seconds)
+{
+    m_lockWait = seconds;
+    giveTheSessionItsWaits();
+}
+
+void Connection::giveTheSessionItsWaits()
+{
     if (m_setting.engine == Engine::PostgreSQL)
-        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("%1s").arg(seconds)});
+        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false), set_config('lock_timeout', ?, false)"),
+              {QStringLiteral("%1s").arg(m_commandTimeout), QStringLiteral("%1s").arg(m_lockWait)});
+}
+
+bool Connection::lockNotHad(const DbError& e) const
+{
+    return m_lockWait > 0 && m_depth == 0 && m_rules.lockNotHad && e.nativeCode() == QLatin1String("55P03");
 }
 
 bool Connection::connectionEnded(const DbError& e) const
@@ -375,6 +392,8 @@ auto Connection::atTheServer(bool mayRunAgain, Run&& run)
     try {
         return run();
     } catch (const DbError& e) {
+        if (lockNotHad(e))
+            throw m_rules.lockNotHad(*this, m_lockWait);
         if (!connectionEnded(e))
             throw;
         if (!mayRunAgain)

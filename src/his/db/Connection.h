@@ -51,6 +51,10 @@ public:
         std::function<void(Connection&)> beginSession;
         // Run before every statement with its values; throws to refuse it.
         std::function<void(const QString& sql, const QVariantList& params)> checkStatement;
+        // PostgreSQL: the words for what waited `seconds` for a lock
+        // (setLockWait) and did not get it, in place of the engine's; run
+        // on the session, outside any transaction.
+        std::function<DbError(Connection&, int seconds)> lockNotHad;
     };
     // The transport alone: connects to the database the setting names (on
     // SQLite: the folder judged, its files attached, what a crash left
@@ -123,6 +127,8 @@ public:
                 }
             } catch (const DbError& e) {
                 rollback();
+                if (lockNotHad(e))
+                    throw m_rules.lockNotHad(*this, m_lockWait);
                 if (connectionEnded(e)) {
                     if (committing)
                         throwSaveOutcomeUnknown();
@@ -175,6 +181,15 @@ public:
     // (the session's statement_timeout), kept when the connection is made
     // again. SQLite: nothing.
     void setCommandTimeout(int seconds);
+    // PostgreSQL: how long a statement waits for a lock another holds (the
+    // session's lock_timeout), kept when the connection is made again; 0:
+    // as long as it is held. A statement, or a transaction, that waited so
+    // long and did not get it is told in the words of
+    // SessionRules::lockNotHad. SQLite: nothing (every statement waits for
+    // the files at most kSqliteBusySeconds).
+    void setLockWait(int seconds);
+    int lockWait() const { return m_lockWait; }
+    static constexpr int kSqliteBusySeconds = 10;
 
     // PostgreSQL: the session's clock (TimeZone) is the zone of that name,
     // so that LOCALTIMESTAMP and CURRENT_DATE read in it; a DbError when the
@@ -307,6 +322,13 @@ private:
     void connectAgainAfterLostSave(bool mayTryAgain);
     PGconn* m_pgHandle = nullptr;  // PostgreSQL: the driver's connection
     int m_commandTimeout = 0;      // seconds; 0: none
+    int m_lockWait = 0;            // seconds; 0: as long as a lock is held
+    // Sets the session's statement_timeout and lock_timeout to the
+    // connection's.
+    void giveTheSessionItsWaits();
+    // PostgreSQL, outside a transaction: whether the failure is a lock
+    // waited for as long as setLockWait allows, which lockNotHad words.
+    bool lockNotHad(const DbError& e) const;
     SessionRules m_rules;
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;

@@ -1,5 +1,6 @@
 #include "his/db/DatabaseObjects.h"
 #include "his/db/Connection.h"
+#include "his/db/OthersWork.h"
 #include "his/db/ServerOf.h"
 #include "platform/text/Quoting.h"
 
@@ -16,10 +17,6 @@ using servercommands::NoRightToMakeTablesRefusal;
 using servercommands::ObjectsHeld;
 
 namespace {
-
-// The first object id the server gives to what users make; every row the
-// cluster was made with (initdb's) has a lower one.
-constexpr int kFirstUserObjectId = 16384;
 
 // The catalogues of the database's own (a shared one, such as the roles',
 // is every database's) whose rows have object ids and that the setting's
@@ -126,6 +123,9 @@ ObjectsHeld ObjectsOfItsOwn(Connection& conn)
             QString::fromLatin1(kObjectsOfItsOwn)
                 .arg(rows.join(QStringLiteral("\n  UNION ALL ")), QString::number(kFirstUserObjectId)));
         held = {};
+        // Work not yet done counts too: what a prepared transaction made is
+        // not seen until its administrator commits it.
+        held.named = PreparedTransactions(conn);
         for (int r = 0; r < found.rowCount(); ++r) {
             held.named << found.text(r, 0);
             held.fromTemplate += found.value(r, 1).toBool();

@@ -1,6 +1,7 @@
 #include "his/db/Opening.h"
 #include "his/db/DatabaseEncoding.h"
 #include "his/db/HospitalTimeZone.h"
+#include "his/db/OthersWork.h"
 #include "his/db/SessionSettings.h"
 #include "his/db/WriteCheck.h"
 #include "his/dbsetting/SettingMistake.h"
@@ -111,6 +112,7 @@ Connection::SessionRules OpeningRules(const ConnectionSetting& setting, Connecti
         KeepTheProgramsClock(conn);
         TakeTheProgramsSettings(conn, saves, named);
     };
+    rules.lockNotHad = LockWaitRefusal;
     return rules;
 }
 
@@ -118,10 +120,12 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
 {
     ReadTheLocalTimeZoneOnce();
     std::unique_ptr<Connection> conn = connect(setting, purpose, OpeningRules(setting, purpose));
+    if (setting.engine != Engine::PostgreSQL)
+        return conn;
+    conn->setLockWait(kOpeningLockWaitSeconds);
     // A database that cannot keep every text as the program measures it is
     // refused before any statement of the program's own runs in it.
-    if (setting.engine == Engine::PostgreSQL)
-        RefuseDatabaseNotInUtf8(*conn, Named(setting));
+    RefuseDatabaseNotInUtf8(*conn, Named(setting));
     return conn;
 }
 

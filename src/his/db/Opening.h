@@ -9,7 +9,10 @@
 //      his/db/HospitalTimeZone kept it) and the settings the program's SQL
 //      relies on (his/db/SessionSettings);
 //   2. every statement passes the write check (his/db/WriteCheck);
-//   3. a PostgreSQL database not in UTF8 is refused before any statement of
+//   3. every statement waits for a lock another holds at most
+//      kOpeningLockWaitSeconds, and is then refused in words naming what
+//      holds a lock in the database (his/db/OthersWork);
+//   4. a PostgreSQL database not in UTF8 is refused before any statement of
 //      the program's own runs in it (his/db/DatabaseEncoding).
 // The openers that may make the hospital's tables (the program's start,
 // app/DatabaseBootstrap; the set-up; the demo builder) go on through
@@ -20,8 +23,18 @@
 
 namespace his::db {
 
+// How long a statement of an opening waits for a lock another holds: as
+// long as SQLite waits for its files, ample for any save of another
+// workstation to end, and short enough that the one who opens is told at
+// once what holds it (a prepared transaction, a session left in a
+// transaction) rather than waiting without a word. The set-up and the demo
+// builder keep it for their whole run; the program lifts it once the
+// database is open (app), so that its saves wait for another workstation's
+// as long as that holds its lock, as they always have.
+inline constexpr int kOpeningLockWaitSeconds = Connection::kSqliteBusySeconds;
+
 // The rules the opening hands the transport for a connection to `setting`
-// opened for `purpose` (steps 1 and 2 above).
+// opened for `purpose` (steps 1 to 3 above).
 Connection::SessionRules OpeningRules(const dbsetting::ConnectionSetting& setting, Connection::OpenFor purpose);
 
 } // namespace his::db
