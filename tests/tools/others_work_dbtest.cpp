@@ -261,6 +261,8 @@ TEST_F(OthersWork, ALockAnotherHoldsIsWaitedForABoundedTimeThenRefusedNamingIt)
                 EXPECT_TRUE(said.contains(c.holder)) << said.toStdString();
                 EXPECT_EQ(said.contains(QStringLiteral("COMMIT PREPARED or ROLLBACK PREPARED")), c.prepared)
                     << said.toStdString();
+                // Its words only: no line of the engine's or its driver's.
+                EXPECT_TRUE(said.startsWith(QStringLiteral("A lock in the database "))) << said.toStdString();
             }
             EXPECT_EQ(made(c.database), before);
         }

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -75,13 +76,18 @@ QString Connection::describe() const
     if (m_setting.engine == Engine::SQLite)
         return QStringLiteral("SQLite: ") + m_setting.folder;
     // The role the connection logs in as, also where the setting leaves it
-    // to the client library (the system user's name, PGUSER).
+    // to the client library (the system user's name, PGUSER), and the
+    // server it reached, also where a service file or PGHOST/PGPORT chose
+    // it (the setting's own host and port are only what it asked for).
     const char* user = m_pgHandle ? PQuser(m_pgHandle) : nullptr;
+    const QPair<QString, QString> reached = serverAddress();
     return QStringLiteral("PostgreSQL: %1@%2:%3/%4")
         .arg(m_setting.user.isEmpty() && user ? QString::fromUtf8(user) : m_setting.user,
-             m_setting.host.isEmpty() ? QStringLiteral("localhost") : m_setting.host)
-        .arg(m_setting.port)
-        .arg(m_setting.database);
+             !reached.first.isEmpty() ? reached.first
+             : m_setting.host.isEmpty() ? QStringLiteral("localhost")
+                                        : m_setting.host,
+             !reached.second.isEmpty() ? reached.second : QString::number(m_setting.port),
+             m_pgHandle && PQdb(m_pgHandle) ? QString::fromUtf8(PQdb(m_pgHandle)) : m_setting.database);
 }
 
 QPair<QString, QString> Connection::serverAddress() const
@@ -269,7 +275,13 @@ bool Connection::beginSession(const QString& where, const std::function<DbError(
         // any server answered, is told as the setting's.
         if (const QString mistake = SettingMistake(said, m_setting); !mistake.isEmpty())
             throw settingMistake(mistake);
-        const QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
+        QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
+        // A server that answered and refused, in words of its own (the
+        // client library gives them with their severity), is told apart
+        // from one that did not answer.
+        static const QRegularExpression serverSaid(QStringLiteral("\\b(FATAL|ERROR|PANIC): "));
+        if (refusal.isEmpty() && serverSaid.match(said).hasMatch())
+            refusal = QStringLiteral("answered and refused the connection");
         if (refusal.isEmpty())
             throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
                               .arg(where, m_setting.text, WithFullStop(said)),

@@ -78,17 +78,6 @@ void KeepTheProgramsClock(Connection& conn)
     conn.setSessionTimeZone(ProgramsOffsetNow());
 }
 
-// The options the client library would take: the setting's own, else its
-// service's, else PGOPTIONS (each read only when the one before gives none).
-QString OwnOptions(const ConnectionSetting& setting)
-{
-    for (const auto& [name, value] : setting.parameters)
-        if (name == QLatin1String("options"))
-            return value;
-    const QString given = his::dbsetting::ServiceValue(setting, QStringLiteral("options"));
-    return given.isNull() ? qEnvironmentVariable("PGOPTIONS") : given;
-}
-
 // The database's setting, as the refusals of the opening name it.
 QString Named(const ConnectionSetting& setting)
 {
@@ -105,12 +94,13 @@ Connection::SessionRules OpeningRules(const ConnectionSetting& setting, Connecti
         return rules;
     // The settings its SQL relies on reach the server with the connection,
     // after the options the client library would take, which they so outrank.
-    rules.startupOptions = SessionOptions(OwnOptions(setting));
-    const bool saves = purpose == Connection::OpenFor::Work;
+    const OwnOptions own = OptionsOf(setting);
     const QString named = Named(setting);
-    rules.beginSession = [saves, named](Connection& conn) {
+    rules.startupOptions = SessionOptions(own, named);
+    const bool saves = purpose == Connection::OpenFor::Work;
+    rules.beginSession = [saves, named, source = own.source](Connection& conn) {
         KeepTheProgramsClock(conn);
-        TakeTheProgramsSettings(conn, saves, named);
+        TakeTheProgramsSettings(conn, saves, named, source);
     };
     rules.lockNotHad = LockWaitRefusal;
     return rules;
