@@ -300,6 +300,10 @@ int Run()
         return 1;
     }
     his::db::Connection& conn = *opened.connection;
+    // Only the opening waits for a lock a bounded time (his/db/Opening.h):
+    // the program's saves wait for another workstation's as long as it holds
+    // its lock.
+    conn.setLockWait(0);
     TellOfAnotherZone(opened);
 
     // The login dialog closes before the main window opens: that must not

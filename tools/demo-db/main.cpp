@@ -6,6 +6,7 @@
 #include "his/db/DatabaseFolder.h"
 #include "his/db/HospitalTables.h"
 #include "his/db/demo/DemoHospital.h"
+#include "his/dberror/DbError.h"
 #include "his/dberror/ShownMessage.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/Quoting.h"
@@ -65,6 +66,7 @@ QString whatAFailedBuildLeft(const DbError& e, bool pg, const QString& target, c
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    his::db::EngineWordsLeftOut();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Builds a demo hospital (demo data, with public passwords) in a new folder or in an empty "

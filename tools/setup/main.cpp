@@ -17,6 +17,7 @@
 #include "UserTable.h"
 #include "app/DatabaseBootstrap.h"
 #include "his/db/HospitalTimeZone.h"
+#include "his/dberror/DbError.h"
 #include "his/db/Schema.h"
 #include "his/db/procedures/password/UserIds.h"
 #include "his/db/setup/Installation.h"
@@ -225,6 +226,7 @@ QStringList argumentsAsGiven(int argc, char** argv)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    his::db::EngineWordsLeftOut();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sets up a hospital database for real use: the administration "
                                                     "password and the department's users.\n")

@@ -1,20 +1,17 @@
 #include "his/db/Connection.h"
-#include "his/db/DatabaseEncoding.h"
 #include "his/db/DatabaseFolder.h"
 #include "his/db/FormC.h"
-#include "his/db/HospitalTimeZone.h"
 #include "his/db/Decimal.h"
 #include "his/db/PgStatements.h"
-#include "his/db/SessionSettings.h"
 #include "his/db/SqliteReads.h"
 #include "his/db/StatementCache.h"
-#include "his/db/WriteCheck.h"
 #include "his/dbsetting/PrivateFolder.h"
 #include "his/dbsetting/SettingMistake.h"
 #include "platform/text/EscapedText.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -54,9 +51,9 @@ const QStringList& schemaNames()
 
 const long long kSqliteMapBytes = 1LL << 30;
 
-Connection::Connection(ConnectionSetting setting, QString name)
+Connection::Connection(ConnectionSetting setting, QString name, SessionRules rules)
     : m_setting(std::move(setting)), m_dialect(m_setting.engine), m_name(std::move(name)),
-      m_statements(std::make_unique<StatementCache>())
+      m_statements(std::make_unique<StatementCache>()), m_rules(std::move(rules))
 {
 }
 
@@ -80,13 +77,18 @@ QString Connection::describe() const
     if (m_setting.engine == Engine::SQLite)
         return QStringLiteral("SQLite: ") + m_setting.folder;
     // The role the connection logs in as, also where the setting leaves it
-    // to the client library (the system user's name, PGUSER).
+    // to the client library (the system user's name, PGUSER), and the
+    // server it reached, also where a service file or PGHOST/PGPORT chose
+    // it (the setting's own host and port are only what it asked for).
     const char* user = m_pgHandle ? PQuser(m_pgHandle) : nullptr;
+    const QPair<QString, QString> reached = serverAddress();
     return QStringLiteral("PostgreSQL: %1@%2:%3/%4")
         .arg(m_setting.user.isEmpty() && user ? QString::fromUtf8(user) : m_setting.user,
-             m_setting.host.isEmpty() ? QStringLiteral("localhost") : m_setting.host)
-        .arg(m_setting.port)
-        .arg(m_setting.database);
+             !reached.first.isEmpty() ? reached.first
+             : m_setting.host.isEmpty() ? QStringLiteral("localhost")
+                                        : m_setting.host,
+             !reached.second.isEmpty() ? reached.second : QString::number(m_setting.port),
+             m_pgHandle && PQdb(m_pgHandle) ? QString::fromUtf8(PQdb(m_pgHandle)) : m_setting.database);
 }
 
 QPair<QString, QString> Connection::serverAddress() const
@@ -101,44 +103,6 @@ QPair<QString, QString> Connection::serverAddress() const
 }
 
 namespace {
-
-// Every date read from the database becomes a local QDateTime, and each
-// conversion asks the C library for the time zone. With TZ unset the
-// library checks /etc/localtime on disk at every such call (a file-system
-// lookup per date: half the CPU of reading a 1000-row list); with TZ naming
-// that same file it reads it once. The zone is the same; a change of the
-// system's zone is then seen at the next start of the program. A TZ set by
-// the user is left as it is. Once the hospital database is open, the
-// program keeps the hospital's zone instead (his/db/HospitalTimeZone), by
-// its name, read once as well.
-void ReadTheLocalTimeZoneOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (std::getenv("TZ") == nullptr && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
-            ::setenv("TZ", ":/etc/localtime", 0);
-            ::tzset();
-        }
-    });
-}
-
-// The program's time zone as PostgreSQL names it: the name of the process's
-// local zone (the hospital's once his/db/HospitalTimeZone kept it; before,
-// the workstation's IANA name, a file of the time-zone folder by its zone's
-// name, or the POSIX rule TZ gives), or, for a server that knows no such
-// name, the offset the process's clock keeps now, as a POSIX rule
-// ("<+0800>-08:00").
-QString ProgramsZone() { return QString::fromUtf8(ProcessTimeZone()); }
-QString ProgramsOffsetNow()
-{
-    const int east = QDateTime::currentDateTime().offsetFromUtc();
-    const int minutes = std::abs(east) / 60;
-    const QString hh = QString::number(minutes / 60).rightJustified(2, u'0');
-    const QString mm = QString::number(minutes % 60).rightJustified(2, u'0');
-    // POSIX counts west of Greenwich as positive: "<+0530>-05:30" is five
-    // and a half hours east.
-    return (east < 0 ? QStringLiteral("<-%1%2>+%1:%2") : QStringLiteral("<+%1%2>-%1:%2")).arg(hh, mm);
-}
 
 // The engine's own handle under the Qt driver of an open database, when the
 // driver gives one under one of these type names (the PostgreSQL driver names
@@ -155,31 +119,27 @@ Handle* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> 
     return nullptr;
 }
 
-// The setting with the program's session settings added to the options the
-// client library would take: the setting's own, else its service's, else
-// PGOPTIONS (each read only when the one before gives none).
-ConnectionSetting withTheProgramsSettings(ConnectionSetting setting)
+// The setting with `options` in place of its own, where there are any.
+ConnectionSetting withOptions(ConnectionSetting setting, const QString& options)
 {
+    if (options.isEmpty())
+        return setting;
     const QString key = QStringLiteral("options");
     for (auto& [name, value] : setting.parameters)
         if (name == key) {
-            value = SessionOptions(value);
+            value = options;
             return setting;
         }
-    QString given = his::dbsetting::ServiceValue(setting, key);
-    if (given.isNull())
-        given = qEnvironmentVariable("PGOPTIONS");
-    setting.parameters.append({key, SessionOptions(given)});
+    setting.parameters.append({key, options});
     return setting;
 }
 
 } // namespace
 
-std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, OpenFor purpose)
+std::unique_ptr<Connection> Connection::connect(const ConnectionSetting& setting, OpenFor purpose, SessionRules rules)
 {
-    ReadTheLocalTimeZoneOnce();
     const QString name = QStringLiteral("rehabmed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::unique_ptr<Connection> c(new Connection(setting, name));
+    std::unique_ptr<Connection> c(new Connection(setting, name, std::move(rules)));
     const QString where = setting.isDefault() ? QStringLiteral("the default database folder")
                                               : QStringLiteral("the database setting %1").arg(setting.source);
     if (setting.engine == Engine::SQLite) {
@@ -197,7 +157,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         const QStringList made = FilesNotYetMade(setting.folder);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QDir(setting.folder).filePath(MainFileName()));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusySeconds * 1000)
                              + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open())
             throw DbError(QStringLiteral("Cannot open the database in %1 named by %2: %3")
@@ -226,16 +186,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSetting& setting, O
         throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed."));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     // Every parameter of the setting reaches the client library as it is
-    // (sslmode, sslrootcert, application_name …), with the program's defaults
-    // and the settings its SQL relies on (his/db/SessionSettings.h).
-    db.setConnectOptions(withTheProgramsSettings(setting).connectOptions());
+    // (sslmode, sslrootcert, application_name …), with the program's
+    // defaults, and the options the opening gives every session.
+    db.setConnectOptions(withOptions(setting, c->m_rules.startupOptions).connectOptions());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    c->m_saves = purpose == OpenFor::Work;
-    c->m_named = QStringLiteral("%1 (%2)").arg(where, setting.text);
-    c->connectToServer(where);
-    // A database that cannot keep every text as the program measures it is
-    // refused before any statement of the program's own runs in it.
-    RefuseDatabaseNotInUtf8(*c, c->m_named);
+    c->connectToServer();
     return c;
 }
 
@@ -272,13 +227,14 @@ bool serverClosed(PGconn* conn)
 
 } // namespace
 
-void Connection::connectToServer(const QString& where)
+void Connection::connectToServer()
 {
+    const QString where = QStringLiteral("the database setting %1").arg(m_setting.source);
     // The setting's mistakes, the server's refusals and the password
     // file's problem are written as a message shows them, some with the
     // command that mends them: each message that holds one is shown as
     // written, every other text from outside in it escaped here.
-    const auto settingMistake = [&](const QString& mistake) {
+    const std::function<DbError(const QString&)> settingMistake = [&](const QString& mistake) {
         return DbError::shownAsWritten(
             WithFullStop(QStringLiteral("The database setting %1 (%2) %3")
                              .arg(Escaped(m_setting.source), Escaped(m_setting.text), mistake)),
@@ -288,6 +244,31 @@ void Connection::connectToServer(const QString& where)
     // server of their choosing: refused before the client library reads it.
     if (const QString unsafe = ServiceFileProblem(m_setting); !unsafe.isEmpty())
         throw settingMistake(unsafe);
+    QString ended;  // what the client library said as the last session begun ended
+    for (int session = 1; session <= kSessionTries; ++session) {
+        if (beginSession(where, settingMistake))
+            return;
+        ended = firstLine(QString::fromUtf8(PQerrorMessage(m_pgHandle))).simplified();
+        // The session's statements went with it.
+        const QPair<QString, QString> reached = serverAddress();
+        m_statements->clear();
+        m_pg.reset();
+        m_pgHandle = nullptr;
+        database().close();
+        if (session == kSessionTries)
+            throw DbError(QStringLiteral("The PostgreSQL server at %1:%2, named by %3 (%4), ended each of the %5 "
+                                         "sessions the program began, at its first statement; the client library "
+                                         "said: %6 The server's log tells its administrator why; the program "
+                                         "connects again at the next action.")
+                              .arg(reached.first, reached.second, where, m_setting.text)
+                              .arg(kSessionTries)
+                              .arg(WithFullStop(ended)),
+                          kSessionsEnded);
+    }
+}
+
+bool Connection::beginSession(const QString& where, const std::function<DbError(const QString&)>& settingMistake)
+{
     QSqlDatabase db = database();
     if (!db.open()) {
         QString said = db.lastError().databaseText().simplified();
@@ -297,7 +278,13 @@ void Connection::connectToServer(const QString& where)
         // any server answered, is told as the setting's.
         if (const QString mistake = SettingMistake(said, m_setting); !mistake.isEmpty())
             throw settingMistake(mistake);
-        const QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
+        QString refusal = ConnectionRefusal(said, PasswordFileProblem(m_setting));
+        // A server that answered and refused, in words of its own (the
+        // client library gives them with their severity), is told apart
+        // from one that did not answer.
+        static const QRegularExpression serverSaid(QStringLiteral("\\b(FATAL|ERROR|PANIC): "));
+        if (refusal.isEmpty() && serverSaid.match(said).hasMatch())
+            refusal = QStringLiteral("answered and refused the connection");
         if (refusal.isEmpty())
             throw DbError(QStringLiteral("Cannot reach the PostgreSQL server named by %1 (%2): %3")
                               .arg(where, m_setting.text, WithFullStop(said)),
@@ -310,27 +297,18 @@ void Connection::connectToServer(const QString& where)
     m_pgHandle = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (m_pgHandle)
         m_pg = std::make_unique<PgStatements>(m_pgHandle);
-    keepTheProgramsClock();
-    TakeTheProgramsSettings(*this, m_saves, m_named);
-    if (m_commandTimeout > 0)
-        setCommandTimeout(m_commandTimeout);
-}
-
-void Connection::keepTheProgramsClock()
-{
-    // A zone the program itself does not keep by that name (a POSIX rule, a
-    // zone of a TZDIR folder alone) goes as its offset, never as a name the
-    // server would refuse.
-    const QString zone = TimeZoneRefusal(ProcessTimeZone()).isEmpty() ? ProgramsZone() : QString();
     try {
-        if (!zone.isEmpty()) {
-            setSessionTimeZone(zone);
-            return;
-        }
-    } catch (const DbError&) {
-        // A server without the zone's name: the offset of the moment.
+        const Beginning beginning(*this);
+        if (m_rules.beginSession)
+            m_rules.beginSession(*this);
+        if (m_commandTimeout > 0 || m_lockWait > 0)
+            giveTheSessionItsWaits();
+    } catch (const DbError& e) {
+        if (!m_pgHandle || !connectionEnded(e))
+            throw;
+        return false;
     }
-    setSessionTimeZone(ProgramsOffsetNow());
+    return true;
 }
 
 void Connection::setSessionTimeZone(const QString& zone)
@@ -342,8 +320,25 @@ void Connection::setSessionTimeZone(const QString& zone)
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
+    giveTheSessionItsWaits();
+}
+
+void Connection::setLockWait(int seconds)
+{
+    m_lockWait = seconds;
+    giveTheSessionItsWaits();
+}
+
+void Connection::giveTheSessionItsWaits()
+{
     if (m_setting.engine == Engine::PostgreSQL)
-        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), {QStringLiteral("%1s").arg(seconds)});
+        query(QStringLiteral("SELECT set_config('statement_timeout', ?, false), set_config('lock_timeout', ?, false)"),
+              {QStringLiteral("%1s").arg(m_commandTimeout), QStringLiteral("%1s").arg(m_lockWait)});
+}
+
+bool Connection::lockNotHad(const DbError& e) const
+{
+    return m_lockWait > 0 && m_depth == 0 && m_rules.lockNotHad && e.nativeCode() == QLatin1String("55P03");
 }
 
 bool Connection::connectionEnded(const DbError& e) const
@@ -371,9 +366,9 @@ void Connection::reconnect()
     QSqlDatabase db = database();
     db.close();
     try {
-        connectToServer(QString());
-    } catch (const DbError&) {
-        if (database().isOpen()) {
+        connectToServer();
+    } catch (const DbError& e) {
+        if (database().isOpen() || e.nativeCode() == kSessionsEnded) {
             // Connected, but the session was refused as it began: told as it is.
             m_statements->clear();
             m_pg.reset();
@@ -399,6 +394,11 @@ void Connection::reconnect()
 template <class Run>
 auto Connection::atTheServer(bool mayRunAgain, Run&& run)
 {
+    // As a session begins, a lost connection ends the beginning, which
+    // connectToServer makes again a bounded number of times; inside a
+    // transaction, it ends the save.
+    if (m_beginning)
+        return run();
     if (m_setting.engine == Engine::PostgreSQL && m_depth == 0 && !database().isOpen())
         reconnect();  // it could not be made again at the last action
     if (!m_pgHandle || m_depth > 0)
@@ -407,6 +407,8 @@ auto Connection::atTheServer(bool mayRunAgain, Run&& run)
     try {
         return run();
     } catch (const DbError& e) {
+        if (lockNotHad(e))
+            throw m_rules.lockNotHad(*this, m_lockWait);
         if (!connectionEnded(e))
             throw;
         if (!mayRunAgain)
@@ -525,7 +527,8 @@ void Connection::run(QSqlQuery& q, const QString& sql, const QVariantList& param
 
 void Connection::observe(const QString& sql, const QVariantList& params)
 {
-    CheckWrite(sql, params);
+    if (m_rules.checkStatement)
+        m_rules.checkStatement(sql, params);
     ++m_statementsRun;
     if (!m_observer)
         return;

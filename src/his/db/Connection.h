@@ -35,10 +35,32 @@ public:
     // file for writing a moment), and opens a SQLite folder this user may
     // read but not write read-only instead of refusing it.
     enum class OpenFor { Work, Reading };
-    // Opens the database the setting names; throws DbError with a message
-    // that names the setting when it cannot be reached, or, on PostgreSQL,
-    // when the database is not in UTF8 (his/db/DatabaseEncoding.h).
+    // Opens the database the setting names, by the opening's rules
+    // (his/db/Opening.h, where it is defined: the session's settings, the
+    // program's clock, the write check, the database's encoding); throws
+    // DbError with a message that names the setting when it cannot be
+    // reached or is refused.
     static std::unique_ptr<Connection> open(const dbsetting::ConnectionSetting& setting, OpenFor purpose = OpenFor::Work);
+
+    // What the opening asks of the transport, which knows none of its rules:
+    struct SessionRules {
+        // PostgreSQL: the client library's `options` of every session.
+        QString startupOptions;
+        // PostgreSQL: run as each session begins (the first, and each made
+        // again after a lost connection), before anything else runs in it.
+        std::function<void(Connection&)> beginSession;
+        // Run before every statement with its values; throws to refuse it.
+        std::function<void(const QString& sql, const QVariantList& params)> checkStatement;
+        // PostgreSQL: the words for what waited `seconds` for a lock
+        // (setLockWait) and did not get it, in place of the engine's; run
+        // on the session, outside any transaction.
+        std::function<DbError(Connection&, int seconds)> lockNotHad;
+    };
+    // The transport alone: connects to the database the setting names (on
+    // SQLite: the folder judged, its files attached, what a crash left
+    // rolled back) and keeps the rules for every session and statement.
+    static std::unique_ptr<Connection> connect(const dbsetting::ConnectionSetting& setting, OpenFor purpose,
+                                               SessionRules rules);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -105,6 +127,8 @@ public:
                 }
             } catch (const DbError& e) {
                 rollback();
+                if (lockNotHad(e))
+                    throw m_rules.lockNotHad(*this, m_lockWait);
                 if (connectionEnded(e)) {
                     if (committing)
                         throwSaveOutcomeUnknown();
@@ -157,12 +181,21 @@ public:
     // (the session's statement_timeout), kept when the connection is made
     // again. SQLite: nothing.
     void setCommandTimeout(int seconds);
+    // PostgreSQL: how long a statement waits for a lock another holds (the
+    // session's lock_timeout), kept when the connection is made again; 0:
+    // as long as it is held. A statement, or a transaction, that waited so
+    // long and did not get it is told in the words of
+    // SessionRules::lockNotHad. SQLite: nothing (every statement waits for
+    // the files at most kSqliteBusySeconds).
+    void setLockWait(int seconds);
+    int lockWait() const { return m_lockWait; }
+    static constexpr int kSqliteBusySeconds = 10;
 
     // PostgreSQL: the session's clock (TimeZone) is the zone of that name,
     // so that LOCALTIMESTAMP and CURRENT_DATE read in it; a DbError when the
-    // server does not know the zone. A session made again keeps the
-    // process's local zone. SQLite: nothing (its 'localtime' is the
-    // process's own).
+    // server does not know the zone. A session made again takes the clock
+    // its beginning gives it (SessionRules::beginSession). SQLite: nothing
+    // (its 'localtime' is the process's own).
     void setSessionTimeZone(const QString& zone);
 
     // The server's clock. Inside a transaction it is read once and the same
@@ -215,7 +248,7 @@ private:
     };
     void beginRead();
     void endRead();
-    Connection(dbsetting::ConnectionSetting setting, QString name);
+    Connection(dbsetting::ConnectionSetting setting, QString name, SessionRules rules);
     // SQLite, at open: rolls back what a crash left and removes leftover
     // super-journals (his/db/DatabaseFolder.h).
     void recoverAfterCrash();
@@ -249,15 +282,25 @@ private:
     std::unique_ptr<class PgStatements> m_pg;  // PostgreSQL: every query() and exec() of a data statement
     bool onPgClient(const QString& sql) const;
     // PostgreSQL: opens the Qt driver's connection with the setting's
-    // parameters and sets up the session (the settings its SQL relies on,
-    // his/db/SessionSettings.h; the command timeout, the time zone); `where`
-    // names the setting in a refusal.
-    void connectToServer(const QString& where);
-    // PostgreSQL: the session keeps the program's time zone (the process's
-    // local zone: the hospital's once his/db/HospitalTimeZone kept it), so
-    // that the server's clock (LOCALTIMESTAMP, CURRENT_DATE) reads as the
-    // program's wherever the server stands.
-    void keepTheProgramsClock();
+    // parameters and begins the session (SessionRules::beginSession, then
+    // the command timeout). A session that the server ends as it begins is
+    // begun anew, kSessionTries times in all, and then refused in words
+    // (code kSessionsEnded): a server that ends every session is never
+    // connected to without end.
+    void connectToServer();
+    // One try of it: false when the server ended the session as it began
+    // (left open for what the server said).
+    bool beginSession(const QString& where, const std::function<DbError(const QString&)>& settingMistake);
+    static constexpr int kSessionTries = 3;
+    static inline const QString kSessionsEnded = QStringLiteral("08004");
+    // While a session begins: a statement that finds it ended is not run
+    // again on a new one from within.
+    struct Beginning {
+        explicit Beginning(Connection& c) : c(c) { c.m_beginning = true; }
+        ~Beginning() { c.m_beginning = false; }
+        Connection& c;
+    };
+    bool m_beginning = false;
     // PostgreSQL: whether the failure ended the session: the client library
     // knows the connection is gone, or the server said it is ending it.
     bool connectionEnded(const DbError& e) const;
@@ -279,8 +322,14 @@ private:
     void connectAgainAfterLostSave(bool mayTryAgain);
     PGconn* m_pgHandle = nullptr;  // PostgreSQL: the driver's connection
     int m_commandTimeout = 0;      // seconds; 0: none
-    bool m_saves = true;           // opened for the program's work, not only to read
-    QString m_named;               // PostgreSQL: the database's setting, as refusals name it
+    int m_lockWait = 0;            // seconds; 0: as long as a lock is held
+    // Sets the session's statement_timeout and lock_timeout to the
+    // connection's.
+    void giveTheSessionItsWaits();
+    // PostgreSQL, outside a transaction: whether the failure is a lock
+    // waited for as long as setLockWait allows, which lockNotHad words.
+    bool lockNotHad(const DbError& e) const;
+    SessionRules m_rules;
     StatementObserver m_observer;
     quint64 m_statementsRun = 0;
 };

@@ -1,5 +1,7 @@
 #include "his/db/DatabaseObjects.h"
 #include "his/db/Connection.h"
+#include "his/db/OthersWork.h"
+#include "his/db/SessionSettings.h"
 #include "his/db/ServerOf.h"
 #include "platform/text/Quoting.h"
 
@@ -16,10 +18,6 @@ using servercommands::NoRightToMakeTablesRefusal;
 using servercommands::ObjectsHeld;
 
 namespace {
-
-// The first object id the server gives to what users make; every row the
-// cluster was made with (initdb's) has a lower one.
-constexpr int kFirstUserObjectId = 16384;
 
 // The catalogues of the database's own (a shared one, such as the roles',
 // is every database's) whose rows have object ids and that the setting's
@@ -126,6 +124,9 @@ ObjectsHeld ObjectsOfItsOwn(Connection& conn)
             QString::fromLatin1(kObjectsOfItsOwn)
                 .arg(rows.join(QStringLiteral("\n  UNION ALL ")), QString::number(kFirstUserObjectId)));
         held = {};
+        // Work not yet done counts too: what a prepared transaction made is
+        // not seen until its administrator commits it.
+        held.named = PreparedTransactions(conn);
         for (int r = 0; r < found.rowCount(); ++r) {
             held.named << found.text(r, 0);
             held.fromTemplate += found.value(r, 1).toBool();
@@ -154,18 +155,38 @@ void RefuseMakingTablesIn(Connection& conn)
 {
     DatabaseNotOurs database;
     database.objects = ObjectsOfItsOwn(conn);
+    // A tablespace is needed to make tables in only where default_tablespace
+    // names another than the database's own.
     const RowSet found = conn.query(QStringLiteral(
-        "SELECT current_database() AS Name, pg_get_userbyid(datdba) AS Owner, current_user AS UserName, "
-        "has_database_privilege(current_database(), 'CREATE') AS MayCreate "
-        "FROM pg_database WHERE datname = current_database()"));
+        "SELECT current_database() AS Name, pg_get_userbyid(d.datdba) AS Owner, current_user AS UserName, "
+        "has_database_privilege(current_database(), 'CREATE') AS MayCreate, "
+        "current_setting('default_tablespace') AS Tablespace, "
+        "(SELECT source FROM pg_settings WHERE name = 'default_tablespace') AS TablespaceSource, "
+        "COALESCE((SELECT t.oid = d.dattablespace OR has_tablespace_privilege(t.oid, 'CREATE') FROM pg_tablespace t "
+        "WHERE t.spcname = current_setting('default_tablespace')), true) AS MayUseTablespace "
+        "FROM pg_database d WHERE d.datname = current_database()"));
     const bool mayCreate = found.value(0, QStringLiteral("MayCreate")).toBool();
-    if (database.objects.isEmpty() && mayCreate)
+    const bool mayUseTablespace = found.value(0, QStringLiteral("MayUseTablespace")).toBool();
+    if (database.objects.isEmpty() && mayCreate && mayUseTablespace)
         return;
     database.name = found.text(0, QStringLiteral("Name"));
     database.owner = found.text(0, QStringLiteral("Owner"));
     database.user = found.text(0, QStringLiteral("UserName"));
     const QString named =
         QStringLiteral("the database setting %1 (%2)").arg(conn.setting().source, conn.setting().text);
+    if (database.objects.isEmpty() && mayCreate) {
+        const QString tablespace = found.text(0, QStringLiteral("Tablespace"));
+        const Whence w = WhenceOf(found.text(0, QStringLiteral("TablespaceSource")), QStringLiteral("default_tablespace"),
+                                  database.name, database.user, OptionsOf(conn.setting()).source);
+        throw DbError(QStringLiteral("The database user %1 may not make the program's tables in the PostgreSQL "
+                                     "database %2 named by %3: default_tablespace, %4, names the tablespace %5, in "
+                                     "which %1 lacks the right to make tables (CREATE). Nothing was changed. Its "
+                                     "administrator lifts it with: %6GRANT CREATE ON TABLESPACE %7 TO %8;")
+                          .arg(database.user, database.name, named, w.where, tablespace,
+                               w.lift.isEmpty() ? QString() : w.lift + QStringLiteral("; or "), SqlName(tablespace),
+                               SqlName(database.user)),
+                      QStringLiteral("42501"));
+    }
     if (!database.objects.isEmpty()) {
         // "hospital", or the first of "hospital_2", "hospital_3" … the server does not hold.
         database.freeName = FreeDatabaseName(conn, QStringLiteral("hospital"), QString()).name;

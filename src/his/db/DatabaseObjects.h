@@ -11,6 +11,10 @@ namespace his::db {
 
 class Connection;
 
+// The first object id the server gives to what users make; every row the
+// cluster was made with (initdb's) has a lower one.
+inline constexpr int kFirstUserObjectId = 16384;
+
 // What the connection's PostgreSQL database holds of its own, by one rule
 // over the server's catalogues, found as it runs (so a kind of object a
 // later server adds is found too): a row of any catalogue of the database
@@ -22,7 +26,9 @@ class Connection;
 // again; nor is what sessions leave (their temporary schemas). Each is named
 // as the server describes it ("table public.t", "large object 16388",
 // "event trigger audit"), and those there before the database itself was
-// made (copied from its template) are counted. Reads only.
+// made (copied from its template) are counted. A prepared transaction of the
+// database is another program's work not yet seen, and is named first, as
+// his/db/OthersWork names it. Reads only.
 servercommands::ObjectsHeld ObjectsOfItsOwn(Connection& conn);
 
 // Throws a DbError shown as written when the program may not make its

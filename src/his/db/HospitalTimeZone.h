@@ -6,7 +6,7 @@
 // workstation's own: as it opens the database the program makes the zone its
 // local zone (TZ, so that every local QDateTime, QDate::currentDate, SQLite's
 // 'localtime' and the C library agree) and its PostgreSQL sessions' TimeZone
-// (Connection::keepTheProgramsClock), before anything is stamped. Which zone
+// (his/db/Opening), before anything is stamped. Which zone
 // an opening that writes keeps is one rule (his/db/HospitalZoneDecision.h):
 // a database that holds times but names no zone takes one only when a
 // person names it.

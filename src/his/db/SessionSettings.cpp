@@ -1,5 +1,6 @@
 #include "his/db/SessionSettings.h"
 #include "his/db/Connection.h"
+#include "his/dbsetting/SettingMistake.h"
 #include "platform/text/Quoting.h"
 
 namespace his::db {
@@ -82,7 +83,7 @@ QString ServerWord(const QString& text)
 // leaves by their category, below).
 const QStringList kChecked{QStringLiteral("default_transaction_read_only"), QStringLiteral("session_replication_role")};
 const QStringList kLeftByName{
-    // The session's clock is the connection's own rule (Connection).
+    // The session's clock is the opening's own rule (his/db/Opening).
     QStringLiteral("TimeZone"),
     // The server's words in the administrator's language: the program reads
     // an error by its code.
@@ -129,12 +130,10 @@ bool holds(const std::vector<SessionSetting>& settings, const QString& name)
     return false;
 }
 
-// Where a setting's value comes from, in words, and the command that takes
-// it away, by pg_settings' source.
-struct Whence {
-    QString where, lift;
-};
-Whence whence(const QString& source, const QString& setting, const QString& database, const QString& role)
+} // namespace
+
+Whence WhenceOf(const QString& source, const QString& setting, const QString& database, const QString& role,
+                const QString& optionsSource)
 {
     if (source == QLatin1String("database"))
         return {QStringLiteral("set on the database %1").arg(database),
@@ -146,17 +145,41 @@ Whence whence(const QString& source, const QString& setting, const QString& data
         return {QStringLiteral("set on the role %1 in the database %2").arg(role, database),
                 QStringLiteral("ALTER ROLE %1 IN DATABASE %2 RESET %3").arg(SqlName(role), SqlName(database), setting)};
     if (source == QLatin1String("client"))
-        return {QStringLiteral("given by the setting's options or PGOPTIONS"), QString()};
+        return {QStringLiteral("given by %1").arg(optionsSource), QString()};
     return {QStringLiteral("set on the server (%1)").arg(source), QString()};
 }
 
-} // namespace
-
-QString SessionOptions(const QString& own)
+OwnOptions OptionsOf(const dbsetting::ConnectionSetting& setting)
 {
+    QString service = qEnvironmentVariable("PGSERVICE");
+    for (const auto& [name, value] : setting.parameters) {
+        if (name == QLatin1String("options"))
+            return {value, QStringLiteral("the setting's options")};
+        if (name == QLatin1String("service"))
+            service = value;
+    }
+    const QString given = his::dbsetting::ServiceValue(setting, QStringLiteral("options"));
+    if (!given.isNull())
+        return {given, QStringLiteral("the options of the service %1").arg(service)};
+    return {qEnvironmentVariable("PGOPTIONS"), QStringLiteral("PGOPTIONS")};
+}
+
+QString SessionOptions(const OwnOptions& own, const QString& named)
+{
+    // Trailing spaces are kept: after a backslash, one is part of the last
+    // word.
     QStringList words;
-    if (!own.trimmed().isEmpty())
-        words << own.trimmed();
+    if (!own.text.trimmed().isEmpty())
+        words << own.text;
+    qsizetype backslashes = 0;
+    while (backslashes < own.text.size() && own.text.at(own.text.size() - 1 - backslashes) == u'\\')
+        ++backslashes;
+    if (backslashes % 2 == 1)
+        throw DbError(QStringLiteral("%1 (%2), the options of the connections to %3, ends in a backslash, which "
+                                     "would join the program's own options to its last word. Remove the backslash, "
+                                     "or write what it stands before.")
+                          .arg(own.source, own.text, named),
+                      QStringLiteral("08001"));
     for (const auto& [name, value] : SettingsGivenAtConnect())
         words << QStringLiteral("-c") << ServerWord(name + u'=' + value);
     return words.join(u' ');
@@ -176,7 +199,7 @@ SettingTaken HowTheProgramTakes(const QString& name, const QString& category)
     return SettingTaken::NotYetJudged;
 }
 
-void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
+void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named, const QString& optionsSource)
 {
     QStringList later;
     for (const auto& [name, value] : SettingsOfLaterServers())
@@ -212,8 +235,8 @@ void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
                QStringLiteral("Name the primary server in the setting (among several hosts, "
                               "target_session_attrs=read-write picks it)."));
     if (session.text(0, QStringLiteral("ReadOnly")) == QLatin1String("on")) {
-        const Whence w = whence(session.text(0, QStringLiteral("ReadOnlySource")),
-                                QStringLiteral("default_transaction_read_only"), database, role);
+        const Whence w = WhenceOf(session.text(0, QStringLiteral("ReadOnlySource")),
+                                QStringLiteral("default_transaction_read_only"), database, role, optionsSource);
         refuse(QStringLiteral("takes no changes: default_transaction_read_only is on, %1.").arg(w.where), liftedBy(w.lift));
     }
     if (session.text(0, QStringLiteral("ReplicationRole")) == QLatin1String("origin"))
@@ -222,8 +245,8 @@ void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named)
         conn.query(QStringLiteral("SELECT set_config('session_replication_role', 'origin', false)"));
     } catch (const DbError&) {
         const QString value = session.text(0, QStringLiteral("ReplicationRole"));
-        const Whence w = whence(session.text(0, QStringLiteral("ReplicationRoleSource")),
-                                QStringLiteral("session_replication_role"), database, role);
+        const Whence w = WhenceOf(session.text(0, QStringLiteral("ReplicationRoleSource")),
+                                QStringLiteral("session_replication_role"), database, role, optionsSource);
         refuse(QStringLiteral("gives its sessions session_replication_role = %1, %2, under which the server fires no "
                               "trigger and checks no reference between tables, and the role %3 may not set it back: "
                               "saved records could not be kept whole.")

@@ -24,6 +24,7 @@
 // clock (HospitalTimeZone.h). A connection pooler that refuses start-up
 // options (PgBouncer without ignore_startup_parameters = options) refuses
 // the program.
+#include "his/dbsetting/ConnectionSetting.h"
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -42,11 +43,37 @@ const std::vector<SessionSetting>& SettingsGivenAtConnect();
 // connection that gives it).
 const std::vector<SessionSetting>& SettingsOfLaterServers();
 
-// libpq's `options` for a session: `own` (the setting's own options, or
-// PGOPTIONS, which libpq reads only when a setting gives none), then
-// "-c NAME=VALUE" for each setting given at connect, which so outranks the
-// same one in `own`.
-QString SessionOptions(const QString& own);
+// The options the client library would give a session besides the
+// program's (the setting's own, else its service's, else PGOPTIONS), with
+// where they come from in words ("the setting's options", "the options of
+// the service ward", "PGOPTIONS"), by which a refusal names what set a
+// setting there.
+struct OwnOptions {
+    QString text;
+    QString source;
+};
+
+// The options the client library takes for `setting`: its own, else its
+// service's, else PGOPTIONS (each read only when the one before gives none).
+OwnOptions OptionsOf(const dbsetting::ConnectionSetting& setting);
+
+// Where a setting's value comes from, in words, by pg_settings' `source`,
+// and the command that takes it away ("" where none does: the server's own
+// settings, the session's options); `optionsSource` names what gave the
+// session its own options (OwnOptions::source).
+struct Whence {
+    QString where, lift;
+};
+Whence WhenceOf(const QString& source, const QString& setting, const QString& database, const QString& role,
+                const QString& optionsSource);
+
+// libpq's `options` for a session: `own`, then "-c NAME=VALUE" for each
+// setting given at connect, which so outranks the same one in `own`. Own
+// options ending in a backslash that nothing follows would take the space
+// after them, and so swallow the program's first option (the server then
+// refuses the one left over, or takes a value of the wrong setting): a
+// DbError naming their source and `named` (the database's setting).
+QString SessionOptions(const OwnOptions& own, const QString& named);
 
 // How the program takes a setting that a database or a role may carry
 // (every setting a user or a superuser may set), by its name and its
@@ -65,7 +92,8 @@ SettingTaken HowTheProgramTakes(const QString& name, const QString& category);
 // session_replication_role is not "origin" and the role may not set it
 // so, with a DbError naming the setting, where it is set and how its
 // administrator lifts it. `named` names the database and its setting in the
-// refusal.
-void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named);
+// refusal, `optionsSource` what gave the session its own options
+// (OwnOptions::source).
+void TakeTheProgramsSettings(Connection& conn, bool saves, const QString& named, const QString& optionsSource);
 
 } // namespace his::db

@@ -1,10 +1,15 @@
 #include "his/dberror/DbError.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QtGlobal>
+
+// What the engine said of a failed statement, with the statement: the
+// program's log, which a command-line tool leaves out (EngineWordsLeftOut).
+Q_LOGGING_CATEGORY(engineSaid, "rehabmed.database.engine")
 
 namespace his::db {
 
@@ -171,11 +176,16 @@ DbError DbError::fromEngine(const QSqlError& error, const QString& sql, bool pos
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    qWarning().noquote() << QStringLiteral("Database error %1: %2\n  in: %3")
+    qCWarning(engineSaid).noquote() << QStringLiteral("Database error %1: %2\n  in: %3")
                                 .arg(error.nativeErrorCode(), text, sql.simplified());
     return DbError(FailedAction(sql) + QStringLiteral(": ") + ShortCause(error.nativeErrorCode(), text, postgresql)
                        + u'.',
                    error.nativeErrorCode());
+}
+
+void EngineWordsLeftOut()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("rehabmed.database.engine.warning=false"));
 }
 
 } // namespace his::db

@@ -66,4 +66,10 @@ QString WithFullStop(const QString& words);
 // is shown as written (DbError::shownAsWritten).
 QString ConnectionRefusal(const QString& clientLibraryText, const QString& passwordFileProblem = {});
 
+// For a command-line tool, whose errors are its user's screen: a refusal
+// prints its words only, without the lines the program's log keeps of what
+// the engine said and of which statement (QT_LOGGING_RULES=
+// "rehabmed.database.engine.warning=true" shows them again).
+void EngineWordsLeftOut();
+
 } // namespace his::db

@@ -1,7 +1,8 @@
 // A PostgreSQL server of the test's own on the loopback address (the shared
 // test cluster listens on a unix socket only, and cannot be restarted under
-// the other test programs): TLS as the setting asks, TCP keepalives, and a
-// connection that outlives a restart of the server.
+// the other test programs): TLS as the setting asks, TCP keepalives, a
+// connection that outlives a restart of the server, and one that a server
+// ending every session does not keep connecting without end.
 #include "his/db/Connection.h"
 #include "platform/text/Quoting.h"
 #include "testkit/Environment.h"
@@ -21,9 +22,13 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -63,6 +68,158 @@ int socketOption(Connection& conn, int level, int name)
     ::getsockopt(PQsocket(handleOf(conn)), level, name, &value, &n);
     return value;
 }
+
+// A go-between on the loopback address in front of a server: it passes
+// every session through as it is until it is told to end them, and then
+// ends each new one at its first statement, as a server does that stops
+// every session (FATAL, 57P01) the moment it is asked anything.
+class SessionEndingProxy {
+public:
+    explicit SessionEndingProxy(int serverPort) : m_serverPort(serverPort)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listener, 16) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_accepting = std::thread([this] { accept(); });
+    }
+    ~SessionEndingProxy()
+    {
+        m_stopping = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_accepting.join();
+        endEverySession();
+        for (std::thread& t : m_sessions)
+            t.join();
+    }
+    int port() const { return m_port; }
+    // From now on (or no longer), every new session ends at its first statement.
+    void endNewSessions(bool end) { m_ending = end; }
+    // Ends every session that runs now, as a server's restart does.
+    void endEverySession()
+    {
+        std::lock_guard lock(m_mutex);
+        for (const int s : m_open)
+            ::shutdown(s, SHUT_RDWR);
+    }
+    // How many sessions began, and how many it ended at their first statement.
+    int sessionsBegun() const { return m_begun; }
+    int sessionsEnded() const { return m_ended; }
+
+private:
+    void accept()
+    {
+        while (!m_stopping) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(quint16(m_serverPort));
+            if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                ::close(client);
+                ::close(server);
+                continue;
+            }
+            ++m_begun;
+            std::lock_guard lock(m_mutex);
+            m_open << client << server;
+            m_sessions.emplace_back([this, client, server] { pass(client, server); });
+        }
+    }
+    // Reads exactly n bytes.
+    static bool readAll(int s, char* to, size_t n)
+    {
+        while (n > 0) {
+            const ssize_t got = ::read(s, to, n);
+            if (got <= 0)
+                return false;
+            to += got;
+            n -= size_t(got);
+        }
+        return true;
+    }
+    static bool writeAll(int s, const char* from, size_t n)
+    {
+        while (n > 0) {
+            const ssize_t put = ::write(s, from, n);
+            if (put <= 0)
+                return false;
+            from += put;
+            n -= size_t(put);
+        }
+        return true;
+    }
+    // The client's messages, read one by one (the start-up message has no
+    // type byte, the rest do), and the server's bytes as they come.
+    void pass(int client, int server)
+    {
+        bool started = false;
+        for (;;) {
+            pollfd both[2]{{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(both, 2, -1) <= 0)
+                break;
+            if (both[1].revents) {
+                char buffer[8192];
+                const ssize_t got = ::read(server, buffer, sizeof buffer);
+                if (got <= 0 || !writeAll(client, buffer, size_t(got)))
+                    break;
+            }
+            if (!both[0].revents)
+                continue;
+            char type = 0;
+            if (started && !readAll(client, &type, 1))
+                break;
+            quint32 length = 0;
+            if (!readAll(client, reinterpret_cast<char*>(&length), 4))
+                break;
+            length = ntohl(length);
+            QByteArray body(int(length) - 4, '\0');
+            if (length < 4 || !readAll(client, body.data(), size_t(body.size())))
+                break;
+            if (started && m_ending && (type == 'Q' || type == 'P')) {
+                ++m_ended;
+                const QByteArray fields = QByteArrayLiteral("SFATAL") + '\0' + QByteArrayLiteral("VFATAL") + '\0'
+                                          + QByteArrayLiteral("C57P01") + '\0'
+                                          + QByteArrayLiteral("Mterminating connection due to administrator command")
+                                          + '\0' + '\0';
+                const quint32 size = htonl(quint32(fields.size() + 4));
+                writeAll(client, "E", 1);
+                writeAll(client, reinterpret_cast<const char*>(&size), 4);
+                writeAll(client, fields.constData(), size_t(fields.size()));
+                break;
+            }
+            const quint32 size = htonl(length);
+            if ((started && !writeAll(server, &type, 1)) || !writeAll(server, reinterpret_cast<const char*>(&size), 4)
+                || !writeAll(server, body.constData(), size_t(body.size())))
+                break;
+            started = true;
+        }
+        std::lock_guard lock(m_mutex);
+        m_open.removeAll(client);
+        m_open.removeAll(server);
+        ::close(client);
+        ::close(server);
+    }
+
+    int m_serverPort;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_ending{false}, m_stopping{false};
+    std::atomic<int> m_begun{0}, m_ended{0};
+    std::mutex m_mutex;
+    QList<int> m_open;
+    std::thread m_accepting;
+    std::vector<std::thread> m_sessions;
+};
 
 class PgServer : public ::testing::Test {
 protected:
@@ -424,6 +581,49 @@ TEST_F(PgServer, ASaveLostBeforeItsCommitRunsAgainAndOneLostAtItsCommitIsNeverRe
     }
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM saved WHERE n = 3")).toInt(), 0);
+}
+
+// A server that ends every session at its first statement, whether at the
+// opening or when a lost connection is made again (for a read and for a
+// save), is refused in words after a few sessions, never connected to
+// without end; once it lets sessions be, the next action connects.
+TEST_F(PgServer, AServerEndingEverySessionIsRefusedInWordsAfterAFewSessions)
+{
+    SessionEndingProxy proxy(server.port());
+    ASSERT_NE(proxy.port(), 0);
+    const QString through =
+        QStringLiteral("postgresql://postgres@127.0.0.1:%1/postgres?sslmode=disable&gssencmode=disable").arg(proxy.port());
+    const QString said = QStringLiteral("ended each of the 3 sessions the program began, at its first statement");
+    const QString reached = QStringLiteral("The PostgreSQL server at 127.0.0.1:%1,").arg(proxy.port());
+    proxy.endNewSessions(true);
+    const QString refusal = OpeningRefusal(through);
+    EXPECT_TRUE(refusal.contains(said)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith(reached)) << refusal.toStdString();
+    EXPECT_EQ(proxy.sessionsBegun(), 3);
+
+    proxy.endNewSessions(false);
+    auto conn = openSetting(through);
+    conn->exec(QStringLiteral("CREATE TABLE saved (n INTEGER)"));
+    const auto actions = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"a read", [&] { conn->query(QStringLiteral("SELECT COUNT(*) FROM saved")); }},
+        {"a save", [&] { conn->transaction([&] { conn->exec(QStringLiteral("INSERT INTO saved VALUES (1)")); }); }},
+    };
+    for (const auto& [what, action] : actions) {
+        SCOPED_TRACE(what);
+        proxy.endNewSessions(true);
+        proxy.endEverySession();
+        const int before = proxy.sessionsBegun();
+        try {
+            action();
+            ADD_FAILURE() << "done on a server that ends every session";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(said)) << e.message().toStdString();
+        }
+        EXPECT_LE(proxy.sessionsBegun() - before, 3);
+        proxy.endNewSessions(false);
+        EXPECT_NO_THROW(action());
+    }
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM saved")).toInt(), 1);
 }
 
 } // namespace

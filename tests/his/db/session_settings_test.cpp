@@ -521,3 +521,72 @@ TEST_F(SessionSettings, TheEncodingsCheckIsTheSameUnderEverySettingAtOnce)
 }
 
 } // namespace
+
+// What the opening says names what is so: the server the client library
+// reached (a service file's port, not the default), a server that answered
+// and refused apart from one that did not answer, the one source of a
+// setting given with the connection, own options that would swallow the
+// program's, and a default_tablespace the role may not make tables in.
+TEST_F(SessionSettings, TheOpeningNamesWhatIsSo)
+{
+    const QString database = freshDatabase();
+    const QString empty = QStringLiteral("empty_%1").arg(++made);
+    admin->exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(empty, kRole));
+    const QString place = server.file(QStringLiteral("ward_space"));
+    ASSERT_TRUE(server.run(QStringLiteral("mkdir"), {place}, true));
+    admin->exec(QStringLiteral("CREATE TABLESPACE ward_space LOCATION '%1'").arg(place));
+    admin->exec(QStringLiteral("ALTER DATABASE %1 SET default_tablespace = ward_space").arg(empty));
+    QTemporaryDir folder;
+    const QString serviceFile = folder.filePath(QStringLiteral("pg_service.conf"));
+    {
+        QFile file(serviceFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[ward]\nhost=127.0.0.1\nport=%1\n"
+                                  "[readonly]\nhost=127.0.0.1\nport=%1\noptions=-c default_transaction_read_only=on\n"
+                                  "[replica]\nhost=127.0.0.1\nport=%1\noptions=-c session_replication_role=replica\n")
+                       .arg(server.port())
+                       .toUtf8());
+    }
+    const QString viaService = QStringLiteral("postgresql://%1@/%2?service=").arg(kRole, database);
+    const struct {
+        const char* what;
+        QString setting;
+        QString pgoptions;
+        QString said;     // what the refusal holds
+    } cases[] = {
+        {"read-only from a service's options", viaService + QStringLiteral("readonly"), {},
+         QStringLiteral("default_transaction_read_only is on, given by the options of the service readonly.")},
+        {"read-only from PGOPTIONS", settingOf(database), QStringLiteral("-c default_transaction_read_only=on"),
+         QStringLiteral("default_transaction_read_only is on, given by PGOPTIONS.")},
+        {"PGOPTIONS ending in a backslash", settingOf(database), QStringLiteral("-c work_mem=5MB\\"),
+         // as shown: a text from outside with its backslash escaped
+         QStringLiteral("PGOPTIONS (-c work_mem=5MB\\\\), the options of the connections to the database setting "
+                        "REHABMED_DATABASE (%1), ends in a backslash")
+             .arg(settingOf(database))},
+        {"a server that answered and refused", viaService + QStringLiteral("replica"), {},
+         QStringLiteral("answered and refused the connection. The client library said: ")},
+        {"a server that did not answer", QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kRole).arg(server.port() + 1).arg(database),
+         {}, QStringLiteral("Cannot reach the PostgreSQL server")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testkit::Environment environment({{"PGOPTIONS", c.pgoptions}, {"PGSERVICEFILE", serviceFile}});
+        const QString refusal = testkit::OpeningRefusal(c.setting);
+        EXPECT_TRUE(refusal.contains(c.said)) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("Cannot reach")) && !c.said.startsWith(QStringLiteral("Cannot")))
+            << refusal.toStdString();
+    }
+    const testkit::Environment environment({{"PGSERVICEFILE", serviceFile}});
+    auto conn = openAs(viaService + QStringLiteral("ward"));
+    EXPECT_EQ(conn->describe(), QStringLiteral("PostgreSQL: %1@127.0.0.1:%2/%3").arg(kRole).arg(server.port()).arg(database));
+    try {
+        RequireRoomForHospitalTables(*openAs(settingOf(empty)));
+        ADD_FAILURE() << "tables made in a tablespace the role may not use";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("default_tablespace, set on the database %1, names the tablespace ward_space, in which %2 "
+                           "lacks the right to make tables (CREATE)")
+                .arg(empty, kRole)))
+            << e.message().toStdString();
+    }
+}
