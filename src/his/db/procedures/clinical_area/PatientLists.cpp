@@ -106,9 +106,7 @@ RowSet requestRows(Connection& conn, const QStringList& where, const QVariantLis
                .arg(as(QStringLiteral("RESULT DATE")));
     for (const QString& w : where)
         sql += QStringLiteral("AND ") + w + u' ';
-    sql += QStringLiteral("ORDER BY ")
-           + conn.dialect().inOrderMade(QStringLiteral("l.TransDate"), Dialect::prefixedNumber(QStringLiteral("l.requestnum")),
-                                        true);
+    sql += QStringLiteral("ORDER BY l.TransDate DESC, l.requestnum DESC");
     return conn.query(sql, params);
 }
 
