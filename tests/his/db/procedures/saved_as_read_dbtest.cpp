@@ -150,7 +150,7 @@ RecordKind sheetDateOf(const char* name, ca::TreatmentSheetKind kind, const char
         const auto day = stored.find(kDay);
         return day == stored.end() ? std::nullopt : std::optional<QString>(day->second);
     };
-    return {name, ca::SheetTicksRecordName(kSheet, kDay),
+    return {name, ca::SheetTicksRecordName(kSheet, kDay).text,
             [save, flagsOf](Connection& c) -> std::function<void(const QString&)> {
                 const std::optional<QString> read = flagsOf(c);
                 return [&c, save, read](const QString& flags) {
@@ -167,7 +167,7 @@ RecordKind sheetDateOf(const char* name, ca::TreatmentSheetKind kind, const char
 }
 
 const RecordKind kSheetDetails{
-    "modalities sheet's physiatrist and diagnosis", ca::SheetDetailsRecordName(kSheet),
+    "modalities sheet's physiatrist and diagnosis", ca::SheetDetailsRecordName(kSheet).text,
     [](Connection& c) -> std::function<void(const QString&)> {
         const auto read = ca::TreatmentByModDetails(c, kSheet);
         return [&c, read](const QString& diagnosis) {
@@ -185,7 +185,7 @@ const RecordKind kSheetDetails{
 
 RecordKind softGoodsOf(const char* name, const QString& request)
 {
-    return {name, ca::SoftGoodsRecordName(request),
+    return {name, ca::SoftGoodsRecordName(request).text,
             [request](Connection& c) -> std::function<void(const QString&)> {
                 const auto read = ca::StoredSoftGoods(c, request);
                 return [&c, request, read](const QString& flags) {
@@ -200,7 +200,7 @@ RecordKind softGoodsOf(const char* name, const QString& request)
 }
 
 const RecordKind kGym{
-    "gym sheet", ca::GymRecordName(QStringLiteral("PT9902")),
+    "gym sheet", ca::GymRecordName(QStringLiteral("PT9902")).text,
     [](Connection& c) -> std::function<void(const QString&)> {
         const auto read = ca::StoredGym(c, QStringLiteral("PT9902"));
         return [&c, read](const QString& days) {
@@ -218,7 +218,7 @@ const RecordKind kGym{
     ticks(31, {0, 1}), ticks(31, {4})};
 
 const RecordKind kTreatment{
-    "modality treatment", ca::ModalitiesRecordName(QStringLiteral("PT9903"), QString()),
+    "modality treatment", ca::ModalitiesRecordName(QStringLiteral("PT9903"), QString()).text,
     [](Connection& c) -> std::function<void(const QString&)> {
         const auto read = ca::StoredModalities(c, QStringLiteral("PT9903"), std::nullopt);
         return [&c, read](const QString& modalities) {
@@ -411,7 +411,7 @@ TEST_F(SavedAsRead, OfTwoSavesOfOneRecordInOneSecondTheSecondFindsTheFirstAndSto
                 save(kind->other);
                 newYorkTold.set_value(QStringLiteral("saved"));
             } catch (const ChangedElsewhere& e) {
-                newYorkTold.set_value(e.record());
+                newYorkTold.set_value(e.record().text);
             } catch (const std::exception& e) {
                 if (!read)
                     newYorkRead.set_value(QVariant());
