@@ -6,6 +6,9 @@
 // workstation is this test program started again with
 // REHABMED_CLOCK_WORKSTATION set and TZ its own zone; it opens the database
 // as the program does and prints what it saw on lines beginning "CLOCK ".
+// Each also reads the server's own clock (what a stamp and a day's count
+// take) on every session the program works on, which is the hospital's
+// clock on both workstations.
 // And a workstation in another zone than the hospital's says so once at
 // start, naming both.
 #include "admin/ReportCalls.h"
@@ -46,6 +49,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
 
 using namespace his::db;
 using his::dbsetting::ConnectionSetting;
@@ -72,6 +77,57 @@ void waitUntil(qint64 msecsSinceEpoch)
     const qint64 left = msecsSinceEpoch - QDateTime::currentMSecsSinceEpoch();
     if (left > 0)
         QThread::msleep(quint64(left));
+}
+
+// The server's clock as a session reads it, what a stamp and a day's count
+// take (its now and its date), said with the program's clock read just
+// before and after: "SERVER <session> <before> <after> <now> <date>".
+void sayServerClock(const QString& session, const std::function<platform::RowSet(const QString&)>& run,
+                    const Dialect& dialect)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const platform::RowSet clock = run(QStringLiteral("SELECT CAST(%1 AS VARCHAR(19)) AS ServerNow, "
+                                                      "CAST(%2 AS VARCHAR(10)) AS ServerToday")
+                                           .arg(dialect.now(), dialect.today()));
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    say(QStringLiteral("SERVER"), QStringLiteral("%1 %2 %3 %4 %5")
+                                      .arg(session)
+                                      .arg(before)
+                                      .arg(after)
+                                      .arg(clock.text(0, 0), clock.text(0, 1)));
+}
+
+// Every session the program works on, each saying the server's clock: the
+// opening's; a report's, read on a session of its own as the report viewer
+// reads it; and, on PostgreSQL, the opening's made again after the server
+// ended it.
+void sayEverySessionsClock(Connection& conn)
+{
+    const auto onProgramsSession = [&conn](const QString& sql) { return conn.query(sql); };
+    sayServerClock(QStringLiteral("opening"), onProgramsSession, conn.dialect());
+
+    const auto onReportsOwn = [&conn](const QString& sql) {
+        auto report = platform::report::Report::fromText(
+            QStringLiteral(R"({"format": "rehabmed-report/1", "title": "Clock", "query": "%1",
+                "bands": {"detail": {"height": 5, "elements": [{"type": "field", "column": "ServerNow", "width": 40}]}}})")
+                .arg(sql)
+                .toUtf8(),
+            QStringLiteral("Clock.RPT"));
+        report->setQueryRunner(shared::ConnectionRunner(&conn));
+        const auto fetch = shared::FetchOnItsOwnConnection(*report);
+        if (!fetch)
+            throw std::runtime_error("a report is read on the program's own session");
+        return fetch();
+    };
+    sayServerClock(QStringLiteral("report"), onReportsOwn, conn.dialect());
+
+    if (conn.dialect().isSQLite())
+        return;
+    const QVariant session = conn.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    Connection::open(conn.setting())->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {session});
+    for (int tries = 0; tries < 100 && conn.scalar(QStringLiteral("SELECT pg_backend_pid()")) == session; ++tries)
+        QThread::msleep(50);
+    sayServerClock(QStringLiteral("again"), onProgramsSession, conn.dialect());
 }
 
 // The report calls of the menu, but the preview: the report's lines are
@@ -108,6 +164,7 @@ TEST(ClockWorkstation, Child)
     say(QStringLiteral("ZONES"), QString::fromUtf8(opened.workstationZone + ' ' + opened.hospitalZone));
     say(QStringLiteral("TOLD"),
         OtherZoneNote(opened.workstationZone, opened.hospitalZone, QDateTime::currentDateTime()));
+    sayEverySessionsClock(conn);
 
     // Logged in as the chief therapist, who holds every right.
     const QString employee = QString::fromLatin1(cases::ChiefTherapist);
@@ -210,9 +267,18 @@ TEST(ClockWorkstation, Child)
 
 namespace {
 
+// The server's clock as one session read it, between two reads of the
+// program's clock.
+struct ServerClock {
+    QString session;
+    qint64 before = 0, after = 0;
+    QString now, today;
+};
+
 // What a workstation said.
 struct Said {
     QString workstationZone, hospitalZone, told, slip, stamped, note, prompt;
+    std::vector<ServerClock> serverClocks;
     qint64 before = 0, after = 0;
     QStringList report;
     qint64 printing = 0, printed = 0;
@@ -234,6 +300,10 @@ Said readSaid(QProcess& p)
         if (what == QLatin1String("ZONES")) {
             s.workstationZone = rest.section(u' ', 0, 0);
             s.hospitalZone = rest.section(u' ', 1, 1);
+        } else if (what == QLatin1String("SERVER")) {
+            s.serverClocks.push_back({rest.section(u' ', 0, 0), rest.section(u' ', 1, 1).toLongLong(),
+                                      rest.section(u' ', 2, 2).toLongLong(), rest.section(u' ', 3, 4),
+                                      rest.section(u' ', 5, 5)});
         } else if (what == QLatin1String("TOLD")) {
             s.told = rest;
         } else if (what == QLatin1String("POSTED")) {
@@ -334,6 +404,26 @@ TEST_F(OneClockForOneHospital, TwoWorkstationsInTwoZonesStampNoteAndCountAsTheHo
         EXPECT_TRUE(b.told.startsWith(QStringLiteral("This workstation's time zone is UTC; the hospital's is %1.")
                                           .arg(QString::fromLatin1(hospital))))
             << b.told.toStdString();
+
+        // The server's clock, as every session of either workstation reads
+        // it, is the hospital's: its now between the program's reads (to the
+        // second, which the server may round up) and its date the
+        // hospital's date then.
+        for (const Said* s : {&a, &b}) {
+            QStringList sessions;
+            for (const ServerClock& c : s->serverClocks) {
+                SCOPED_TRACE(s->workstationZone.toStdString() + ", session " + c.session.toStdString());
+                sessions << c.session;
+                EXPECT_GE(c.now, wallClock(c.before, hospital));
+                EXPECT_LE(c.now, wallClock(c.after + 1000, hospital));
+                EXPECT_TRUE(c.today == wallClock(c.before, hospital).left(10) || c.today == wallClock(c.after, hospital).left(10))
+                    << c.today.toStdString();
+            }
+            EXPECT_EQ(sessions, testkit::TestDatabase::onPostgreSQL()
+                                    ? QStringList({QStringLiteral("opening"), QStringLiteral("report"), QStringLiteral("again")})
+                                    : QStringList({QStringLiteral("opening"), QStringLiteral("report")}))
+                << s->errors.toStdString();
+        }
 
         // Each stamp is the hospital's wall clock at the instant of the save
         // (to the second, which the server may round up), whichever

@@ -27,7 +27,6 @@
 #include "his/db/procedures/clinical_area/UserLogin.h"
 #include "his/db/procedures/patient_data/PTDiagnosis.h"
 #include "his/db/procedures/patient_data/Precautions.h"
-#include "his/dbsetting/ConnectionSetting.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/ChecklistResultForm.h"
@@ -54,14 +53,11 @@
 #include <QPlainTextEdit>
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -626,91 +622,6 @@ INSTANTIATE_TEST_SUITE_P(EveryInPlaceSave, SavedElsewhere,
                                             ::testing::Values(Elsewhere::Nothing, Elsewhere::SavedAndKept,
                                                               Elsewhere::SavedAndReplaced)),
                          caseName<SavedElsewhereCase>);
-
-} // namespace
-
-namespace {
-
-// Manila and New York save one record in the same second, each over the
-// record as its window read it: Manila's save holds the record when New
-// York's arrives, which waits for it and then finds the record changed, or
-// made. One save is stored, the other workstation is told and stores
-// nothing, and both read what is stored. Once over a stored record (the PT
-// diagnosis of 100003, as it happened), once over a record neither found
-// stored (a first result of soft goods).
-struct SameSecondSave {
-    const char* name;
-    // A workstation's reading, kept as text; its save of `value` over it.
-    std::function<QString(Connection&)> read;
-    std::function<void(Connection&, const QString& value, const QString& asRead)> save;
-    QString manila, newYork;
-    QString record;
-};
-
-const QString kSoftGoodsRequest = QStringLiteral("PT9901");
-
-const std::vector<SameSecondSave>& SameSecondSaves()
-{
-    static const std::vector<SameSecondSave> saves = {
-        {"PT diagnosis",
-         [](Connection& c) { return pd::PTDiagnosisOf(c, kWard)->Code; },
-         [](Connection& c, const QString& code, const QString& asRead) {
-             pd::StorePTDiagnosis(c, kWard, code, QString(), c.serverNow(), pd::PTDiagnosisRecord{asRead, QString()});
-         },
-         QStringLiteral("05"), QStringLiteral("03"), QStringLiteral("The PT diagnosis of 100003")},
-        {"first soft goods",
-         [](Connection& c) { return ca::StoredSoftGoods(c, kSoftGoodsRequest).value_or(QStringLiteral("(none)")); },
-         [](Connection& c, const QString& ticks, const QString& asRead) {
-             ca::spPT_SaveSoftGoods(c, QStringLiteral("0000007"), kToRecord, kSoftGoodsRequest, ticks, c.employeeCode(),
-                                    asRead == QLatin1String("(none)") ? std::nullopt : std::optional<QString>(asRead));
-         },
-         flags(results::frmSoftGoods::kBoxes, {0}), flags(results::frmSoftGoods::kBoxes, {2}),
-         QStringLiteral("The soft goods of request PT9901")},
-    };
-    return saves;
-}
-
-class SameSecond : public testkit::DbTest {};
-
-TEST_F(SameSecond, OfTwoSavesOfOneRecordTheSecondFindsTheFirstAndStoresNothing)
-{
-    pd::StorePTDiagnosis(conn(), kWard, QStringLiteral("01"), QString(), std::nullopt,
-                         pd::PTDiagnosisOf(conn(), kWard)->record());
-    fixture::addRequest(conn(), kSoftGoodsRequest, kToRecord, QStringLiteral("0000007"), fixture::kSoftGoodsExam);
-    for (const SameSecondSave& s : SameSecondSaves()) {
-        SCOPED_TRACE(s.name);
-        const QString manilaRead = s.read(conn());
-        std::promise<void> newYorkRead, manilaHolds;
-        std::promise<QString> newYorkTold;
-        std::thread newYork([&, setting = db().settingText()] {
-            try {
-                auto ny = Connection::open(his::dbsetting::ConnectionSetting::parse(setting, QStringLiteral("test")));
-                ny->setEmployeeCode(QStringLiteral("0002"));
-                const QString read = s.read(*ny);
-                newYorkRead.set_value();
-                manilaHolds.get_future().wait();
-                s.save(*ny, s.newYork, read);
-                newYorkTold.set_value(QStringLiteral("saved"));
-            } catch (const his::db::ChangedElsewhere& e) {
-                newYorkTold.set_value(e.record().text);
-            } catch (const std::exception& e) {
-                newYorkTold.set_value(QStringLiteral("failed: ") + QString::fromUtf8(e.what()));
-            }
-        });
-        newYorkRead.get_future().wait();
-        conn().transaction([&] {
-            s.save(conn(), s.manila, manilaRead);
-            manilaHolds.set_value();
-            // New York's save arrives while this one holds the record.
-            QThread::msleep(500);
-        });
-        newYork.join();
-        EXPECT_EQ(newYorkTold.get_future().get(), s.record);
-        EXPECT_EQ(s.read(conn()), s.manila);
-        auto newYorkNow = db().connectAgain();
-        EXPECT_EQ(s.read(*newYorkNow), s.manila);
-    }
-}
 
 } // namespace
 

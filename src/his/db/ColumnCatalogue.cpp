@@ -46,6 +46,8 @@ std::optional<Column> columnOf(const QString& table, const QString& definition)
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression numeric(QStringLiteral("^(?:NUMERIC|DECIMAL)\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression date(QStringLiteral("^DATE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression moment(QStringLiteral("^TIMESTAMP\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QStringList constraints{QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"), QStringLiteral("CHECK"),
                                          QStringLiteral("FOREIGN"), QStringLiteral("CONSTRAINT")};
     const auto m = head.match(definition.trimmed());
@@ -62,6 +64,10 @@ std::optional<Column> columnOf(const QString& table, const QString& definition)
         c.kind = Column::Kind::Numeric;
         c.precision = n.captured(1).toInt();
         c.scale = n.captured(2).toInt();
+    } else if (date.match(type).hasMatch()) {
+        c.kind = Column::Kind::Date;
+    } else if (moment.match(type).hasMatch()) {
+        c.kind = Column::Kind::Moment;
     }
     return c;
 }

@@ -13,7 +13,9 @@ struct Column {
     enum class Kind {
         Text,     // VARCHAR(width): at most `width` characters
         Numeric,  // NUMERIC(precision, scale)
-        Other     // TEXT, integers, dates: nothing to check here
+        Date,     // DATE: a day
+        Moment,   // TIMESTAMP: a day and a time of day, the hospital's wall clock
+        Other     // TEXT, integers: nothing to check here
     };
     QString table;  // "schema.table" as the DDL spells it
     QString name;   // the column as the DDL spells it
