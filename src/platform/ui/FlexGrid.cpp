@@ -3,6 +3,7 @@
 #include "platform/data/RowSet.h"
 #include "platform/ui/FormatString.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/TreePages.h"
 #include "platform/ui/ListColumns.h"
 #include "platform/ui/ShownText.h"
 #include "platform/ui/WidestText.h"
@@ -93,6 +94,13 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::columnsReshaped);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &FlexGrid::columnsReshaped);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &FlexGrid::columnsReshaped);
+    // Rows read as the list is scrolled are fitted as the rows bound were.
+    connect(m_model, &FlexGridModel::pageRead, this, [this](int first, int last) {
+        if (m_fitsToText)
+            fitColumns();
+        emit RowsRead(first, last);
+    });
+    connect(m_model, &FlexGridModel::readFailed, this, &TellRestNotRead, Qt::QueuedConnection);
 
     m_row = m_rowSel = 1;
     m_col = m_colSel = 1;
@@ -230,16 +238,32 @@ void FlexGrid::RemoveItem(int row)
 
 // ------------------------------------------------------------------- binding
 
-void FlexGrid::bindRows(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn)
+void FlexGrid::bindWith(const std::function<void()>& bind)
 {
     reshape([&] {
-        m_model->bind(headers, std::move(rows), withFixedColumn);
+        bind();
         m_rowHeights.erase(m_rowHeights.lower_bound(m_model->fixedRows()), m_rowHeights.end());
         m_row = m_rowSel = std::min(FixedRows(), std::max(Rows() - 1, 0));
         m_col = m_colSel = std::min(FixedCols(), std::max(Cols() - 1, 0));
     });
     applyRows();
 }
+
+void FlexGrid::bindRows(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn)
+{
+    bindWith([&] { m_model->bind(headers, std::move(rows), withFixedColumn); });
+}
+
+void FlexGrid::bindRows(std::unique_ptr<platform::RowSource> source, bool withFixedColumn)
+{
+    bindWith([&] { m_model->bind(std::move(source), withFixedColumn); });
+}
+
+bool FlexGrid::fetchTo(int row)
+{
+    return m_model->fetchTo(row + 1);
+}
+
 
 void FlexGrid::bindRows(platform::RowSet&& rows, bool withFixedColumn)
 {
@@ -448,18 +472,35 @@ int FlexGrid::TextWidth(int col) const
     return pixelsToTwipsAtLeast(textPixels(col));
 }
 
-int FlexGrid::textPixels(int col) const
+int FlexGrid::widestText(int col, int from) const
 {
     QFont boldFont = font();
     boldFont.setBold(true);
     WidestText plain(font()), bold(boldFont);
-    for (int r = 0; r < Rows(); ++r) {
+    for (int r = from; r < Rows(); ++r) {
         // Bold as the model gives it to the view: a bold cell, or a fixed one
         // when the fixed cells are bold.
         const bool isBold = m_model->fontBold(r, col) || (m_model->fixedFontBold() && m_model->isFixed(r, col));
         (isBold ? bold : plain).add(ShownStart(m_model->text(r, col)));
     }
-    const int widest = std::max(plain.pixels(), bold.pixels());
+    return std::max(plain.pixels(), bold.pixels());
+}
+
+int FlexGrid::textPixels(int col) const
+{
+    if (m_measuredRevision != m_model->revision()) {
+        m_measured.clear();
+        m_measuredRevision = m_model->revision();
+    }
+    m_measured.resize(size_t(Cols()));
+    Measured& measured = m_measured[size_t(col)];
+    if (measured.rows > Rows())
+        measured = {};
+    if (measured.rows < Rows()) {
+        measured.pixels = std::max(measured.pixels, widestText(col, measured.rows));
+        measured.rows = Rows();
+    }
+    const int widest = measured.pixels;
     if (widest == 0)
         return 0;
     // The item view draws the text inside a margin on either side, and the
@@ -624,6 +665,7 @@ void FlexGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_measured.clear();
         m_frozen->setFont(font());
         verticalHeader()->setDefaultSectionSize(defaultRowPixels());
         m_frozen->verticalHeader()->setDefaultSectionSize(defaultRowPixels());

@@ -13,7 +13,9 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -84,6 +86,22 @@ public:
     void bindRows(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn = true);
     void bindRows(platform::RowSet&& rows, bool withFixedColumn = true);
     void bindRows(const platform::RowSet& rows, bool withFixedColumn = true);
+    // A list that grows with the hospital, read as it is shown: binds the
+    // first page of `source` as above and reads the next whenever the view
+    // is scrolled to the end of the rows held (by the scroll bar, the wheel or
+    // the keys), so it opens at once whatever its length. Every row comes, in
+    // the source's order, each after the last: the current cell, the
+    // selection and the rows held never move. Rows() is the number held
+    // (fetchTo reads further); a window that changes the rows itself
+    // (setRows, AddItem, RemoveItem, Clear) ends the reading. A page that
+    // cannot be read is told in a message and ends the reading; the rows
+    // held stay. A failure of the first page is thrown, the grid unchanged.
+    void bindRows(std::unique_ptr<platform::RowSource> source, bool withFixedColumn = true);
+    // Reads on until the grid holds row `row` or the list has ended; whether
+    // it holds it.
+    bool fetchTo(int row);
+    // Whether the bound list has rows not read yet.
+    bool hasMoreRows() const { return m_model->canFetchMore(); }
 
     // --- current cell and selection. Setting Row or Col to another cell
     // emits LeaveCell (Row/Col still the old cell), EnterCell, RowColChange;
@@ -128,7 +146,9 @@ public:
     // (setColWidth), and once fitted the grid fits them so again whenever it
     // is resized (a grid on a page not yet shown gets its width later).
     // Call it after the rows are in: it measures every cell, a hundred
-    // thousand rows in a few tens of milliseconds.
+    // thousand rows in a few tens of milliseconds. The widest text of each
+    // column is kept, so rows read later as the list is scrolled (bindRows
+    // from a source) are measured alone, and the columns fitted again.
     void FitColumnsToText();
     FlexAlignment ColAlignment(int col) const;
     void setColAlignment(int col, FlexAlignment alignment);
@@ -204,6 +224,9 @@ signals:
     // A key that types a character (Enter and Backspace included): keyAscii
     // is the character's code, text the typed text.
     void KeyPress(int keyAscii, const QString& text);
+    // Rows first to last of a list bound from a source were read as it was
+    // scrolled (a window colours or marks them as it did the rows bound).
+    void RowsRead(int first, int last);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -219,6 +242,8 @@ protected:
 private:
     // The pixels that show the column's longest text whole.
     int textPixels(int col) const;
+    // The widest text of column `col` in rows [from, Rows()), in pixels.
+    int widestText(int col, int from) const;
     void fitColumns();
     // The width in effect: the fitted width, else the one set.
     int widthTwips(int col) const;
@@ -237,6 +262,7 @@ private:
     void applyRow(int row);
     void applyRows();
     void columnsReshaped();
+    void bindWith(const std::function<void()>& bind);
     void updateFrozenRows();
     int frozenHeight() const;
     int defaultRowPixels() const;
@@ -252,6 +278,15 @@ private:
     std::vector<int> m_fittedWidths;  // twips given by the fit; kNotFitted
     bool m_fitsToText = false;
     std::map<int, int> m_rowHeights;  // twips of rows given a height
+    // Per column, the widest text of its first `rows` rows as last measured;
+    // emptied by any change of the model but rows read onto its end (its
+    // revision), and by a change of font.
+    struct Measured {
+        int rows = 0;
+        int pixels = 0;
+    };
+    mutable std::vector<Measured> m_measured;
+    mutable quint64 m_measuredRevision = 0;
     int m_row = 0;
     int m_col = 0;
     int m_rowSel = 0;

@@ -168,6 +168,7 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
 
 void FlexGridModel::setRowCount(int rows)
 {
+    ++m_revision;
     m_cells.resize(size_t(rows));
     m_shift.resize(size_t(rows));
     m_styles.resize(size_t(rows));
@@ -177,6 +178,8 @@ void FlexGridModel::setRows(int n)
 {
     n = std::max(n, 0);
     const int old = rows();
+    if (n != old)
+        stopReading();
     if (n > old) {
         beginInsertRows({}, old, n - 1);
         setRowCount(n);
@@ -192,6 +195,7 @@ void FlexGridModel::setRows(int n)
 
 void FlexGridModel::setCols(int n)
 {
+    ++m_revision;
     n = std::max(n, 0);
     const int old = m_cols;
     if (n > old) {
@@ -241,6 +245,7 @@ void FlexGridModel::setFixedCols(int n)
 
 void FlexGridModel::changed(int top, int left, int bottom, int right, const QList<int>& roles)
 {
+    ++m_revision;
     if (top > bottom || left > right)
         return;
     if (m_held) {
@@ -278,6 +283,8 @@ void FlexGridModel::setValue(int row, int col, const QVariant& v)
 void FlexGridModel::insertRow(int row, const QStringList& cells)
 {
     row = std::clamp(row, 0, rows());
+    stopReading();
+    ++m_revision;
     std::vector<QVariant> values;
     values.reserve(size_t(m_cols));
     for (int c = 0; c < m_cols && c < cells.size(); ++c)
@@ -293,6 +300,8 @@ void FlexGridModel::removeRow(int row)
 {
     if (row < 0 || row >= rows())
         return;
+    stopReading();
+    ++m_revision;
     beginRemoveRows({}, row, row);
     m_cells.erase(m_cells.begin() + row);
     m_shift.erase(m_shift.begin() + row);
@@ -304,6 +313,7 @@ void FlexGridModel::removeRow(int row)
 
 void FlexGridModel::clear()
 {
+    stopReading();
     for (auto& cells : m_cells)
         for (auto& v : cells)
             v = QVariant();
@@ -314,6 +324,8 @@ void FlexGridModel::clear()
 
 void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn)
 {
+    stopReading();
+    ++m_revision;
     const int offset = withFixedColumn ? 1 : 0;
     const int cols = int(headers.size()) + offset;
 
@@ -378,6 +390,67 @@ void FlexGridModel::bind(const QStringList& headers, std::vector<std::vector<QVa
     m_fixedRows = 1;
     m_fixedCols = offset;
     endResetModel();
+}
+
+void FlexGridModel::bind(std::unique_ptr<platform::RowSource> source, bool withFixedColumn)
+{
+    platform::RowSet first = source->next(kPageRows);
+    bind(first.columns(), std::move(first.rows()), withFixedColumn);
+    if (!source->atEnd()) {
+        m_source = std::move(source);
+        m_sourceShift = static_cast<unsigned char>(withFixedColumn ? 1 : 0);
+    }
+}
+
+bool FlexGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_source && !m_source->atEnd();
+}
+
+void FlexGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        readPage(kPageRows);
+}
+
+bool FlexGridModel::readPage(int count)
+{
+    platform::RowSet page;
+    try {
+        page = m_source->next(count);
+    } catch (const std::exception& e) {
+        stopReading();
+        emit readFailed(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (m_source->atEnd())
+        stopReading();
+    if (page.isEmpty())
+        return true;
+    // Cut to the columns the grid has now (a window may have dropped some).
+    const size_t kept = size_t(std::max(m_cols - m_sourceShift, 0));
+    const int first = rows();
+    beginInsertRows({}, first, first + page.rowCount() - 1);
+    for (auto& row : page.rows()) {
+        if (row.size() > kept)
+            row.resize(kept);
+        m_cells.push_back(std::move(row));
+    }
+    m_shift.resize(m_cells.size(), m_sourceShift);
+    m_styles.resize(m_cells.size());
+    endInsertRows();
+    emit pageRead(first, rows() - 1);
+    return true;
+}
+
+bool FlexGridModel::fetchTo(int wanted)
+{
+    // Larger pages when a window asks for a row far down.
+    constexpr int kLargestPage = 16 * kPageRows;
+    while (rows() < wanted && canFetchMore())
+        if (!readPage(std::clamp(wanted - rows(), kPageRows, kLargestPage)))
+            break;
+    return rows() >= wanted;
 }
 
 QColor FlexGridModel::backColor(int row, int col) const

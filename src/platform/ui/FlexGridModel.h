@@ -4,6 +4,18 @@
 // Values stay as they came (a bound result's QVariants or typed text) and are
 // turned into display text only when a cell is painted or read, so binding a
 // large result costs one move per row.
+//
+// A list that grows with the hospital is bound from a row source
+// (platform/data/RowSource.h) and never read whole: the model holds the
+// pages read so far and reads the next when a view scrolls to the end of
+// them (canFetchMore, fetchMore), or when a window asks for a row further
+// down (fetchTo). Rows come in the source's order and are only ever added
+// after the last, so the current cell, the selection and every row held stay
+// where they are; rows() is the number held. Any other change of the rows
+// (fewer or more rows set, a row inserted or removed, a new binding) ends the
+// reading: the grid's rows are then the window's own.
+#include "platform/data/RowSource.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
@@ -26,6 +38,11 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Whether the bound source has rows not read yet, and reading its next
+    // page onto the end. A page that cannot be read ends the reading: the
+    // rows held stay, and readFailed tells why.
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
 
     // Dimensions. Fewer rows or columns drop the cells beyond; more add
     // empty ones. FixedRows/FixedCols never exceed Rows/Cols: shrinking the
@@ -59,6 +76,15 @@ public:
     // fixed column 0. New columns reset the model; the same columns keep it,
     // the rows replaced in place.
     void bind(const QStringList& headers, std::vector<std::vector<QVariant>>&& rows, bool withFixedColumn);
+    // The same with the first page of `source` (its columns the headers),
+    // keeping the source to read the rest as the views ask for it. Throws,
+    // changing nothing, when the first page cannot be read.
+    void bind(std::unique_ptr<platform::RowSource> source, bool withFixedColumn);
+    // Reads pages until the model holds at least `rows` rows or the source
+    // has none left; whether it holds them.
+    bool fetchTo(int rows);
+    // How many rows a page read from a source holds.
+    static constexpr int kPageRows = 256;
 
     // Cell formatting; an invalid colour means the grid's default.
     QColor backColor(int row, int col) const;
@@ -86,6 +112,18 @@ public:
     // Held: cell changes are not announced one by one; releasing announces
     // them all at once. For filling a large grid.
     void holdChanges(bool hold);
+    // Counts the changes of the cells, their number and their styles (held
+    // ones too), but not rows read from a bound source onto the end: what
+    // was measured of the rows held stays good while it stays the same.
+    quint64 revision() const { return m_revision; }
+
+signals:
+    // A page of the bound source could not be read (the error's text); no
+    // more are read. Sent queued: the view that asked is not waiting on it.
+    void readFailed(const QString& error);
+    // A page read from the bound source was added at the end: rows first
+    // to last.
+    void pageRead(int first, int last);
 
 private:
     struct CellStyle {
@@ -106,6 +144,11 @@ private:
     void allChanged();
     void setRowCount(int rows);
     void unshift(int row);
+    // Ends the reading of the bound source (its rows stay).
+    void stopReading() { m_source.reset(); }
+    // Reads the source's next `count` rows onto the end; false when the
+    // read failed (readFailed has been sent, the reading ended).
+    bool readPage(int count);
 
     // m_cells[r] may be shorter than m_cols: missing cells are empty.
     std::vector<std::vector<QVariant>> m_cells;
@@ -124,6 +167,11 @@ private:
     bool m_fixedBold = false;
     bool m_held = false;
     bool m_changedWhileHeld = false;
+    // The rows not read yet of the bound list, and how many leading empty
+    // cells its rows stand behind.
+    std::unique_ptr<platform::RowSource> m_source;
+    unsigned char m_sourceShift = 0;
+    quint64 m_revision = 0;
 };
 
 } // namespace platform::ui
