@@ -35,6 +35,9 @@ const std::vector<MigrationStep>& MigrationSteps()
         step(14, "014_hospital_time_zone.sql", TakeTheMakersTimeZone),
         // The name index searches and orders last names in form C.
         step(15, "015_names_in_form_c.sql"),
+        // The lists that grow with the hospital, each an index in its order
+        // (his/db/ListPages.h).
+        step(16, "016_list_orders.sql"),
     };
     return steps;
 }

@@ -1,4 +1,5 @@
 #include "his/db/procedures/clinical_area/Assessments.h"
+#include "his/db/ListPages.h"
 #include "his/db/procedures/clinical_area/ChargeSlipPrint.h"
 #include "his/db/Counter.h"
 #include "his/db/PatientKeys.h"
@@ -53,15 +54,24 @@ void sp_PTAssessment(Connection& conn, const AssessmentLine& l)
                l.UserID.trimmed()});
 }
 
-RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDate& from, const QDate& to)
+namespace {
+
+ListStatement assessmentsOf(const QString& search, const QDate& from, const QDate& to)
 {
-    const RowSet found = conn.query(
-        QStringLiteral("SELECT assessnum, PatientName, ItemID, Description, AssessmentNum, Amount, ORNumber, RevokedAt, "
-                       "HospNum, IdNum, Therapist, UserID, TransDate FROM billing.tbcashassessment "
-                       "WHERE TransDate >= ? AND TransDate < ? AND ")
-            + Dialect::likePrefix(QStringLiteral("COALESCE(PatientName, '')"))
-            + QStringLiteral(" ORDER BY TransDate DESC, AssessmentNum, assessnum"),
-        {from, to.addDays(1), Dialect::prefixPattern(search.trimmed())});
+    ListStatement list;
+    list.columns = QStringLiteral("assessnum, PatientName, ItemID, Description, AssessmentNum, Amount, ORNumber, "
+                                  "RevokedAt, HospNum, IdNum, Therapist, UserID, TransDate");
+    list.from = QStringLiteral("FROM billing.tbcashassessment");
+    list.where = {QStringLiteral("TransDate >= ?"), QStringLiteral("TransDate < ?"),
+                  Dialect::likePrefix(QStringLiteral("COALESCE(PatientName, '')"))};
+    list.values = {from, to.addDays(1), Dialect::prefixPattern(search.trimmed())};
+    list.order = {{QStringLiteral("TransDate"), true}, {QStringLiteral("AssessmentNum")}, {QStringLiteral("assessnum")}};
+    return list;
+}
+
+// The rows read as the status list gives them.
+void asStatus(RowSet& found)
+{
     RowSet out(QStringList{QStringLiteral("TRANSNUM"), QStringLiteral("PATIENT NAME"), QStringLiteral("CODE"),
                            QStringLiteral("DESCRIPTION"), QStringLiteral("ASSESS #"), QStringLiteral("AMOUNT"),
                            QStringLiteral("STATUS"), QStringLiteral("HOSPNUM"), QStringLiteral("IDNUM"),
@@ -80,7 +90,22 @@ RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDa
                        found.text(r, QStringLiteral("Therapist")), found.text(r, QStringLiteral("UserID")),
                        found.dateTime(r, QStringLiteral("TransDate"))});
     }
-    return out;
+    found = std::move(out);
+}
+
+} // namespace
+
+RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDate& from, const QDate& to)
+{
+    RowSet found = ReadWhole(conn, assessmentsOf(search, from, to));
+    asStatus(found);
+    return found;
+}
+
+std::unique_ptr<platform::RowSource> AssessmentStatusAsShown(Connection& conn, const QString& search, const QDate& from,
+                                                             const QDate& to)
+{
+    return platform::Reshaped(ReadAsShown(conn, assessmentsOf(search, from, to)), asStatus);
 }
 
 RevokeResult spGlobal_RevokeAssessment_PT(Connection& conn, const QString& transNum, const QString& userId)

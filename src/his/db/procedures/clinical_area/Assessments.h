@@ -5,6 +5,7 @@
 // join the caller's transaction, so a save, a revoke or a registration lands
 // whole or not at all.
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/Decimal.h"
 
 #include <QDate>
@@ -42,6 +43,9 @@ void sp_PTAssessment(Connection& conn, const AssessmentLine& line);
 // STATUS ("REVOKED", "OR " + receipt, or "OPEN"), HOSPNUM, IDNUM,
 // THERAPIST, POSTED BY, TRANSDATE.
 RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDate& from, const QDate& to);
+// The same read as the status list shows it (his/db/ListPages.h).
+std::unique_ptr<platform::RowSource> AssessmentStatusAsShown(Connection& conn, const QString& search, const QDate& from,
+                                                             const QDate& to);
 
 enum class RevokeResult {
     Revoked,

@@ -14,31 +14,64 @@ struct RequestSearch {
     QString resultForm;  // the exams' ResultForm: "S", "M" or "G"
     QString extraColumns;  // columns 8 and 9 of an inquiry, with a leading comma
     QString extraJoin;
-    QString order;       // after the request's date and number
+    QString extraKey;      // after the request's date and number: a key of a row of the extra join
 };
 
-RowSet searchRequests(Connection& conn, const RequestSearch& s, const QString& typed)
+// The requests newest last, along the index of the department's requests
+// in date order (migration 016).
+ListStatement searchRequests(const RequestSearch& s, const QString& typed)
 {
     const QString text = typed.trimmed();
-    QString sql =
-        QStringLiteral("SELECT l.HospNum AS %1, l.IdNum AS %2, "
+    ListStatement list;
+    list.columns =
+        QStringLiteral("l.HospNum AS %1, l.IdNum AS %2, "
                        "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
                        "COALESCE(m.MiddleName, '')) AS %3, l.TransDate AS %4, l.requestnum AS %5, l.refnum AS %6, "
                        "COALESCE(e.PTExam, l.Description) AS %7")
             .arg(as(QStringLiteral("HospNum")), as(QStringLiteral("IdNum")), as(QStringLiteral("PatientName")),
                  as(QStringLiteral("TransDate")), as(QStringLiteral("RequestNum")), as(QStringLiteral("RefNum")),
-                 as(QStringLiteral("Exam")));
-    sql += s.extraColumns;
-    sql += QStringLiteral(
-               " FROM clinical_area.tbptlogbook l "
-               "JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
-               "LEFT JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum ")
-           + s.extraJoin
-           + QStringLiteral(" WHERE l.RevenueID = 'PT' AND e.ResultForm = ? AND l.ResultStatus <> 'R' "
-                            "AND (l.HospNum = ? OR l.IdNum = ? OR ")
-           + Dialect::likePrefix(QStringLiteral("m.LastName")) + QStringLiteral(")");
-    sql += QStringLiteral(" ORDER BY l.TransDate, l.requestnum") + s.order;
-    return conn.query(sql, {s.resultForm, text, text, Dialect::prefixPattern(text)});
+                 as(QStringLiteral("Exam")))
+        + s.extraColumns;
+    list.from = QStringLiteral("FROM clinical_area.tbptlogbook l "
+                               "JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
+                               "LEFT JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum ")
+                + s.extraJoin;
+    list.where = {QStringLiteral("l.RevenueID = 'PT'"), QStringLiteral("e.ResultForm = ?"),
+                  QStringLiteral("l.ResultStatus <> 'R'"),
+                  QStringLiteral("(l.HospNum = ? OR l.IdNum = ? OR ") + Dialect::likePrefix(QStringLiteral("m.LastName"))
+                      + u')'};
+    list.values = {s.resultForm, text, text, Dialect::prefixPattern(text)};
+    list.order = {{QStringLiteral("l.TransDate")}, {QStringLiteral("l.requestnum")}};
+    if (!s.extraKey.isEmpty())
+        list.order.push_back({s.extraKey});
+    return list;
+}
+
+RequestSearch searchOf(ChecklistSearch which)
+{
+    switch (which) {
+    case ChecklistSearch::SoftGoods:
+        return {QStringLiteral("S"), {}, {}, {}};
+    case ChecklistSearch::Modalities:
+        return {QStringLiteral("M"), {}, {}, {}};
+    case ChecklistSearch::Gym:
+        return {QStringLiteral("G"), {}, {}, {}};
+    case ChecklistSearch::SoftGoodsInquiry:
+        return {QStringLiteral("S"), {}, QStringLiteral("JOIN clinical_area.tbPT_SoftGoods r ON r.RequestNum = l.requestnum"),
+                {}};
+    case ChecklistSearch::ModalitiesInquiry:
+        return {QStringLiteral("M"),
+                QStringLiteral(", l.Quantity AS %1, t.ResultID AS %2")
+                    .arg(as(QStringLiteral("Quantity")), as(QStringLiteral("ResultID"))),
+                QStringLiteral("JOIN clinical_area.tbPT_Modalities t ON t.RequestNum = l.requestnum"),
+                QStringLiteral("t.TreatmentID")};
+    case ChecklistSearch::GymInquiry:
+        return {QStringLiteral("G"),
+                QStringLiteral(", r.AlertDate AS %1, r.DueDate AS %2")
+                    .arg(as(QStringLiteral("AlertDate")), as(QStringLiteral("DueDate"))),
+                QStringLiteral("JOIN clinical_area.tbPT_Gym r ON r.RequestNum = l.requestnum"), {}};
+    }
+    return {};
 }
 
 // Keys are stored trimmed, and never Null.
@@ -79,48 +112,39 @@ void requestStillPosted(Connection& conn, const QString& requestNum)
 
 } // namespace
 
+ListStatement ChecklistRequests(ChecklistSearch which, const QString& Search)
+{
+    return searchRequests(searchOf(which), Search);
+}
+
 RowSet spPT_SearchSoftGoods(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn, {QStringLiteral("S"), {}, {}, {}}, Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::SoftGoods, Search));
 }
 
 RowSet spPT_SearchPTMod(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn, {QStringLiteral("M"), {}, {}, {}}, Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::Modalities, Search));
 }
 
 RowSet spPT_SearchGym(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn, {QStringLiteral("G"), {}, {}, {}}, Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::Gym, Search));
 }
 
 RowSet spPT_SearchSoftGoodsInquiry(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn,
-                          {QStringLiteral("S"), {}, QStringLiteral("JOIN clinical_area.tbPT_SoftGoods r ON r.RequestNum = l.requestnum"),
-                           {}},
-                          Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::SoftGoodsInquiry, Search));
 }
 
 RowSet spPT_SearchPTModInquiry(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn,
-                          {QStringLiteral("M"),
-                           QStringLiteral(", l.Quantity AS %1, t.ResultID AS %2")
-                               .arg(as(QStringLiteral("Quantity")), as(QStringLiteral("ResultID"))),
-                           QStringLiteral("JOIN clinical_area.tbPT_Modalities t ON t.RequestNum = l.requestnum"),
-                           QStringLiteral(", t.TreatmentID")},
-                          Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::ModalitiesInquiry, Search));
 }
 
 RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search)
 {
-    return searchRequests(conn,
-                          {QStringLiteral("G"),
-                           QStringLiteral(", r.AlertDate AS %1, r.DueDate AS %2")
-                               .arg(as(QStringLiteral("AlertDate")), as(QStringLiteral("DueDate"))),
-                           QStringLiteral("JOIN clinical_area.tbPT_Gym r ON r.RequestNum = l.requestnum"), {}},
-                          Search);
+    return ReadWhole(conn, ChecklistRequests(ChecklistSearch::GymInquiry, Search));
 }
 
 RecordName SoftGoodsRecordName(const QString& RequestNum)

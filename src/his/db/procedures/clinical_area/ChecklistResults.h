@@ -13,6 +13,7 @@
 //   7 Exam
 // and the inquiry searches two columns more (see each one).
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/SavedAsRead.h"
 
 #include <QDate>
@@ -37,6 +38,11 @@ RowSet spPT_SearchSoftGoodsInquiry(Connection& conn, const QString& Search);
 RowSet spPT_SearchPTModInquiry(Connection& conn, const QString& Search);
 // Requests with a stored gym sheet, with 8 AlertDate and 9 DueDate.
 RowSet spPT_SearchGymInquiry(Connection& conn, const QString& Search);
+
+// Each search above as its statement (his/db/ListPages.h), for a window to
+// read as it shows it: an empty text finds every request of the form.
+enum class ChecklistSearch { SoftGoods, Modalities, Gym, SoftGoodsInquiry, ModalitiesInquiry, GymInquiry };
+ListStatement ChecklistRequests(ChecklistSearch which, const QString& Search);
 
 // The saves below that store over a result store over it only as the
 // window read it (his/db/SavedAsRead.h): `AsRead` is what the window read

@@ -1,10 +1,12 @@
 #include "his/db/procedures/clinical_area/PatientLists.h"
 #include "his/db/Decimal.h"
 #include "his/db/FormC.h"
+#include "his/db/ListPages.h"
 
 #include <QSet>
 
 #include <array>
+#include <optional>
 
 namespace his::db::clinical_area {
 
@@ -79,13 +81,22 @@ Condition startsWith(const Connection& conn, const QString& expr, const QString&
 
 // Patients in the order the lists show them: last name as listed, first and
 // middle name, compared in byte order as the name index (migration 015)
-// holds them, then the patient; followed by `then`.
-QString nameOrder(const Dialect& d, const QString& then)
+// holds them, then the patient.
+std::vector<OrderKey> nameKeys(const Dialect& d)
 {
-    return QStringLiteral("ORDER BY %1, %2, %3, m.HospNum")
-               .arg(d.byteOrder(kListedLastName), d.byteOrder(QStringLiteral("m.FirstName")),
-                    d.byteOrder(QStringLiteral("COALESCE(m.MiddleName, '')")))
-        + (then.isEmpty() ? QString() : QStringLiteral(", ") + then);
+    return {{d.byteOrder(kListedLastName)},
+            {d.byteOrder(QStringLiteral("m.FirstName"))},
+            {d.byteOrder(QStringLiteral("COALESCE(m.MiddleName, '')"))},
+            {QStringLiteral("m.HospNum")}};
+}
+
+// The same, followed by each patient's admissions or visits newest first.
+std::vector<OrderKey> nameAndAdmissionKeys(const Dialect& d)
+{
+    std::vector<OrderKey> keys = nameKeys(d);
+    keys.push_back({QStringLiteral("p.AdmDate"), true});
+    keys.push_back({QStringLiteral("p.IdNum")});
+    return keys;
 }
 
 void add(QStringList& where, QVariantList& params, const Condition& c)
@@ -95,25 +106,28 @@ void add(QStringList& where, QVariantList& params, const Condition& c)
 }
 
 // The request rows of the result lists, filtered by `where` (which binds
-// `params`), newest first.
-RowSet requestRows(Connection& conn, const QStringList& where, const QVariantList& params)
+// `params`), newest first. The department's requests in that order are an
+// index of their own (migration 016), so a page of the list reads its rows
+// alone, typed name or none.
+ListStatement requestList(const QStringList& where, const QVariantList& params)
 {
-    QString sql = QStringLiteral(
-                      "SELECT %1 AS %2, l.HospNum AS %3, COALESCE(e.PTExam, l.Description) AS %4, l.IdNum AS %5, "
-                      "l.ptexamid AS %6, l.TransDate AS %7, l.refnum AS %8, l.requestnum AS %9, ")
-                      .arg(kPatientName, as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("HOSP #")),
-                           as(QStringLiteral("PROCEDURE")), as(QStringLiteral("ADM #")), as(QStringLiteral("CODE")),
-                           as(QStringLiteral("TRANS DATE")), as(QStringLiteral("REF #")), as(QStringLiteral("REQUEST #")));
-    sql += QStringLiteral("l.ResultDate AS %1 "
-                          "FROM clinical_area.tbptlogbook l "
-                          "JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
-                          "JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum "
-                          "WHERE l.RevenueID = 'PT' AND l.ResultStatus <> 'R' AND e.ResultForm = '' ")
-               .arg(as(QStringLiteral("RESULT DATE")));
-    for (const QString& w : where)
-        sql += QStringLiteral("AND ") + w + u' ';
-    sql += QStringLiteral("ORDER BY l.TransDate DESC, l.requestnum DESC");
-    return conn.query(sql, params);
+    ListStatement list;
+    list.columns = QStringLiteral(
+                       "%1 AS %2, l.HospNum AS %3, COALESCE(e.PTExam, l.Description) AS %4, l.IdNum AS %5, "
+                       "l.ptexamid AS %6, l.TransDate AS %7, l.refnum AS %8, l.requestnum AS %9, ")
+                       .arg(kPatientName, as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("HOSP #")),
+                            as(QStringLiteral("PROCEDURE")), as(QStringLiteral("ADM #")), as(QStringLiteral("CODE")),
+                            as(QStringLiteral("TRANS DATE")), as(QStringLiteral("REF #")), as(QStringLiteral("REQUEST #")))
+                   + QStringLiteral("l.ResultDate AS %1").arg(as(QStringLiteral("RESULT DATE")));
+    list.from = QStringLiteral("FROM clinical_area.tbptlogbook l "
+                               "JOIN build_file.tbcoPTExam e ON e.PTExamID = l.ptexamid "
+                               "JOIN patient_data.tbmaster m ON m.HospNum = l.HospNum");
+    list.where = QStringList{QStringLiteral("l.RevenueID = 'PT'"), QStringLiteral("l.ResultStatus <> 'R'"),
+                             QStringLiteral("e.ResultForm = ''")}
+                 + where;
+    list.values = params;
+    list.order = {{QStringLiteral("l.TransDate"), true}, {QStringLiteral("l.requestnum"), true}};
+    return list;
 }
 
 void byLastName(const Connection& conn, QStringList& where, QVariantList& params, const QString& name)
@@ -189,7 +203,7 @@ struct RehabMedsShape {
     bool listsCurrent() const { return name == Prefix::None && hosp == Prefix::None && id == Prefix::None; }
 };
 
-QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
+ListStatement rehabMedsList(const Dialect& d, const RehabMedsShape& shape)
 {
     QStringList where;
     if (shape.visits)
@@ -256,42 +270,44 @@ QString rehabMedsSql(const Dialect& d, const RehabMedsShape& shape)
                                       "WHEN p.AccountNum = p.HospNum AND p.Varnesk = 0 THEN 'SELF PAY' ELSE 'OKAY' END")
                      : QStringLiteral("CASE WHEN p.BillingDate IS NOT NULL THEN 'BILLED' "
                                       "WHEN f.OkeyPT = 0 THEN 'CASH BASIS' ELSE 'OKAY' END");
-    QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, p.BillingDate AS %6, ")
-                      .arg(as(QStringLiteral("Hospital #")), as(QStringLiteral("Admission #")), kPatientName,
-                           as(QStringLiteral("Patient Name")), as(QStringLiteral("admission date")),
-                           as(QStringLiteral("Billing Date")));
-    sql += QStringLiteral("%1 AS %2, p.DcrDate AS %3 ")
-               .arg(status, as(QStringLiteral("Status")), as(QStringLiteral("Discharge Date")));
-    sql += from;
+    ListStatement list;
+    list.columns = QStringLiteral("p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, p.BillingDate AS %6, ")
+                       .arg(as(QStringLiteral("Hospital #")), as(QStringLiteral("Admission #")), kPatientName,
+                            as(QStringLiteral("Patient Name")), as(QStringLiteral("admission date")),
+                            as(QStringLiteral("Billing Date")))
+                   + QStringLiteral("%1 AS %2, p.DcrDate AS %3")
+                         .arg(status, as(QStringLiteral("Status")), as(QStringLiteral("Discharge Date")));
+    list.from = from.trimmed();
     if (!shape.visits)
-        sql += QStringLiteral("LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum ");
-    if (!where.isEmpty())
-        sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
+        list.from += QStringLiteral(" LEFT JOIN patient_data.tbPatient2 f ON f.Idnum = p.IdNum");
+    list.where = where;
     // The order is the name index's, then each patient's admissions newest
     // first as their own index holds them: the rows come in the order shown
-    // and the walk stops at the limit, with or without a text.
-    sql += nameOrder(d, QStringLiteral("p.AdmDate DESC, p.IdNum")) + QStringLiteral(" LIMIT %1").arg(RehabMedsRowLimit);
-    return sql;
+    // and the walk stops at the page's end (or the limit), with or without a
+    // text.
+    list.order = nameAndAdmissionKeys(d);
+    list.limit = RehabMedsRowLimit;
+    return list;
 }
 
 // The statement of a shape, made once per thread: the list runs it at every
 // keystroke.
-const QString& rehabMedsStatement(const Dialect& d, const RehabMedsShape& shape)
+const ListStatement& rehabMedsStatement(const Dialect& d, const RehabMedsShape& shape)
 {
     constexpr int kinds = 3;
-    static thread_local std::array<QString, 2 * 2 * kinds * kinds * kinds> made;
+    static thread_local std::array<std::optional<ListStatement>, 2 * 2 * kinds * kinds * kinds> made;
     const int slot = (((int(d.isSQLite()) * 2 + int(shape.visits)) * kinds + int(shape.name)) * kinds +
                       int(shape.hosp)) * kinds + int(shape.id);
-    QString& sql = made[size_t(slot)];
-    if (sql.isEmpty())
-        sql = rehabMedsSql(d, shape);
-    return sql;
+    auto& list = made[size_t(slot)];
+    if (!list)
+        list = rehabMedsList(d, shape);
+    return *list;
 }
 
 } // namespace
 
-RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
-                        const QString& idNum)
+ListStatement PatientListRows(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
+                              const QString& idNum)
 {
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("A") && k != QLatin1String("I") && k != QLatin1String("O"))
@@ -311,7 +327,15 @@ RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& la
     for (const QString* text : {&name, &hosp, &id})
         if (!text->isEmpty())
             addStartsWithParams(params, *text);
-    return conn.query(rehabMedsStatement(conn.dialect(), shape), params);
+    ListStatement list = rehabMedsStatement(conn.dialect(), shape);
+    list.values = params;
+    return list;
+}
+
+RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
+                        const QString& idNum)
+{
+    return ReadWhole(conn, PatientListRows(conn, kind, lastName, hospNum, idNum));
 }
 
 namespace {
@@ -336,59 +360,73 @@ RowSet sp_Get_PTPatient2(Connection& conn, const QString& type, const QString& b
     return fourColumns(sp_Get_RehabMeds(conn, type, byName ? text : QString(), byName ? QString() : text, {}));
 }
 
-RowSet sp_Get_AllPT_Patient(Connection& conn, const QString& mode, const QString& search)
+ListStatement WaitingRequests(const Connection& conn, const QString& search)
 {
-    Q_UNUSED(mode);
     QStringList where{QStringLiteral("l.ResultStatus IN ('', 'X')")};
     QVariantList params;
     byLastName(conn, where, params, search);
-    return requestRows(conn, where, params);
+    return requestList(where, params);
+}
+
+RowSet sp_Get_AllPT_Patient(Connection& conn, const QString& mode, const QString& search)
+{
+    Q_UNUSED(mode);
+    return ReadWhole(conn, WaitingRequests(conn, search));
+}
+
+ListStatement RequestsWithResult(const Connection& conn, const QString& name)
+{
+    QStringList where{QStringLiteral("l.ResultStatus = 'W'")};
+    QVariantList params;
+    byLastName(conn, where, params, name);
+    return requestList(where, params);
 }
 
 RowSet sp_Search_PTPatientWithResult(Connection& conn, const QString& name, const QString& mode)
 {
     Q_UNUSED(mode);
-    QStringList where{QStringLiteral("l.ResultStatus = 'W'")};
-    QVariantList params;
-    byLastName(conn, where, params, name);
-    return requestRows(conn, where, params);
+    return ReadWhole(conn, RequestsWithResult(conn, name));
+}
+
+ListStatement NewestResultOfEachAdmission(const Connection& conn, const QString& name)
+{
+    ListStatement list = RequestsWithResult(conn, name);
+    // No request of the admission with a written note comes before it.
+    list.where << QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM clinical_area.tbptlogbook n "
+        "JOIN build_file.tbcoPTExam ne ON ne.PTExamID = n.ptexamid "
+        "WHERE n.IdNum = l.IdNum AND n.ResultStatus = 'W' AND n.RevenueID = 'PT' AND ne.ResultForm = '' "
+        "AND (n.TransDate > l.TransDate OR (n.TransDate = l.TransDate AND n.requestnum > l.requestnum)))");
+    return list;
 }
 
 RowSet sp_Get_SearchWithResult(Connection& conn, const QString& name)
 {
-    RowSet all = sp_Search_PTPatientWithResult(conn, name, QStringLiteral("1"));
-    RowSet out(all.columns());
-    QSet<QString> seen;
-    const int idCol = all.column(QStringLiteral("ADM #"));
-    for (auto& row : all.rows()) {
-        const QString id = row[size_t(idCol)].toString();
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        out.appendRow(std::move(row));
-    }
-    return out;
+    return ReadWhole(conn, NewestResultOfEachAdmission(conn, name));
 }
 
 RowSet sp_Get_AllPTPatientWithResult(Connection& conn, const QString& idNum)
 {
-    return requestRows(conn, {QStringLiteral("l.ResultStatus = 'W'"), QStringLiteral("l.IdNum = ?")},
-                       {idNum.trimmed()});
+    return ReadWhole(conn, requestList({QStringLiteral("l.ResultStatus = 'W'"), QStringLiteral("l.IdNum = ?")},
+                                       {idNum.trimmed()}));
 }
 
-RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
-{
-    QStringList where;
-    QVariantList params;
-    byLastName(conn, where, params, name);
-    QString sql = QStringLiteral("SELECT m.HospNum, %1 AS PatientName, m.BirthDate, m.Sex FROM patient_data.tbmaster m ")
-                      .arg(kPatientName);
-    if (!where.isEmpty())
-        sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + u' ';
-    sql += nameOrder(conn.dialect(), {});
-    const RowSet found = conn.query(sql, params);
+namespace {
 
-    const QDate today = conn.serverNow().date();
+ListStatement masterByName(const Connection& conn, const QString& name)
+{
+    ListStatement list;
+    list.columns = QStringLiteral("m.HospNum, %1 AS PatientName, m.BirthDate, m.Sex").arg(kPatientName);
+    list.from = QStringLiteral("FROM patient_data.tbmaster m");
+    byLastName(conn, list.where, list.values, name);
+    list.order = nameKeys(conn.dialect());
+    return list;
+}
+
+// The rows of masterByName as the search gives them, each with its age on
+// `today`.
+void withAges(RowSet& found, const QDate& today)
+{
     RowSet out(QStringList{QStringLiteral("HOSP. #"), QStringLiteral("PATIENT NAME"), QStringLiteral("BIRTH DATE"),
                            QStringLiteral("AGE"), QStringLiteral("SEX")});
     out.reserve(size_t(found.rowCount()));
@@ -397,7 +435,23 @@ RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
         out.appendRow({found.value(r, 0), found.value(r, 1), born.isValid() ? QVariant(born) : QVariant(),
                        ageOn(born, today), found.value(r, 3)});
     }
-    return out;
+    found = std::move(out);
+}
+
+} // namespace
+
+RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name)
+{
+    RowSet found = ReadWhole(conn, masterByName(conn, name));
+    withAges(found, conn.serverNow().date());
+    return found;
+}
+
+std::unique_ptr<platform::RowSource> SearchPTPatientAsShown(Connection& conn, const QString& name)
+{
+    const QDate today = conn.serverNow().date();
+    return platform::Reshaped(ReadAsShown(conn, masterByName(conn, name)),
+                              [today](RowSet& page) { withAges(page, today); });
 }
 
 RowSet sp_Get_PTCashList(Connection& conn) { return cashLines(conn, {}, {}); }
@@ -445,43 +499,46 @@ RowSet sp_GetPTCashInfo(Connection& conn, const QString& hospNum)
     return out;
 }
 
-RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString& kind)
+ListStatement CashPatients(const Connection& conn, const QString& name, const QString& kind)
 {
     const QString k = kind.trimmed();
     QString from;
     QString doctor;
-    QStringList where;
+    ListStatement list;
     if (k == QLatin1String("1")) {
         from = QStringLiteral("patient_data.tbPatient p");
         doctor = QStringLiteral("p.AttendingDoctor1");
-        where << QStringLiteral("p.DcrDate IS NULL") << QStringLiteral("p.BillingDate IS NULL");
+        list.where << QStringLiteral("p.DcrDate IS NULL") << QStringLiteral("p.BillingDate IS NULL");
     } else if (k == QLatin1String("2")) {
         from = QStringLiteral("patient_data.tbOutPatient p");
         doctor = QStringLiteral("p.DoctorID");
-        where << QStringLiteral("p.IdNum LIKE '%B'") << QStringLiteral("p.DcrDate IS NULL")
-              << QStringLiteral("p.BillingDate IS NULL");
+        list.where << QStringLiteral("p.IdNum LIKE '%B'") << QStringLiteral("p.DcrDate IS NULL")
+                   << QStringLiteral("p.BillingDate IS NULL");
     } else if (k == QLatin1String("3")) {
         from = QStringLiteral("patient_data.tbOutPatient p");
         doctor = QStringLiteral("p.DoctorID");
-        where << QStringLiteral("p.IdNum LIKE 'W%'") << QStringLiteral("p.DcrDate IS NULL");
+        list.where << QStringLiteral("p.IdNum LIKE 'W%'") << QStringLiteral("p.DcrDate IS NULL");
     } else {
         throw DbError(QStringLiteral("sp_Get_PTCashPatient: unknown patient kind \"%1\".").arg(kind));
     }
-    QVariantList params;
-    byName(conn, where, params, name);
+    byName(conn, list.where, list.values, name);
     const QString doctorId = QStringLiteral("COALESCE(NULLIF(%1, ''), '295')").arg(doctor);
-    QString sql = QStringLiteral("SELECT p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, %6 AS %7, ")
-                      .arg(as(QStringLiteral("HOSP. #")), as(QStringLiteral("IdNum")), kPatientName,
-                           as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("ADM. DATE")), doctorId,
-                           as(QStringLiteral("DoctorID")));
-    sql += QStringLiteral("d.LastName || ', ' || d.FirstName || COALESCE(' ' || d.MiddleName, '') AS %1 "
-                          "FROM %2 JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum "
-                          "LEFT JOIN build_file.tbCoDoctor d ON d.DoctorID = %3 "
-                          "WHERE ")
-               .arg(as(QStringLiteral("Doctor")), from, doctorId);
-    sql += where.join(QStringLiteral(" AND "));
-    sql += u' ' + nameOrder(conn.dialect(), QStringLiteral("p.AdmDate DESC, p.IdNum"));
-    return conn.query(sql, params);
+    list.columns = QStringLiteral("p.HospNum AS %1, p.IdNum AS %2, %3 AS %4, p.AdmDate AS %5, %6 AS %7, ")
+                       .arg(as(QStringLiteral("HOSP. #")), as(QStringLiteral("IdNum")), kPatientName,
+                            as(QStringLiteral("PATIENT NAME")), as(QStringLiteral("ADM. DATE")), doctorId,
+                            as(QStringLiteral("DoctorID")))
+                   + QStringLiteral("d.LastName || ', ' || d.FirstName || COALESCE(' ' || d.MiddleName, '') AS %1")
+                         .arg(as(QStringLiteral("Doctor")));
+    list.from = QStringLiteral("FROM %1 JOIN patient_data.tbmaster m ON m.HospNum = p.HospNum "
+                               "LEFT JOIN build_file.tbCoDoctor d ON d.DoctorID = %2")
+                    .arg(from, doctorId);
+    list.order = nameAndAdmissionKeys(conn.dialect());
+    return list;
+}
+
+RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString& kind)
+{
+    return ReadWhole(conn, CashPatients(conn, name, kind));
 }
 
 } // namespace his::db::clinical_area

@@ -3,6 +3,7 @@
 // trimmed; a name, hospital number or admission number filters by prefix
 // (letters in either case, "%" and "_" taken literally).
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 
 namespace his::db::clinical_area {
 
@@ -23,6 +24,10 @@ inline constexpr int RehabMedsRowLimit = 1000;
 // RehabMedsRowLimit rows.
 RowSet sp_Get_RehabMeds(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
                         const QString& idNum);
+// The same as its statement (his/db/ListPages.h), for the patient list to
+// read as it shows it.
+ListStatement PatientListRows(Connection& conn, const QString& kind, const QString& lastName, const QString& hospNum,
+                              const QString& idNum);
 
 // The current patients of a kind ("A" admissions, "O" visits), as the
 // patient list gives them with empty texts. Columns "HospNum", "IdNum",
@@ -37,14 +42,20 @@ RowSet sp_Get_PTPatient2(Connection& conn, const QString& type, const QString& b
 // "HOSP #", "PROCEDURE", "ADM #", "CODE", "TRANS DATE", "REF #",
 // "REQUEST #", "RESULT DATE".
 
+// Each list below whose rows grow with the hospital is also given as its
+// statement (his/db/ListPages.h), for a window to read as it shows it.
+
 // Requests still waiting for their note, of patients whose last name starts
 // with `search` (all when empty). `mode` "1" is the entry list.
 RowSet sp_Get_AllPT_Patient(Connection& conn, const QString& mode, const QString& search);
+ListStatement WaitingRequests(const Connection& conn, const QString& search);
 // Requests whose note is written, by last-name prefix.
 RowSet sp_Search_PTPatientWithResult(Connection& conn, const QString& name, const QString& mode);
+ListStatement RequestsWithResult(const Connection& conn, const QString& name);
 // The newest request with a written note of each admission or visit, by
 // last-name prefix.
 RowSet sp_Get_SearchWithResult(Connection& conn, const QString& name);
+ListStatement NewestResultOfEachAdmission(const Connection& conn, const QString& name);
 // The requests with a written note of one admission or visit.
 RowSet sp_Get_AllPTPatientWithResult(Connection& conn, const QString& idNum);
 
@@ -52,6 +63,8 @@ RowSet sp_Get_AllPTPatientWithResult(Connection& conn, const QString& idNum);
 // Columns "HOSP. #", "PATIENT NAME", "BIRTH DATE", "AGE" (whole years at the
 // server's date, Null without a birth date), "SEX".
 RowSet sp_Get_SearchPTPatient(Connection& conn, const QString& name);
+// The same read as a list shows it (his/db/ListPages.h).
+std::unique_ptr<platform::RowSource> SearchPTPatientAsShown(Connection& conn, const QString& name);
 
 // Pending cash communications (ward lines marked as cash), newest first.
 // Columns "REFERENCE", "PATIENT NAME", "CODE", "PROCEDURE", "AMOUNT".
@@ -78,6 +91,7 @@ RowSet sp_GetPTCashInfo(Connection& conn, const QString& hospNum);
 // "ADM. DATE", "DoctorID", "Doctor" (the attending or visit doctor, else the
 // department's physiatrist "295").
 RowSet sp_Get_PTCashPatient(Connection& conn, const QString& name, const QString& kind);
+ListStatement CashPatients(const Connection& conn, const QString& name, const QString& kind);
 
 } // namespace his::db::clinical_area
 

@@ -36,20 +36,22 @@ bool DischargeNoticeWaiting(Connection& conn)
     return !conn.query(QStringLiteral("SELECT 1 ") + waitingNotices() + QStringLiteral(" LIMIT 1")).isEmpty();
 }
 
-RowSet spPT_AlertGym(Connection& conn)
+ListStatement GymAlerts(const Connection& conn)
 {
-    return conn.query(
-        QStringLiteral(
-            "SELECT g.HospNum, g.IdNum, "
-            "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '')) "
-            "AS %1, g.AlertDate AS %2, g.DueDate AS %3 "
-            "FROM clinical_area.tbPT_Gym g "
-            "LEFT JOIN patient_data.tbmaster m ON m.HospNum = g.HospNum "
-            "WHERE %4 "
-            "ORDER BY g.DueDate, g.RequestNum")
+    ListStatement list;
+    list.columns =
+        QStringLiteral("g.HospNum, g.IdNum, "
+                       "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
+                       "COALESCE(m.MiddleName, '')) AS %1, g.AlertDate AS %2, g.DueDate AS %3")
             .arg(Dialect::alias(QStringLiteral("Patient Name")), Dialect::alias(QStringLiteral("Alert Date")),
-                 Dialect::alias(QStringLiteral("Due Date")), gymDue(conn.dialect())));
+                 Dialect::alias(QStringLiteral("Due Date")));
+    list.from = QStringLiteral("FROM clinical_area.tbPT_Gym g LEFT JOIN patient_data.tbmaster m ON m.HospNum = g.HospNum");
+    list.where = {gymDue(conn.dialect())};
+    list.order = {{QStringLiteral("g.DueDate")}, {QStringLiteral("g.RequestNum")}};
+    return list;
 }
+
+RowSet spPT_AlertGym(Connection& conn) { return ReadWhole(conn, GymAlerts(conn)); }
 
 bool GymAlertDue(Connection& conn)
 {

@@ -3,6 +3,7 @@
 // notices still to be cleared and gym sheets whose alert is due. The polls
 // ask only whether there is one; the lists and counts serve the windows.
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 
 namespace his::db::clinical_area {
 
@@ -14,8 +15,10 @@ bool DischargeNoticeWaiting(Connection& conn);
 
 // Gym sheets whose alert date has come and whose due date has not passed
 // (AlertDate <= today <= DueDate), earliest due date first. Columns:
-// HospNum, IdNum, "Patient Name", "Alert Date", "Due Date".
+// HospNum, IdNum, "Patient Name", "Alert Date", "Due Date". Also as its
+// statement (his/db/ListPages.h), for the alert list to read as it shows it.
 RowSet spPT_AlertGym(Connection& conn);
+ListStatement GymAlerts(const Connection& conn);
 // Whether spPT_AlertGym has a row; stops at the first.
 bool GymAlertDue(Connection& conn);
 
