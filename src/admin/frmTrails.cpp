@@ -2,9 +2,11 @@
 #include "admin/AdminSupport.h"
 #include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListColumns.h"
+#include "platform/ui/TreePages.h"
 #include "platform/ui/twips.h"
 #include "shared/dates/DateWords.h"
 
@@ -25,21 +27,6 @@ namespace {
 const QString kDepartment = QStringLiteral("PT");
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 const QString kDateTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-// Where an item keeps the value its column sorts by.
-constexpr int kSortRole = Qt::UserRole + 1;
-
-// A row sorts by each column's own value: the date column by the moment it
-// names, not by its text.
-class TrailItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return data(column, kSortRole).toString() < other.data(column, kSortRole).toString();
-    }
-};
-
 } // namespace
 
 frmTrails::frmTrails(QWidget* parent)
@@ -91,6 +78,17 @@ frmTrails::frmTrails(QWidget* parent)
     layout->addWidget(fraDetails, 1);
     resize(platform::ui::twipsToPixels(QSize(12000, 7200)));
 
+    // The trail grows with the hospital: read as it is shown.
+    m_pages = new platform::ui::TreePages(
+        *ListView1,
+        [](const platform::RowSet& page, int row) {
+            auto* item = new QTreeWidgetItem;
+            const QDateTime when = platform::RowSet::toDateTime(page.value(row, QStringLiteral("TRANSDATE")));
+            item->setText(0, when.isValid() ? when.toString(kDateTimeFormat) : QString());
+            item->setText(1, page.text(row, QStringLiteral("Remarks")));
+            return item;
+        },
+        [this] { platform::ui::FitColumnsToText(*ListView1); });
     connect(cmdPrint, &QPushButton::clicked, this, &frmTrails::cmdPrint_Click);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmTrails::ListView1_ColumnClick);
 }
@@ -127,31 +125,27 @@ void frmTrails::cmdPrint_Click()
 void frmTrails::Load_UserTrails()
 {
     shared::ShowPeriodNote(*lblPeriod, dptStart->date(), dptEnd->date(), QStringLiteral("log entries"));
-    platform::RowSet rows;
+    m_searched = Search{dptStart->date(), dptEnd->date(), txtUserID->text().trimmed()};
+    showTrail();
+}
+
+void frmTrails::showTrail()
+{
+    // A sort chosen by a header click holds for the next searches too.
+    his::db::clinical_area::AuditSort sort;
+    if (m_sorted) {
+        sort.by = m_sortKey == 1 ? his::db::clinical_area::AuditSort::By::Remarks
+                                 : his::db::clinical_area::AuditSort::By::Date;
+        sort.descending = m_descending;
+    }
     try {
-        rows = his::db::clinical_area::LoadUserLogs(shared::ProgramConnection(), dptStart->date(), dptEnd->date(), kDepartment,
-                                                    txtUserID->text().trimmed());
+        his::db::Connection& conn = shared::ProgramConnection();
+        m_pages->show(his::db::ReadAsShown(conn, his::db::clinical_area::AuditRows(conn, m_searched->from, m_searched->to,
+                                                                                   kDepartment, m_searched->user, sort)));
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be read"), e, windowTitle());
         return;
     }
-    const int date = rows.column(QStringLiteral("TRANSDATE"));
-    const int remarks = rows.column(QStringLiteral("Remarks"));
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.rowCount());
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        auto* item = new TrailItem;
-        const QDateTime when = platform::RowSet::toDateTime(rows.value(r, date));
-        item->setText(0, when.isValid() ? when.toString(kDateTimeFormat) : QString());
-        item->setData(0, kSortRole, when.isValid() ? when.toString(Qt::ISODate) : QString());
-        item->setText(1, rows.text(r, remarks));
-        item->setData(1, kSortRole, rows.text(r, remarks));
-        items << item;
-    }
-    ListView1->addTopLevelItems(items);
-    // A sort chosen by a header click holds for the next searches too.
-    if (m_sorted)
-        ListView1->sortItems(m_sortKey, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     platform::ui::FitColumnsToText(*ListView1);
 }
 
@@ -161,9 +155,12 @@ void frmTrails::ListView1_ColumnClick(int column)
     m_descending = !m_descending;
     m_sorted = true;
     const Qt::SortOrder order = m_descending ? Qt::DescendingOrder : Qt::AscendingOrder;
-    ListView1->sortItems(column, order);
     ListView1->header()->setSortIndicator(column, order);
     ListView1->header()->setSortIndicatorShown(true);
+    // The list read again from the start in that order: its rows are not
+    // all at hand to sort.
+    if (m_searched)
+        showTrail();
 }
 
 } // namespace admin

@@ -4,7 +4,9 @@
 // main window's "User Log" behind the password gate (and by the password
 // window). A click on a column header sorts by that column, each click
 // turning the order round.
+#include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QDateEdit;
 class QGroupBox;
@@ -12,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+
+namespace platform::ui { class TreePages; }
 
 namespace admin {
 
@@ -44,10 +48,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Reads the list last searched for in the sort chosen.
+    void showTrail();
+
     bool m_loaded = false;
     int m_sortKey = 0;
     bool m_descending = false;
     bool m_sorted = false;
+    struct Search {
+        QDate from;
+        QDate to;
+        QString user;
+    };
+    std::optional<Search> m_searched;  // the list shown
+    platform::ui::TreePages* m_pages;
 };
 
 } // namespace admin

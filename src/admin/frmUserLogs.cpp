@@ -2,9 +2,11 @@
 #include "admin/AdminSupport.h"
 #include "his/components/ColumnLimit.h"
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/procedures/clinical_area/UserLogs.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/DateBox.h"
+#include "platform/data/RowSource.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MsgBox.h"
@@ -223,7 +225,7 @@ void frmUserLogs::Form_Activate()
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     try {
-        bindLogs(ca::sp_PT_Search_User(shared::ProgramConnection(), QStringLiteral("3"), QString(), QString()));
+        listLogs(QStringLiteral("3"), QString());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be read"), e, kMessage);
     }
@@ -231,12 +233,18 @@ void frmUserLogs::Form_Activate()
     txtEndDate->setText(today);
 }
 
-void frmUserLogs::bindLogs(platform::RowSet&& rows)
+void frmUserLogs::listLogs(const QString& mode, const QString& key)
 {
-    if (rows.isEmpty())
+    his::db::Connection& conn = shared::ProgramConnection();
+    // Every login grows with the hospital: read as it is shown.
+    auto logins = his::db::ReadAsShown(conn, ca::UserLogins(conn, mode, key));
+    platform::RowSet first = logins->next(platform::ui::FlexGridModel::kPageRows);
+    if (first.isEmpty())
         return;
-    formatDates(rows);
-    gridLog->bindRows(std::move(rows), false);
+    gridLog->bindRows(platform::Reshaped(platform::StartingWith(std::move(first), std::move(logins)), formatDates),
+                      false);
+    m_listMode = mode;
+    m_listKey = key;
     for (int c = 0; c < kLogColumns; ++c)
         gridLog->setColWidth(c, kColumnWidths[c]);
     // A user ID is a code, left-aligned like the names, whatever its characters.
@@ -249,7 +257,7 @@ void frmUserLogs::bindLogs(platform::RowSet&& rows)
 void frmUserLogs::Search_Log()
 {
     try {
-        bindLogs(ca::sp_PT_Search_User(shared::ProgramConnection(), QStringLiteral("1"), txtSearch->text().trimmed(), QString()));
+        listLogs(QStringLiteral("1"), txtSearch->text().trimmed());
     } catch (const std::exception& e) {
         TellFailure(QStringLiteral("The user logs could not be searched"), e, kMessage);
     }
@@ -340,11 +348,37 @@ qint16 frmUserLogs::txtSearch_KeyPress(qint16 keyAscii)
 
 void frmUserLogs::selectFirstMatch(const QString& pattern)
 {
+    const auto matches = [&](const QString& id) { return MatchesWildcard(shared::UpperTrim(id), pattern); };
     for (int r = 1; r < gridLog->Rows(); ++r)
-        if (MatchesWildcard(shared::UpperTrim(gridLog->TextMatrix(r, 1)), pattern)) {
+        if (matches(gridLog->TextMatrix(r, 1))) {
             chooseRow(r);
             return;
         }
+    if (!gridLog->hasMoreRows() || m_listMode.isEmpty())
+        return;
+    // Further down the list: the newest such login after the rows read is
+    // found in the database, and the list read on to it (newest first).
+    const long long lastRead = gridLog->TextMatrix(gridLog->Rows() - 1, 0).toLongLong();
+    std::optional<long long> newest;
+    try {
+        newest = ca::NewestLoginOf(shared::ProgramConnection(), m_listMode, m_listKey, matches, lastRead);
+    } catch (const std::exception& e) {
+        TellFailure(QStringLiteral("The user logs could not be searched"), e, kMessage);
+        return;
+    }
+    if (!newest)
+        return;
+    for (int r = gridLog->Rows();; ++r) {
+        if (r >= gridLog->Rows() && !gridLog->fetchTo(r))
+            return;
+        const long long key = gridLog->TextMatrix(r, 0).toLongLong();
+        if (key == *newest) {
+            chooseRow(r);
+            return;
+        }
+        if (key < *newest)
+            return;
+    }
 }
 
 void frmUserLogs::chooseRow(int row)

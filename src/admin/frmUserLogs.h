@@ -15,7 +15,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace platform { class RowSet; }
 namespace platform::ui { class FlexGrid; }
 
 namespace admin {
@@ -104,15 +103,21 @@ protected:
 
 private:
     void Show_LogDetails();
-    // Binds a list of logs (the grid keeps what it showed when none came).
-    void bindLogs(platform::RowSet&& rows);
-    // Moves the grid's current row to the first user ID matching the pattern.
+    // Lists the logs of a mode of sp_PT_Search_User ("3" every login, "1"
+    // those of the user `key`), read as the grid shows them; the grid keeps
+    // what it showed when none came.
+    void listLogs(const QString& mode, const QString& key);
+    // Moves the grid's current row to the first user ID matching the
+    // pattern, reading the list on to it when it lies further down.
     void selectFirstMatch(const QString& pattern);
     void chooseRow(int row);
     void printLogs(const QString& mode, const QString& key);
 
     bool m_loaded = false;
     QString m_shownKey;
+    // The list the grid shows: its mode and key.
+    QString m_listMode;
+    QString m_listKey;
 };
 
 // Whether a text matches a pattern in which "*" stands for any run of

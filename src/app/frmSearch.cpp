@@ -8,6 +8,7 @@
 #include "his/components/KeyPress.h"
 #include "his/components/PatientSearch.h"
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/procedures/clinical_area/PatientLists.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormatString.h"
@@ -112,6 +113,41 @@ QVariant listDate(const QVariant& v)
     *o++ = u':';
     put(t.minute(), 2);
     return out;
+}
+
+// The headers of the list's columns, from its format string.
+const QStringList& listHeaders()
+{
+    static const QStringList headers = [] {
+        QStringList h;
+        for (const auto& column : platform::ui::parseFormatString(frmSearch::kFormatString).columns)
+            h << column.header;
+        return h;
+    }();
+    return headers;
+}
+
+// A page of the patient list as the grid shows it: columns 1 to 6 from the
+// result, each result row becoming its grid row in place, the dates as the
+// list writes them; PWD ID and Senior ID stay empty.
+void toListColumns(platform::RowSet& page)
+{
+    const int cols[6] = {page.column(QStringLiteral("Hospital #")), page.column(QStringLiteral("Admission #")),
+                         page.column(QStringLiteral("Patient Name")), page.column(QStringLiteral("admission date")),
+                         page.column(QStringLiteral("Billing Date")), page.column(QStringLiteral("Status"))};
+    platform::RowSet shown(listHeaders().mid(1));
+    shown.reserve(size_t(page.rowCount()));
+    for (auto& row : page.rows()) {
+        std::array<QVariant, 6> cell;
+        for (int c = 0; c < 6; ++c) {
+            QVariant& value = row[size_t(cols[c])];
+            cell[size_t(c)] = (c == 3 || c == 4) ? listDate(value) : std::move(value);
+        }
+        row.resize(cell.size());
+        std::move(cell.begin(), cell.end(), row.begin());
+        shown.appendRow(std::move(row));
+    }
+    page = std::move(shown);
 }
 
 bool onlyDigits(const QString& s)
@@ -322,6 +358,13 @@ frmSearch::frmSearch(QWidget* parent, shared::WindowRegistry& registry) : QWidge
     MSHFlexList->setObjectName(QStringLiteral("MSHFlexList"));
     MSHFlexList->setSelectionByRow(true);
     connect(MSHFlexList, &platform::ui::FlexGrid::EnterCell, this, &frmSearch::MSHFlexList_EnterCell);
+    // Rows read as the list is scrolled are coloured as the first ones.
+    connect(MSHFlexList, &platform::ui::FlexGrid::RowsRead, this, [this](int first, int last) {
+        const bool drawing = MSHFlexList->Redraw();
+        MSHFlexList->setRedraw(false);
+        colorRows(first, last);
+        MSHFlexList->setRedraw(drawing);
+    });
     connect(MSHFlexList, &platform::ui::FlexGrid::Click, this, &frmSearch::MSHFlexList_Click);
     connect(MSHFlexList, &platform::ui::FlexGrid::DblClick, this, &frmSearch::MSHFlexList_DblClick);
 
@@ -526,20 +569,25 @@ void frmSearch::Load_PatientList()
     const bool outPatients = optPatientType[1]->isChecked();
     v.strCurrentPatientType = outPatients ? QStringLiteral("O") : QStringLiteral("I");
 
-    platform::RowSet rows;
+    // Read as it is shown, a page at a time up to the list's limit.
+    std::unique_ptr<platform::RowSource> rest;
+    platform::RowSet first;
     QString failure;
     if (v.cnSQL) {
         try {
-            rows = his::db::clinical_area::sp_Get_RehabMeds(*v.cnSQL, outPatients ? QStringLiteral("O") : QStringLiteral("A"),
-                                                            txtSearch[0]->text(), txtSearch[1]->text(),
-                                                            txtSearch[2]->text());
+            rest = platform::Reshaped(
+                his::db::ReadAsShown(*v.cnSQL, his::db::clinical_area::PatientListRows(
+                                                   *v.cnSQL, outPatients ? QStringLiteral("O") : QStringLiteral("A"),
+                                                   txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text())),
+                toListColumns);
+            first = rest->next(platform::ui::FlexGridModel::kPageRows);
         } catch (const his::db::DbError& e) {
             failure = e.message();
         }
     }
-    shared::objRehabilitation().setBlnRecord(!rows.isEmpty());
+    shared::objRehabilitation().setBlnRecord(!first.isEmpty());
 
-    if (rows.isEmpty()) {
+    if (first.isEmpty()) {
         // The headers and one empty row.
         setupGrid();
         MSHFlexList->setEnabled(false);
@@ -552,53 +600,21 @@ void frmSearch::Load_PatientList()
         return;
     }
 
-    // Columns 1 to 6 from the result; PWD ID and Senior ID stay empty.
-    const int cols[6] = {rows.column(QStringLiteral("Hospital #")), rows.column(QStringLiteral("Admission #")),
-                         rows.column(QStringLiteral("Patient Name")), rows.column(QStringLiteral("admission date")),
-                         rows.column(QStringLiteral("Billing Date")), rows.column(QStringLiteral("Status"))};
-    const int listed = rows.rowCount();
-    // Each result row becomes its grid row in place.
-    std::vector<std::vector<QVariant>>& cells = rows.rows();
-    for (auto& row : cells) {
-        std::array<QVariant, 6> cell;
-        for (int c = 0; c < 6; ++c) {
-            QVariant& value = row[size_t(cols[c])];
-            cell[size_t(c)] = (c == 3 || c == 4) ? listDate(value) : std::move(value);
-        }
-        row.resize(cell.size());
-        std::move(cell.begin(), cell.end(), row.begin());
-    }
     // Binding replaces every row; the columns keep the widths and alignments
     // the load gave them.
-    static const QStringList headers = [] {
-        QStringList h;
-        for (const auto& column : platform::ui::parseFormatString(kFormatString).columns)
-            h << column.header;
-        return h;
-    }();
-    MSHFlexList->bindRows(headers.mid(1), std::move(cells), true);
-    MSHFlexList->setTextMatrix(0, 0, headers.front());
+    MSHFlexList->bindRows(platform::StartingWith(std::move(first), std::move(rest)), true);
+    MSHFlexList->setTextMatrix(0, 0, listHeaders().front());
     ColorPatientList();
-
-    if (listed >= his::db::clinical_area::RehabMedsRowLimit) {
-        lblRowLimit->setText(QStringLiteral("Only the first %1 patients are listed. Type more of the name or "
-                                            "number to narrow the list.")
-                                 .arg(his::db::clinical_area::RehabMedsRowLimit));
-        lblRowLimit->show();
-    }
 
     // The first listed patient becomes the current patient.
     MSHFlexList_EnterCell();
     MSHFlexList->setRedraw(true);
 }
 
-void frmSearch::ColorPatientList()
+void frmSearch::colorRows(int first, int last)
 {
-    // Drawn once at the end, or by the caller that holds the drawing.
-    const bool drawing = MSHFlexList->Redraw();
-    MSHFlexList->setRedraw(false);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-    for (int i = 1; i < MSHFlexList->Rows(); ++i) {
+    for (int i = first; i <= last; ++i) {
         QColor fore = windowText;
         const QColor back = (i % 2 == 1) ? kWhite : kLightBlue;
         if (MSHFlexList->TextMatrix(i, 6).trimmed() != QLatin1String("OKAY")) {
@@ -608,6 +624,21 @@ void frmSearch::ColorPatientList()
         }
         MSHFlexList->setRowColors(i, fore, back);
     }
+    // The list's limit reached: the user is told where the rows end.
+    if (MSHFlexList->Rows() - MSHFlexList->FixedRows() >= his::db::clinical_area::RehabMedsRowLimit) {
+        lblRowLimit->setText(QStringLiteral("Only the first %1 patients are listed. Type more of the name or "
+                                            "number to narrow the list.")
+                                 .arg(his::db::clinical_area::RehabMedsRowLimit));
+        lblRowLimit->show();
+    }
+}
+
+void frmSearch::ColorPatientList()
+{
+    // Drawn once at the end, or by the caller that holds the drawing.
+    const bool drawing = MSHFlexList->Redraw();
+    MSHFlexList->setRedraw(false);
+    colorRows(1, MSHFlexList->Rows() - 1);
     if (MSHFlexList->Rows() > 1 && MSHFlexList->Row() != 1)
         MSHFlexList->setRow(1);
     MSHFlexList->setRedraw(drawing);

@@ -129,6 +129,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Colours rows first to last by their status, and shows the notice of
+    // the list's limit once the rows read reach it.
+    void colorRows(int first, int last);
     void Load_UserRights();
     void layoutControls();
     void setupGrid();

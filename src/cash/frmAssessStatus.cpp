@@ -137,8 +137,9 @@ void frmAssessStatus::LoadAssessmentStatus()
     MSHFlexAssess->setFormatString(
         QStringLiteral(" |<TRANSNUM|^PATIENT NAME |<CODE|<DESCRIPTION|<ASSESS #|<AMOUNT|<STATUS|<HOSPNUM|<IDNUM|"));
     try {
-        MSHFlexAssess->bindRows(
-            ca::sp_PT_AssessmentStatus(shared::ProgramConnection(), txtSearch->text(), txtStartDAte->date(), txtEndDate->date()));
+        // A period's assessments grow with the hospital: read as they are shown.
+        MSHFlexAssess->bindRows(ca::AssessmentStatusAsShown(shared::ProgramConnection(), txtSearch->text(),
+                                                            txtStartDAte->date(), txtEndDate->date()));
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The assessments could not be listed"), e);
     }

@@ -91,8 +91,7 @@ void frmCashWalkIn::cmdSearch_Click()
     MSHFlexCash->setFormatString(QStringLiteral(" |<HOSP. #|<PATIENT NAME                  |<ADM. DATE "));
     const int widths[] = {1, 1200, 1000, 3000, 1000};
     try {
-        platform::RowSet rows = shared::clsRehabilitation().PatientList(m_searchName, ListKindOf(m_patientType));
-        MSHFlexCash->bindRows(std::move(rows));
+        MSHFlexCash->bindRows(shared::clsRehabilitation().PatientList(m_searchName, ListKindOf(m_patientType)));
     } catch (const std::exception& e) {
         kit::ShowError(QStringLiteral("The patients could not be listed"), e);
     }

@@ -8,6 +8,7 @@
 #include "his/components/CurrentUser.h"
 #include "his/components/KeyPress.h"
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -142,6 +143,8 @@ ChecklistResultForm::ChecklistResultForm(const Design& design, shared::WindowReg
     txtPatientID->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, &ChecklistResultForm::cmdSearch_Click);
     connect(grdUsers, &platform::ui::FlexGrid::DblClick, this, &ChecklistResultForm::grdUsers_DblClick);
+    // Rows read as the list is scrolled widen their columns as the first.
+    connect(grdUsers, &platform::ui::FlexGrid::RowsRead, this, &ChecklistResultForm::FitListColumns);
     grdUsers->setKeysActedOn(platform::ui::GridKey::Enter);
     connect(grdUsers, &platform::ui::FlexGrid::KeyPress, this, [this](int keyAscii, const QString&) {
         grdUsers_KeyPress(keyAscii);
@@ -239,17 +242,27 @@ void ChecklistResultForm::cmdSearch_Click()
 {
     fmeUsers->show();
     fmeUsers->raise();
-    platform::RowSet rows;
+    // Read as it is shown: the requests of a form grow with the hospital.
+    std::unique_ptr<platform::RowSource> rest;
+    platform::RowSet first;
     const QString text = txtPatientID->text();
-    if (!WithConnection([&](his::db::Connection& conn) { rows = SearchPatientRequests(conn, text); }))
+    if (!WithConnection([&](his::db::Connection& conn) {
+            rest = his::db::ReadAsShown(conn, SearchPatientRequests(text));
+            first = rest->next(platform::ui::FlexGridModel::kPageRows);
+        }))
         return;
-    if (!rows.isEmpty()) {
+    if (!first.isEmpty()) {
         // A search that finds nothing leaves the list as it was.
         FormatRequestGrid();
-        m_rows = rows;
-        FormatDateColumns(rows, {"TransDate"}, QStringLiteral("MM/dd/yyyy hh:mm AP"));
-        FormatDateColumns(rows, {"AlertDate", "DueDate"}, QStringLiteral("MM/dd/yyyy"));
-        grdUsers->bindRows(std::move(rows));
+        m_rows = platform::RowSet(first.columns());
+        grdUsers->bindRows(platform::Reshaped(platform::StartingWith(std::move(first), std::move(rest)),
+                                              [this](platform::RowSet& page) {
+                                                  // The rows as read are what a pick takes.
+                                                  for (const auto& row : page.rows())
+                                                      m_rows.appendRow(row);
+                                                  FormatDateColumns(page, {"TransDate"}, QStringLiteral("MM/dd/yyyy hh:mm AP"));
+                                                  FormatDateColumns(page, {"AlertDate", "DueDate"}, QStringLiteral("MM/dd/yyyy"));
+                                              }));
         FitListColumns();
     }
     fmeUsers->setEnabled(true);

@@ -18,6 +18,7 @@
 // that stores over a result stores over it only as the pick read it: a
 // result another workstation saved since then is replaced when the user
 // chooses to, and otherwise shown in the window, which stays open.
+#include "his/db/ListPages.h"
 #include "platform/data/RowSet.h"
 
 #include <QDialog>
@@ -115,8 +116,9 @@ protected:
     // --- what the members do differently
     // Opening (after the frame and Save are disabled).
     virtual void LoadDefaults(his::db::Connection& conn);
-    // The patient's requests for the typed text.
-    virtual platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) = 0;
+    // The patient's requests for the typed text, as a list read as it is
+    // shown (an empty text lists every request of the form).
+    virtual his::db::ListStatement SearchPatientRequests(const QString& text) = 0;
     // What a pick loads; the default loads nothing (the boxes keep their state).
     virtual void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request);
     // Stores the result inside the save's transaction, over the result as
@@ -147,7 +149,7 @@ private:
 
     Design m_design;
     shared::WindowRegistry& m_registry;
-    platform::RowSet m_rows;  // the rows the list shows
+    platform::RowSet m_rows;  // the rows the list holds, as read
     PickedRequest m_pick;
     bool m_picked = false;
     bool m_loaded = false;

@@ -91,9 +91,9 @@ void frmGym::LoadDefaults(his::db::Connection& conn)
     txtDueDate->setDate(today);
 }
 
-platform::RowSet frmGym::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmGym::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchGym(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::Gym, text);
 }
 
 void frmGym::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
@@ -147,9 +147,9 @@ frmGym_Inquiry::frmGym_Inquiry(QWidget* parent, shared::WindowRegistry& registry
 {
 }
 
-platform::RowSet frmGym_Inquiry::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmGym_Inquiry::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchGymInquiry(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::GymInquiry, text);
 }
 
 void frmGym_Inquiry::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)

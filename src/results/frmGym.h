@@ -38,7 +38,7 @@ public:
 protected:
     frmGym(const QString& name, shared::WindowRegistry& registry, QWidget* parent);
     void LoadDefaults(his::db::Connection& conn) override;
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
@@ -61,7 +61,7 @@ public:
                             shared::WindowRegistry& registry = shared::WindowRegistry::instance());
 
 protected:
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
 };
 

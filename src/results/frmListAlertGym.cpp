@@ -2,6 +2,7 @@
 #include "results/ListDates.h"
 #include "results/WithConnection.h"
 #include "his/db/Connection.h"
+#include "his/db/ListPages.h"
 #include "his/db/procedures/clinical_area/Polling.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -53,13 +54,15 @@ void frmListAlertGym::showEvent(QShowEvent* event)
 bool frmListAlertGym::LoadGymAlerts()
 {
     m_loaded = true;
-    platform::RowSet rows;
-    if (!WithConnection([&](his::db::Connection& conn) { rows = his::db::clinical_area::spPT_AlertGym(conn); }))
+    // Read as it is shown: the sheets due grow with the hospital.
+    const bool read = WithConnection([&](his::db::Connection& conn) {
+        grdRequest->bindRows(platform::Reshaped(
+            his::db::ReadAsShown(conn, his::db::clinical_area::GymAlerts(conn)), [](platform::RowSet& page) {
+                FormatDateColumns(page, {"Alert Date", "Due Date"}, QStringLiteral("MM/dd/yyyy"));
+            }));
+    });
+    if (!read || grdRequest->Rows() <= grdRequest->FixedRows())
         return false;
-    if (rows.isEmpty())
-        return false;
-    FormatDateColumns(rows, {"Alert Date", "Due Date"}, QStringLiteral("MM/dd/yyyy"));
-    grdRequest->bindRows(std::move(rows));
     const int widths[] = {500, 1000, 1000, 4000, 2000, 2000};
     for (int c = 0; c < 6; ++c)
         grdRequest->setColWidth(c, widths[c]);

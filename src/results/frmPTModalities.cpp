@@ -52,9 +52,9 @@ frmPTModalities::frmPTModalities(const QString& name, shared::WindowRegistry& re
     LayOutChecklist(addResultPage(QStringLiteral("Modalities")), ModalitiesBoxes(), chkPT, QStringLiteral("chkPT"));
 }
 
-platform::RowSet frmPTModalities::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmPTModalities::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchPTMod(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::Modalities, text);
 }
 
 void frmPTModalities::StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
@@ -93,9 +93,9 @@ frmPTModalities_Inquiry::frmPTModalities_Inquiry(QWidget* parent, shared::Window
     footer()->addWidget(band);
 }
 
-platform::RowSet frmPTModalities_Inquiry::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmPTModalities_Inquiry::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchPTModInquiry(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::ModalitiesInquiry, text);
 }
 
 void frmPTModalities_Inquiry::readTreatment(his::db::Connection& conn, const PickedRequest& request)

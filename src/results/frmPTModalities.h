@@ -27,7 +27,7 @@ public:
 
 protected:
     frmPTModalities(const QString& name, shared::WindowRegistry& registry, QWidget* parent);
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
 };
@@ -43,7 +43,7 @@ public:
     QLineEdit* txtUserName;
 
 protected:
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;

@@ -100,21 +100,22 @@ void frmSearchPatient::Form_Load()
 
 void frmSearchPatient::Search()
 {
-    platform::RowSet rows;
+    // Every patient whose name starts with the text: read as it is shown.
     try {
-        rows = shared::objRehabilitation().SearchPatient(m_searchName);
+        MSHFlexCash->bindRows(platform::Reshaped(shared::objRehabilitation().SearchPatient(m_searchName), [](platform::RowSet& page) {
+            // Birth dates as the program writes dates.
+            const int born = page.column(QStringLiteral("BIRTH DATE"));
+            if (born >= 0)
+                for (auto& row : page.rows()) {
+                    const QDate d = platform::RowSet::toDateTime(row[size_t(born)]).date();
+                    row[size_t(born)] = d.isValid() ? QVariant(d.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
+                }
+        }));
     } catch (const std::exception& e) {
+        MSHFlexCash->clearRows();
         ShowError(QString::fromUtf8(e.what()));
     }
-    // Birth dates as the program writes dates.
-    const int born = rows.column(QStringLiteral("BIRTH DATE"));
-    if (born >= 0)
-        for (auto& row : rows.rows()) {
-            const QDate d = platform::RowSet::toDateTime(row[size_t(born)]).date();
-            row[size_t(born)] = d.isValid() ? QVariant(d.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
-        }
-    const bool found = !rows.isEmpty();
-    MSHFlexCash->bindRows(std::move(rows));
+    const bool found = MSHFlexCash->Rows() > MSHFlexCash->FixedRows();
     MSHFlexCash->FitColumnsToText();
     if (!found) {
         MSHFlexCash->setRows(2);

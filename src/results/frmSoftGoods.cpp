@@ -74,9 +74,9 @@ frmSoftGoods::frmSoftGoods(const QString& name, shared::WindowRegistry& registry
     LayOutChecklist(addResultPage(QStringLiteral("Screen 2")), ScreenTwo(), chkPT, QStringLiteral("chkPT"));
 }
 
-platform::RowSet frmSoftGoods::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmSoftGoods::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchSoftGoods(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::SoftGoods, text);
 }
 
 void frmSoftGoods::LoadSavedResult(his::db::Connection& conn, const PickedRequest& request)
@@ -105,9 +105,9 @@ frmSoftGoods_Inquiry::frmSoftGoods_Inquiry(QWidget* parent, shared::WindowRegist
 {
 }
 
-platform::RowSet frmSoftGoods_Inquiry::SearchPatientRequests(his::db::Connection& conn, const QString& text)
+his::db::ListStatement frmSoftGoods_Inquiry::SearchPatientRequests(const QString& text)
 {
-    return cr::spPT_SearchSoftGoodsInquiry(conn, text);
+    return cr::ChecklistRequests(cr::ChecklistSearch::SoftGoodsInquiry, text);
 }
 
 } // namespace results

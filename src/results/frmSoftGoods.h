@@ -19,7 +19,7 @@ public:
 
 protected:
     frmSoftGoods(const QString& name, shared::WindowRegistry& registry, QWidget* parent);
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
     void LoadSavedResult(his::db::Connection& conn, const PickedRequest& request) override;
     void StoreResult(his::db::Connection& conn, const PickedRequest& request, const QString& flags,
                      const QString& user) override;
@@ -37,7 +37,7 @@ public:
                                   shared::WindowRegistry& registry = shared::WindowRegistry::instance());
 
 protected:
-    platform::RowSet SearchPatientRequests(his::db::Connection& conn, const QString& text) override;
+    his::db::ListStatement SearchPatientRequests(const QString& text) override;
 };
 
 } // namespace results

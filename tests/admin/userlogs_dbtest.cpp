@@ -111,7 +111,7 @@ TEST_F(UserLogs, ListsEveryLoginNewestFirstAndShowsTheClickedOne)
     EXPECT_TRUE(window->shownLogKey().isEmpty());
 }
 
-TEST_F(UserLogs, TheListHoldsEveryLoginSoTypeAheadFindsAnOlderUser)
+TEST_F(UserLogs, TypeAheadFindsAnOlderUserBeyondTheRowsRead)
 {
     // A busy user logs in 2001 times after A100's last login.
     conn().transaction([&] {
@@ -121,10 +121,13 @@ TEST_F(UserLogs, TheListHoldsEveryLoginSoTypeAheadFindsAnOlderUser)
                         {990002 + k, QDateTime(QDate(2026, 12, 15), QTime(8, 0)).addSecs(k)});
     });
     window->Form_Activate();
-    EXPECT_EQ(window->gridLog->Rows() - 1, 14 + 2001);
+    ASSERT_TRUE(window->gridLog->hasMoreRows());
     window->txtSearch->clear();
     window->txtSearch_KeyPress('A');
     EXPECT_EQ(current(), QStringLiteral("A100"));
+    // Every login stays in the list: read on, it holds them all.
+    window->gridLog->fetchTo(14 + 2001 + 1);
+    EXPECT_EQ(window->gridLog->Rows() - 1, 14 + 2001);
 }
 
 TEST_F(UserLogs, SearchBoxKeysAreFilteredAndMoveTheCurrentRow)

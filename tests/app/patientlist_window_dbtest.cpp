@@ -412,6 +412,10 @@ TEST_F(PatientListWindow, ASearchThatReachesTheRowLimitSaysSo)
     });
     open();
     search(0, QStringLiteral("Z"));
+    // The notice comes with the last row, once the list is read to it.
+    EXPECT_TRUE(list->lblRowLimit->isHidden());
+    EXPECT_TRUE(list->MSHFlexList->fetchTo(his::db::clinical_area::RehabMedsRowLimit));
+    EXPECT_FALSE(list->MSHFlexList->hasMoreRows());
     EXPECT_EQ(list->MSHFlexList->Rows() - 1, his::db::clinical_area::RehabMedsRowLimit);
     EXPECT_FALSE(list->lblRowLimit->isHidden());
     EXPECT_TRUE(list->lblRowLimit->text().startsWith(QStringLiteral("Only the first 1000 patients are listed.")));

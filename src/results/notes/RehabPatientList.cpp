@@ -1,7 +1,7 @@
 #include "results/notes/RehabPatientList.h"
 #include "results/notes/NotesSupport.h"
 
-#include "platform/data/RowSet.h"
+#include "platform/data/RowSource.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -112,11 +112,11 @@ void RehabPatientList::setWidths(const QList<int>& twips)
         MSHFlexPTList->setColWidth(c, twips[c]);
 }
 
-void RehabPatientList::showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips)
+void RehabPatientList::showRows(const std::function<std::unique_ptr<platform::RowSource>()>& read,
+                                const QList<int>& twips)
 {
     try {
-        platform::RowSet rows = read();
-        MSHFlexPTList->bindRows(std::move(ListDates(rows)));
+        MSHFlexPTList->bindRows(platform::Reshaped(read(), [](platform::RowSet& page) { ListDates(page); }));
     } catch (const std::exception& e) {
         MSHFlexPTList->clearRows();
         TellFailure(QStringLiteral("The patient list could not be read."), e);

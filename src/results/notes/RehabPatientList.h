@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-namespace platform { class RowSet; }
+namespace platform { class RowSource; }
 namespace platform::ui { class FlexGrid; }
 
 namespace results {
@@ -49,9 +50,10 @@ protected:
     explicit RehabPatientList(QWidget* parent);
     // Sets the grid's column widths (twips), from column 0.
     void setWidths(const QList<int>& twips);
-    // Binds the rows `read` gives (their dates as the lists show them) and
-    // sets the widths; a read that fails leaves no row and is told.
-    void showRows(const std::function<platform::RowSet()>& read, const QList<int>& twips);
+    // Binds the rows `read` gives (their dates as the lists show them), read
+    // as the grid shows them, and sets the widths; a read that fails leaves
+    // no row and is told.
+    void showRows(const std::function<std::unique_ptr<platform::RowSource>()>& read, const QList<int>& twips);
 
     void showEvent(QShowEvent* event) override;
     // Esc closes the list, as the close box (or "&Close") does.

@@ -38,14 +38,16 @@ platform::RowSet clsRehabilitation::CheckStatus(const QString& strIdNum)
     return ca::sp_Get_AllPTPatientWithResult(cnSQL(), strIdNum);
 }
 
-platform::RowSet clsRehabilitation::LoadPTPatient(const QString& strType, const QString& strSearch)
+std::unique_ptr<platform::RowSource> clsRehabilitation::LoadPTPatient(const QString& strType, const QString& strSearch)
 {
-    return ca::sp_Get_AllPT_Patient(cnSQL(), strType, strSearch);
+    Q_UNUSED(strType);
+    return his::db::ReadAsShown(cnSQL(), ca::WaitingRequests(cnSQL(), strSearch));
 }
 
-platform::RowSet clsRehabilitation::LoadPTSearchPatient(const QString& strName, const QString& strType)
+std::unique_ptr<platform::RowSource> clsRehabilitation::LoadPTSearchPatient(const QString& strName, const QString& strType)
 {
-    return ca::sp_Search_PTPatientWithResult(cnSQL(), strName, strType);
+    Q_UNUSED(strType);
+    return his::db::ReadAsShown(cnSQL(), ca::RequestsWithResult(cnSQL(), strName));
 }
 
 platform::RowSet clsRehabilitation::LoadPTHistory(const QString& strIdNum)
@@ -55,19 +57,19 @@ platform::RowSet clsRehabilitation::LoadPTHistory(const QString& strIdNum)
 
 platform::RowSet clsRehabilitation::CashCommunication() { return ca::sp_Get_PTCashList(cnSQL()); }
 
-platform::RowSet clsRehabilitation::PatientList(const QString& strPatientName, const QString& strType)
+std::unique_ptr<platform::RowSource> clsRehabilitation::PatientList(const QString& strPatientName, const QString& strType)
 {
-    return ca::sp_Get_PTCashPatient(cnSQL(), strPatientName.trimmed(), strType);
+    return his::db::ReadAsShown(cnSQL(), ca::CashPatients(cnSQL(), strPatientName.trimmed(), strType));
 }
 
-platform::RowSet clsRehabilitation::SearchPatient(const QString& strPatientName)
+std::unique_ptr<platform::RowSource> clsRehabilitation::SearchPatient(const QString& strPatientName)
 {
-    return ca::sp_Get_SearchPTPatient(cnSQL(), strPatientName.trimmed());
+    return ca::SearchPTPatientAsShown(cnSQL(), strPatientName.trimmed());
 }
 
-platform::RowSet clsRehabilitation::SearchPatientWithResult(const QString& strPatientName)
+std::unique_ptr<platform::RowSource> clsRehabilitation::SearchPatientWithResult(const QString& strPatientName)
 {
-    return ca::sp_Get_SearchWithResult(cnSQL(), strPatientName.trimmed());
+    return his::db::ReadAsShown(cnSQL(), ca::NewestResultOfEachAdmission(cnSQL(), strPatientName.trimmed()));
 }
 
 platform::RowSet clsRehabilitation::PTList(const QString& strType) { return ca::sp_Get_PTPatient(cnSQL(), strType); }

@@ -5,12 +5,16 @@
 // sets is the value the next one reads.
 //
 // The list methods run one procedure on cnSQL and give its rows for a grid
-// to bind; the two lookups fill properties from the first row found. Every
+// to bind: a list that grows with the hospital as a source the grid reads a
+// page at a time as it shows it (platform/data/RowSource.h), the others
+// whole; the two lookups fill properties from the first row found. Every
 // text reaches the database as a bound value, so a name with an apostrophe
 // arrives whole. Database errors pass to the calling window.
 #include "platform/data/RowSet.h"
+#include "platform/data/RowSource.h"
 
 #include <QString>
+#include <memory>
 
 namespace shared {
 
@@ -42,19 +46,19 @@ public:
     // The written results of one admission or visit.
     platform::RowSet CheckStatus(const QString& strIdNum);
     // Requests waiting for their note; strSearch a last-name prefix.
-    platform::RowSet LoadPTPatient(const QString& strType, const QString& strSearch);
+    std::unique_ptr<platform::RowSource> LoadPTPatient(const QString& strType, const QString& strSearch);
     // Requests with a written note, by last-name prefix.
-    platform::RowSet LoadPTSearchPatient(const QString& strName, const QString& strType);
+    std::unique_ptr<platform::RowSource> LoadPTSearchPatient(const QString& strName, const QString& strType);
     // A patient's rehabilitation progress entries.
     platform::RowSet LoadPTHistory(const QString& strIdNum);
     // The pending cash communications.
     platform::RowSet CashCommunication();
     // Patients for a cash assessment, by last-name prefix (name trimmed).
-    platform::RowSet PatientList(const QString& strPatientName, const QString& strType);
+    std::unique_ptr<platform::RowSource> PatientList(const QString& strPatientName, const QString& strType);
     // The patient master by last-name prefix (name trimmed).
-    platform::RowSet SearchPatient(const QString& strPatientName);
+    std::unique_ptr<platform::RowSource> SearchPatient(const QString& strPatientName);
     // One row per admission or visit with a written note (name trimmed).
-    platform::RowSet SearchPatientWithResult(const QString& strPatientName);
+    std::unique_ptr<platform::RowSource> SearchPatientWithResult(const QString& strPatientName);
     // The current patients of a type ("A", "O").
     platform::RowSet PTList(const QString& strType);
 

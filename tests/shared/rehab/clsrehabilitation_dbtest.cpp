@@ -4,6 +4,7 @@
 #include "his/db/Connection.h"
 #include "his/db/demo/DemoCases.h"
 #include "shared/ProgramValues.h"
+#include "platform/data/RowSource.h"
 #include "shared/rehab/clsRehabilitation.h"
 #include "testkit/TestDatabase.h"
 
@@ -50,17 +51,23 @@ TEST(RehabilitationInstance, IsOneForTheWholeRunAndStartsEmpty)
     shared::ResetRehabilitation();
 }
 
+namespace {
+// Every row of a list read as a window shows it.
+platform::RowSet all(std::unique_ptr<platform::RowSource> rows) { return platform::ReadToEnd(*rows); }
+platform::RowSet all(platform::RowSet rows) { return rows; }
+} // namespace
+
 TEST_F(Rehabilitation, NameSearchesFindANameWithAnApostropheAndBlanksAround)
 {
     clsRehabilitation& r = objRehabilitation();
     const auto firstColumn = [](const platform::RowSet& rows, const char* column) {
         return rows.isEmpty() ? QString() : rows.text(0, QString::fromLatin1(column));
     };
-    EXPECT_EQ(firstColumn(r.SearchPatient(QStringLiteral("  O'NEILL ")), "HOSP. #"), QLatin1String(cases::ApostrophePatient));
-    EXPECT_EQ(firstColumn(r.PatientList(QStringLiteral(" O'NEILL  "), QStringLiteral("1")), "IdNum"),
+    EXPECT_EQ(firstColumn(all(r.SearchPatient(QStringLiteral("  O'NEILL "))), "HOSP. #"), QLatin1String(cases::ApostrophePatient));
+    EXPECT_EQ(firstColumn(all(r.PatientList(QStringLiteral(" O'NEILL  "), QStringLiteral("1"))), "IdNum"),
               QLatin1String(cases::ApostropheName));
-    EXPECT_EQ(firstColumn(r.SearchPatientWithResult(QStringLiteral(" SANTIAGO ")), "ADM #"), QLatin1String(cases::OpenWardA));
-    EXPECT_EQ(r.LoadPTSearchPatient(QStringLiteral("SANTIAGO"), QStringLiteral("1")).rowCount(), 2);
+    EXPECT_EQ(firstColumn(all(r.SearchPatientWithResult(QStringLiteral(" SANTIAGO "))), "ADM #"), QLatin1String(cases::OpenWardA));
+    EXPECT_EQ(all(r.LoadPTSearchPatient(QStringLiteral("SANTIAGO"), QStringLiteral("1"))).rowCount(), 2);
     EXPECT_EQ(r.CheckStatus(QString::fromLatin1(cases::OpenWardA)).rowCount(), 2);
 }
 
@@ -73,13 +80,13 @@ TEST_F(Rehabilitation, EachListGivesItsProceduresColumns)
         const char* firstColumn;
     } lists[] = {
         {"CheckStatus", [&] { return r.CheckStatus(QStringLiteral("100001")); }, "PATIENT NAME"},
-        {"LoadPTPatient", [&] { return r.LoadPTPatient(QStringLiteral("1"), {}); }, "PATIENT NAME"},
-        {"LoadPTSearchPatient", [&] { return r.LoadPTSearchPatient({}, QStringLiteral("1")); }, "PATIENT NAME"},
+        {"LoadPTPatient", [&] { return all(r.LoadPTPatient(QStringLiteral("1"), {})); }, "PATIENT NAME"},
+        {"LoadPTSearchPatient", [&] { return all(r.LoadPTSearchPatient({}, QStringLiteral("1"))); }, "PATIENT NAME"},
         {"LoadPTHistory", [&] { return r.LoadPTHistory(QStringLiteral("100001")); }, "PROGRESS DATE"},
         {"CashCommunication", [&] { return r.CashCommunication(); }, "REFERENCE"},
-        {"PatientList", [&] { return r.PatientList({}, QStringLiteral("3")); }, "HOSP. #"},
-        {"SearchPatient", [&] { return r.SearchPatient(QStringLiteral("S")); }, "HOSP. #"},
-        {"SearchPatientWithResult", [&] { return r.SearchPatientWithResult({}); }, "PATIENT NAME"},
+        {"PatientList", [&] { return all(r.PatientList({}, QStringLiteral("3"))); }, "HOSP. #"},
+        {"SearchPatient", [&] { return all(r.SearchPatient(QStringLiteral("S"))); }, "HOSP. #"},
+        {"SearchPatientWithResult", [&] { return all(r.SearchPatientWithResult({})); }, "PATIENT NAME"},
         {"PTList", [&] { return r.PTList(QStringLiteral("A")); }, "HospNum"},
     };
     for (const auto& l : lists) {
