@@ -23,29 +23,28 @@ QString orderByOf(const std::vector<OrderKey>& order)
 // an index in the list's order answers "(a, b) > (?, ?)" by a range.
 struct Run {
     QStringList expressions;
+    QStringList placeholders;  // each term's value to compare with
     int first = 0;  // the run's first term
     bool descending = false;
 
-    QString value() const
+    static QString asRow(const QStringList& terms)
     {
-        return expressions.size() == 1 ? expressions.front()
-                                       : QStringLiteral("(") + expressions.join(QStringLiteral(", ")) + u')';
+        return terms.size() == 1 ? terms.front() : QStringLiteral("(") + terms.join(QStringLiteral(", ")) + u')';
     }
-    QString placeholders() const
-    {
-        return expressions.size() == 1 ? QStringLiteral("?")
-                                       : QStringLiteral("(") + QStringList(expressions.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
-    }
+    QString value() const { return asRow(expressions); }
+    QString bound() const { return asRow(placeholders); }
 };
 
-std::vector<Run> runsOf(const std::vector<OrderKey>& order)
+// `types`: each term's type, to read its value back as (empty: as bound).
+std::vector<Run> runsOf(const std::vector<OrderKey>& order, const QStringList& types)
 {
     std::vector<Run> runs;
     for (int i = 0; i < int(order.size()); ++i) {
         const OrderKey& key = order[size_t(i)];
         if (runs.empty() || runs.back().descending != key.descending)
-            runs.push_back({{}, i, key.descending});
+            runs.push_back({{}, {}, i, key.descending});
         runs.back().expressions << key.expression;
+        runs.back().placeholders << (types.isEmpty() ? QStringLiteral("?") : QStringLiteral("CAST(? AS %1)").arg(types[i]));
     }
     return runs;
 }
@@ -58,14 +57,14 @@ struct Condition {
 // The rows that come after the row whose terms are `last`, in the order:
 // those after it in the first run, or level with it there and after it in
 // the rest. The first run's bound stands alone too, for the index's range.
-Condition after(const std::vector<OrderKey>& order, const QVariantList& last)
+Condition after(const std::vector<OrderKey>& order, const QVariantList& last, const QStringList& types)
 {
-    const std::vector<Run> runs = runsOf(order);
+    const std::vector<Run> runs = runsOf(order, types);
     const auto valuesOf = [&](const Run& run) { return last.mid(run.first, run.expressions.size()); };
     const auto compare = [&](const Run& run, bool strict) {
         const QString op = run.descending ? (strict ? QStringLiteral("<") : QStringLiteral("<="))
                                           : (strict ? QStringLiteral(">") : QStringLiteral(">="));
-        return run.value() + u' ' + op + u' ' + run.placeholders();
+        return run.value() + u' ' + op + u' ' + run.bound();
     };
     Condition c;
     for (int i = int(runs.size()) - 1; i >= 0; --i) {
@@ -76,7 +75,7 @@ Condition after(const std::vector<OrderKey>& order, const QVariantList& last)
             continue;
         }
         c.sql = QStringLiteral("(%1 OR (%2 = %3 AND %4))")
-                    .arg(compare(run, true), run.value(), run.placeholders(), c.sql);
+                    .arg(compare(run, true), run.value(), run.bound(), c.sql);
         c.values = valuesOf(run) + valuesOf(run) + c.values;
     }
     if (runs.size() > 1) {
@@ -100,20 +99,26 @@ public:
             return platform::RowSet(m_columns);
         }
         // Each term also as a column of its own, read back exactly as the
-        // engine holds it (on PostgreSQL as text: a time keeps its
-        // microseconds), to start the next page from.
+        // engine holds it, to start the next page from. On PostgreSQL it is
+        // read as text (a time keeps its microseconds) and compared as its
+        // own type, which the first page asks for: a number compared as text
+        // would put 10 before 9.
+        const bool asText = !m_conn.dialect().isSQLite();
+        const bool askTypes = asText && m_types.isEmpty();
         QString sql = QStringLiteral("SELECT ") + m_list.columns;
         for (int i = 0; i < int(m_list.order.size()); ++i) {
             const QString& term = m_list.order[size_t(i)].expression;
-            sql += QStringLiteral(", ")
-                   + (m_conn.dialect().isSQLite() ? term : QStringLiteral("CAST(%1 AS TEXT)").arg(term))
+            sql += QStringLiteral(", ") + (asText ? QStringLiteral("CAST(%1 AS TEXT)").arg(term) : term)
                    + QStringLiteral(" AS ") + keyName(i);
         }
+        for (int i = 0; askTypes && i < int(m_list.order.size()); ++i)
+            sql += QStringLiteral(", pg_typeof(%1)::text AS %2")
+                       .arg(m_list.order[size_t(i)].expression, Dialect::alias(QStringLiteral("list type %1").arg(i)));
         sql += u' ' + m_list.from;
         QStringList where = m_list.where;
         QVariantList values = m_list.values;
         if (!m_last.isEmpty()) {
-            const Condition c = after(m_list.order, m_last);
+            const Condition c = after(m_list.order, m_last, m_types);
             where << c.sql;
             values << c.values;
         }
@@ -121,7 +126,11 @@ public:
         sql += whereOf(where) + orderByOf(m_list.order) + QStringLiteral(" LIMIT %1").arg(wanted + 1);
         platform::RowSet got = m_conn.query(sql, values);
 
-        const int shown = got.columnCount() - int(m_list.order.size());
+        const int keys = int(m_list.order.size());
+        const int shown = got.columnCount() - keys * (askTypes ? 2 : 1);
+        if (askTypes && got.rowCount() > 0)
+            for (int k = 0; k < keys; ++k)
+                m_types << got.text(0, shown + keys + k);
         m_columns = got.columns().mid(0, shown);
         platform::RowSet page(m_columns);
         const int taken = std::min(got.rowCount(), wanted);
@@ -130,7 +139,7 @@ public:
             std::vector<QVariant>& row = got.rows()[size_t(r)];
             if (r == taken - 1) {
                 m_last.clear();
-                for (int k = shown; k < int(row.size()); ++k)
+                for (int k = shown; k < shown + keys; ++k)
                     m_last << row[size_t(k)];
             }
             row.resize(size_t(shown));
@@ -148,6 +157,7 @@ private:
     const ListStatement m_list;
     QStringList m_columns;
     QVariantList m_last;  // the terms of the last row read
+    QStringList m_types;  // on PostgreSQL, the type of each term
     int m_read = 0;
     bool m_end = false;
 };
