@@ -25,6 +25,7 @@ long long statusBytes(const char* field)
 } // namespace
 
 long long ResidentBytes() { return statusBytes("VmRSS:"); }
+long long OwnResidentBytes() { return statusBytes("RssAnon:"); }
 long long PeakResidentBytes() { return statusBytes("VmHWM:"); }
 
 void ResetPeakResident()
@@ -37,11 +38,13 @@ Opening MeasureOpening(const std::function<void()>& open)
 {
     ResetPeakResident();
     const long long before = ResidentBytes();
+    const long long ownBefore = OwnResidentBytes();
     const auto t0 = std::chrono::steady_clock::now();
     open();
     Opening o;
     o.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     o.heldBytes = ResidentBytes() - before;
+    o.ownBytes = OwnResidentBytes() - ownBefore;
     o.peakBytes = PeakResidentBytes() - before;
     return o;
 }
@@ -55,8 +58,9 @@ std::string Megabytes(long long bytes)
 
 void PrintOpening(const std::string& what, const Opening& o, const std::string& detail)
 {
-    std::printf("%-58s %9.1f ms  memory %s (peak %s)%s%s\n", what.c_str(), o.wallMs, Megabytes(o.heldBytes).c_str(),
-                Megabytes(o.peakBytes).c_str(), detail.empty() ? "" : "  ", detail.c_str());
+    std::printf("%-58s %9.1f ms  own memory %s (resident %s, peak %s)%s%s\n", what.c_str(), o.wallMs,
+                Megabytes(o.ownBytes).c_str(), Megabytes(o.heldBytes).c_str(), Megabytes(o.peakBytes).c_str(),
+                detail.empty() ? "" : "  ", detail.c_str());
     std::fflush(stdout);
 }
 

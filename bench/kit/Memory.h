@@ -8,12 +8,17 @@
 namespace bench {
 
 // Resident memory now, and its peak since the last ResetPeakResident().
+// The resident memory counts the pages of the database files an engine
+// maps (SQLite reads through a map); the program's own memory is its
+// anonymous resident memory alone (heap and stacks).
 long long ResidentBytes();
+long long OwnResidentBytes();
 long long PeakResidentBytes();
 void ResetPeakResident();
 
 struct Opening {
     double wallMs = 0;        // from the start of open() to its return
+    long long ownBytes = 0;   // the program's own memory after, less before
     long long heldBytes = 0;  // resident after, less resident before
     long long peakBytes = 0;  // the peak during, less resident before
 };
