@@ -60,7 +60,8 @@ RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDa
                        "HospNum, IdNum, Therapist, UserID, TransDate FROM billing.tbcashassessment "
                        "WHERE TransDate >= ? AND TransDate < ? AND ")
             + Dialect::likePrefix(QStringLiteral("COALESCE(PatientName, '')"))
-            + QStringLiteral(" ORDER BY TransDate DESC, AssessmentNum, assessnum"),
+            + QStringLiteral(" ORDER BY ")
+            + conn.dialect().inOrderMade(QStringLiteral("TransDate"), Dialect::prefixedNumber(QStringLiteral("assessnum")), true),
         {from, to.addDays(1), Dialect::prefixPattern(search.trimmed())});
     RowSet out(QStringList{QStringLiteral("TRANSNUM"), QStringLiteral("PATIENT NAME"), QStringLiteral("CODE"),
                            QStringLiteral("DESCRIPTION"), QStringLiteral("ASSESS #"), QStringLiteral("AMOUNT"),

@@ -37,7 +37,9 @@ RowSet searchRequests(Connection& conn, const RequestSearch& s, const QString& t
            + QStringLiteral(" WHERE l.RevenueID = 'PT' AND e.ResultForm = ? AND l.ResultStatus <> 'R' "
                             "AND (l.HospNum = ? OR l.IdNum = ? OR ")
            + Dialect::likePrefix(QStringLiteral("m.LastName")) + QStringLiteral(")");
-    sql += QStringLiteral(" ORDER BY l.TransDate, l.requestnum") + s.order;
+    sql += QStringLiteral(" ORDER BY ")
+           + conn.dialect().inOrderMade(QStringLiteral("l.TransDate"), Dialect::prefixedNumber(QStringLiteral("l.requestnum")))
+           + s.order;
     return conn.query(sql, {s.resultForm, text, text, Dialect::prefixPattern(text)});
 }
 

@@ -106,7 +106,9 @@ RowSet requestRows(Connection& conn, const QStringList& where, const QVariantLis
                .arg(as(QStringLiteral("RESULT DATE")));
     for (const QString& w : where)
         sql += QStringLiteral("AND ") + w + u' ';
-    sql += QStringLiteral("ORDER BY l.TransDate DESC, l.requestnum DESC");
+    sql += QStringLiteral("ORDER BY ")
+           + conn.dialect().inOrderMade(QStringLiteral("l.TransDate"), Dialect::prefixedNumber(QStringLiteral("l.requestnum")),
+                                        true);
     return conn.query(sql, params);
 }
 

@@ -12,7 +12,8 @@ RowSet LoadUserLogs(Connection& conn, const QDate& FromDate, const QDate& ToDate
     const QString employee = NotNullText(password::UserIdToLookUp(conn, EmployeeID));
     return conn.query(QStringLiteral("SELECT TRANSDATE, EmployeeID, Remarks FROM clinical_area.tbPT_AuditTrail "
                                      "WHERE DeptCode = ? AND TRANSDATE >= ? AND TRANSDATE < ? "
-                                     "AND (? = '' OR EmployeeID = ?) ORDER BY TRANSDATE, AuditID"),
+                                     "AND (? = '' OR EmployeeID = ?) ORDER BY ")
+                          + conn.dialect().inOrderMade(QStringLiteral("TRANSDATE"), {QStringLiteral("AuditID")}),
                       {DeptCode.trimmed(), FromDate, ToDate.addDays(1), employee, employee});
 }
 
