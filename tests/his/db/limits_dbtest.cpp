@@ -54,6 +54,10 @@ std::vector<Column> liveColumns(Connection& conn, const QString& table)
             c.kind = Column::Kind::Numeric;
             c.precision = rs.value(r, 3).toInt();
             c.scale = rs.value(r, 4).toInt();
+        } else if (type == QLatin1String("date")) {
+            c.kind = Column::Kind::Date;
+        } else if (type.startsWith(QLatin1String("timestamp"))) {
+            c.kind = Column::Kind::Moment;
         }
         out.push_back(c);
     }

@@ -60,8 +60,14 @@ RowSet sp_PT_AssessmentStatus(Connection& conn, const QString& search, const QDa
                        "HospNum, IdNum, Therapist, UserID, TransDate FROM billing.tbcashassessment "
                        "WHERE TransDate >= ? AND TransDate < ? AND ")
             + Dialect::likePrefix(QStringLiteral("COALESCE(PatientName, '')"))
+            // Newest assessment first (by its first line's number, the line
+            // numbers being one series), its lines in the order entered.
             + QStringLiteral(" ORDER BY ")
-            + conn.dialect().inOrderMade(QStringLiteral("TransDate"), Dialect::prefixedNumber(QStringLiteral("assessnum")), true),
+            + conn.dialect().inOrderMade(QStringLiteral("TransDate"),
+                                         {QStringLiteral("MIN(SUBSTR('00000000000000000000' || assessnum, LENGTH(assessnum) + 1)) "
+                                                         "OVER (PARTITION BY AssessmentNum)")},
+                                         true)
+            + QStringLiteral(", ") + Dialect::prefixedNumber(QStringLiteral("assessnum")).join(QStringLiteral(", ")),
         {from, to.addDays(1), Dialect::prefixPattern(search.trimmed())});
     RowSet out(QStringList{QStringLiteral("TRANSNUM"), QStringLiteral("PATIENT NAME"), QStringLiteral("CODE"),
                            QStringLiteral("DESCRIPTION"), QStringLiteral("ASSESS #"), QStringLiteral("AMOUNT"),
