@@ -1865,8 +1865,8 @@ TEST_F(ReportFiles, ACensusListsThePatientsItCountsAndTheReversedApart)
     const QDateTime next = fixtureTime(1, 9);
     postLine(conn(), 900101, next, cases::CompanyVisit, "1001", "1", "350.00");
     postLine(conn(), 900102, next, cases::OpenWardA, "1001", "1", "350.00");
-    postLine(conn(), 900103, next.addSecs(1800), cases::OpenWardA, "1001", "-1", "-350.00", 900102LL);
-    postLine(conn(), 900104, next, cases::OpenWardB, "1001", "-1", "-350.00", 1LL);
+    postLine(conn(), 900103, next, cases::OpenWardB, "1001", "-1", "-350.00", 1LL);
+    postLine(conn(), 900104, next.addSecs(1800), cases::OpenWardA, "1001", "-1", "-350.00", 900102LL);
     const QString day = QStringLiteral("NOT COUNTED: PROCEDURES OF THE DAY REVERSED");
     const struct {
         const char* file;

@@ -9,6 +9,7 @@
 // every table holding a date or a time before and after it. And every such
 // column of the schema is written by some save of the table, or is named
 // as one no save of this program writes.
+#include "../cash/cash_support.h"
 #include "../charging/chart/posting_support.h"
 #include "../results/results_support.h"
 #include "app/Startup.h"
@@ -278,13 +279,9 @@ TEST_F(SaveStamps, EverySaveStampsWhatItWritesWithTheHospitalsClock)
     };
     cash::AssessmentOutcome assessment;
     const auto assess = [&] {
-        cash::AssessmentInput in;
-        in.IdNum = QString::fromLatin1(cases::WalkIn);
-        in.HospNum = QStringLiteral("0000041");
-        in.PatientName = QStringLiteral("O'BRIEN, ANNA");
-        in.Physiatrist = QStringLiteral("DR. JUAN CRUZ");
+        cash::AssessmentInput in =
+            cash_test::Input(cash::AssessmentHandler::Save, {posting_test::Row("PT", "1001", "HOT PACK", "1", "150")});
         in.PostingUserID = chief;
-        in.Rows = {posting_test::Row("PT", "1001", "HOT PACK", "1", "150")};
         assessment = cash::SaveAssessment(conn(), in);
     };
     chart::orders::OrderContext orders;

@@ -33,6 +33,20 @@ QString Dialect::dateOf(const QString& expr) const
     return isSQLite() ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);
 }
 
+QString Dialect::inOrderMade(const QString& time, const QStringList& numberTerms, bool newestFirst) const
+{
+    const QString direction = newestFirst ? QStringLiteral(" DESC") : QString();
+    QStringList terms{dateOf(time) + direction};
+    for (const QString& term : numberTerms)
+        terms << term + direction;
+    return terms.join(QStringLiteral(", "));
+}
+
+QStringList Dialect::prefixedNumber(const QString& column)
+{
+    return {QStringLiteral("LENGTH(%1)").arg(column), column};
+}
+
 QString Dialect::forUpdate() const
 {
     return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");

@@ -20,6 +20,22 @@ public:
     QString today() const;
     // The date part of a date-time expression.
     QString dateOf(const QString& expr) const;
+    // The ORDER BY terms that list a day's events in the order they happened.
+    // A time is the hospital's wall clock, kept without an offset: in the
+    // hour the clocks repeat as daylight saving time ends, an event made 40
+    // minutes after another may hold the earlier time (01:50 EDT, then 01:45
+    // EST are kept as 01:50 and 01:45). Events the program stamps as it makes
+    // their rows are listed by the day of `time`, then by the row's own
+    // increasing number, `numberTerms` (a counter's column; a number kept as
+    // a prefix and digits, "PT" + n, as its length and then its text), every
+    // term descending for newest first. A time a person types, and one
+    // another program writes, is listed by the time itself. The reports'
+    // queries spell the same terms: SUBSTR(CAST(time AS VARCHAR(10)), 1, 10),
+    // then the number.
+    QString inOrderMade(const QString& time, const QStringList& numberTerms, bool newestFirst = false) const;
+    // The terms of a number kept as a fixed prefix and its digits ("PT" + n),
+    // for inOrderMade: its length, then its text.
+    static QStringList prefixedNumber(const QString& column);
     // Appended to a SELECT whose rows the transaction will write: PostgreSQL
     // locks them; SQLite already holds the write lock (BEGIN IMMEDIATE).
     QString forUpdate() const;

@@ -50,8 +50,8 @@ RowSet sp_PT_SearchDailyCharges(Connection& conn, const QString& hospNum, const 
                        "WHERE c.HospNum = ? AND c.TransDate >= %1 AND c.TransDate < %2 "
                        "AND c.ItemID = ? AND c.TransType = 'D' "
                        "AND NOT EXISTS (SELECT 1 FROM billing.tbBillCharges r WHERE r.ReversalOf = c.ChargeID) "
-                       "ORDER BY c.TransDate DESC, c.ChargeID DESC LIMIT 1")
-            .arg(d.today(), d.tomorrow()),
+                       "ORDER BY %3 LIMIT 1")
+            .arg(d.today(), d.tomorrow(), d.inOrderMade(QStringLiteral("c.TransDate"), {QStringLiteral("c.ChargeID")}, true)),
         {hospNum.trimmed(), itemId.trimmed()});
     RowSet out(QStringList{QStringLiteral("Remarks")});
     if (charges.isEmpty())
